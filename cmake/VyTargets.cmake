@@ -1,0 +1,28 @@
+# Helpers shared by every folder: warnings for our own code, sanitizers, and tests.
+
+set(VY_SANITIZER "" CACHE STRING "Sanitizers to build with (e.g. address,undefined or thread)")
+if(VY_SANITIZER)
+  add_compile_options(-fsanitize=${VY_SANITIZER} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VY_SANITIZER})
+endif()
+
+# Warnings are on for code we write; generated sources are compiled without them.
+function(vy_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+endfunction()
+
+# vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED])
+# One executable per call; each test case runs in its own process, because the library's
+# singletons cannot be restarted. SANITIZED adds it to the sanitizer runs.
+function(vy_test)
+  cmake_parse_arguments(T "SANITIZED" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  vy_warnings(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels ${T_LABELS})
+  if(T_SANITIZED)
+    list(APPEND labels sanitized)
+    add_dependencies(sanitized_tests ${T_NAME})
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+endfunction()

@@ -1,0 +1,120 @@
+// Every wire schema compiled into the library is checked against a hand-written table
+// (tests/schema/<file>.table): messages, nested messages, fields with number, label,
+// type and explicit default, enumerations and their values, all in declaration order.
+// A renamed field, a changed number or label, or a reordering shows up as a line diff.
+
+#include <google/protobuf/descriptor.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using google::protobuf::Descriptor;
+using google::protobuf::DescriptorPool;
+using google::protobuf::EnumDescriptor;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::FileDescriptor;
+
+const char* labelName(const FieldDescriptor& f) {
+  switch (f.label()) {
+    case FieldDescriptor::LABEL_REQUIRED: return "required";
+    case FieldDescriptor::LABEL_OPTIONAL: return "optional";
+    case FieldDescriptor::LABEL_REPEATED: return "repeated";
+  }
+  return "?";
+}
+
+std::string typeName(const FieldDescriptor& f) {
+  if (f.message_type()) return f.message_type()->full_name();
+  if (f.enum_type()) return f.enum_type()->full_name();
+  return f.type_name();
+}
+
+std::string defaultText(const FieldDescriptor& f) {
+  if (!f.has_default_value()) return {};
+  switch (f.cpp_type()) {
+    case FieldDescriptor::CPPTYPE_INT32: return " default=" + std::to_string(f.default_value_int32());
+    case FieldDescriptor::CPPTYPE_INT64: return " default=" + std::to_string(f.default_value_int64());
+    case FieldDescriptor::CPPTYPE_UINT32: return " default=" + std::to_string(f.default_value_uint32());
+    case FieldDescriptor::CPPTYPE_UINT64: return " default=" + std::to_string(f.default_value_uint64());
+    case FieldDescriptor::CPPTYPE_BOOL: return std::string(" default=") + (f.default_value_bool() ? "true" : "false");
+    case FieldDescriptor::CPPTYPE_ENUM: return " default=" + f.default_value_enum()->name();
+    case FieldDescriptor::CPPTYPE_STRING: return " default=\"" + f.default_value_string() + "\"";
+    default: return " default=?";
+  }
+}
+
+// Name relative to the package, so nested messages read "Parent.Child".
+std::string localName(const std::string& fullName, const std::string& package) {
+  return package.empty() ? fullName : fullName.substr(package.size() + 1);
+}
+
+void dumpEnum(const EnumDescriptor& e, const std::string& package, std::vector<std::string>& out) {
+  out.push_back("enum " + localName(e.full_name(), package));
+  for (int i = 0; i < e.value_count(); ++i)
+    out.push_back("value " + e.value(i)->name() + " " + std::to_string(e.value(i)->number()));
+}
+
+void dumpMessage(const Descriptor& m, const std::string& package, std::vector<std::string>& out) {
+  out.push_back("message " + localName(m.full_name(), package));
+  for (int i = 0; i < m.field_count(); ++i) {
+    const FieldDescriptor& f = *m.field(i);
+    out.push_back("field " + std::to_string(f.number()) + " " + f.name() + " " + labelName(f) + " " +
+                  typeName(f) + defaultText(f));
+  }
+  for (int i = 0; i < m.nested_type_count(); ++i) dumpMessage(*m.nested_type(i), package, out);
+  for (int i = 0; i < m.enum_type_count(); ++i) dumpEnum(*m.enum_type(i), package, out);
+}
+
+std::vector<std::string> dumpFile(const FileDescriptor& file) {
+  std::vector<std::string> out{"file " + file.name() + " " + file.package()};
+  for (int i = 0; i < file.dependency_count(); ++i) out.push_back("import " + file.dependency(i)->name());
+  for (int i = 0; i < file.message_type_count(); ++i) dumpMessage(*file.message_type(i), file.package(), out);
+  for (int i = 0; i < file.enum_type_count(); ++i) dumpEnum(*file.enum_type(i), file.package(), out);
+  return out;
+}
+
+// Blank lines, comments and indentation in a table are for the reader only.
+std::vector<std::string> readTable(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    lines.push_back(line.substr(start, line.find_last_not_of(" \t\r") + 1 - start));
+  }
+  return lines;
+}
+
+class SchemaTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SchemaTable, GeneratedPoolMatchesTable) {
+  const std::string fileName = GetParam();
+  const FileDescriptor* file = DescriptorPool::generated_pool()->FindFileByName(fileName);
+  ASSERT_NE(file, nullptr) << fileName << " is not registered in the generated pool";
+  EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO2);
+  EXPECT_EQ(file->service_count(), 0);
+  EXPECT_EQ(file->extension_count(), 0);
+
+  const std::vector<std::string> expected = readTable(std::string(VY_SCHEMA_TABLE_DIR "/") + fileName + ".table");
+  ASSERT_FALSE(expected.empty()) << "no table for " << fileName;
+  const std::vector<std::string> actual = dumpFile(*file);
+  for (size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+    ASSERT_EQ(actual[i], expected[i]) << "first difference at table line " << i + 1;
+  EXPECT_EQ(actual.size(), expected.size()) << "the schema and its table differ in length";
+}
+
+INSTANTIATE_TEST_SUITE_P(WireSchemas, SchemaTable,
+                         ::testing::Values("GroupId.def.proto"),
+                         [](const auto& param) {
+                           std::string name = param.param;
+                           for (char& c : name)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
