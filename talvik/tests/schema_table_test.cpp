@@ -109,7 +109,9 @@ TEST_P(SchemaTable, GeneratedPoolMatchesTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WireSchemas, SchemaTable,
-                         ::testing::Values("GroupId.def.proto"),
+                         ::testing::Values("GroupId.def.proto", "MessageTransferServer.proto",
+                                           "user_management_service.proto", "terminal_protocol.proto",
+                                           "roomserver.proto", "redpack.proto"),
                          [](const auto& param) {
                            std::string name = param.param;
                            for (char& c : name)
