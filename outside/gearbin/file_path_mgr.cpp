@@ -1,0 +1,107 @@
+#include "file_path_mgr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString withSlash(QString path) {
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  return path;
+}
+
+QString defaultRoot() {
+  return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+         QStringLiteral("vy/");
+}
+
+}  // namespace
+
+bool makePrivateFolder(const QString& path) {
+  const QString clean = QDir::cleanPath(path);
+  QString built = clean.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+  const auto parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  for (const QString& part : parts) {
+    built += part;
+    if (!QDir(built).exists()) {
+      if (!QDir().mkdir(built)) return false;
+      QFile::setPermissions(built, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    built += QLatin1Char('/');
+  }
+  return true;
+}
+
+FilePathMgr* FilePathMgr::instance() {
+  static FilePathMgr mgr;
+  return &mgr;
+}
+
+void FilePathMgr::initFileSys(quint64 userId, const QString& root) {
+  init(QString::number(userId), root);
+  for (const QString& folder :
+       {getUserDBPath(), getUserChatPicPath(), getUserChatAudioPath(), getUserGrpChatPicPath(),
+        getUserGroupChatAudioPath(), getActivityBgPath(), getUserSettingPath(), getUserGiftPath(),
+        getUserCarPicPath(), getUserInformHostPath()})
+    makePrivateFolder(folder);
+}
+
+void FilePathMgr::init(const QString& userId, const QString& root) {
+  QMutexLocker lock(&mutex_);
+  if (!root.isEmpty()) root_ = withSlash(root);
+  // The id names a folder: keep only digits, so no text can leave the root.
+  QString digits;
+  for (QChar c : userId)
+    if (c.isDigit()) digits += c;
+  userId_ = digits;
+}
+
+QString FilePathMgr::getRootPath() const {
+  QMutexLocker lock(&mutex_);
+  const QString root = root_.isEmpty() ? defaultRoot() : root_;
+  makePrivateFolder(root);
+  return root;
+}
+
+QString FilePathMgr::rootFolder(const QString& sub) const {
+  const QString folder = getRootPath() + sub;
+  makePrivateFolder(folder);
+  return folder;
+}
+
+QString FilePathMgr::userFolder(const QString& sub) const {
+  return getUserPath() + sub;
+}
+
+QString FilePathMgr::getCurrentAppPath() const {
+  return withSlash(QCoreApplication::applicationDirPath());
+}
+
+QString FilePathMgr::getLogPath() const { return rootFolder(QStringLiteral("log/")); }
+QString FilePathMgr::getUpdatePath() const { return rootFolder(QStringLiteral("update/")); }
+QString FilePathMgr::getSystemDBPath() const { return rootFolder(QStringLiteral("system/")); }
+QString FilePathMgr::getHallPath() const { return rootFolder(QStringLiteral("hall/")); }
+QString FilePathMgr::getShareImagePath() const { return rootFolder(QStringLiteral("share/")); }
+
+QString FilePathMgr::getUserPath() const {
+  QString id;
+  {
+    QMutexLocker lock(&mutex_);
+    id = userId_.isEmpty() ? QStringLiteral("0") : userId_;
+  }
+  return getRootPath() + QStringLiteral("users/") + id + QLatin1Char('/');
+}
+
+QString FilePathMgr::getUserDBPath() const { return userFolder(QStringLiteral("db/")); }
+QString FilePathMgr::getUserChatPicPath() const { return userFolder(QStringLiteral("chat/picture/")); }
+QString FilePathMgr::getUserChatAudioPath() const { return userFolder(QStringLiteral("chat/audio/")); }
+QString FilePathMgr::getUserGrpChatPicPath() const { return userFolder(QStringLiteral("group/picture/")); }
+QString FilePathMgr::getUserGroupChatAudioPath() const { return userFolder(QStringLiteral("group/audio/")); }
+QString FilePathMgr::getActivityBgPath() const { return userFolder(QStringLiteral("activity/")); }
+QString FilePathMgr::getUserSettingPath() const { return userFolder(QStringLiteral("settings/")); }
+QString FilePathMgr::getUserGiftPath() const { return userFolder(QStringLiteral("gift/")); }
+QString FilePathMgr::getUserCarPicPath() const { return userFolder(QStringLiteral("car/")); }
+QString FilePathMgr::getUserInformHostPath() const { return userFolder(QStringLiteral("notice/")); }

@@ -1,0 +1,61 @@
+#include "logger.h"
+
+#include "file_path_mgr.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char* levelName(Logger::Level level) {
+  switch (level) {
+    case Logger::Level::Info: return "INFO";
+    case Logger::Level::Debug: return "DEBUG";
+    case Logger::Level::Error: return "ERROR";
+    case Logger::Level::NetErr: return "NETERR";
+  }
+  return "?";
+}
+
+}  // namespace
+
+Logger* Logger::instance() {
+  static Logger logger;
+  return &logger;
+}
+
+void Logger::LogInfo(const QString& text) { write(Level::Info, text); }
+void Logger::LogDebug(const QString& text) { write(Level::Debug, text); }
+void Logger::LogError(const QString& text) { write(Level::Error, text); }
+void Logger::LogNetErr(const QString& text) { write(Level::NetErr, text); }
+
+void Logger::setSink(Sink sink) {
+  QMutexLocker lock(&mutex_);
+  sink_ = std::move(sink);
+}
+
+QString Logger::redact(const QString& text) {
+  static const QRegularExpression secret(
+      QStringLiteral("((?:token|password|passwd|pwd)\"?\\s*[=:]\\s*\"?)[^&\\s\",;]*"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString out = text;
+  return out.replace(secret, QStringLiteral("\\1***"));
+}
+
+void Logger::write(Level level, const QString& text) {
+  const QString line = QStringLiteral("%1 [%2] %3")
+                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                                QLatin1String(levelName(level)), redact(text));
+  QMutexLocker lock(&mutex_);
+  if (sink_) {
+    sink_(level, line);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+  QFile file(FilePathMgr::instance()->getLogPath() + QStringLiteral("vy.log"));
+  if (file.open(QIODevice::Append | QIODevice::Text)) QTextStream(&file) << line << '\n';
+}

@@ -1,0 +1,33 @@
+// The client's log: one process-wide logger, callable from any thread.
+#pragma once
+
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+
+class Logger {
+ public:
+  enum class Level { Info, Debug, Error, NetErr };
+  using Sink = std::function<void(Level, const QString& line)>;
+
+  static Logger* instance();
+
+  void LogInfo(const QString& text);
+  void LogDebug(const QString& text);
+  void LogError(const QString& text);
+  void LogNetErr(const QString& text);
+
+  // Where lines go besides standard error; tests capture them here. Null restores the file.
+  void setSink(Sink sink);
+
+  // Session tokens and passwords never reach a log: "token=abc&x" becomes "token=***&x".
+  static QString redact(const QString& text);
+
+ private:
+  Logger() = default;
+  void write(Level level, const QString& text);
+
+  QMutex mutex_;
+  Sink sink_;
+};

@@ -1,0 +1,38 @@
+#include "logger.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LoggerRedact, SecretsNeverReachTheLog) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"GET /api?uid=5&token=abc123&x=1", "GET /api?uid=5&token=***&x=1"},
+      {"login password=hunter2 ok", "login password=*** ok"},
+      {"{\"token\": \"abc\"}", "{\"token\": \"***\"}"},
+      {"Token=ZZZ", "Token=***"},
+      {"nothing secret here", "nothing secret here"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Logger::redact(c.in).toStdString(), c.out) << c.in;
+}
+
+TEST(Logger, EveryLevelReachesTheSinkRedacted) {
+  QStringList lines;
+  Logger::instance()->setSink([&](Logger::Level, const QString& line) { lines << line; });
+  Logger::instance()->LogInfo("a token=secret");
+  Logger::instance()->LogDebug("b");
+  Logger::instance()->LogError("c");
+  Logger::instance()->LogNetErr("d");
+  Logger::instance()->setSink(nullptr);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[0].endsWith("[INFO] a token=***"));
+  EXPECT_TRUE(lines[1].endsWith("[DEBUG] b"));
+  EXPECT_TRUE(lines[2].endsWith("[ERROR] c"));
+  EXPECT_TRUE(lines[3].endsWith("[NETERR] d"));
+  EXPECT_FALSE(lines.join(' ').contains("secret"));
+}
+
+}  // namespace
