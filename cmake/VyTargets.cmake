@@ -24,5 +24,8 @@ function(vy_test)
     list(APPEND labels sanitized)
     add_dependencies(sanitized_tests ${T_NAME})
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+  # Discovered tests take one label only (a list does not survive discovery), so the
+  # labels are joined: "-L transport" and "-L sanitized" both match "transport-sanitized".
+  list(JOIN labels "-" label)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
 endfunction()
