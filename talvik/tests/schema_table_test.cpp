@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,51 @@ std::vector<std::string> readTable(const std::string& path) {
   return lines;
 }
 
+// The totals the table states in its "# totals:" comment, e.g.
+// "# totals: 182 top-level messages, 0 nested, 12 enums, 875 fields (190 required, 648 optional, 37 repeated)".
+struct Totals {
+  int messages = 0, nested = 0, enums = 0;
+  int fields = -1, required = 0, optional = 0, repeated = 0;  // fields -1: not stated
+};
+
+bool readTotals(const std::string& path, Totals& totals) {
+  static const std::regex line(
+      R"(#\s*totals:\s*(\d+) top-level messages, (\d+) nested, (\d+) enums)"
+      R"((?:, (\d+) fields \((\d+) required, (\d+) optional, (\d+) repeated\))?)");
+  std::ifstream in(path);
+  std::smatch m;
+  for (std::string text; std::getline(in, text);) {
+    if (!std::regex_search(text, m, line)) continue;
+    totals.messages = std::stoi(m[1]);
+    totals.nested = std::stoi(m[2]);
+    totals.enums = std::stoi(m[3]);
+    if (m[4].matched) {
+      totals.fields = std::stoi(m[4]);
+      totals.required = std::stoi(m[5]);
+      totals.optional = std::stoi(m[6]);
+      totals.repeated = std::stoi(m[7]);
+    }
+    return true;
+  }
+  return false;
+}
+
+void countMessage(const Descriptor& m, Totals& counted) {
+  for (int i = 0; i < m.field_count(); ++i) {
+    ++counted.fields;
+    switch (m.field(i)->label()) {
+      case FieldDescriptor::LABEL_REQUIRED: ++counted.required; break;
+      case FieldDescriptor::LABEL_OPTIONAL: ++counted.optional; break;
+      case FieldDescriptor::LABEL_REPEATED: ++counted.repeated; break;
+    }
+  }
+  counted.enums += m.enum_type_count();
+  for (int i = 0; i < m.nested_type_count(); ++i) {
+    ++counted.nested;
+    countMessage(*m.nested_type(i), counted);
+  }
+}
+
 class SchemaTable : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SchemaTable, GeneratedPoolMatchesTable) {
@@ -106,6 +152,31 @@ TEST_P(SchemaTable, GeneratedPoolMatchesTable) {
   for (size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
     ASSERT_EQ(actual[i], expected[i]) << "first difference at table line " << i + 1;
   EXPECT_EQ(actual.size(), expected.size()) << "the schema and its table differ in length";
+}
+
+TEST_P(SchemaTable, StatedTotalsHold) {
+  const std::string fileName = GetParam();
+  const FileDescriptor* file = DescriptorPool::generated_pool()->FindFileByName(fileName);
+  ASSERT_NE(file, nullptr);
+  Totals stated;
+  ASSERT_TRUE(readTotals(std::string(VY_SCHEMA_TABLE_DIR "/") + fileName + ".table", stated))
+      << "no totals comment in the table of " << fileName;
+
+  Totals counted;
+  counted.fields = 0;
+  counted.messages = file->message_type_count();
+  counted.enums = file->enum_type_count();
+  for (int i = 0; i < file->message_type_count(); ++i) countMessage(*file->message_type(i), counted);
+
+  EXPECT_EQ(counted.messages, stated.messages);
+  EXPECT_EQ(counted.nested, stated.nested);
+  EXPECT_EQ(counted.enums, stated.enums);
+  if (stated.fields >= 0) {
+    EXPECT_EQ(counted.fields, stated.fields);
+    EXPECT_EQ(counted.required, stated.required);
+    EXPECT_EQ(counted.optional, stated.optional);
+    EXPECT_EQ(counted.repeated, stated.repeated);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WireSchemas, SchemaTable,
