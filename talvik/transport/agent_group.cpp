@@ -1,0 +1,166 @@
+#include "agent_group.h"
+
+#include <glog/logging.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "agent_base.h"
+#include "agent_mgr.h"
+#include "clock.h"
+
+namespace vywire {
+
+AgentGroup::AgentGroup(AgentMgr* owner)
+    : owner_(owner),
+      last_timer_tick_(vybase::NowTick()),
+      wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+AgentGroup::~AgentGroup() {
+  Join();
+  // An agent leaves its group's registry when destroyed; detach them first so that tearing
+  // down does not walk a map that shrinks under it.
+  std::map<std::string, std::unique_ptr<AgentBase>> agents;
+  {
+    std::lock_guard<std::recursive_mutex> lock(registry_lock_);
+    agents.swap(registry_);
+  }
+  for (auto& [name, agent] : agents) agent->SetGroup(nullptr);
+  agents.clear();
+  if (wake_fd_ >= 0) close(wake_fd_);
+}
+
+int AgentGroup::Add(std::unique_ptr<AgentBase> agent) {
+  std::lock_guard<std::recursive_mutex> lock(registry_lock_);
+  const std::string name = agent->GetName();
+  if (registry_.count(name) != 0) {
+    LOG(INFO) << "vywire::AgentGroup::Add " << name << " is registered already";
+    return -1;
+  }
+  agent->SetGroup(this);
+  registry_.emplace(name, std::move(agent));
+  LOG(INFO) << "vywire::AgentGroup::Add" << " " << name << " " << registry_.size();
+  return 0;
+}
+
+int AgentGroup::Remove(AgentBase* agent) {
+  std::lock_guard<std::recursive_mutex> lock(registry_lock_);
+  const std::string name = agent->GetName();
+  const auto it = registry_.find(name);
+  if (it == registry_.end() || it->second.get() != agent) return -1;
+  it->second.release();  // the caller owns the agent now
+  registry_.erase(it);
+  agent->SetGroup(nullptr);
+  LOG(INFO) << "vywire::AgentGroup::Remove" << name << " " << registry_.size();
+  return 0;
+}
+
+AgentBase* AgentGroup::Find(const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(registry_lock_);
+  const auto it = registry_.find(name);
+  return it == registry_.end() ? nullptr : it->second.get();
+}
+
+AgentGroup::Queue AgentGroup::QueueFor(const MessageItem& item) {
+  if (item.kind != kRecv) return kQueueOther;
+  const uint16_t cmd = item.packet.header.cmd_id;
+  if (cmd == 0x3007 || cmd == 0x3016 || cmd == 0x300D) return kQueueGifts;
+  if (cmd < 0x3001 || cmd > 0x3FFF) return kQueueReceived;
+  return kQueueRoom;
+}
+
+int AgentGroup::Post(MessagePtr message) {
+  const Queue queue = QueueFor(message->Current());
+  {
+    std::lock_guard<std::mutex> lock(queue_lock_);
+    queues_[queue].push_back(std::move(message));
+  }
+  Wake();
+  return 0;
+}
+
+size_t AgentGroup::queued(Queue queue) {
+  std::lock_guard<std::mutex> lock(queue_lock_);
+  return queues_[queue].size();
+}
+
+int AgentGroup::DispatchOne(Queue queue) {
+  MessagePtr message;
+  {
+    std::lock_guard<std::mutex> lock(queue_lock_);
+    if (queues_[queue].empty()) return -1;
+    message = std::move(queues_[queue].front());
+    queues_[queue].pop_front();
+  }
+  const std::string& name = message->Current().agent;
+  const auto it = registry_.find(name);
+  if (it == registry_.end()) {
+    message->SetError(kErrorNoAgent);
+    message->SetErrorText("object isn't exist: " + name);
+    return 1;  // the message ends here
+  }
+  // An agent that leaves a kind to nobody passes the message on.
+  if (!it->second->OnMessage(message) && message) InternalMessage::Advance(std::move(message));
+  return 1;
+}
+
+void AgentGroup::DispatchAll() {
+  static constexpr Queue kServiceOrder[] = {kQueueOther, kQueueReceived, kQueueRoom, kQueueGifts};
+  const uint32_t begun = vybase::NowTick();
+  const uint32_t budget = owner_->timing().dispatch_budget_ms;
+  while (owner_->is_started()) {
+    bool served = false;
+    for (const Queue queue : kServiceOrder) served |= DispatchOne(queue) == 1;
+    if (!served || vybase::NowTick() - begun > budget) break;
+  }
+}
+
+void AgentGroup::OnTimer() {
+  const uint32_t now = vybase::NowTick();
+  if (now - last_timer_tick_ < owner_->timing().timer_period_ms) return;
+  last_timer_tick_ = now;
+  for (auto& [name, agent] : registry_) agent->OnTimer();
+}
+
+void AgentGroup::Run() {
+  while (owner_->is_started()) {
+    {
+      std::lock_guard<std::recursive_mutex> lock(registry_lock_);
+      Poll();
+      DispatchAll();
+      OnTimer();
+    }
+    CountTurn();
+    Wait(wake_fd_, static_cast<int>(owner_->timing().loop_wait_ms));
+    uint64_t drained = 0;
+    while (read(wake_fd_, &drained, sizeof drained) > 0) {
+    }
+  }
+  LOG(INFO) << "thread exit";
+}
+
+void AgentGroup::Wake() {
+  const uint64_t one = 1;
+  if (wake_fd_ >= 0 && write(wake_fd_, &one, sizeof one) < 0) {
+    // EAGAIN: the counter is saturated, so a wake is pending anyway.
+  }
+}
+
+void AgentGroup::CountTurn() {
+  {
+    std::lock_guard<std::mutex> lock(turn_lock_);
+    ++turns_;
+  }
+  turn_done_.notify_all();
+}
+
+uint64_t AgentGroup::turns() {
+  std::lock_guard<std::mutex> lock(turn_lock_);
+  return turns_;
+}
+
+bool AgentGroup::WaitForTurns(uint64_t target, std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(turn_lock_);
+  return turn_done_.wait_for(lock, limit, [&] { return turns_ >= target; });
+}
+
+}  // namespace vywire

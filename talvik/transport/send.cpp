@@ -1,0 +1,90 @@
+#include "send.h"
+
+#include <mutex>
+
+#include "agent_mgr.h"
+#include "clock.h"
+#include "message.h"
+
+namespace vywire {
+
+const char kAgentTas[] = "TAS";
+const char kAgentMts[] = "MTS";
+const char kAgentMq[] = "MQ";
+
+namespace {
+
+std::mutex g_sequence_lock;
+uint32_t g_sequence = 0;
+
+uint32_t Post(int32_t kind, uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
+              uint32_t cseq) {
+  MessageItem item;
+  item.agent = AgentNameOf(cmd_id);
+  item.kind = kind;
+  const bool request = mode == kModeRequest || mode == kModeOneWay;
+  PacketHeader& h = item.packet.header;
+  h.magic[0] = 'K';
+  h.magic[1] = 'O';
+  h.version = kFrameVersion;
+  h.len = body_len;
+  h.mode = mode;
+  h.cmd_id = cmd_id;
+  AgentMgr* manager = AgentMgr::instance();
+  h.client_kind = static_cast<uint16_t>(manager->client_kind());
+  h.error = request ? 0 : kStatusOk;
+  h.cseq = request ? NextSequence() : cseq;
+  if (body_len > 0 && body) item.packet.body.assign(static_cast<const char*>(body), body_len);
+  item.packet.header.len = static_cast<uint32_t>(item.packet.body.size());
+  item.packet.tick = vybase::NowTick();
+  const uint32_t issued = h.cseq;
+  manager->Post(std::make_unique<InternalMessage>(std::move(item)));
+  return issued;
+}
+
+}  // namespace
+
+std::string AgentNameOf(uint16_t cmd_id) {
+  if ((cmd_id >= 0x4101 && cmd_id <= 0x41FF) || (cmd_id >= 0x3001 && cmd_id <= 0x3FFF) ||
+      (cmd_id >= 0x4400 && cmd_id <= 0x440F)) {
+    return kAgentTas;
+  }
+  if (cmd_id >= 0x4201 && cmd_id <= 0x42FF) return kAgentMts;
+  return std::string();
+}
+
+uint32_t SequenceAfter(uint32_t previous) {
+  const uint32_t next = previous + 1;
+  return next == 0xFFFFFFFFu ? 0 : next;
+}
+
+uint32_t NextSequence() {
+  std::lock_guard<std::mutex> lock(g_sequence_lock);
+  g_sequence = SequenceAfter(g_sequence);
+  return g_sequence;
+}
+
+uint32_t SendRequest(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
+                     uint32_t cseq) {
+  return Post(kSend, cmd_id, body, body_len, mode, cseq);
+}
+
+uint32_t SendLogin(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
+                   uint32_t cseq) {
+  return Post(kLogin, cmd_id, body, body_len, mode, cseq);
+}
+
+uint32_t SendLogout(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
+                    uint32_t cseq) {
+  return Post(kLogout, cmd_id, body, body_len, mode, cseq);
+}
+
+void SetAddress(const std::string& text) {
+  MessageItem item;
+  item.agent = kAgentTas;
+  item.kind = kSetAddress;
+  item.text = text;
+  AgentMgr::instance()->Post(std::make_unique<InternalMessage>(std::move(item)));
+}
+
+}  // namespace vywire
