@@ -173,3 +173,10 @@ void TransportRig::Advance(uint32_t ms) {
 }
 
 }  // namespace vytest
+
+// glog stamps every line through localtime, and glibc's time-zone cache guards itself with
+// a lock ThreadSanitizer cannot see; those reports are not ours.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+  return "race:tzset_internal\n"
+         "race:google::LogMessageTime::CalcGmtOffset\n";
+}
