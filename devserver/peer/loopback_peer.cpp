@@ -46,8 +46,12 @@ int LocalPort(int fd) {
 
 LoopbackPeer::LoopbackPeer() {
   if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("peer: pipe");
-  listen_fd_ = OpenListener(0);
-  port_ = LocalPort(listen_fd_);
+  // Bound again by number: a port the kernel chose itself would be given up when the
+  // listener is shut down (see Refuse).
+  const int probe = OpenListener(0);
+  port_ = LocalPort(probe);
+  ::close(probe);
+  listen_fd_ = OpenListener(port_);
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -143,16 +147,21 @@ void LoopbackPeer::ResetConnections() {
   });
 }
 
+// The listener is shut down rather than closed: it keeps the port bound, so no other
+// program can take the port while connects to it are refused, and it can listen again.
 void LoopbackPeer::Refuse() {
   RunOnPeer([this] {
-    if (listen_fd_ >= 0) ::close(listen_fd_);
-    listen_fd_ = -1;
+    if (!listening_) return;
+    ::shutdown(listen_fd_, SHUT_RDWR);
+    listening_ = false;
   });
 }
 
 void LoopbackPeer::AcceptAgain() {
   RunOnPeer([this] {
-    if (listen_fd_ < 0) listen_fd_ = OpenListener(port_);
+    if (listening_) return;
+    if (::listen(listen_fd_, 16) != 0) throw std::runtime_error("peer: cannot listen again");
+    listening_ = true;
   });
 }
 
@@ -186,7 +195,7 @@ void LoopbackPeer::Loop() {
     }
     std::vector<pollfd> fds;
     fds.push_back({wake_pipe_[0], POLLIN, 0});
-    fds.push_back({listen_fd_, POLLIN, 0});  // a negative descriptor is skipped by poll
+    fds.push_back({listening_ ? listen_fd_ : -1, POLLIN, 0});  // poll skips -1
     for (const Connection& c : connections_) {
       fds.push_back({c.fd, static_cast<short>(paused ? 0 : POLLIN), 0});
     }
@@ -209,7 +218,7 @@ void LoopbackPeer::Loop() {
     for (auto& command : commands) command();
     if (stopping_) break;
 
-    if (fds[1].fd >= 0 && fds[1].fd == listen_fd_ && (fds[1].revents & POLLIN)) AcceptOne();
+    if (listening_ && fds[1].fd == listen_fd_ && (fds[1].revents & POLLIN)) AcceptOne();
     // Reading may drop connections: walk the polled descriptors, not positions.
     for (size_t i = 2; i < fds.size(); ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;

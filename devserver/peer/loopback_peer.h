@@ -97,6 +97,7 @@ class LoopbackPeer {
 
   int port_ = 0;
   int listen_fd_ = -1;
+  bool listening_ = true;  // peer thread only
   int wake_pipe_[2] = {-1, -1};
   std::thread thread_;
   bool stopping_ = false;  // peer thread only, set by a command

@@ -59,6 +59,12 @@ class ConnectionTest : public ::testing::Test {
   void SetUp() override { rig_ = std::make_unique<vytest::TransportRig>(); }
 
   vytest::RecordingHandler& handler() { return rig_->handler(); }
+  // Connected on both ends: the peer has taken the connection off its queue, so what it
+  // writes or resets from now on reaches the client.
+  bool ConnectToPeer() {
+    const size_t accepted = peer_.connections_accepted();
+    return rig_->Connect(peer_.address()) && peer_.WaitForConnections(accepted + 1);
+  }
   vytest::LogCapture& log() { return rig_->log(); }
 
   size_t FramesOf(uint16_t cmd) {
@@ -82,7 +88,7 @@ class ConnectionTest : public ::testing::Test {
 };
 
 TEST_F(ConnectionTest, ARequestIsFramedAnsweredAndLogged) {
-  ASSERT_TRUE(rig_->Connect(peer_.address()));
+  ASSERT_TRUE(ConnectToPeer());
   const HandlerEvent connected = handler().Events(HandlerEvent::kConnection).at(0);
   EXPECT_EQ(connected.text, "TAS");
   EXPECT_EQ(connected.detail, Endpoint(peer_.port()));
@@ -119,7 +125,7 @@ TEST_F(ConnectionTest, ARequestIsFramedAnsweredAndLogged) {
 }
 
 TEST_F(ConnectionTest, FramesAreCutWhateverTheWritesLookLike) {
-  ASSERT_TRUE(rig_->Connect(peer_.address()));
+  ASSERT_TRUE(ConnectToPeer());
   auto push = [](uint16_t cmd, std::string body) {
     return devserver::EncodeWireFrame(WireFrame{9, cmd, 4, 0, 0, std::move(body)});
   };
@@ -176,7 +182,7 @@ TEST_F(ConnectionTest, FramesAreCutWhateverTheWritesLookLike) {
 }
 
 TEST_F(ConnectionTest, AnOversizeFrameClosesTheConnectionAndAReconnectFollows) {
-  ASSERT_TRUE(rig_->Connect(peer_.address()));
+  ASSERT_TRUE(ConnectToPeer());
   WireFrame huge{9, 0x4224, 4, 0, 0, ""};
   peer_.SendRaw(devserver::EncodeWireFrame(huge, kMaxBodyLen + 1));
   ASSERT_TRUE(handler().WaitFor(HandlerEvent::kConnection, 1, kEventClosed));
@@ -189,7 +195,7 @@ TEST_F(ConnectionTest, AnOversizeFrameClosesTheConnectionAndAReconnectFollows) {
 }
 
 TEST_F(ConnectionTest, ARequestTimesOutStrictlyAfterTenSecondsAndALateAnswerIsDropped) {
-  ASSERT_TRUE(rig_->Connect(peer_.address()));
+  ASSERT_TRUE(ConnectToPeer());
   peer_.SetReply(0x4106, Reply::kSwallow);
   const uint32_t cseq = Request(0x4106, "q");
   ASSERT_TRUE(peer_.WaitForFrames(1));
@@ -325,7 +331,7 @@ TEST_F(ConnectionTest, BadAddressTextsAreRefusedAndLeaveTheAddress) {
   }
   EXPECT_EQ(log().Count("set_connect_state ->initialized"), 0u);
 
-  ASSERT_TRUE(rig_->Connect(peer_.address()));
+  ASSERT_TRUE(ConnectToPeer());
   SetAddress(peer_.address());  // the address in use again: nothing changes
   rig_->Settle();
   EXPECT_EQ(log().Count("->initialized"), 1u);
@@ -333,7 +339,7 @@ TEST_F(ConnectionTest, BadAddressTextsAreRefusedAndLeaveTheAddress) {
 }
 
 TEST_F(ConnectionTest, APeerThatStopsReadingDoesNotHoldUpTheWorkerThread) {
-  ASSERT_TRUE(rig_->Connect(peer_.address()));
+  ASSERT_TRUE(ConnectToPeer());
   peer_.PauseReading(true);
   constexpr int kFrames = 64;
   const std::string body(256 * 1024, 'w');
@@ -351,7 +357,7 @@ TEST_F(ConnectionTest, APeerThatStopsReadingDoesNotHoldUpTheWorkerThread) {
 }
 
 TEST_F(ConnectionTest, AResetByThePeerIsReportedAsClosedAndReconnected) {
-  ASSERT_TRUE(rig_->Connect(peer_.address()));
+  ASSERT_TRUE(ConnectToPeer());
   peer_.ResetConnections();
   ASSERT_TRUE(handler().WaitFor(HandlerEvent::kConnection, 1, kEventClosed));
   const HandlerEvent closed = handler().Events(HandlerEvent::kConnection).back();

@@ -69,6 +69,7 @@ AgentGroup::Queue AgentGroup::QueueFor(const MessageItem& item) {
 }
 
 int AgentGroup::Post(MessagePtr message) {
+  if (!message || !message->HasCurrent()) return -1;
   const Queue queue = QueueFor(message->Current());
   {
     std::lock_guard<std::mutex> lock(queue_lock_);
