@@ -1,0 +1,69 @@
+// The shapes every IM handler takes: a status-only answer, a parsed answer, and a parsed request
+// from the server, acknowledged or not. A handler row names a maker (message -> record) and the
+// callback; the rest is here once:
+//   parse the whole body (malformed or missing a required field: drop it, send and call nothing),
+//   make the zero-filled record, acknowledge when the row says so, call the host, free.
+#pragma once
+
+#include <google/protobuf/message_lite.h>
+
+#include <cstdint>
+
+#include "common/request_send.h"
+#include "im_callback/im_packet.h"
+#include "korvo/im_records.h"
+
+namespace talvik {
+
+using AnswerCallback = void (IKorvoCallBackNotify::*)(const char* record, int cseq);
+using ServerRequestCallback = void (IKorvoCallBackNotify::*)(const char* record);
+
+enum class Ack { kNo, kYes };
+
+bool ParseBody(const ImPacket& packet, google::protobuf::MessageLite& message);
+
+// The record of an answer without a message: code 0 and "ok" for status 200, otherwise the
+// status and "unknow error".
+Result_t StatusResult(uint16_t status);
+
+// The host receives a record's address as `const char*`. Records that own lists (record_block.h)
+// overload this.
+template <typename Record>
+const char* RecordAddress(const Record& record) {
+  return reinterpret_cast<const char*>(&record);
+}
+
+// Answers carry the request's sequence number back as the request slot returned it.
+inline int AnswerSeq(const ImPacket& packet) { return static_cast<int>(packet.cseq); }
+
+template <typename Maker>
+struct MakerTraits;
+template <typename Record, typename Message>
+struct MakerTraits<Record (*)(const Message&)> {
+  using MessageType = Message;
+};
+
+template <AnswerCallback callback>
+void StatusAnswer(const ImPacket& packet, const ImContext& context) {
+  const Result_t result = StatusResult(packet.error);
+  (context.notify.*callback)(RecordAddress(result), AnswerSeq(packet));
+}
+
+template <auto make, AnswerCallback callback>
+void ParsedAnswer(const ImPacket& packet, const ImContext& context) {
+  typename MakerTraits<decltype(make)>::MessageType message;
+  if (!ParseBody(packet, message)) return;
+  const auto record = make(message);
+  (context.notify.*callback)(RecordAddress(record), AnswerSeq(packet));
+}
+
+template <auto make, ServerRequestCallback callback, Ack ack>
+void ParsedServerRequest(const ImPacket& packet, const ImContext& context) {
+  typename MakerTraits<decltype(make)>::MessageType message;
+  if (!ParseBody(packet, message)) return;
+  const auto record = make(message);
+  if (ack == Ack::kYes) SendAcknowledgement(context.sender, packet.cmd_id, packet.cseq);
+  (context.notify.*callback)(RecordAddress(record));
+}
+
+}  // namespace talvik

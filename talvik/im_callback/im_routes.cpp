@@ -1,0 +1,7 @@
+#include "im_callback/im_routes.h"
+
+namespace talvik {
+
+std::vector<ImRouteSet> ImRouteFamilies() { return {FriendRoutes(), SessionRoutes()}; }
+
+}  // namespace talvik

@@ -1,0 +1,178 @@
+#include "recording_notify.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+namespace {
+
+std::vector<char> Bytes(const void* data, size_t size) {
+  const auto* begin = static_cast<const char*>(data);
+  return std::vector<char>(begin, begin + size);
+}
+
+template <typename T>
+std::vector<char> CopyOf(const char* record) {
+  return Bytes(record, sizeof(T));
+}
+
+// A list block: the header, then as many entries as its count says.
+template <typename Header, typename Entry, typename Count>
+std::vector<char> CopyBlock(const char* record, Count Header::*count) {
+  const auto& header = *reinterpret_cast<const Header*>(record);
+  const size_t entries = header.*count > 0 ? static_cast<size_t>(header.*count) : 0;
+  return Bytes(record, sizeof(Header) + entries * sizeof(Entry));
+}
+
+void CopyBranchList(const char* record, RecordedCall& call) {
+  call.record = CopyOf<BranchList_s>(record);
+  auto& list = *reinterpret_cast<BranchList_s*>(call.record.data());
+  if (list.branches == nullptr) return;
+  call.lists.push_back(Bytes(list.branches, list.branch_count * sizeof(BranchItem_s)));
+  list.branches = reinterpret_cast<BranchItem_s*>(call.lists.front().data());
+  for (uint32_t b = 0; b < list.branch_count; ++b) {
+    BranchItem_s& branch = list.branches[b];
+    if (branch.users == nullptr) continue;
+    call.lists.push_back(Bytes(branch.users, branch.user_count * sizeof(BranchUser_s)));
+    // Inner buffers keep their place when the outer vector grows.
+    branch.users = reinterpret_cast<BranchUser_s*>(call.lists.back().data());
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RecordingNotify::slots() const {
+  std::vector<std::string> names;
+  for (const RecordedCall& call : calls_) names.push_back(call.slot);
+  return names;
+}
+
+const RecordedCall& RecordingNotify::Only(const std::string& slot) const {
+  static const RecordedCall kNone;
+  const RecordedCall* found = nullptr;
+  int count = 0;
+  for (const RecordedCall& call : calls_) {
+    if (call.slot == slot) {
+      found = &call;
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 1) << "calls of " << slot;
+  return count == 1 ? *found : kNone;
+}
+
+RecordedCall& RecordingNotify::Add(const char* slot, int cseq) {
+  RecordedCall& call = calls_.emplace_back();
+  call.slot = slot;
+  call.cseq = cseq;
+  return call;
+}
+
+void RecordingNotify::OnSendMessageError(uint16_t cmd_id, uint32_t cseq) {
+  Add("OnSendMessageError").values = {cmd_id, cseq};
+}
+
+void RecordingNotify::OnTimeOut(uint16_t cmd_id, uint32_t cseq) { Add("OnTimeOut").values = {cmd_id, cseq}; }
+
+void RecordingNotify::OnConnectHandler(int code, const char* text, const char* detail) {
+  RecordedCall& call = Add("OnConnectHandler");
+  call.values = {code};
+  call.texts = {text, detail};
+}
+
+void RecordingNotify::OnCmdResponseRecv(uint16_t cmd_id, uint16_t status, const char* text) {
+  RecordedCall& call = Add("OnCmdResponseRecv");
+  call.values = {cmd_id, status};
+  call.texts = {text};
+}
+
+void RecordingNotify::OnCmdResponseError(uint16_t cmd_id, uint16_t status, const char* text) {
+  RecordedCall& call = Add("OnCmdResponseError");
+  call.values = {cmd_id, status};
+  call.texts = {text};
+}
+
+void RecordingNotify::OnNotifyMessageRecv(uint16_t cmd_id, const char* text) {
+  RecordedCall& call = Add("OnNotifyMessageRecv");
+  call.values = {cmd_id};
+  call.texts = {text};
+}
+
+void RecordingNotify::OnNotifyMessageError(uint64_t group_id, uint64_t from_user_id, uint32_t message_type,
+                                           const char* text) {
+  RecordedCall& call = Add("OnNotifyMessageError");
+  call.values = {static_cast<int64_t>(group_id), static_cast<int64_t>(from_user_id), message_type};
+  call.texts = {text};
+}
+
+void RecordingNotify::RecvMsg_KeepLiveResponse(int alive) {
+  Add("RecvMsg_KeepLiveResponse").values = {alive};
+}
+
+// Slots whose record is one fixed-size record, a list block or the branch list.
+#define VY_RECORD_ANSWER(slot, Type) \
+  void RecordingNotify::slot(const char* record, int cseq) { Add(#slot, cseq).record = CopyOf<Type>(record); }
+#define VY_RECORD_REQUEST(slot, Type) \
+  void RecordingNotify::slot(const char* record) { Add(#slot).record = CopyOf<Type>(record); }
+#define VY_BLOCK_ANSWER(slot, Header, Entry, count)                             \
+  void RecordingNotify::slot(const char* record, int cseq) {                    \
+    Add(#slot, cseq).record = CopyBlock<Header, Entry>(record, &Header::count); \
+  }
+#define VY_BLOCK_REQUEST(slot, Header, Entry, count)                      \
+  void RecordingNotify::slot(const char* record) {                        \
+    Add(#slot).record = CopyBlock<Header, Entry>(record, &Header::count); \
+  }
+
+VY_RECORD_ANSWER(RecvMsg_LoginResponse, LoginResponse_s)
+VY_RECORD_ANSWER(RecvMsg_LogoutResponse, LogoutResponse_s)
+VY_RECORD_REQUEST(RecvMsg_KickUserOffline, KickUserOffline_s)
+VY_BLOCK_ANSWER(RecvMsg_GetFriendIdListResponse, FriendIdList_s, uint64_t, count)
+VY_BLOCK_ANSWER(RecvMsg_GetFriendBaseInfoListResponse, FriendBaseInfoList_s, FriendBaseInfo_s, count)
+VY_RECORD_ANSWER(RecvMsg_AddFriendResponse, AddFriendResponse_s)
+VY_RECORD_REQUEST(RecvMsg_FriendVerificationRequest, FriendVerificationRequest_s)
+VY_RECORD_ANSWER(RecvMsg_FriendVerificationRequestResponse, FriendVerificationResponse_s)
+VY_RECORD_ANSWER(RecvMsg_AddFriendConfirmResponse, Result_t)
+VY_RECORD_REQUEST(RecvMsg_AddFriendNotify, AddFriendNotify_s)
+VY_RECORD_ANSWER(RecvMsg_DeleteFrientResponse, Result_t)
+VY_RECORD_REQUEST(RecvMsg_DeleteFrientNotify, DeleteFriendNotify_s)
+VY_RECORD_ANSWER(RecvMsg_ChangeBranchResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_GetUserInfoResponse, UserProfile_s)
+VY_RECORD_ANSWER(RecvMsg_UpdateFriendRemarkResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_SetFriendSettingResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_GetFriendSettingResponse, FriendSetting_s)
+VY_BLOCK_ANSWER(RecvMsg_GetUserOnlineStateResponse, UserOnlineStateList_s, UserOnlineState_s, count)
+VY_RECORD_ANSWER(RecvMsg_AddBranchResponse, AddBranchResponse_s)
+VY_RECORD_ANSWER(RecvMsg_DeleteBranchResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateBranchNameResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateOnlineStateResponse, Result_t)
+VY_RECORD_REQUEST(RecvMsg_FriendStateNotify, FriendOnlineState_s)
+VY_BLOCK_REQUEST(RecvMsg_FriendStateList, FriendStateList_s, FriendOnlineState_s, count)
+VY_RECORD_ANSWER(RecvMsg_UpdateUserInfoReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateUserMoodReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateUserNicknameReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateUserAvatarReqsponse, Result_t)
+
+VY_RECORD_ANSWER(RecvMsg_KickoutGroupMemberResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_SetGroupManagerResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateGroupUserRemarkReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateGroupInfoReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateGroupSettingReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateGroupNoticeReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UpdateGroupCardReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_SetGroupMsgModeResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_SetGroupTalkModeResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_JoinGroupConfirmReqsponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_RecvSendMessageResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_RecvSendGroupMsgResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_RegisterInterestGroupIdResponse, Result_t)
+VY_RECORD_ANSWER(RecvMsg_UnRegisterInterestGroupIdResponse, Result_t)
+
+VY_RECORD_ANSWER(RecvMsg_LoginMtsResponse, Result_t)
+VY_RECORD_ANSWER(OnInviteJoinGroupResponse, Result_t)
+VY_RECORD_REQUEST(OnInviteJoinGroupRequest, InviteJoinGroupInfo)
+VY_RECORD_ANSWER(OnInviteJoinGroupReplyResponse, Result_t)
+VY_RECORD_REQUEST(OnInviteJoinGroupReply, InviteJoinGroupReplyInfo)
+
+void RecordingNotify::RecvMsg_GetBranchListResponse(const char* record, int cseq) {
+  CopyBranchList(record, Add("RecvMsg_GetBranchListResponse", cseq));
+}
