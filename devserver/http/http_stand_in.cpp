@@ -1,0 +1,241 @@
+#include "http_stand_in.h"
+
+#include "stand_in_json.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace devserver {
+
+namespace {
+
+const char* kJson = "application/json";
+
+std::string ok(const std::string& members) { return "{\"resultcode\":200" + members + "}"; }
+
+std::uint64_t numberParam(const httplib::Request& request, const char* key) {
+  const std::string text = request.get_param_value(key);
+  try {
+    return text.empty() ? 0 : std::stoull(text);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::string profileOf(std::uint64_t userId) {
+  const std::string id = std::to_string(userId);
+  return ok(",\"result\":{\"userID\":" + jsonString(id) + ",\"nickName\":" + jsonString(" User " + id + " ") +
+            ",\"userName\":" + jsonString("user" + id) + ",\"sex\":\"男\",\"Vynum\":" + jsonString(id) +
+            ",\"goodVynum\":\"0\",\"sign\":\"null\",\"email\":\"\",\"birthday\":\"1990-05-17\","
+            "\"logo\":\"\",\"smalllogo\":\"\",\"biglogo\":\"\",\"viplevel\":\"1\",\"userLevel\":5,"
+            "\"exp\":\"1500\",\"UserNLevelExp\":\"2000\",\"announcerLevel\":0,\"announcerExp\":\"0\","
+            "\"announcerBLevelExp\":\"0\",\"announcerNLevelExp\":\"0\"}");
+}
+
+}  // namespace
+
+HttpStandIn::HttpStandIn() : server_(std::make_unique<httplib::Server>()) { installRoutes(); }
+
+HttpStandIn::~HttpStandIn() { stop(); }
+
+int HttpStandIn::start(int port) {
+  if (port == 0) {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+  } else {
+    port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+  }
+  if (port_ < 0) return -1;
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop before the server runs would be lost, so start returns once it runs.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return port_;
+}
+
+void HttpStandIn::stop() {
+  releaseHung();
+  if (thread_.joinable()) {
+    server_->stop();
+    thread_.join();
+  }
+}
+
+std::string HttpStandIn::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void HttpStandIn::setFailure(Route route, Failure failure) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failures_[route] = failure;
+  if (failure == Failure::Hang) released_ = false;
+}
+
+void HttpStandIn::releaseHung() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+  }
+  hungReleased_.notify_all();
+}
+
+void HttpStandIn::setLoginAddress(const std::string& host, int port) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loginHost_ = host;
+  loginPort_ = port;
+}
+
+void HttpStandIn::setMediaAddress(const std::string& host, int port) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mediaHost_ = host;
+  mediaPort_ = port;
+}
+
+void HttpStandIn::setNeedUpdate(bool needUpdate, const std::string& downloadUrl) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  needUpdate_ = needUpdate;
+  downloadUrl_ = downloadUrl;
+}
+
+void HttpStandIn::putFile(const std::string& name, const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  files_[name] = bytes;
+}
+
+std::optional<std::string> HttpStandIn::file(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = files_.find(name);
+  if (found == files_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::vector<std::string> HttpStandIn::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+bool HttpStandIn::failed(Route route, httplib::Response& res) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto found = failures_.find(route);
+  const Failure failure = found == failures_.end() ? Failure::None : found->second;
+  switch (failure) {
+    case Failure::None: return false;
+    case Failure::ServerError: res.status = 500; return true;
+    case Failure::NotFound: res.status = 404; return true;
+    case Failure::Malformed: res.set_content("this is not json", kJson); return true;
+    case Failure::Hang:
+      hungReleased_.wait(lock, [this] { return released_; });
+      res.status = 503;
+      return true;
+  }
+  return false;
+}
+
+std::string HttpStandIn::storeUpload(const std::string& fileName, const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::string name = "f" + std::to_string(++uploads_) + "_" + safeFileName(fileName);
+  files_[name] = bytes;
+  return name;
+}
+
+void HttpStandIn::installRoutes() {
+  httplib::Server& s = *server_;
+  // One request per connection, so stopping never waits out an idle keep-alive.
+  s.set_keep_alive_max_count(1);
+  s.set_keep_alive_timeout(1);
+  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    std::string query;
+    for (const auto& [key, value] : req.params) query += (query.empty() ? "?" : "&") + key + "=" + value;
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(req.method + " " + req.path + query);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  const auto address = [this](Route route) {
+    return [this, route](const httplib::Request&, httplib::Response& res) {
+      if (failed(route, res)) return;
+      std::lock_guard<std::mutex> lock(mutex_);
+      const bool login = route == Route::LoginAddress;
+      res.set_content(ok(",\"ip\":" + jsonString(login ? loginHost_ : mediaHost_) +
+                         ",\"port\":" + std::to_string(login ? loginPort_ : mediaPort_)),
+                      kJson);
+    };
+  };
+  s.Get("/balance", address(Route::LoginAddress));
+  s.Get("/balance/media", address(Route::MediaAddress));
+
+  s.Post("/file/upload/", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::Upload, res)) return;
+    if (!req.has_file("file")) {
+      res.status = 400;
+      return;
+    }
+    const auto part = req.get_file_value("file");
+    res.set_content(ok(",\"filename\":" + jsonString(storeUpload(part.filename, part.content))), kJson);
+  });
+
+  const auto download = [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::Download, res)) return;
+    const auto bytes = file(req.matches[1]);
+    if (!bytes) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(*bytes, "application/octet-stream");
+  };
+  s.Get(R"(/file/download/(.+))", download);
+  s.Get(R"(/image/(.+))", download);
+
+  s.Get("/live/user/info", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!failed(Route::UserData, res)) res.set_content(profileOf(numberParam(req, "userid")), kJson);
+  });
+  s.Get("/live/index/city", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::UserData, res)) return;
+    const std::uint64_t province = numberParam(req, "province");
+    res.set_content(province == 0 ? ok(",\"list\":[{\"id\":11,\"name\":\"北京\"},{\"id\":44,\"name\":\"广东\"}]")
+                                  : ok(",\"list\":[{\"id\":" + std::to_string(province * 100 + 1) +
+                                       ",\"name\":\"City 1\"}]"),
+                    kJson);
+  });
+  s.Get("/live/channel/my", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::UserData, res)) return;
+    const std::string owner = std::to_string(numberParam(req, "userid"));
+    res.set_content(ok(",\"list\":[{\"channelid\":\"8000000001\",\"shortid\":\"801\",\"name\":\"Room of " + owner +
+                       "\",\"headpic\":\"r1.png\",\"owner\":" + jsonString(owner) +
+                       ",\"online\":12,\"live\":1}]"),
+                    kJson);
+  });
+  s.Get("/live/anchor/follows", [this](const httplib::Request&, httplib::Response& res) {
+    if (!failed(Route::UserData, res)) res.set_content(ok(",\"list\":[\"7000000001\",\"7000000002\"]"), kJson);
+  });
+  s.Get("/live/index/lastVersion", [this](const httplib::Request&, httplib::Response& res) {
+    if (failed(Route::UserData, res)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    res.set_content(ok(",\"version\":\"2.0.0\",\"needUpdate\":" + std::string(needUpdate_ ? "1" : "0") +
+                       ",\"downloadUrl\":" + jsonString(downloadUrl_) + ",\"description\":\"\""),
+                    kJson);
+  });
+  s.Get("/live/channel/activity", [this](const httplib::Request&, httplib::Response& res) {
+    if (!failed(Route::UserData, res)) res.set_content(ok(",\"switch\":0"), kJson);
+  });
+  s.Post("/live/user/modifyInfo", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::UserData, res)) return;
+    res.set_content(ok(",\"userid\":" + std::to_string(numberParam(req, "userid"))), kJson);
+  });
+  s.Post("/live/user/uploadHPhoto", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::UserData, res)) return;
+    std::string name = "icon" + req.get_param_value("icon") + ".png";
+    if (req.has_file("file")) name = storeUpload("head.png", req.get_file_value("file").content);
+    res.set_content(ok(",\"picName\":" + jsonString(name)), kJson);
+  });
+  s.Post("/uploadapi/Upload/allupload", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::UserData, res)) return;
+    if (!req.has_file("file")) {
+      res.status = 400;
+      return;
+    }
+    res.set_content(ok(",\"url\":" + jsonString(storeUpload("group.png", req.get_file_value("file").content))),
+                    kJson);
+  });
+}
+
+}  // namespace devserver

@@ -1,0 +1,94 @@
+// A stand-in for the service's HTTP API on loopback. Routes, by server role:
+//   balance:     GET  /balance (login server), GET /balance/media (media server)
+//                -> {"resultcode":200,"ip":"...","port":N}
+//   file server: POST /file/upload/ (multipart part "file") -> {"resultcode":200,"filename":"..."}
+//                GET  /file/download/<name>, GET /image/<name> -> the bytes, or 404
+//   live API:    GET  /live/user/info?userid=N -> {"resultcode":200,"result":{profile}}
+//                GET  /live/index/city[?province=N] -> {"resultcode":200,"list":[{"id":N,"name":"..."}]}
+//                GET  /live/channel/my?userid=N -> {"resultcode":200,"list":[{channel row}]}
+//                GET  /live/anchor/follows -> {"resultcode":200,"list":[anchor ids]}
+//                GET  /live/index/lastVersion -> {"resultcode":200,"version":...,"needUpdate":0|1,...}
+//                GET  /live/channel/activity -> {"resultcode":200,"switch":0}
+//                POST /live/user/modifyInfo -> {"resultcode":200,"userid":N}
+//                POST /live/user/uploadHPhoto -> {"resultcode":200,"picName":"..."}
+//   upload API:  POST /uploadapi/Upload/allupload -> {"resultcode":200,"url":"..."}
+// Each route group can be switched to a failure answer. All members are thread-safe.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Response;
+}
+
+namespace devserver {
+
+enum class Route { LoginAddress, MediaAddress, Upload, Download, UserData };
+
+enum class Failure {
+  None,
+  ServerError,  // 500
+  NotFound,     // 404
+  Malformed,    // 200 with a body that is not JSON
+  Hang,         // no answer until releaseHung() or stop()
+};
+
+class HttpStandIn {
+ public:
+  HttpStandIn();
+  ~HttpStandIn();
+  HttpStandIn(const HttpStandIn&) = delete;
+  HttpStandIn& operator=(const HttpStandIn&) = delete;
+
+  // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, or -1.
+  int start(int port = 0);
+  void stop();
+  // "http://127.0.0.1:<port>"
+  std::string baseUrl() const;
+
+  void setFailure(Route route, Failure failure);
+  void releaseHung();
+
+  void setLoginAddress(const std::string& host, int port);
+  void setMediaAddress(const std::string& host, int port);
+  void setNeedUpdate(bool needUpdate, const std::string& downloadUrl);
+
+  void putFile(const std::string& name, const std::string& bytes);
+  std::optional<std::string> file(const std::string& name) const;
+  // Every request seen, as "METHOD path?query".
+  std::vector<std::string> requests() const;
+
+ private:
+  void installRoutes();
+  // Applies the route's failure switch; true when the answer has been given.
+  bool failed(Route route, httplib::Response& response);
+  std::string storeUpload(const std::string& fileName, const std::string& bytes);
+
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = -1;
+
+  mutable std::mutex mutex_;
+  std::condition_variable hungReleased_;
+  bool released_ = false;
+  std::map<Route, Failure> failures_;
+  std::string loginHost_ = "127.0.0.1";
+  int loginPort_ = 9000;
+  std::string mediaHost_ = "127.0.0.1";
+  int mediaPort_ = 9100;
+  bool needUpdate_ = false;
+  std::string downloadUrl_;
+  std::map<std::string, std::string> files_;
+  std::vector<std::string> requests_;
+  int uploads_ = 0;
+};
+
+}  // namespace devserver

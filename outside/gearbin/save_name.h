@@ -1,0 +1,10 @@
+// The local file name of a download: the last segment of the URL's path, decoded. Names
+// that could leave the target folder or are not plain file names are refused.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Empty when refused: an empty name, "." or "..", a "/" or "\" after decoding, a control
+// character, or a ".." segment anywhere in the path.
+QString downloadSaveName(const QUrl& url);

@@ -1,0 +1,29 @@
+#include "save_name.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DownloadSaveName, PlainNamesPassAndHostileOnesAreRefused) {
+  const struct {
+    const char* url;
+    const char* name;  // empty: refused
+  } cases[] = {
+      {"http://h/file/download/a.png", "a.png"},
+      {"http://h/file/download/f1_voice.amr?x=1", "f1_voice.amr"},
+      {"http://h/file/download/%E5%9B%BE.png", "图.png"},
+      {"http://h/file/download/../x", ""},
+      {"http://h/file/download/%2e%2e%2f", ""},
+      {"http://h/file/download/%2e%2e%2fx", ""},
+      {"http://h/file/download/a%2fb", ""},
+      {"http://h/file/download/a%5cb", ""},
+      {"http://h/file/download/%2e%2e", ""},
+      {"http://h/file/download/", ""},
+      {"http://h", ""},
+      {"http://h/file/download/a%00b", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(downloadSaveName(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.name)) << c.url;
+}
+
+}  // namespace

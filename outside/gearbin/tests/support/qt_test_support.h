@@ -1,0 +1,68 @@
+// Test helpers for code on Qt threads: the process's application object, and a recorder
+// that receives a signal queued on the test thread and waits for it with a time-out.
+#pragma once
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QObject>
+#include <QTimer>
+
+#include <ostream>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+// Lets test messages and failed expectations show texts.
+inline std::ostream& operator<<(std::ostream& out, const QString& text) { return out << text.toStdString(); }
+
+// The test process's application; pictures need a GUI application, offscreen here.
+inline QGuiApplication* testApp() {
+  static QGuiApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vy-test";
+    static char* argv[] = {name, nullptr};
+    return new QGuiApplication(argc, argv);
+  }();
+  return app;
+}
+
+// Records every emission of one signal, delivered on the thread that made the recorder.
+template <typename... Args>
+class SignalRecorder {
+ public:
+  using Call = std::tuple<std::decay_t<Args>...>;
+
+  template <typename Sender>
+  SignalRecorder(Sender* sender, void (Sender::*signal)(Args...)) {
+    QObject::connect(
+        sender, signal, &context_,
+        [this](Args... args) {
+          calls_.emplace_back(args...);
+          loop_.quit();
+        },
+        Qt::QueuedConnection);
+  }
+
+  // Waits until at least `count` calls have arrived; false on time-out.
+  bool waitFor(std::size_t count = 1, int milliseconds = 10000) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop_, &QEventLoop::quit);
+    timer.start(milliseconds);
+    while (calls_.size() < count && timer.isActive()) loop_.exec();
+    return calls_.size() >= count;
+  }
+
+  std::size_t count() const { return calls_.size(); }
+  const Call& at(std::size_t i) const { return calls_.at(i); }
+  const Call& last() const { return calls_.back(); }
+
+ private:
+  QObject context_;
+  QEventLoop loop_;
+  std::vector<Call> calls_;
+};
+
+template <typename Sender, typename... Args>
+SignalRecorder(Sender*, void (Sender::*)(Args...)) -> SignalRecorder<Args...>;

@@ -1,0 +1,125 @@
+#include "reply_parsers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace ReplyParsers {
+
+namespace {
+
+// A number given as a JSON number or as decimal text; 0 otherwise.
+qint64 numberOf(const QJsonValue& value) {
+  if (value.isDouble()) return static_cast<qint64>(value.toDouble());
+  if (value.isString()) return value.toString().trimmed().toLongLong();
+  return 0;
+}
+
+// Identifiers are 64-bit unsigned; as text they keep every digit (a JSON number only 53 bits).
+quint64 idOf(const QJsonValue& value) {
+  if (value.isString()) return value.toString().trimmed().toULongLong();
+  return value.isDouble() && value.toDouble() > 0 ? static_cast<quint64>(value.toDouble()) : 0;
+}
+
+QString textOf(const QJsonValue& value) {
+  if (value.isString()) return value.toString();
+  if (value.isDouble()) return QString::number(static_cast<qint64>(value.toDouble()));
+  return {};
+}
+
+std::optional<QJsonArray> listOf(const QByteArray& body) {
+  const auto object = successObject(body);
+  if (!object || !object->value(QLatin1String("list")).isArray()) return std::nullopt;
+  return object->value(QLatin1String("list")).toArray();
+}
+
+}  // namespace
+
+std::optional<QJsonObject> successObject(const QByteArray& body) {
+  const QJsonDocument document = QJsonDocument::fromJson(body);
+  if (!document.isObject()) return std::nullopt;
+  const QJsonObject object = document.object();
+  const QJsonValue code = object.value(QLatin1String("resultcode"));
+  if (!code.isUndefined() && numberOf(code) != 200) return std::nullopt;
+  return object;
+}
+
+std::optional<ServerAddress> serverAddress(const QByteArray& body) {
+  const auto object = successObject(body);
+  if (!object) return std::nullopt;
+  ServerAddress address;
+  address.host = textOf(object->value(QLatin1String("ip"))).trimmed();
+  const qint64 port = numberOf(object->value(QLatin1String("port")));
+  if (address.host.isEmpty() || port < 1 || port > 65535) return std::nullopt;
+  address.port = static_cast<int>(port);
+  return address;
+}
+
+std::optional<UpdateInfoDef> updateInfo(const QByteArray& body, const QString& currentVersion) {
+  const auto object = successObject(body);
+  if (!object) return std::nullopt;
+  UpdateInfoDef info;
+  info.bForceUpdate = numberOf(object->value(QLatin1String("force"))) != 0;
+  info.strVersion = textOf(object->value(QLatin1String("version")));
+  info.strVersionName = textOf(object->value(QLatin1String("versionName")));
+  info.strDescription = textOf(object->value(QLatin1String("description")));
+  info.strReleaseDate = textOf(object->value(QLatin1String("date")));
+  info.nFileSize = static_cast<int>(numberOf(object->value(QLatin1String("size"))));
+  info.strSha256 = textOf(object->value(QLatin1String("sha256"))).toLower();
+  info.strDownloadUrl = textOf(object->value(QLatin1String("downloadUrl")));
+  info.strFileName = info.strDownloadUrl.section(QLatin1Char('/'), -1);
+  info.bNeedUpdate = numberOf(object->value(QLatin1String("needUpdate"))) != 0 && !info.strDownloadUrl.isEmpty();
+  info.strCurrentVersion = currentVersion;
+  return info;
+}
+
+std::optional<QMap<int, QString>> codeNames(const QByteArray& body) {
+  const auto list = listOf(body);
+  if (!list) return std::nullopt;
+  QMap<int, QString> names;
+  for (const QJsonValue& entry : *list) {
+    const QJsonObject item = entry.toObject();
+    names.insert(static_cast<int>(numberOf(item.value(QLatin1String("id")))),
+                 textOf(item.value(QLatin1String("name"))));
+  }
+  return names;
+}
+
+std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body) {
+  const auto list = listOf(body);
+  if (!list) return std::nullopt;
+  QList<CHANLLISTCELLINFO> rows;
+  for (const QJsonValue& entry : *list) {
+    const QJsonObject item = entry.toObject();
+    CHANLLISTCELLINFO row;
+    row.channelId = idOf(item.value(QLatin1String("channelid")));
+    row.shortId = static_cast<int>(numberOf(item.value(QLatin1String("shortid"))));
+    row.channelName = textOf(item.value(QLatin1String("name"))).trimmed();
+    row.headerPicId = textOf(item.value(QLatin1String("headpic")));
+    row.ownerName = textOf(item.value(QLatin1String("owner")));
+    row.onlineCount = static_cast<int>(numberOf(item.value(QLatin1String("online"))));
+    row.liveState = static_cast<int>(numberOf(item.value(QLatin1String("live"))));
+    row.lastTime = textOf(item.value(QLatin1String("time")));
+    row.isFavourite = numberOf(item.value(QLatin1String("fav"))) != 0;
+    rows << row;
+  }
+  return rows;
+}
+
+std::optional<QList<qint64>> idList(const QByteArray& body) {
+  const auto list = listOf(body);
+  if (!list) return std::nullopt;
+  QList<qint64> ids;
+  for (const QJsonValue& entry : *list) ids << static_cast<qint64>(idOf(entry));
+  return ids;
+}
+
+std::optional<QString> textMember(const QByteArray& body, const char* key) {
+  const auto object = successObject(body);
+  if (!object) return std::nullopt;
+  const QString text = textOf(object->value(QLatin1String(key))).trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace ReplyParsers

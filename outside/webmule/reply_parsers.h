@@ -1,0 +1,44 @@
+// Parsing of the service's JSON answers, as data only. A body that is not a JSON object,
+// or whose "resultcode" is present and not 200, is a failed answer.
+#pragma once
+
+#include "room_datas_def.h"
+#include "user_info_datas_def.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+struct ServerAddress {
+  QString host;
+  int port = 0;
+};
+
+namespace ReplyParsers {
+
+// The answer's object when it succeeded.
+std::optional<QJsonObject> successObject(const QByteArray& body);
+
+// {"ip": text, "port": 1..65535 as number or text}
+std::optional<ServerAddress> serverAddress(const QByteArray& body);
+
+// Version check: the update description, or nothing when the answer failed.
+std::optional<UpdateInfoDef> updateInfo(const QByteArray& body, const QString& currentVersion);
+
+// {"list": [{"id": N, "name": text}]} as code -> name.
+std::optional<QMap<int, QString>> codeNames(const QByteArray& body);
+
+// {"list": [{"channelid", "shortid", "name", "headpic", "owner", "online", "live", "time", "fav"}]}
+std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body);
+
+// {"list": [ids as numbers or texts]}
+std::optional<QList<qint64>> idList(const QByteArray& body);
+
+// A non-empty text member of a successful answer.
+std::optional<QString> textMember(const QByteArray& body, const char* key);
+
+}  // namespace ReplyParsers

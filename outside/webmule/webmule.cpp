@@ -1,0 +1,241 @@
+#include "webmule.h"
+
+#include "http_res_sender.h"
+#include "net_transfer.h"
+#include "reply_parsers.h"
+
+#include <QCoreApplication>
+#include <QUrlQuery>
+
+namespace {
+
+QString number(quint64 value) { return QString::number(value); }
+
+NetRequest get(const QUrl& url) {
+  NetRequest request;
+  request.url = url;
+  return request;
+}
+
+NetRequest post(const QUrl& url, const QList<QPair<QString, QString>>& fields) {
+  NetRequest request;
+  request.method = NetRequest::Method::Post;
+  request.url = url;
+  request.fields = fields;
+  return request;
+}
+
+// 0 for success, else the HTTP status or -1 when none arrived.
+qint64 failureCode(const NetReply& reply) { return reply.ok ? 0 : (reply.status ? reply.status : -1); }
+
+}  // namespace
+
+Webmule* Webmule::instance() {
+  static Webmule* client = new Webmule;
+  return client;
+}
+
+Webmule::Webmule() : bases_(ServerBases::installed()) { HttpResSender::instance(); }
+
+void Webmule::setServerBases(const ServerBases& bases) {
+  QMutexLocker lock(&mutex_);
+  bases_ = bases;
+}
+
+ServerBases Webmule::serverBases() const {
+  QMutexLocker lock(&mutex_);
+  return bases_;
+}
+
+void Webmule::setTokenInfo(const QString& tokenInfo) {
+  QMutexLocker lock(&mutex_);
+  tokenInfo_ = tokenInfo;
+}
+
+QUrl Webmule::address(Endpoint endpoint, const Params& params, bool withToken) const {
+  QString text;
+  {
+    QMutexLocker lock(&mutex_);
+    text = endpointUrl(bases_, endpoint);
+    if (withToken && !tokenInfo_.isEmpty()) {
+      if (!text.contains(QLatin1Char('?'))) text += QLatin1Char('?');
+      text += tokenInfo_;
+    }
+  }
+  QUrl url(text);
+  QUrlQuery query(url);
+  for (const auto& param : params) query.addQueryItem(param.first, param.second);
+  url.setQuery(query);
+  return url;
+}
+
+void Webmule::getLogIp() {
+  NetTransfer::instance()->send(get(address(Endpoint::BalanceServer, {}, false)), [](const NetReply& reply) {
+    const auto found = reply.ok ? ReplyParsers::serverAddress(reply.body) : std::nullopt;
+    if (found)
+      emit HttpResSender::instance()->sig_LoginNetInfo(found->host, found->port);
+    else
+      emit HttpResSender::instance()->sig_GetLoginNetFail();
+  });
+}
+
+void Webmule::getMediaSrvIp() {
+  NetTransfer::instance()->send(get(address(Endpoint::MediaServer, {}, false)), [](const NetReply& reply) {
+    const auto found = reply.ok ? ReplyParsers::serverAddress(reply.body) : std::nullopt;
+    if (found)
+      emit HttpResSender::instance()->sig_mediaServerInfo(found->host, found->port);
+    else
+      emit HttpResSender::instance()->sig_getAVServerInfoFail();
+  });
+}
+
+void Webmule::checkVersion(bool isShowHint) {
+  const QString current = QCoreApplication::applicationVersion();
+  const QUrl url = address(Endpoint::LastVersion, {{QStringLiteral("version"), current}});
+  NetTransfer::instance()->send(get(url), [isShowHint, current](const NetReply& reply) {
+    const auto info = reply.ok ? ReplyParsers::updateInfo(reply.body, current) : std::nullopt;
+    if (info && info->bNeedUpdate) {
+      UpdateInfoDef offered = *info;
+      offered.bShowHint = isShowHint;
+      emit HttpResSender::instance()->updateSoft(offered);
+    } else {
+      emit HttpResSender::instance()->sig_showLoginWindow(isShowHint);
+    }
+  });
+}
+
+void Webmule::getLiveNiticeAnchorList(int type, qint64 userId) {
+  const QUrl url = address(Endpoint::AnchorFollows,
+                           {{QStringLiteral("type"), QString::number(type)}, {QStringLiteral("userid"), QString::number(userId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (const auto ids = reply.ok ? ReplyParsers::idList(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetLiveNoticeList(*ids);
+  });
+}
+
+int Webmule::downLoadFile(const QString& url, const QString& localPath, HttpDownLoadInterface* handler) {
+  return NetTransfer::instance()->download(url, localPath, handler);
+}
+
+void Webmule::getUserInfo(quint64 userId) {
+  const QUrl url = address(Endpoint::UserInfo, {{QStringLiteral("userid"), number(userId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (reply.ok) emit HttpResSender::instance()->sig_onGetUserVcard(QString::fromUtf8(reply.body));
+  });
+}
+
+void Webmule::getProvince() {
+  NetTransfer::instance()->send(get(address(Endpoint::Province, {})), [](const NetReply& reply) {
+    if (const auto names = reply.ok ? ReplyParsers::codeNames(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetProvince(*names);
+  });
+}
+
+void Webmule::getCity(int provinceCode) {
+  const QUrl url = address(Endpoint::City, {{QStringLiteral("province"), QString::number(provinceCode)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (const auto names = reply.ok ? ReplyParsers::codeNames(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetCity(*names);
+  });
+}
+
+void Webmule::getMyChannelList(quint64 userId) {
+  const QUrl url = address(Endpoint::MyChannels, {{QStringLiteral("userid"), number(userId)}});
+  NetTransfer::instance()->send(get(url), [userId](const NetReply& reply) {
+    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetMyChanlList(*rows, userId);
+  });
+}
+
+void Webmule::editSimpleUserInfo(quint64 userId, const QString& nickName, const QString& signature) {
+  const Params fields{{QStringLiteral("userid"), number(userId)},
+                      {QStringLiteral("nickName"), nickName},
+                      {QStringLiteral("sign"), signature}};
+  NetTransfer::instance()->send(post(address(Endpoint::UserModifyInfo, {}), fields), [](const NetReply& reply) {
+    if (reply.ok && ReplyParsers::successObject(reply.body)) emit HttpResSender::instance()->sig_onEditSimpleUserInfo();
+  });
+}
+
+void Webmule::editUserInfo(const SHOW_USER_INFO& info) {
+  const quint64 userId = info.userId;
+  const Params fields{{QStringLiteral("userid"), number(userId)},
+                      {QStringLiteral("nickName"), info.nickName},
+                      {QStringLiteral("sign"), info.sign},
+                      {QStringLiteral("sex"), QString::number(info.gender)},
+                      {QStringLiteral("age"), QString::number(info.age)},
+                      {QStringLiteral("birthday"), info.birthday},
+                      {QStringLiteral("constellation"), QString::number(info.constellation)},
+                      {QStringLiteral("zodiac"), QString::number(info.zodiac)},
+                      {QStringLiteral("province"), QString::number(info.province)},
+                      {QStringLiteral("city"), QString::number(info.city)},
+                      {QStringLiteral("explain"), info.explain}};
+  NetTransfer::instance()->send(post(address(Endpoint::UserModifyInfo, {}), fields), [userId](const NetReply& reply) {
+    if (reply.ok && ReplyParsers::successObject(reply.body)) emit HttpResSender::instance()->sig_onEditUserInfo(userId);
+  });
+}
+
+void Webmule::uploadUserPhoto(quint64 userId, int iconIndex, const QByteArray& picture) {
+  NetRequest request = post(address(Endpoint::UserUploadPhoto, {}),
+                            {{QStringLiteral("userid"), number(userId)}, {QStringLiteral("icon"), QString::number(iconIndex)}});
+  request.uploadBytes = picture;
+  request.uploadName = QStringLiteral("head.png");
+  NetTransfer::instance()->send(request, [userId](const NetReply& reply) {
+    if (const auto name = reply.ok ? ReplyParsers::textMember(reply.body, "picName") : std::nullopt)
+      emit HttpResSender::instance()->sig_onUploadUserImage(*name, userId);
+  });
+}
+
+void Webmule::getChnlActivityInfo(quint64 channelId, quint64 anchorId) {
+  const QUrl url = address(Endpoint::ChannelActivity,
+                           {{QStringLiteral("channelid"), number(channelId)}, {QStringLiteral("anchorid"), number(anchorId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (reply.ok) emit HttpResSender::instance()->sig_getChnlActivityInfo(QString::fromUtf8(reply.body));
+  });
+}
+
+void Webmule::postIMPeerPicFile(const QString& path, qint64 senderId, qint64 receiverId) {
+  postFile(UploadKind::PeerPicture, path, senderId, receiverId);
+}
+
+void Webmule::postIMPeerAudioFile(const QString& path, qint64 senderId, qint64 receiverId) {
+  postFile(UploadKind::PeerAudio, path, senderId, receiverId);
+}
+
+void Webmule::postIMGroupPicFile(const QString& path, qint64 userId, qint64 groupId) {
+  postFile(UploadKind::GroupPicture, path, userId, groupId);
+}
+
+void Webmule::postIMGroupAudioFile(const QString& path, qint64 userId, qint64 groupId) {
+  postFile(UploadKind::GroupAudio, path, userId, groupId);
+}
+
+void Webmule::postFile(UploadKind kind, const QString& path, qint64 senderId, qint64 targetId) {
+  const bool group = kind == UploadKind::GroupPicture || kind == UploadKind::GroupAudio;
+  NetRequest request = post(address(Endpoint::FileUpload, {}),
+                            {{QStringLiteral("userid"), QString::number(senderId)},
+                             {group ? QStringLiteral("groupid") : QStringLiteral("peerid"), QString::number(targetId)}});
+  request.uploadPath = path;
+  NetTransfer::instance()->send(request, [kind, path, targetId](const NetReply& reply) {
+    const auto netName = reply.ok ? ReplyParsers::textMember(reply.body, "filename") : std::nullopt;
+    const QString net = netName.value_or(QString());
+    const qint64 code = netName ? 0 : (reply.ok ? -1 : failureCode(reply));
+    HttpResSender* sender = HttpResSender::instance();
+    switch (kind) {
+      case UploadKind::PeerPicture: emit sender->signal_postIMPeerPicFileResponse(path, net, targetId, code); break;
+      case UploadKind::PeerAudio: emit sender->signal_postIMPeerAudioFileResponse(path, net, targetId, code); break;
+      case UploadKind::GroupPicture: emit sender->signal_postIMGroupPicFileResponse(path, net, targetId, code); break;
+      case UploadKind::GroupAudio: emit sender->signal_postIMGroupAudioFileResponse(path, net, targetId, code); break;
+    }
+  });
+}
+
+void Webmule::editGroupHeadPic(quint64 userId, quint64 groupId, const QByteArray& picture) {
+  NetRequest request = post(address(Endpoint::AllUpload, {}),
+                            {{QStringLiteral("userid"), number(userId)}, {QStringLiteral("groupid"), number(groupId)}});
+  request.uploadBytes = picture;
+  request.uploadName = QStringLiteral("group.png");
+  NetTransfer::instance()->send(request, [groupId](const NetReply& reply) {
+    if (const auto url = reply.ok ? ReplyParsers::textMember(reply.body, "url") : std::nullopt)
+      emit HttpResSender::instance()->sig_onEditGroupHeadPic(groupId, *url);
+  });
+}
