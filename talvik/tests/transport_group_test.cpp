@@ -160,6 +160,19 @@ TEST(AgentGroupTest, AddKeepsTheFirstAgentOfAName) {
   delete kept;
 }
 
+TEST(AgentGroupTest, TearingDownAGroupDestroysItsAgentsAndQueuedMessagesOnce) {
+  LogCapture log;
+  {
+    AgentGroup group(AgentMgr::instance());
+    group.Add(std::make_unique<AgentBase>("A"));
+    group.Add(std::make_unique<AgentBase>("B"));
+    group.Post(ItemFor("A", kSetAddress));
+  }
+  EXPECT_EQ(log.Count("vywire::AgentBase::~AgentBase"), 2u);
+  EXPECT_EQ(log.Count("vywire::AgentGroup::Remove"), 0u);  // no walk of a shrinking registry
+  EXPECT_EQ(log.Count("Message:("), 1u);
+}
+
 TEST(SendRequestTest, FillsTheFrameAndPassesThroughEveryHop) {
   std::vector<RecordingAgent::Seen> seen;
   std::mutex lock;
