@@ -19,6 +19,7 @@
 #include "recording_notify.h"
 #include "recording_sender.h"
 #include "terminal_protocol.pb.h"
+#include "transport/packet.h"
 
 namespace {
 
@@ -92,6 +93,20 @@ TEST_F(ImDispatch, EveryFrameIsAnnouncedBeforeItsHandler) {
   EXPECT_EQ(first.slot, kAnnounce);
   EXPECT_EQ(first.values, (std::vector<int64_t>{0x4112, 404}));
   EXPECT_EQ(first.texts, (std::vector<std::string>{"message received from server"}));
+}
+
+// The transport's frame reaches the handler with its header fields and body as they came.
+TEST_F(ImDispatch, TransportFrameIsDispatchedAsReceived) {
+  vywire::Packet frame;
+  frame.header.cmd_id = 0x4107;
+  frame.header.mode = kModeAnswer;
+  frame.header.error = 200;
+  frame.header.cseq = 0xFFFFFFFEu;
+  frame.body = Body<tp::AddFriendResponse>("verify_type: 1 question_type: 2");
+  dispatcher.Dispatch(frame);
+  const RecordedCall& call = Delivered("RecvMsg_AddFriendResponse");
+  EXPECT_EQ(call.cseq, static_cast<int>(0xFFFFFFFEu));
+  EXPECT_EQ(call.As<AddFriendResponse_s>().question_type, 2);
 }
 
 TEST_F(ImDispatch, OtherModesAreOnlyAnnounced) {

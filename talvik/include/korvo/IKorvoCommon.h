@@ -277,6 +277,7 @@ class TALVIK_EXPORT IKorvoCommon {
   // IM requests (slots 5 to 59). Login and Logout hand their frame to the terminal access agent
   // instead of the server: it signs in by itself and answers through RecvMsg_LoginResponse;
   // a logout closes both connections and is never answered.
+  // Sign-in, friends, branches and online state (slots 5 to 24).
   virtual int Login(const LoginRequest_s* record) = 0;
   virtual int Logout(const LogoutRequest_s* record) = 0;
   virtual int GetFriendList(const GetFriendListRequest_s* record) = 0;
