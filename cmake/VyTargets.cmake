@@ -11,11 +11,13 @@ function(vy_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
 endfunction()
 
-# vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED])
+# vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY])
 # One executable per call; each test case runs in its own process, because the library's
-# singletons cannot be restarted. SANITIZED adds it to the sanitizer runs.
+# singletons cannot be restarted. SANITIZED adds it to the sanitizer runs. ASAN_ONLY keeps
+# it out of the ThreadSanitizer run: Debian's Qt is not built with it, so TSan cannot see
+# the locks inside Qt's queued calls and reports every cross-thread hand-off as a race.
 function(vy_test)
-  cmake_parse_arguments(T "SANITIZED" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZED;ASAN_ONLY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   vy_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -23,6 +25,9 @@ function(vy_test)
   if(T_SANITIZED)
     list(APPEND labels sanitized)
     add_dependencies(sanitized_tests ${T_NAME})
+  endif()
+  if(T_ASAN_ONLY)
+    list(APPEND labels asan_only)
   endif()
   # Discovered tests take one label only (a list does not survive discovery), so the
   # labels are joined: "-L transport" and "-L sanitized" both match "transport-sanitized".
