@@ -1,0 +1,18 @@
+// One-to-one chat. Lives on the agent thread.
+// Incomplete: so far it is only built and placed on the agent thread; it sends no
+// requests and handles no answers yet.
+#pragma once
+
+#include "agent_thread_mgr.h"
+#include "shared_types.h"
+
+#include <QObject>
+
+class ChatAgent : public QObject {
+  Q_OBJECT
+ public:
+  ChatAgent() : QObject(nullptr) {
+    registerSharedTypes();
+    AgentThreadMgr::moveToAgentThread(this);
+  }
+};

@@ -1,0 +1,22 @@
+// Hub of one-to-one messages and history answers: emitted on the signalling client's
+// callback thread, queued to the chat agent and the room chat agent.
+#pragma once
+
+#include "im_records.h"
+
+#include <QObject>
+
+class ChatSigSender : public QObject {
+  Q_OBJECT
+ public:
+  static ChatSigSender* instance();
+
+ signals:
+  void sig_RecvMsg_RecvMessage(Vy_RecvMsgData message);
+  void sig_onSendChatMessage(int cseq, Vy_ChatResult result);
+  void sig_GetHistoryMessageCountResponse(int cseq, Vy_HistoryMessageCountResponse response);
+  void sig_GetHistoryMessageResponse(int cseq, Vy_HistoryMessageResponse response);
+
+ private:
+  ChatSigSender() = default;
+};

@@ -1,0 +1,58 @@
+// Hub of the microphone modes: the microphone answers and pushes, emitted on the
+// signalling client's callback thread, and the microphone state that the microphone
+// agents and the media code emit on the agent thread for the room views.
+// Incomplete: the signals that carry the microphone modes' own enumerations (button
+// actions, mode choice, play stack, user role) are still to be added with those types.
+#pragma once
+
+#include "room_datas_def.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class RoomMicModeSigSender : public QObject {
+  Q_OBJECT
+ public:
+  static RoomMicModeSigSender* instance();
+
+ signals:
+  // Answers.
+  void sig_OnGetMicUserList(QVariant res, int cseq, int err_no, QString err_msg);
+  void sig_OnControlMenuMic(QVariant res, int cseq, int err_no, QString err_msg);
+  void sig_OnControlMicQueue(QVariant res, int cseq, int err_no, QString err_msg);
+  void sig_OnRequestFreeVoice(QVariant res, int cseq, int err_no, QString err_msg);
+  void sig_OnGetFreeVoiceUserList(QVariant res, int cseq, int err_no, QString err_msg);
+
+  // Server notifications.
+  void sig_OnNotifyMicControlMenu(QVariant res, int err_no, QString err_msg);
+  void sig_OnNotifyAnchorMicStarted(QVariant res, int err_no, QString err_msg);
+  void sig_OnNotifyControlMic(QVariant res, int err_no, QString err_msg);
+  void sig_OnNotifyForbidChannelMic(QVariant res, int err_no, QString err_msg);
+  void sig_OnNotifyForbidAnchorMic(QVariant res, int err_no, QString err_msg);
+  void sig_OnNotifyVoiceUserChanged(QVariant res, int err_no, QString err_msg);
+
+  // Microphone state for the views.
+  void sig_setMiclistDataForUI(MicUserList list);
+  void sig_setUIHideMicTimeLabel(bool hide, bool isAnchor, qulonglong userId);
+  void sig_setUIPlayerControl(bool show, bool enabled, QString caption, bool preview, QString previewCaption);
+  void sig_setUIVoiceBtn(bool enabled, QString caption);
+  void sig_setUIRobMicBtnBefor(bool value);
+  void sig_setUIControlMicBtnBefor(bool value);
+  void sig_setUIForbidMicBtnBefor(bool value);
+  void sig_setUIShowLinderWnd(bool value);
+  void sig_setUIRecord(bool value);
+  void sig_MediaNetBroken(bool value);
+  void sig_setUIAddMicTime();
+  void sig_setUIShowReport();
+  void sig_resetCurUserRole();
+  void sig_setUIAskAgreeLinkMic(QString text);
+  void sig_showPromptBox(QString text);
+  void sig_setVideoDeviceStringList(QStringList devices);
+  void sig_setAudioDeviceStringList(QStringList devices);
+  void sig_setAudioSpeakerDeviceStringList(QStringList devices);
+
+ private:
+  RoomMicModeSigSender() = default;
+};

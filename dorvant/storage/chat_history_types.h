@@ -1,0 +1,5 @@
+// Registers the types that chat-history requests and answers carry in queued signals.
+// Any thread; repeated calls are harmless.
+#pragma once
+
+void registerChatHistoryTypes();

@@ -1,0 +1,41 @@
+#include "db_chat_msg.h"
+
+#include "sql_values.h"
+
+DBChatMsg::DBChatMsg()
+    : ChatHistoryTable(QStringLiteral("chatTable"), QStringLiteral("friendID"),
+                       QStringLiteral("messageSeq integer PRIMARY KEY UNIQUE NOT NULL, friendID int, "
+                                      "friendName nvarchar, sendOrRecv char, type int, content ntext, "
+                                      "thenTime datetime"),
+                       {QStringLiteral("friendID"), QStringLiteral("friendName"), QStringLiteral("sendOrRecv"),
+                        QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {
+  connect(this, &DBChatMsg::sig_insertMsg, this, &DBChatMsg::insertMsg);
+  connect(this, &DBChatMsg::sig_getMsgCount, this, &DBChatMsg::getMsgCount);
+  connect(this, &DBChatMsg::sig_getMsgList, this, &DBChatMsg::getMsgList);
+}
+
+void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
+                          const QString& msgContent, const QDateTime& dateTime) {
+  insertRow({idToColumn(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
+             timeToColumn(dateTime)});
+}
+
+void DBChatMsg::getMsgCount(IDbHandler* handleAddr, quint64 friendId) {
+  const int count = countRows(friendId);
+  if (handleAddr) handleAddr->onGetMsgCount(count, friendId);
+}
+
+void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {
+  QList<MessageInfo> page;
+  forEachPageRow(curPage, msgCount, frindUserID, [&page](const QSqlQuery& row) {
+    MessageInfo message;
+    message.friendID = idFromColumn(row.value(0));
+    message.friendName = row.value(1).toString();
+    message.sendOrRecv = flagFromColumn(row.value(2));
+    message.type = row.value(3).toInt();
+    message.content = row.value(4).toString();
+    message.thenTime = timeFromColumn(row.value(5));
+    page.append(message);
+  });
+  if (handleAddr) handleAddr->onGetMsgList(page);
+}

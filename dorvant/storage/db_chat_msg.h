@@ -1,0 +1,28 @@
+// The one-to-one history table "chatTable". Lives on the database thread; its request
+// signals may be emitted from any thread and are queued there, so requests run one at a
+// time in the order each thread made them.
+#pragma once
+
+#include <QDateTime>
+
+#include "chat_history_table.h"
+#include "idb_handler.h"
+
+class DBChatMsg : public ChatHistoryTable {
+  Q_OBJECT
+ public:
+  DBChatMsg();
+
+ signals:
+  void sig_insertMsg(quint64 friendUserID, QString friendNickname, bool isSendMsg, int msgType, QString msgContent,
+                     QDateTime dateTime);
+  void sig_getMsgCount(IDbHandler* handleAddr, quint64 friendId);
+  void sig_getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
+
+ private slots:
+  // Database thread.
+  void insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
+                 const QString& msgContent, const QDateTime& dateTime);
+  void getMsgCount(IDbHandler* handleAddr, quint64 friendId);
+  void getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
+};

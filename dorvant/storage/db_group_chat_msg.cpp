@@ -1,0 +1,39 @@
+#include "db_group_chat_msg.h"
+
+#include "sql_values.h"
+
+DBGroupChatMsg::DBGroupChatMsg()
+    : ChatHistoryTable(QStringLiteral("groupChatTable"), QStringLiteral("groupID"),
+                       QStringLiteral("messageSeq integer PRIMARY KEY UNIQUE NOT NULL, groupID int, userID int, "
+                                      "userName nvarchar, type int, content ntext, thenTime datetime"),
+                       {QStringLiteral("groupID"), QStringLiteral("userID"), QStringLiteral("userName"),
+                        QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {
+  connect(this, &DBGroupChatMsg::sig_insertMsg, this, &DBGroupChatMsg::insertMsg);
+  connect(this, &DBGroupChatMsg::sig_getMsgCount, this, &DBGroupChatMsg::getMsgCount);
+  connect(this, &DBGroupChatMsg::sig_getMsgList, this, &DBGroupChatMsg::getMsgList);
+}
+
+void DBGroupChatMsg::insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
+                               const QString& msgContent, const QDateTime& dateTime) {
+  insertRow({idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
+}
+
+void DBGroupChatMsg::getMsgCount(IDbHandler* handleAddr, quint64 groupId) {
+  const int count = countRows(groupId);
+  if (handleAddr) handleAddr->onGetMsgCount(count, groupId);
+}
+
+void DBGroupChatMsg::getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {
+  QList<GroupMessageInfo> page;
+  forEachPageRow(curPage, msgCount, groupId, [&page, groupId](const QSqlQuery& row) {
+    GroupMessageInfo message;
+    message.groupID = groupId;
+    message.userID = idFromColumn(row.value(1));
+    message.userName = row.value(2).toString();
+    message.type = row.value(3).toInt();
+    message.content = row.value(4).toString();
+    message.thenTime = timeFromColumn(row.value(5));
+    page.append(message);
+  });
+  if (handleAddr) handleAddr->onGetGrpMsgList(page);
+}

@@ -1,0 +1,43 @@
+#include "db_manager.h"
+
+#include "system_db_mgr.h"
+#include "user_db_mgr.h"
+
+DBManager* DBManager::instance() {
+  static DBManager manager;
+  return &manager;
+}
+
+SystemDbMgr* DBManager::getSystemDB() { return SystemDbMgr::instance(); }
+
+void DBManager::closeSystemDB() { SystemDbMgr::instance()->close(); }
+
+void DBManager::openUserDB() { UserDbMgr::instance()->open(); }
+
+void DBManager::closeUserDB() { UserDbMgr::instance()->close(); }
+
+void DBManager::insertChatMsg(quint64 friendId, const QString& friendName, bool sent, int kind,
+                              const QString& content, const QDateTime& time) {
+  emit UserDbMgr::instance()->chatTable()->sig_insertMsg(friendId, friendName, sent, kind, content, time);
+}
+
+void DBManager::getChatMsgCount(IDbHandler* handler, quint64 friendId) {
+  emit UserDbMgr::instance()->chatTable()->sig_getMsgCount(handler, friendId);
+}
+
+void DBManager::getChatMsgList(int page, int pageSize, quint64 friendId, IDbHandler* handler) {
+  emit UserDbMgr::instance()->chatTable()->sig_getMsgList(page, pageSize, friendId, handler);
+}
+
+void DBManager::insertGroupMsg(quint64 groupId, quint64 senderId, const QString& senderName, int kind,
+                               const QString& content, const QDateTime& time) {
+  emit UserDbMgr::instance()->groupChatTable()->sig_insertMsg(groupId, senderId, senderName, kind, content, time);
+}
+
+void DBManager::getGroupMsgCount(IDbHandler* handler, quint64 groupId) {
+  emit UserDbMgr::instance()->groupChatTable()->sig_getMsgCount(handler, groupId);
+}
+
+void DBManager::getGroupMsgList(int page, int pageSize, quint64 groupId, IDbHandler* handler) {
+  emit UserDbMgr::instance()->groupChatTable()->sig_getMsgList(page, pageSize, groupId, handler);
+}

@@ -1,0 +1,21 @@
+// Receiver of chat-history answers. The database thread calls these, once per count or page
+// request; an implementation must outlive every request that names it.
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+
+#include "chat_history_records.h"
+
+class IDbHandler : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+
+  virtual void onGetMsgCount(const int& msgCount, quint64 id) = 0;
+  virtual void onGetMsgList(QList<MessageInfo>& msgList) = 0;
+  virtual void onGetGrpMsgList(QList<GroupMessageInfo>& grpMsgList) = 0;
+};
+
+Q_DECLARE_METATYPE(IDbHandler*)

@@ -1,0 +1,22 @@
+// How values are written to and read from the local databases' columns. Any thread.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Ids are 64-bit. SQLite integers are signed 64-bit, so an id is stored with the same bits
+// as a signed value and read back the same way: every id, even above 2^63, round-trips.
+inline QVariant idToColumn(quint64 id) { return QVariant(static_cast<qint64>(id)); }
+inline quint64 idFromColumn(const QVariant& value) { return static_cast<quint64>(value.toLongLong()); }
+
+// Flags are the one-character texts "1" and "0".
+inline QString flagToColumn(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
+inline bool flagFromColumn(const QVariant& value) { return value.toString() == QLatin1String("1"); }
+
+// Times are local times as text, to the second.
+inline QString timeFormat() { return QStringLiteral("yyyy-MM-dd hh:mm:ss"); }
+inline QString timeToColumn(const QDateTime& time) { return time.toString(timeFormat()); }
+inline QDateTime timeFromColumn(const QVariant& value) {
+  return QDateTime::fromString(value.toString(), timeFormat());
+}

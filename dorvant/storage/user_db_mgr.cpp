@@ -1,0 +1,19 @@
+#include "user_db_mgr.h"
+
+#include "file_path_mgr.h"
+
+UserDbMgr* UserDbMgr::instance() {
+  static UserDbMgr* const mgr = new UserDbMgr;
+  return mgr;
+}
+
+UserDbMgr::UserDbMgr() : LocalDbMgr(QStringLiteral("userDb")) {}
+
+QString UserDbMgr::databaseFile() const {
+  return FilePathMgr::instance()->getUserDBPath() + QStringLiteral("user.db");
+}
+
+void UserDbMgr::attachTables(QSqlDatabase* db) {
+  chatTable_.setDatabase(db);
+  groupChatTable_.setDatabase(db);
+}

@@ -1,0 +1,132 @@
+#include "vy_client.h"
+
+#include "buddy_agent.h"
+#include "chat_agent.h"
+#include "group_chat_agent.h"
+#include "http_agent.h"
+#include "http_stand_in.h"
+#include "logger.h"
+#include "login_agent.h"
+#include "process_agent.h"
+#include "qt_test_support.h"
+#include "room_agent.h"
+#include "room_chat_agent.h"
+#include "room_manager_agent.h"
+#include "user_info_agent.h"
+#include "util_agent.h"
+#include "webmule.h"
+
+#include "download_handlers.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+ServerBases basesAt(const std::string& base) {
+  const QString root = QString::fromStdString(base);
+  return {root + "/live", root + "/uploadapi", root + "/file", root + "/image/", root + "/balance"};
+}
+
+TEST(VyClient, GettersAreNullUntilInitConnectAndThenEveryAgentHasItsThread) {
+  testApp();
+  VyClient* client = VyClient::instance();
+  EXPECT_EQ(client, VyClient::instance());
+  EXPECT_EQ(client->getChatAgent(), nullptr);
+  EXPECT_EQ(client->getLoginAgent(), nullptr);
+  EXPECT_EQ(client->getHttpAgent(), nullptr);
+
+  client->initConnect();
+  QThread* agentThread = AgentThreadMgr::getAgentThread();
+  EXPECT_NE(agentThread, QThread::currentThread());
+  EXPECT_TRUE(agentThread->isRunning());
+  const QObject* onAgentThread[] = {client->getChatAgent(),       client->getBuddyAgent(),
+                                    client->getUserInfoAgent(),   client->getRoomAgent(),
+                                    client->getRoomManagerAgent(), client->getGroupChatAgent(),
+                                    client->getProcessAgent(),    client->getUtilAgent(),
+                                    client->getRoomChatAgent(),   client->getLoginAgent()};
+  for (const QObject* agent : onAgentThread) {
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->thread(), agentThread) << agent->metaObject()->className();
+    EXPECT_EQ(agent->parent(), nullptr);
+  }
+  ASSERT_NE(client->getHttpAgent(), nullptr);
+  EXPECT_EQ(client->getHttpAgent()->thread(), QThread::currentThread());
+}
+
+TEST(VyClient, RequestSignalFromTheUiThreadRunsOnTheAgentThreadAfterTheEmitterReturns) {
+  testApp();
+  devserver::HttpStandIn server;
+  ASSERT_GT(server.start(), 0);
+  Webmule::instance()->setServerBases(basesAt(server.baseUrl()));
+  VyClient::instance()->initConnect();
+  LoginAgent* agent = VyClient::instance()->getLoginAgent();
+
+  std::atomic<bool> emitterReturned{false};
+  std::atomic<bool> ranAfterReturn{false};
+  std::atomic<QThread*> slotThread{nullptr};
+  Logger::instance()->setSink([&](Logger::Level, const QString& line) {
+    if (!line.contains("LoginAgent: checking the version")) return;
+    slotThread = QThread::currentThread();
+    ranAfterReturn = emitterReturned.load();
+  });
+  SignalRecorder loginWindow(agent, &LoginAgent::sig_showLoginWindow);
+  emit agent->checkVersion(true);
+  emitterReturned = true;
+
+  ASSERT_TRUE(loginWindow.waitFor());  // the answer relayed back from the version check
+  Logger::instance()->setSink(nullptr);
+  EXPECT_EQ(slotThread.load(), AgentThreadMgr::getAgentThread());
+  EXPECT_TRUE(ranAfterReturn.load());
+  EXPECT_EQ(std::get<0>(loginWindow.last()), true);
+}
+
+TEST(VyClient, HttpAgentReturnsWhatTheHttpClientReturned) {
+  testApp();
+  devserver::HttpStandIn server;
+  ASSERT_GT(server.start(), 0);
+  server.putFile("a.png", "bytes");
+  VyClient::instance()->initConnect();
+  HttpAgent* agent = VyClient::instance()->getHttpAgent();
+  QTemporaryDir dir;
+  HttpDownloadFile handler;
+  SignalRecorder done(&handler, &HttpDownloadFile::sig_downloadHead);
+
+  const QString base = QString::fromStdString(server.baseUrl()) + "/file/download/";
+  EXPECT_EQ(agent->downLoadFile(base + "%2e%2e%2f", dir.path(), &handler), -1);
+  EXPECT_GT(agent->downLoadFile(base + "a.png", dir.path(), &handler), 0);
+  ASSERT_TRUE(done.waitFor(2));
+  EXPECT_EQ(done.at(0), std::make_tuple(false, QString()));
+  EXPECT_EQ(done.at(1), std::make_tuple(true, dir.filePath("a.png")));
+}
+
+TEST(UserInfoAgent, CurrentUserIsCopiedInAndOutFromAnyThread) {
+  testApp();
+  VyClient::instance()->initConnect();
+  UserInfoAgent* agent = VyClient::instance()->getUserInfoAgent();
+  SHOW_USER_INFO info;
+  info.userId = 42;
+  info.gender = GenderMale;
+  info.token = "t";
+  agent->setCurrentUserInfo(info);
+  agent->setCurrentUserId(43);
+
+  SHOW_USER_INFO seen;
+  quint64 seenId = 0;
+  QThread* reader = QThread::create([&] {
+    agent->getCurrentUserInfo(seen);
+    seenId = agent->getCurrentUserId();
+  });
+  reader->start();
+  reader->wait();
+  delete reader;
+  EXPECT_EQ(seen.userId, 42u);
+  EXPECT_EQ(seen.token, "t");
+  EXPECT_EQ(seenId, 43u);  // the id is kept apart from the record
+  EXPECT_EQ(agent->getCurrentUserGender(), GenderMale);
+}
+
+}  // namespace
