@@ -1,5 +1,6 @@
 #include "im/common_im.h"
 
+#include "im/group_requests.h"
 #include "im/im_requests.h"
 
 using talvik::SendImRequest;
@@ -85,6 +86,98 @@ int CCommonIM::ChangeOnlineState(const ChangeOnlineStateRequest_s* record) {
   return SendImRequest(frame_sender(), requests::kChangeOnlineState, record);
 }
 
+int CCommonIM::JoinGroup(const JoinGroupRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kJoinGroup, record);
+}
+
+int CCommonIM::ExitGroup(const ExitGroupRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kExitGroup, record);
+}
+
+int CCommonIM::GetGroupUserList(const GetGroupUserListRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kGetGroupUserList, record);
+}
+
+int CCommonIM::GetGroupUserInfo(const GetGroupUserInfoRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kGetGroupUserInfo, record);
+}
+
+int CCommonIM::KickoutGroupUser(const KickoutGroupUserRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kKickoutGroupUser, record);
+}
+
+int CCommonIM::SetGroupManager(const SetGroupManagerRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kSetGroupManager, record);
+}
+
+int CCommonIM::CreateGroup(const CreateGroupRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kCreateGroup, record);
+}
+
+int CCommonIM::DeleteGroup(const DeleteGroupRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kDeleteGroup, record);
+}
+
+int CCommonIM::UpdateGroupRemark(const UpdateGroupRemarkRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kUpdateGroupRemark, record);
+}
+
+int CCommonIM::UpdateGroupInfo(const UpdateGroupInfoRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kUpdateGroupInfo, record);
+}
+
+int CCommonIM::UpdateGroupOption(const UpdateGroupOptionRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kUpdateGroupOption, record);
+}
+
+int CCommonIM::GetGroupInfo(const GetGroupInfoRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kGetGroupInfo, record);
+}
+
+int CCommonIM::UpdateGroupNotice(const UpdateGroupNoticeRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kUpdateGroupNotice, record);
+}
+
+int CCommonIM::GetGroupUserCard(const GetGroupUserCardRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kGetGroupUserCard, record);
+}
+
+int CCommonIM::UpdateGroupUserCard(const GroupCard_s* record) {
+  return SendImRequest(frame_sender(), requests::kUpdateGroupUserCard, record);
+}
+
+int CCommonIM::SetGroupMsgMode(const SetGroupMsgModeRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kSetGroupMsgMode, record);
+}
+
+int CCommonIM::SetGroupTalkMode(const SetGroupTalkModeRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kSetGroupTalkMode, record);
+}
+
+int CCommonIM::GetGroupOption(const GetGroupOptionRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kGetGroupOption, record);
+}
+
+int CCommonIM::GetGroupManagerList(const GetGroupManagerListRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kGetGroupManagerList, record);
+}
+
+int CCommonIM::JoinGroupVerify(const JoinGroupVerifyRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kJoinGroupVerify, record);
+}
+
+int CCommonIM::JoinGroupConfirm(const JoinGroupConfirmRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kJoinGroupConfirm, record);
+}
+
+int CCommonIM::InviteJoinGroup(const InviteJoinGroupRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kInviteJoinGroup, record);
+}
+
+int CCommonIM::InviteJoinGroupReply(const InviteJoinGroupReply_s* record) {
+  return SendImRequest(frame_sender(), requests::kInviteJoinGroupReply, record);
+}
+
 int CCommonIM::UpdateUserInfo(const UpdateUserInfoRequest_s* record) {
   return SendImRequest(frame_sender(), requests::kUpdateUserInfo, record);
 }
@@ -99,4 +192,36 @@ int CCommonIM::UpdateUserNickName(const UpdateUserNickNameRequest_s* record) {
 
 int CCommonIM::UpdateAvatar(const UpdateAvatarRequest_s* record) {
   return SendImRequest(frame_sender(), requests::kUpdateAvatar, record);
+}
+
+int CCommonIM::UplinkMessage(const UplinkMessageRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kUplinkMessage, record);
+}
+
+int CCommonIM::UplinkGroupMessage(const UplinkGroupMessageRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kUplinkGroupMessage, record);
+}
+
+int CCommonIM::RegisterInterestGroupId(const InterestGroupIdRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kRegisterInterestGroupId, record);
+}
+
+int CCommonIM::UnRegisterInterestGroupId(const InterestGroupIdRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kUnRegisterInterestGroupId, record);
+}
+
+int CCommonIM::HistoryMessageCountInfo(const HistoryMessageCountInfoRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kHistoryMessageCountInfo, record);
+}
+
+int CCommonIM::HistoryMessageFromUser(const HistoryMessageFromUserRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kHistoryMessageFromUser, record);
+}
+
+int CCommonIM::HistoryGroupMessage(const HistoryGroupMessageRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kHistoryGroupMessage, record);
+}
+
+int CCommonIM::HistoryMessageFromUser2(const HistoryMessageFromUserRequest_s* record) {
+  return SendImRequest(frame_sender(), requests::kHistoryMessageFromUser2, record);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "common/frame_sender.h"
@@ -24,13 +25,25 @@ constexpr ImRequest<Record, Message> Request(uint16_t cmd_id, Message (*build)(c
   return {cmd_id, route, build};
 }
 
-// Sends nothing and returns 0 for a null record; otherwise builds, sends and returns the
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Sends nothing and returns 0 for a null record, or for a record its builder refuses (a builder
+// that can refuse returns an optional message); otherwise builds, sends and returns the
 // sequence number.
 template <typename Record, typename Message>
 int32_t SendImRequest(FrameSender& sender, const ImRequest<Record, Message>& request,
                       const std::common_type_t<Record>* record) {
   if (record == nullptr) return 0;
-  return SendRequestMessage(sender, request.route, request.cmd_id, request.build(*record));
+  const Message message = request.build(*record);
+  if constexpr (IsOptional<Message>::value) {
+    if (!message) return 0;
+    return SendRequestMessage(sender, request.route, request.cmd_id, *message);
+  } else {
+    return SendRequestMessage(sender, request.route, request.cmd_id, message);
+  }
 }
 
 namespace im_requests {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "korvo/im_group_records.h"
+#include "korvo/notify_records.h"
 #include "korvo/room_records.h"
 
 #define TALVIK_EXPORT __attribute__((visibility("default")))
@@ -36,92 +38,6 @@ struct UpdateUserMoodRequest_s;
 struct UpdateUserNickNameRequest_s;
 struct UpdateAvatarRequest_s;
 struct Result_t;
-
-// Records of chat groups, messages and history (korvo/im_group_records.h).
-struct JoinGroupRequest_s;
-struct ExitGroupRequest_s;
-struct GetGroupUserListRequest_s;
-struct GetGroupUserInfoRequest_s;
-struct KickoutGroupUserRequest_s;
-struct SetGroupManagerRequest_s;
-struct CreateGroupRequest_s;
-struct DeleteGroupRequest_s;
-struct UpdateGroupRemarkRequest_s;
-struct UpdateGroupInfoRequest_s;
-struct UpdateGroupOptionRequest_s;
-struct GetGroupInfoRequest_s;
-struct UpdateGroupNoticeRequest_s;
-struct GetGroupUserCardRequest_s;
-struct GroupCard_s;
-struct SetGroupMsgModeRequest_s;
-struct SetGroupTalkModeRequest_s;
-struct GetGroupOptionRequest_s;
-struct GetGroupManagerListRequest_s;
-struct JoinGroupVerifyRequest_s;
-struct JoinGroupConfirmRequest_s;
-struct InviteJoinGroupRequest_s;
-struct InviteJoinGroupReply_s;
-struct UplinkMessageRequest_s;
-struct UplinkGroupMessageRequest_s;
-struct InterestGroupIdRequest_s;
-struct HistoryMessageCountInfoRequest_s;
-struct HistoryMessageFromUserRequest_s;
-struct HistoryGroupMessageRequest_s;
-
-// Records of room, link-mic and red-packet pushes (korvo/notify_records.h).
-struct UserOnlineNotify_s;
-struct OnlineUserCountNotify_s;
-struct SupportingTeamNotify_s;
-struct SendFlowerNotify_s;
-struct ClickHeartNotify_s;
-struct SetChannelInfoNotify_s;
-struct ControlMicNotify_s;
-struct MicControlMenuNotify_s;
-struct SendGiftNotify_s;
-struct ExitChannelNotify_s;
-struct SubscribeLiveCountNotify_s;
-struct SetChannelBaseInfoNotify_s;
-struct SetChannelManagerNotify_s;
-struct SetChannelBroadcastNotify_s;
-struct SetChannelBlackUserNotify_s;
-struct SetAnchorInfoNotify_s;
-struct ExpendTopUserChangeNotify_s;
-struct KickChannelUserNotify_s;
-struct ChangeSupportingTeamNotify_s;
-struct BroadcastMsgNotify_s;
-struct SetBroadcastNotify_s;
-struct SetGiftNotify_s;
-struct SetControlGlobalNotify_s;
-struct UpdateCarConfigNotify_s;
-struct ChannelManageUserInfoNotify_s;
-struct VoiceUserChangedNotify_s;
-struct ShoutTrumpetNotify_s;
-struct FrozenChannelNotify_s;
-struct AnchorMicStartedNotify_s;
-struct SetNobleNotify_s;
-struct RenewNobleNotify_s;
-struct LiveStartedNotify_s;
-struct SetChannelLimitUserNotify_s;
-struct ChannelWriteLimitNotify_s;
-struct UserUpdateVyidNotify_s;
-struct UserSignVipNotify_s;
-struct UserUpdateBaseInfoNotify_s;
-struct UserUpdateCarNotify_s;
-struct ForbidChannelMicNotify_s;
-struct ForbidAnchorMicNotify_s;
-struct SetUpdateConfigNotify_s;
-struct FrozenUserNotify_s;
-struct QuitUnionChannelNotify_s;
-struct GiftContinueEndNotify_s;
-struct ShortIdNotify_s;
-struct StartLiveNotify;
-struct StopLiveNotify;
-struct LinkUserNotify;
-struct LinkAnchorNotify;
-struct LinkResultNotify;
-struct CancelLinkNotify;
-struct SendRedPackNotify_t;
-struct OpenRedPackNotify_t;
 
 class IKorvoCallBackNotify;
 
