@@ -15,7 +15,7 @@ endfunction()
 # One executable per call; each test case runs in its own process, because the library's
 # singletons cannot be restarted. SANITIZED adds it to the sanitizer runs. ASAN_ONLY keeps
 # it out of the ThreadSanitizer run: Debian's Qt is not built with it, so TSan cannot see
-# the locks inside Qt's queued calls and reports every cross-thread hand-off as a race.
+# the locks inside Qt (queued calls, QMutex) and reports their hand-offs as races.
 function(vy_test)
   cmake_parse_arguments(T "SANITIZED;ASAN_ONLY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
