@@ -2,6 +2,8 @@
 // that receives a signal queued on the test thread and waits for it with a time-out.
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
@@ -25,6 +27,19 @@ inline QGuiApplication* testApp() {
     return new QGuiApplication(argc, argv);
   }();
   return app;
+}
+
+// Runs the thread's events until the condition holds; false when it still fails after the
+// time-out. For outcomes that no signal announces, such as a log line.
+template <typename Condition>
+bool waitUntil(Condition condition, int milliseconds = 10000) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!condition()) {
+    if (elapsed.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+  }
+  return true;
 }
 
 // Records every emission of one signal, delivered on the thread that made the recorder.

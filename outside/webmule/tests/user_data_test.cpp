@@ -79,10 +79,11 @@ TEST_F(WebmuleTest, FailedUserDataRequestsAnswerNothingButAreLogged) {
   SignalRecorder card(HttpResSender::instance(), &HttpResSender::sig_onGetUserVcard);
   SignalRecorder loginWindow(HttpResSender::instance(), &HttpResSender::sig_showLoginWindow);
   Webmule::instance()->getUserInfo(5);
-  Webmule::instance()->checkVersion(true);  // answered after the card request on the same thread
+  EXPECT_TRUE(waitUntil([&] { return logLines().join('\n').contains("/live/user/info failed: HTTP status 500"); }));
+  // A later request's answer shows that nothing more is on its way for the failed one.
+  Webmule::instance()->checkVersion(true);
   ASSERT_TRUE(loginWindow.waitFor());
   EXPECT_EQ(card.count(), 0u);
-  EXPECT_TRUE(logLines().join('\n').contains("/live/user/info failed: HTTP status 500"));
 }
 
 }  // namespace
