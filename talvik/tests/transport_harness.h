@@ -119,9 +119,9 @@ class TransportRig {
   bool ConnectAndLogIn(const std::string& address);
   // Waits until both worker threads have run two full turns: whatever was due when
   // called has been handled and its events delivered.
-  void Settle();
+  static void Settle();
   // Moves the fake tick and settles.
-  void Advance(uint32_t ms);
+  static void Advance(uint32_t ms);
 
  private:
   LogCapture log_;

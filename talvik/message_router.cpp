@@ -1,0 +1,51 @@
+#include "message_router.h"
+
+#include <glog/logging.h>
+
+#include <cstdio>
+
+#include "transport/packet.h"
+
+KORVO_MessageHandler::KORVO_MessageHandler() = default;
+
+KORVO_MessageHandler::~KORVO_MessageHandler() = default;
+
+int KORVO_MessageHandler::SetNotify(IKorvoCallBackNotify* notify) {
+  if (notify == nullptr) return 0;
+  notify_ = notify;
+  im_ = std::make_unique<ImCallback>(*notify_);
+  return 1;
+}
+
+void KORVO_MessageHandler::OnConnectionEvent(int32_t code, const char* text, const char* detail) {
+  if (notify_) notify_->OnConnectHandler(code, text, detail);
+}
+
+void KORVO_MessageHandler::OnPacketTimeOut(const vywire::Packet& request) {
+  if (notify_) notify_->OnTimeOut(request.header.cmd_id, request.header.cseq);
+}
+
+void KORVO_MessageHandler::OnPacketSendFailed(const vywire::Packet& request) {
+  if (notify_) notify_->OnSendMessageError(request.header.cmd_id, request.header.cseq);
+}
+
+bool KORVO_MessageHandler::IsRoomCommand(uint16_t cmd_id) {
+  return (cmd_id >= 0x3001 && cmd_id <= 0x3FFF) || (cmd_id >= 0x4400 && cmd_id <= 0x440F);
+}
+
+void KORVO_MessageHandler::OnPacket(const vywire::Packet& packet) {
+  const vywire::PacketHeader& h = packet.header;
+  char line[100];
+  std::snprintf(line, sizeof line, "[cmd_id: 0x%04x mod:%d error:%d len:%d]", h.cmd_id, h.mode, h.error,
+                static_cast<int>(h.len));
+  LOG(INFO) << line;
+  if (IsRoomCommand(h.cmd_id)) {
+    RouteToRoomDispatcher(packet);
+  } else if (im_) {
+    im_->Dispatch(packet);
+  }
+}
+
+void KORVO_MessageHandler::RouteToRoomDispatcher(const vywire::Packet& packet) {
+  LOG(INFO) << packet.header.cmd_id << " don't dispatch";
+}
