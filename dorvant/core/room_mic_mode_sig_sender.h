@@ -1,10 +1,11 @@
 // Hub of the microphone modes: the microphone answers and pushes, emitted on the
 // signalling client's callback thread, and the microphone state that the microphone
-// agents and the media code emit on the agent thread for the room views.
-// Incomplete: the signals that carry the microphone modes' own enumerations (button
-// actions, mode choice, play stack, user role) are still to be added with those types.
+// agents and the media code emit on the agent thread for the room views. Answers and pushes
+// carry their record in a QVariant ("GetMicUserListResponse_s" and the others).
 #pragma once
 
+#include "mic_mode_types.h"
+#include "room_callback_records.h"
 #include "room_datas_def.h"
 
 #include <QObject>
@@ -35,9 +36,17 @@ class RoomMicModeSigSender : public QObject {
 
   // Microphone state for the views.
   void sig_setMiclistDataForUI(MicUserList list);
+  // The button signals carry the action, its caption, then enabled and visible.
+  void sig_setUIRobMicBtn(QueueMicModeAction action, QString caption, bool enabled, bool visible);
+  void sig_setUIControlMicBtn(ControlMicModeAction action, QString caption, bool enabled, bool visible);
+  void sig_setUIForbidMicBtn(ForbidMicModeAction action, QString caption, bool enabled, bool visible);
+  void sig_changeMode(ChooseMicModeAction mode);
   void sig_setUIHideMicTimeLabel(bool hide, bool isAnchor, qulonglong userId);
+  void sig_setUIChangePlayStack(PlayStack stack, bool displayPanel);
   void sig_setUIPlayerControl(bool show, bool enabled, QString caption, bool preview, QString previewCaption);
+  void sig_setUIPlayerTools(UserRole role, bool enabled);
   void sig_setUIVoiceBtn(bool enabled, QString caption);
+  void sig_setCurUserRole(UserRole role);
   void sig_setUIRobMicBtnBefor(bool value);
   void sig_setUIControlMicBtnBefor(bool value);
   void sig_setUIForbidMicBtnBefor(bool value);

@@ -1,7 +1,9 @@
 // Hub of the room answers and pushes: emitted by the room callbacks on the signalling
 // client's callback thread, queued to the room agent and the room chat agent. Results
-// travel as a QVariant holding the room record.
+// travel as a QVariant holding the room record ("EnterChannelResponse_s" and the others).
 #pragma once
+
+#include "room_callback_records.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-// Registers the type under its name as written, which is the name the Parts use.
+// Registers the type under its name as written, which is the name listeners connect by.
 #define VY_REGISTER(T) qRegisterMetaType<T>(#T)
 
 void registerSharedTypes() {
@@ -120,6 +120,71 @@ void registerSharedTypes() {
     VY_REGISTER(InviteJoinGroupReplyNotify);
     VY_REGISTER(RecvGroupMessage_UI);
     qRegisterMetaType<RegisterInterestedGroups>("UnRegisterInterestedGroups");
+    // Chat-group answers and events of the signalling client, and the lists beside them.
+    VY_REGISTER(Result_t);
+    VY_REGISTER(InviteJoinGroupInfo);
+    VY_REGISTER(InviteJoinGroupReplyInfo);
+    VY_REGISTER(GetGroupListResponse_t);
+    VY_REGISTER(GroupBaseInfo_t);
+    VY_REGISTER(QList<GroupBaseInfo_t>);
+    VY_REGISTER(JoinGroupResponse_t);
+    VY_REGISTER(QuitGroupResponse_t);
+    VY_REGISTER(JoinGroupVerifyResponse_t);
+    VY_REGISTER(GetGroupManagerListResponse_t);
+    VY_REGISTER(GetGroupMemberIDListResponse_t);
+    VY_REGISTER(QList<uint64>);
+    VY_REGISTER(GetGroupUserBaseInfoResponse_t);
+    VY_REGISTER(GroupMemberInfo_t);
+    VY_REGISTER(QList<GroupMemberInfo_t>);
+    VY_REGISTER(GetGroupOptionResponse_t);
+    VY_REGISTER(CreateGroupReqsponse_t);
+    VY_REGISTER(DropGroupReqsponse_t);
+    VY_REGISTER(GetGroupInfoResponse_t);
+    VY_REGISTER(GetGroupCardResponse_t);
+    VY_REGISTER(RecvGroupMsgRequest_t);
+    VY_REGISTER(UpdateGroupInfo_t);
+    VY_REGISTER(UpdateGroupSettingRequest_t);
+    VY_REGISTER(UpdateGroupNoticeNotify_t);
+    VY_REGISTER(UpdateGroupCardNotify_t);
+    VY_REGISTER(JoinGroupNotify_t);
+    VY_REGISTER(QuitGroupNotify_t);
+    VY_REGISTER(DropGroupRequest_t);
+    VY_REGISTER(JoinGroupAuditNotify_t);
+    VY_REGISTER(JoinGroupVerifyRequest_t);
+    VY_REGISTER(KickoutGroupMemberInfo_t);
+    VY_REGISTER(SetGroupManagerInfo_t);
+    // Room and microphone records carried whole in the room hubs' results; those that hold
+    // a list travel as their carried copies under the record's name.
+    VY_REGISTER(EnterChannelResponse_s);
+    VY_REGISTER(ExitChannelResponse_s);
+    VY_REGISTER(ControlMenuMicResponse_s);
+    VY_REGISTER(ControlMicQueueResponse_s);
+    VY_REGISTER(KickChannelUserResponse_s);
+    VY_REGISTER(SendGiftResponse_s);
+    VY_REGISTER(ShoutTrumpetResponse_s);
+    VY_REGISTER(UserQuitUnionResponse_s);
+    VY_REGISTER(GetChannelWriteLimitResponse_s);
+    VY_REGISTER(SetChannelWriteLimitResponse_s);
+    VY_REGISTER(SetChannelNoticeResponse_s);
+    VY_REGISTER(SetBroadcastResponse_s);
+    VY_REGISTER(OnlineUserCountNotify_s);
+    VY_REGISTER(AnchorMicStartedNotify_s);
+    VY_REGISTER(ForbidChannelMicNotify_s);
+    VY_REGISTER(ForbidAnchorMicNotify_s);
+    qMetaTypeId<carried::GetMicStateInfoResponse_s>();
+    qMetaTypeId<carried::GetMicUserListResponse_s>();
+    qMetaTypeId<carried::ControlMicNotify_s>();
+    qMetaTypeId<carried::MicControlMenuNotify_s>();
+    qMetaTypeId<carried::GetFreeVoiceUserListResponse_s>();
+    qMetaTypeId<carried::RequestFreeVoiceResponse_s>();
+    qMetaTypeId<carried::VoiceUserChangedNotify_s>();
+    // Values of the microphone hub's view signals.
+    VY_REGISTER(QueueMicModeAction);
+    VY_REGISTER(ControlMicModeAction);
+    VY_REGISTER(ForbidMicModeAction);
+    VY_REGISTER(ChooseMicModeAction);
+    VY_REGISTER(PlayStack);
+    VY_REGISTER(UserRole);
     // Lists and maps that travel on their own.
     qRegisterMetaType<QMap<int, QString>>("QMap<int, QString>");
     VY_REGISTER(QList<qint64>);

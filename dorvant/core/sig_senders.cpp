@@ -1,6 +1,7 @@
 #include "buddy_sig_sender.h"
 #include "chat_sig_sender.h"
 #include "group_chat_sig_sender.h"
+#include "group_chat_sig_sender_for_ui.h"
 #include "login_sig_sender.h"
 #include "room_mic_mode_sig_sender.h"
 #include "room_sig_sender.h"
@@ -25,6 +26,11 @@ ChatSigSender* ChatSigSender::instance() {
 
 GroupChatSigSender* GroupChatSigSender::instance() {
   static GroupChatSigSender* const hub = new GroupChatSigSender;
+  return hub;
+}
+
+GroupChatSigSenderForUI* GroupChatSigSenderForUI::instance() {
+  static GroupChatSigSenderForUI* const hub = new GroupChatSigSenderForUI;
   return hub;
 }
 
