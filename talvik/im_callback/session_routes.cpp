@@ -30,8 +30,8 @@ InviteJoinGroupReplyInfo MakeInviteJoinGroupReplyInfo(const TerminalProtocol::In
   return record;
 }
 
-// Refusals of the message transfer sign-in: the text the host shows (GBK, as the host expects it)
-// and the reason number written to standard output.
+// Refusals of the message transfer sign-in: the text the host shows (UTF-8, as the host reads every
+// text) and the reason number written to standard output.
 struct MtsLoginRefusal {
   uint16_t status;
   const char* text;
@@ -39,8 +39,8 @@ struct MtsLoginRefusal {
 };
 
 constexpr MtsLoginRefusal kMtsLoginRefusals[] = {
-    {16951, "\xD6\xD8\xB8\xB4\xB5\xC7\xC2\xBD", 1},  // "重复登陆": already signed in elsewhere
-    {16952, "\xB7\xFE\xCE\xF1\xC6\xF7\xC3\xA6", 2},  // "服务器忙": the server is busy
+    {16951, "重复登陆", 1},  // already signed in elsewhere
+    {16952, "服务器忙", 2},  // the server is busy
 };
 constexpr MtsLoginRefusal kOtherMtsLoginRefusal = {0, "unknown error", 3};
 

@@ -564,8 +564,8 @@ TEST(ImDispatchMtsLogin, SignInAnswerTellsTheHostWhy) {
   };
   const Case cases[] = {
       {200, 0, "ok", ""},
-      {16951, 16951, "\xD6\xD8\xB8\xB4\xB5\xC7\xC2\xBD", "login mts failed, code:1"},
-      {16952, 16952, "\xB7\xFE\xCE\xF1\xC6\xF7\xC3\xA6", "login mts failed, code:2"},
+      {16951, 16951, "\xE9\x87\x8D\xE5\xA4\x8D\xE7\x99\xBB\xE9\x99\x86", "login mts failed, code:1"},  // UTF-8
+      {16952, 16952, "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE5\xBF\x99", "login mts failed, code:2"},
       {401, 401, "unknown error", "login mts failed, code:3"},
   };
   for (const Case& c : cases) {

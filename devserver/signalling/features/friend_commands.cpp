@@ -1,0 +1,287 @@
+// Friends on the stand-in terminal access server: the list and the friends' basic data, user
+// profiles, adding (at once, after the other user's confirmation, or with the answer to a
+// question), removing, moving between branches, remarks and the verification settings. The
+// other user hears of a change through a push.
+#include <cstdint>
+#include <string>
+
+#include "signalling/feature_registry.h"
+#include "signalling/features/signed_in_user.h"
+#include "signalling/terminal_result.h"
+#include "terminal_protocol.pb.h"
+
+namespace devserver {
+namespace {
+
+namespace tp = TerminalProtocol;
+
+constexpr uint16_t kCmdGetFriendList = 0x4105;
+constexpr uint16_t kCmdAddFriend = 0x4107;
+constexpr uint16_t kCmdDeleteFriend = 0x4108;
+constexpr uint16_t kCmdUpdateFriendBranch = 0x4109;
+constexpr uint16_t kCmdGetUserInfo = 0x410A;
+constexpr uint16_t kCmdUpdateFriendRemark = 0x410B;
+constexpr uint16_t kCmdGetFriendBasicInfo = 0x410C;
+constexpr uint16_t kCmdAddFriendVerify = 0x410F;
+constexpr uint16_t kCmdAddFriendNotify = 0x4142;
+constexpr uint16_t kCmdAddFriendConfirm = 0x4143;
+constexpr uint16_t kCmdSetFriendOption = 0x4146;
+constexpr uint16_t kCmdGetFriendVerifyInfo = 0x4147;
+
+tp::AddFriendNotify FriendAdded(uint64_t user_id, uint64_t friend_id, uint32_t type, uint32_t code = 0,
+                                const std::string& text = "ok") {
+  tp::AddFriendNotify notify;
+  SetResult(notify.mutable_result(), code, text);
+  notify.set_user_id(user_id);
+  notify.set_friend_id(friend_id);
+  notify.set_type(type);
+  return notify;
+}
+
+void GetFriendList(Exchange& exchange) {
+  tp::GetFriendListRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  tp::GetFriendListResponse response;
+  response.set_user_id(request.user_id());
+  exchange.directory().With([&](DirectoryData& data) {
+    const UserEntry& me = SignedInUser(data, exchange);
+    response.set_version_id(me.friends_version);
+    for (const auto& [id, link] : me.friends) response.add_friend_id(id);
+  });
+  exchange.Answer(response);
+}
+
+void GetFriendBasicInfo(Exchange& exchange) {
+  tp::GetFriendBasicInfoRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  tp::GetFriendBasicInfoResponse response;
+  response.set_user_id(request.user_id());
+  exchange.directory().With([&](DirectoryData& data) {
+    for (const uint64_t id : request.friend_id()) {
+      const UserEntry* user = data.Find(id);
+      if (!user) continue;
+      tp::FriendBasicInfo* info = response.add_friend_info();
+      info->set_user_id(id);
+      info->set_nick_name(user->profile.nick_name);
+      info->set_avatar_id(user->profile.avatar_id);
+      info->set_avatar(user->profile.avatar);
+      info->set_sign(user->profile.sign);
+      info->set_level(user->profile.level);
+    }
+  });
+  exchange.Answer(response);
+}
+
+void GetUserInfo(Exchange& exchange) {
+  tp::GetUserInfoRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  tp::GetUserInfoResponse response;
+  const bool found = exchange.directory().With([&](DirectoryData& data) {
+    const UserEntry* user = data.Find(request.friend_id());
+    if (!user) return false;
+    const UserProfile& p = user->profile;
+    response.set_user_id(request.user_id());
+    response.set_friend_id(p.user_id);
+    response.set_vy_number(p.vy_number);
+    response.set_user_name(p.user_name);
+    response.set_nick_name(p.nick_name);
+    response.set_sex(p.sex);
+    response.set_mobile(p.mobile);
+    response.set_birthday(p.birthday);
+    response.set_email(p.email);
+    response.set_user_grade(p.user_grade);
+    response.set_age(p.age);
+    response.set_constellation(p.constellation);
+    response.set_sign(p.sign);
+    response.set_like(p.like);
+    response.set_city(p.city);
+    response.set_personal_desc(p.personal_desc);
+    response.set_real_name(p.real_name);
+    return true;
+  });
+  if (found) {
+    exchange.Answer(response);
+  } else {
+    exchange.AnswerStatus(kStatusNotFound);
+  }
+}
+
+// A request to be friends: the answer tells how the other user takes new friends; one who takes
+// anyone is a friend at once and hears of it.
+void AddFriend(Exchange& exchange) {
+  tp::AddFriendRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  tp::AddFriendResponse response;
+  const bool found = exchange.directory().With([&](DirectoryData& data) {
+    const UserEntry* other = data.Find(request.friend_id());
+    if (!other || request.friend_id() == request.user_id()) return false;
+    response.set_verify_type(other->settings.verify_type);
+    response.set_question_type(other->settings.question_type);
+    if (other->settings.verify_type == kAnyoneMayAdd) data.Befriend(request.user_id(), request.friend_id());
+    return true;
+  });
+  if (!found) {
+    exchange.AnswerStatus(kStatusNotFound);
+    return;
+  }
+  exchange.Answer(response);
+  if (response.verify_type() == kAnyoneMayAdd) {
+    exchange.Push(request.friend_id(), kCmdAddFriendNotify,
+                  FriendAdded(request.user_id(), request.friend_id(), kAnyoneMayAdd));
+  }
+}
+
+// The request with its message, judged by the other user's settings.
+void AddFriendVerify(Exchange& exchange) {
+  tp::AddFriendVerifyRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  tp::AddFriendVerifyResponse response;
+  response.set_user_id(request.user_id());
+  response.set_friend_id(request.friend_id());
+  uint32_t verify_type = kNobodyMayAdd;
+  const bool found = exchange.directory().With([&](DirectoryData& data) {
+    UserEntry* other = data.Find(request.friend_id());
+    if (!other || request.friend_id() == request.user_id()) return false;
+    verify_type = other->settings.verify_type;
+    bool allowed = false;
+    switch (verify_type) {
+      case kAnyoneMayAdd: allowed = true; response.set_reason("added"); break;
+      case kVerificationNeeded:
+        allowed = true;
+        other->verifications_from.insert(request.user_id());
+        response.set_reason("waiting for confirmation");
+        break;
+      case kQuestionAsked:
+        allowed = request.verify_msg() == other->settings.answer;
+        response.set_reason(allowed ? "added" : "wrong answer");
+        break;
+      default: response.set_reason("takes no new friends"); break;
+    }
+    if (allowed && verify_type != kVerificationNeeded) data.Befriend(request.user_id(), request.friend_id());
+    response.set_is_allow(allowed ? 1 : 0);
+    return true;
+  });
+  if (!found) {
+    exchange.AnswerStatus(kStatusNotFound);
+    return;
+  }
+  exchange.Answer(response);
+  if (verify_type == kVerificationNeeded) {
+    exchange.Push(request.friend_id(), kCmdAddFriendVerify, request);
+  } else if (response.is_allow() != 0) {
+    exchange.Push(request.friend_id(), kCmdAddFriendNotify,
+                  FriendAdded(request.user_id(), request.friend_id(), verify_type));
+  }
+}
+
+// The other user's decision on a request that waited for it (result code 0: accepted).
+void AddFriendConfirm(Exchange& exchange) {
+  tp::AddFriendConfirmRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  const bool waiting = exchange.directory().With([&](DirectoryData& data) {
+    UserEntry& me = SignedInUser(data, exchange);
+    if (me.verifications_from.erase(request.friend_id()) == 0) return false;
+    if (request.result().code() == 0) data.Befriend(request.user_id(), request.friend_id());
+    return true;
+  });
+  if (!waiting) {
+    exchange.AnswerStatus(kStatusNotFound);
+    return;
+  }
+  exchange.AnswerStatus(kStatusOk);
+  exchange.Push(request.friend_id(), kCmdAddFriendNotify,
+                FriendAdded(request.user_id(), request.friend_id(), kVerificationNeeded, request.result().code(),
+                            request.result().msg()));
+}
+
+void DeleteFriend(Exchange& exchange) {
+  tp::DeleteFriendRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  const bool removed = exchange.directory().With([&](DirectoryData& data) {
+    if (SignedInUser(data, exchange).friends.count(request.friend_id()) == 0) return false;
+    data.Unfriend(request.user_id(), request.friend_id());
+    return true;
+  });
+  if (!removed) {
+    exchange.AnswerStatus(kStatusNotFound);
+    return;
+  }
+  exchange.AnswerStatus(kStatusOk);
+  tp::DeleteFriendNotify notify;
+  notify.set_user_id(request.user_id());
+  notify.set_friend_id(request.friend_id());
+  exchange.Push(request.friend_id(), kCmdDeleteFriend, notify);
+}
+
+void UpdateFriendBranch(Exchange& exchange) {
+  tp::UpdateFriendBranchRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  const bool moved = exchange.directory().With([&](DirectoryData& data) {
+    UserEntry& me = SignedInUser(data, exchange);
+    const auto link = me.friends.find(request.friend_id());
+    if (link == me.friends.end() || me.branches.count(request.branch_id()) == 0) return false;
+    link->second.branch_id = request.branch_id();
+    ++me.friends_version;
+    return true;
+  });
+  exchange.AnswerStatus(moved ? kStatusOk : kStatusNotFound);
+}
+
+void UpdateFriendRemark(Exchange& exchange) {
+  tp::UpdateFriendRemarkRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  const bool changed = exchange.directory().With([&](DirectoryData& data) {
+    UserEntry& me = SignedInUser(data, exchange);
+    const auto link = me.friends.find(request.friend_id());
+    if (link == me.friends.end()) return false;
+    link->second.remark = request.remark();
+    ++me.friends_version;
+    return true;
+  });
+  exchange.AnswerStatus(changed ? kStatusOk : kStatusNotFound);
+}
+
+void SetFriendOption(Exchange& exchange) {
+  tp::SetFriendOptionRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  exchange.directory().With([&](DirectoryData& data) {
+    FriendSettings& settings = SignedInUser(data, exchange).settings;
+    if (request.has_verify_type()) settings.verify_type = request.verify_type();
+    if (request.has_question_type()) settings.question_type = request.question_type();
+    if (request.has_answer()) settings.answer = request.answer();
+  });
+  exchange.AnswerStatus(kStatusOk);
+}
+
+void GetFriendVerifyInfo(Exchange& exchange) {
+  tp::GetFriendVerifyInfoRequest request;
+  if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  tp::GetFriendVerifyInfoResponse response;
+  exchange.directory().With([&](DirectoryData& data) {
+    const FriendSettings& settings = SignedInUser(data, exchange).settings;
+    response.set_verify_type(settings.verify_type);
+    response.set_question_type(settings.question_type);
+    response.set_answer(settings.answer);
+  });
+  SetResult(response.mutable_result(), 0, "ok");
+  exchange.Answer(response);
+}
+
+void AddFriendCommands(CommandTable& table) {
+  table.Add(kCmdGetFriendList, &GetFriendList);
+  table.Add(kCmdGetFriendBasicInfo, &GetFriendBasicInfo);
+  table.Add(kCmdGetUserInfo, &GetUserInfo);
+  table.Add(kCmdAddFriend, &AddFriend);
+  table.Add(kCmdAddFriendVerify, &AddFriendVerify);
+  table.Add(kCmdAddFriendConfirm, &AddFriendConfirm);
+  table.Add(kCmdDeleteFriend, &DeleteFriend);
+  table.Add(kCmdUpdateFriendBranch, &UpdateFriendBranch);
+  table.Add(kCmdUpdateFriendRemark, &UpdateFriendRemark);
+  table.Add(kCmdSetFriendOption, &SetFriendOption);
+  table.Add(kCmdGetFriendVerifyInfo, &GetFriendVerifyInfo);
+}
+
+const FeatureRegistration kFriends(Server::kTerminalAccess, &AddFriendCommands);
+
+}  // namespace
+}  // namespace devserver
