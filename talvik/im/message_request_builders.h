@@ -27,7 +27,8 @@ vy_mts::HistoryMessageCountInfoRequest BuildHistoryMessageCountInfoRequest(
 vy_mts::HistoryMessageFromUserRequest BuildHistoryMessageFromUserRequest(
     const HistoryMessageFromUserRequest_s& record);
 // The stored friend and group notices, from any sender: from_user_id is not read.
-vy_mts::HistoryMessageFromUserRequest BuildStoredNoticesRequest(const HistoryMessageFromUserRequest_s& record);
+vy_mts::HistoryMessageFromUserRequest BuildStoredNoticesRequest(
+    const HistoryMessageFromUserRequest_s& record);
 std::optional<vy_mts::HistoryGroupMessageRequest> BuildHistoryGroupMessageRequest(
     const HistoryGroupMessageRequest_s& record);
 

@@ -2,12 +2,14 @@
 // from the server, acknowledged or not. A handler row names a maker (message -> record) and the
 // callback; the rest is here once:
 //   parse the whole body (malformed or missing a required field: drop it, send and call nothing),
-//   make the zero-filled record, acknowledge when the row says so, call the host, free.
+//   make the zero-filled record (a list beyond the memory budget of one callback: drop it too),
+//   acknowledge when the row says so, call the host, free.
 #pragma once
 
 #include <google/protobuf/message_lite.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "common/request_send.h"
 #include "im_callback/im_packet.h"
@@ -43,6 +45,17 @@ struct MakerTraits<Record (*)(const Message&)> {
   using MessageType = Message;
 };
 
+// What a maker made, when it made something: makers of lists return an optional block, empty
+// when the list would take more memory than one callback may.
+template <typename Record>
+const Record* Made(const Record& record) {
+  return &record;
+}
+template <typename Record>
+const Record* Made(const std::optional<Record>& record) {
+  return record ? &*record : nullptr;
+}
+
 template <AnswerCallback callback>
 void StatusAnswer(const ImPacket& packet, const ImContext& context) {
   const Result_t result = StatusResult(packet.error);
@@ -54,7 +67,8 @@ void ParsedAnswer(const ImPacket& packet, const ImContext& context) {
   typename MakerTraits<decltype(make)>::MessageType message;
   if (!ParseBody(packet, message)) return;
   const auto record = make(message);
-  (context.notify.*callback)(RecordAddress(record), AnswerSeq(packet));
+  if (Made(record) == nullptr) return;
+  (context.notify.*callback)(RecordAddress(*Made(record)), AnswerSeq(packet));
 }
 
 template <auto make, ServerRequestCallback callback, Ack ack>
@@ -62,8 +76,9 @@ void ParsedServerRequest(const ImPacket& packet, const ImContext& context) {
   typename MakerTraits<decltype(make)>::MessageType message;
   if (!ParseBody(packet, message)) return;
   const auto record = make(message);
+  if (Made(record) == nullptr) return;
   if (ack == Ack::kYes) SendAcknowledgement(context.sender, packet.cmd_id, packet.cseq);
-  (context.notify.*callback)(RecordAddress(record));
+  (context.notify.*callback)(RecordAddress(*Made(record)));
 }
 
 }  // namespace talvik

@@ -2,6 +2,8 @@
 
 namespace talvik {
 
-std::vector<ImRouteSet> ImRouteFamilies() { return {FriendRoutes(), SessionRoutes()}; }
+std::vector<ImRouteSet> ImRouteFamilies() {
+  return {FriendRoutes(), SessionRoutes(), GroupRoutes(), MessageRoutes()};
+}
 
 }  // namespace talvik

@@ -11,6 +11,10 @@ namespace talvik {
 ImRouteSet FriendRoutes();
 // Group invitations and the message transfer server's sign-in and sign-out answers.
 ImRouteSet SessionRoutes();
+// Chat groups: the group list, members, managers, options, cards and join verification.
+ImRouteSet GroupRoutes();
+// Messages, the group push, interest groups and history.
+ImRouteSet MessageRoutes();
 
 // Every family the dispatcher serves. A command appears at most once per mode across them.
 std::vector<ImRouteSet> ImRouteFamilies();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "korvo/im_records.h"
@@ -28,6 +29,23 @@ class RecordBlock {
  private:
   std::vector<char> bytes_;
 };
+
+// The most memory the records of one callback may take. A few bytes on the wire can stand for
+// an entry of kilobytes, so a frame within the transport's limit could otherwise ask for
+// gigabytes; an answer that needs more is treated as one that does not decode.
+constexpr size_t kMaxCallbackBytes = size_t{64} << 20;
+
+// Whether count entries of entry_size bytes after a header of header_size fit that budget.
+constexpr bool FitsCallbackBudget(size_t header_size, size_t entry_size, size_t count) {
+  return header_size <= kMaxCallbackBytes && count <= (kMaxCallbackBytes - header_size) / entry_size;
+}
+
+// A block of count entries, or none when it would not fit the budget.
+template <typename Header, typename Entry>
+std::optional<RecordBlock<Header, Entry>> MakeRecordBlock(size_t count) {
+  if (!FitsCallbackBudget(sizeof(Header), sizeof(Entry), count)) return std::nullopt;
+  return RecordBlock<Header, Entry>(count);
+}
 
 template <typename Header, typename Entry>
 const char* RecordAddress(const RecordBlock<Header, Entry>& block) {

@@ -19,9 +19,9 @@ using talvik::FrameSender;
 using talvik::SendImRequest;
 using vytest::Put;
 using vytest::RequestCase;
+using vytest::SendFn;
 using vytest::Sending;
 using vytest::SendingBlock;
-using vytest::SendFn;
 namespace requests = talvik::im_requests;
 namespace tp = TerminalProtocol;
 namespace mts = vy_mts;
@@ -70,7 +70,8 @@ std::vector<RequestCase> GroupCases() {
                               }),
        0x4131, tp::GetGroupUserInfoRequest::default_instance(), "group_id: 7 user_id: 31"},
       {"GetGroupUserInfo without users sends the group alone",
-       SendingBlock<uint64_t>(requests::kGetGroupUserInfo, 0, [](GetGroupUserInfoRequest_s& r) { r.group_id = 7; }),
+       SendingBlock<uint64_t>(requests::kGetGroupUserInfo, 0,
+                              [](GetGroupUserInfoRequest_s& r) { r.group_id = 7; }),
        0x4131, tp::GetGroupUserInfoRequest::default_instance(), "group_id: 7"},
       {"KickoutGroupUser",
        Sending(requests::kKickoutGroupUser,
@@ -136,7 +137,8 @@ std::vector<RequestCase> GroupCases() {
                  r.avatar_id = 3;
                }),
        0x412C, tp::UpdateGroupInfoRequest::default_instance(),
-       "user_id: 9 group_id: 7 group_name: 'Band' remark: '' type: 1 group_intro: '' group_notice: 'gig at 8' "
+       "user_id: 9 group_id: 7 group_name: 'Band' remark: '' type: 1 group_intro: '' group_notice: 'gig at "
+       "8' "
        "avatar: 'a.png' avatar_id: 3 sub_type: 2"},
       {"UpdateGroupOption leaves the channel out",
        Sending(requests::kUpdateGroupOption,
@@ -242,7 +244,8 @@ std::vector<RequestCase> GroupCases() {
                  r.user_id = invited;
                  r.user_count = 2;
                }),
-       0x4151, tp::InviteJoinGroupRequest::default_instance(), "admin_id: 4 group_id: 7 user_id: 21 user_id: 22"},
+       0x4151, tp::InviteJoinGroupRequest::default_instance(),
+       "admin_id: 4 group_id: 7 user_id: 21 user_id: 22"},
       {"InviteJoinGroup without users does not touch the array",
        Sending(requests::kInviteJoinGroup,
                [](InviteJoinGroupRequest_s& r) {
@@ -264,8 +267,9 @@ std::vector<RequestCase> GroupCases() {
   };
 }
 
-const std::string kChatTypes = "message_types: 0 message_types: 1 message_types: 2 message_types: 3 "
-                               "message_types: 4 message_types: 5 message_types: 6 ";
+const std::string kChatTypes =
+    "message_types: 0 message_types: 1 message_types: 2 message_types: 3 "
+    "message_types: 4 message_types: 5 message_types: 6 ";
 
 std::vector<RequestCase> MessageCases() {
   return {

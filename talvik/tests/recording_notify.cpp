@@ -4,36 +4,20 @@
 
 #include <cstddef>
 
+#include "recording_copy.h"
+
 namespace {
 
-std::vector<char> Bytes(const void* data, size_t size) {
-  const auto* begin = static_cast<const char*>(data);
-  return std::vector<char>(begin, begin + size);
-}
-
-template <typename T>
-std::vector<char> CopyOf(const char* record) {
-  return Bytes(record, sizeof(T));
-}
-
-// A list block: the header, then as many entries as its count says.
-template <typename Header, typename Entry, typename Count>
-std::vector<char> CopyBlock(const char* record, Count Header::*count) {
-  const auto& header = *reinterpret_cast<const Header*>(record);
-  const size_t entries = header.*count > 0 ? static_cast<size_t>(header.*count) : 0;
-  return Bytes(record, sizeof(Header) + entries * sizeof(Entry));
-}
-
 void CopyBranchList(const char* record, RecordedCall& call) {
-  call.record = CopyOf<BranchList_s>(record);
+  call.record = vytest::CopyOf<BranchList_s>(record);
   auto& list = *reinterpret_cast<BranchList_s*>(call.record.data());
   if (list.branches == nullptr) return;
-  call.lists.push_back(Bytes(list.branches, list.branch_count * sizeof(BranchItem_s)));
+  call.lists.push_back(vytest::Bytes(list.branches, list.branch_count * sizeof(BranchItem_s)));
   list.branches = reinterpret_cast<BranchItem_s*>(call.lists.front().data());
   for (uint32_t b = 0; b < list.branch_count; ++b) {
     BranchItem_s& branch = list.branches[b];
     if (branch.users == nullptr) continue;
-    call.lists.push_back(Bytes(branch.users, branch.user_count * sizeof(BranchUser_s)));
+    call.lists.push_back(vytest::Bytes(branch.users, branch.user_count * sizeof(BranchUser_s)));
     // Inner buffers keep their place when the outer vector grows.
     branch.users = reinterpret_cast<BranchUser_s*>(call.lists.back().data());
   }
@@ -108,20 +92,6 @@ void RecordingNotify::OnNotifyMessageError(uint64_t group_id, uint64_t from_user
 void RecordingNotify::RecvMsg_KeepLiveResponse(int alive) {
   Add("RecvMsg_KeepLiveResponse").values = {alive};
 }
-
-// Slots whose record is one fixed-size record, a list block or the branch list.
-#define VY_RECORD_ANSWER(slot, Type) \
-  void RecordingNotify::slot(const char* record, int cseq) { Add(#slot, cseq).record = CopyOf<Type>(record); }
-#define VY_RECORD_REQUEST(slot, Type) \
-  void RecordingNotify::slot(const char* record) { Add(#slot).record = CopyOf<Type>(record); }
-#define VY_BLOCK_ANSWER(slot, Header, Entry, count)                             \
-  void RecordingNotify::slot(const char* record, int cseq) {                    \
-    Add(#slot, cseq).record = CopyBlock<Header, Entry>(record, &Header::count); \
-  }
-#define VY_BLOCK_REQUEST(slot, Header, Entry, count)                      \
-  void RecordingNotify::slot(const char* record) {                        \
-    Add(#slot).record = CopyBlock<Header, Entry>(record, &Header::count); \
-  }
 
 VY_RECORD_ANSWER(RecvMsg_LoginResponse, LoginResponse_s)
 VY_RECORD_ANSWER(RecvMsg_LogoutResponse, LogoutResponse_s)

@@ -1,0 +1,39 @@
+// RecordingNotify's slots of chat groups, messages and history.
+
+#include "korvo/im_group_records.h"
+#include "recording_copy.h"
+#include "recording_notify.h"
+
+VY_BLOCK_ANSWER(RecvMsg_GetGroupListResponse, GroupList_s, GroupListItem_s, count)
+VY_RECORD_ANSWER(RecvMsg_JoinGroupResponse, JoinGroupResponse_s)
+VY_RECORD_REQUEST(RecvMsg_JoinGroupNotify, GroupMemberEvent_s)
+VY_RECORD_ANSWER(RecvMsg_QuitGroupResponse, QuitGroupResponse_s)
+VY_RECORD_REQUEST(RecvMsg_QuitGroupNotify, GroupMemberEvent_s)
+VY_BLOCK_ANSWER(RecvMsg_GetGroupMemberIDListResponse, GroupMemberIdList_s, uint64_t, count)
+VY_RECORD_REQUEST(RecvMsg_KickoutGroupMemberNotify, KickoutGroupMemberNotify_s)
+VY_RECORD_REQUEST(RecvMsg_SetGroupManagerNotify, SetGroupManagerNotify_s)
+VY_RECORD_ANSWER(RecvMsg_CreateGroupReqsponse, CreateGroupResponse_s)
+VY_RECORD_ANSWER(RecvMsg_DropGroupReqsponse, DropGroupResponse_s)
+VY_RECORD_REQUEST(RecvMsg_DropGroupNotify, DropGroupNotify_s)
+VY_RECORD_REQUEST(RecvMsg_UpdateGroupUserRemarkNotify, UpdateGroupUserRemarkNotify_s)
+VY_RECORD_REQUEST(RecvMsg_UpdateGroupInfoNotify, UpdateGroupInfoNotify_s)
+VY_RECORD_REQUEST(RecvMsg_UpdateGroupSettingNotify, UpdateGroupSettingNotify_s)
+VY_RECORD_ANSWER(RecvMsg_GetGroupInfoReqsponse, GroupInfo_s)
+VY_RECORD_REQUEST(RecvMsg_UpdateGroupNoticeNotify, UpdateGroupNoticeNotify_s)
+VY_RECORD_ANSWER(RecvMsg_GetGroupCardReqsponse, GroupCard_s)
+VY_RECORD_REQUEST(RecvMsg_UpdateGroupCardNotify, UpdateGroupCardNotify_s)
+VY_RECORD_ANSWER(RecvMsg_GetGroupOptionReqsponse, GroupOption_s)
+VY_BLOCK_ANSWER(RecvMsg_GetGroupUserBaseInfoResponse, GroupUserBaseInfoList_s, GroupUserBaseInfo_s, count)
+VY_RECORD_REQUEST(RecvMsg_GroupUserStateNotify, GroupUserStateNotify_s)
+VY_RECORD_REQUEST(RecvMsg_GroupPushNotify, PushNotify_s)
+VY_BLOCK_ANSWER(RecvMsg_GetGroupManagerListReqsponse, GroupManagerList_s, uint64_t, count)
+VY_RECORD_REQUEST(RecvMsg_RecvMessage, ChatMessage_s)
+VY_RECORD_REQUEST(RecvMsg_RecvGroupMsg, GroupChatMessage_s)
+VY_BLOCK_ANSWER(RecvMsg_GetHistoryMessageCountResponse, HistoryMessageCount_s, HistoryMessageCountEntry_s,
+                sender_count)
+VY_BLOCK_ANSWER(RecvMsg_GetHistoryMessageResponse, HistoryMessages_s, ChatMessage_s, count)
+VY_BLOCK_ANSWER(RecvMsg_GetHistoryGroupMessageResponse, HistoryGroupMessages_s, GroupChatMessage_s, count)
+VY_RECORD_REQUEST(RecvMsg_JoinGroupVerifyRequest, JoinGroupVerifyRequest_s)
+VY_RECORD_ANSWER(RecvMsg_JoinGroupVerifyResponse, Result_t)
+VY_RECORD_REQUEST(RecvMsg_JoinGroupAuditNotify, JoinGroupAuditNotify_s)
+VY_RECORD_REQUEST(RecvMsg_PushNotify, PushNotify_s)
