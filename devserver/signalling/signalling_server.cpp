@@ -55,8 +55,12 @@ std::string SignallingServer::address() const { return std::string(kHost) + "_" 
 
 int SignallingServer::Start(int port) {
   if (thread_.joinable()) return port_;
-  if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot open a pipe");
   listen_fd_ = OpenListener(port);
+  if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    ::close(listen_fd_);
+    listen_fd_ = -1;
+    throw std::runtime_error("cannot open a pipe");
+  }
   port_ = LocalPort(listen_fd_);
   thread_ = std::thread([this] { Loop(); });
   return port_;
@@ -110,6 +114,11 @@ bool SignallingServer::WaitFor(const std::function<bool(const ReceivedFrame&)>& 
 size_t SignallingServer::open_connections() {
   std::lock_guard<std::mutex> lock(lock_);
   return open_;
+}
+
+bool SignallingServer::WaitForOpenConnections(size_t count, std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(lock_);
+  return changed_.wait_for(lock, limit, [&] { return open_ == count; });
 }
 
 size_t SignallingServer::connections_accepted() {
@@ -281,12 +290,13 @@ void SignallingServer::DropConnection(int fd) {
   ::close(fd);
   const Session session = it->session;
   connections_.erase(it);
+  // Before the count moves: whoever waits for it sees the session's traces gone.
+  OnSessionClosed(session);
   {
     std::lock_guard<std::mutex> lock(lock_);
     --open_;
   }
   changed_.notify_all();
-  OnSessionClosed(session);
 }
 
 }  // namespace devserver

@@ -71,6 +71,8 @@ class SignallingServer {
   bool WaitFor(const std::function<bool(const ReceivedFrame&)>& match, size_t count = 1,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
   size_t open_connections();
+  // Waits until exactly count connections are open.
+  bool WaitForOpenConnections(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
   size_t connections_accepted();
   // Streams the strict reader refused, one text per dropped connection.
   std::vector<std::string> codec_errors();

@@ -310,11 +310,13 @@ TEST_F(SignInEndToEnd, SignOutWritesNothingAndClosesBothConnections) {
   record.terminal_type = 6;
   EXPECT_NE(korvo->Logout(&record), 0);
   ASSERT_TRUE(WaitForConnectionEvents(-2, 2));
-  TransportRig::Advance(kReconnectMs);
+  // Whatever was written came before the close the servers see.
+  ASSERT_TRUE(service.tas().WaitForOpenConnections(0));
+  ASSERT_TRUE(service.mts().WaitForOpenConnections(0));
   EXPECT_EQ(CountOf(service.tas(), 0x4103), 0u);
-  EXPECT_EQ(service.tas().open_connections(), 0u);
-  EXPECT_EQ(service.mts().open_connections(), 0u);
+  TransportRig::Advance(kReconnectMs);
   EXPECT_EQ(service.tas().connections_accepted(), 1u);
+  EXPECT_EQ(service.mts().connections_accepted(), 1u);
   EXPECT_EQ(notify.Count("RecvMsg_LogoutResponse"), 0u);
 }
 

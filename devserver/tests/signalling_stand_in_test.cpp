@@ -1,0 +1,283 @@
+// The stand-in signalling servers seen from raw client connections: what a request gets before
+// the sign-in, with a broken body, about another user or without a handler; the sign-in and its
+// hand-off; the token the transfer server accepts until a kick; friends asked, confirmed and
+// removed between two signed-in users, each hearing of it; subscriptions kept while connected;
+// a stream that breaks the frame rules drops its connection.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <google/protobuf/message_lite.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MessageTransferServer.pb.h"
+#include "peer/wire_frame.h"
+#include "signalling/signalling_stand_in.h"
+#include "terminal_protocol.pb.h"
+
+namespace {
+
+using devserver::WireFrame;
+namespace tp = TerminalProtocol;
+
+constexpr uint64_t kAlice = 501;
+constexpr uint64_t kBob = 502;
+const char kDigest[] = "0cc175b9c0f1b6a831c399e269772661";
+
+// One client connection, blocking with a time-out.
+class Client {
+ public:
+  explicit Client(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error("cannot connect");
+    }
+  }
+  ~Client() { ::close(fd_); }
+
+  void SendRaw(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+  // A request (mode 1) under the next sequence number; returns that number.
+  uint32_t Request(uint16_t cmd, const google::protobuf::MessageLite& body) {
+    return Request(cmd, body.SerializePartialAsString());
+  }
+  uint32_t Request(uint16_t cmd, const std::string& body) {
+    SendRaw(devserver::EncodeWireFrame(WireFrame{1, cmd, 4, 0, ++cseq_, body}));
+    return cseq_;
+  }
+
+  // The next frame of cmd, skipping others; nothing after 5 s or when the server closed.
+  std::optional<WireFrame> NextOf(uint16_t cmd) {
+    for (;;) {
+      while (auto frame = reader_.Next()) {
+        if (frame->cmd == cmd) return frame;
+      }
+      if (!Read()) return std::nullopt;
+    }
+  }
+  // The status of the answer to a request.
+  uint16_t StatusOf(uint16_t cmd, uint32_t cseq) {
+    for (;;) {
+      std::optional<WireFrame> frame = NextOf(cmd);
+      if (!frame) return 0;
+      if (frame->mode == 2 && frame->cseq == cseq) return frame->status;
+    }
+  }
+  // True when the server closed the connection within 5 s.
+  bool Closed() {
+    while (Read()) {
+    }
+    return closed_;
+  }
+
+ private:
+  bool Read() {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) return false;
+    char buffer[4096];
+    const long got = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (got <= 0) {
+      closed_ = true;
+      return false;
+    }
+    reader_.Feed(buffer, static_cast<size_t>(got));
+    return true;
+  }
+
+  int fd_;
+  uint32_t cseq_ = 0;
+  devserver::WireFrameReader reader_;
+  bool closed_ = false;
+};
+
+template <typename Message>
+Message Body(const WireFrame& frame) {
+  Message message;
+  EXPECT_TRUE(message.ParseFromString(frame.body));
+  return message;
+}
+
+class StandIn : public testing::Test {
+ protected:
+  StandIn() {
+    for (const uint64_t id : {kAlice, kBob}) {
+      devserver::UserProfile profile;
+      profile.user_id = id;
+      profile.vy_number = id + 1000;
+      profile.account = id == kAlice ? "alice" : "bob";
+      profile.password_digest = kDigest;
+      devserver::FriendSettings settings;
+      settings.verify_type = id == kBob ? devserver::kVerificationNeeded : devserver::kAnyoneMayAdd;
+      service.directory().AddUser(profile, settings);
+    }
+    service.Start();
+  }
+
+  // Signs in at the terminal access server; the answer.
+  static tp::LoginResponse SignIn(Client& client, const std::string& login_name, const std::string& digest = kDigest) {
+    tp::LoginRequest request;
+    request.set_login_name(login_name);
+    request.set_password(digest);
+    request.set_online_state(1);
+    request.set_terminal_type(6);
+    const uint32_t cseq = client.Request(0x4101, request);
+    for (;;) {
+      std::optional<WireFrame> answer = client.NextOf(0x4101);
+      if (!answer) return tp::LoginResponse();
+      if (answer->cseq == cseq) return Body<tp::LoginResponse>(*answer);
+    }
+  }
+
+  static uint16_t SignInAtTransfer(Client& client, uint64_t user_id, const std::string& token) {
+    vy_mts::LoginRequest request;
+    request.set_user_id(user_id);
+    request.set_dev_type(6);
+    request.set_token(token);
+    return client.StatusOf(0x4201, client.Request(0x4201, request));
+  }
+
+  devserver::SignallingStandIn service;
+};
+
+TEST_F(StandIn, RequestsAreAnsweredByTheRulesOfTheServer) {
+  Client client(service.tas().port());
+  tp::GetFriendListRequest mine;
+  mine.set_user_id(kAlice);
+  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, mine)), 401);  // not signed in
+  EXPECT_EQ(client.StatusOf(0x41F0, client.Request(0x41F0, std::string())), 404);
+
+  ASSERT_EQ(SignIn(client, "alice").result().code(), 0u);
+  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, std::string("\x0a\x05" "ab", 4))), 400);
+  tp::GetFriendListRequest theirs;
+  theirs.set_user_id(kBob);
+  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, theirs)), 403);
+  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, mine)), 200);
+
+  client.SendRaw(std::string(24, 'x'));
+  EXPECT_TRUE(client.Closed());
+  EXPECT_EQ(service.tas().codec_errors(), (std::vector<std::string>{"TAS: bad magic"}));
+}
+
+TEST_F(StandIn, SignInHandsOnToTheTransferServerWhoseTokenHoldsUntilAKick) {
+  Client tas(service.tas().port());
+  EXPECT_EQ(SignIn(tas, "alice", "ffffffffffffffffffffffffffffffff").result().code(), devserver::kLoginWrongPassword);
+  EXPECT_EQ(SignIn(tas, "nobody").result().code(), devserver::kLoginWrongPassword);
+  const tp::LoginResponse answer = SignIn(tas, "1501");  // the number in place of the account
+  ASSERT_EQ(answer.result().code(), 0u);
+  EXPECT_EQ(answer.user_id(), kAlice);
+  EXPECT_EQ(answer.mts_ip(), "127.0.0.1");
+  EXPECT_EQ(answer.mts_port(), static_cast<uint32_t>(service.mts().port()));
+
+  Client mts(service.mts().port());
+  EXPECT_EQ(SignInAtTransfer(mts, kAlice, "not the token"), 401);
+  EXPECT_EQ(SignInAtTransfer(mts, kAlice, answer.token()), 200);
+
+  ASSERT_NE(service.tas().Kick(kAlice, "10.0.0.2", 7000), 0u);
+  const std::optional<WireFrame> kick = tas.NextOf(0x4104);
+  ASSERT_TRUE(kick);
+  EXPECT_EQ(kick->mode, 1);
+  EXPECT_EQ(Body<tp::KickUserOffline>(*kick).ip(), "10.0.0.2");
+  Client again(service.mts().port());
+  EXPECT_EQ(SignInAtTransfer(again, kAlice, answer.token()), 401);
+}
+
+TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
+  Client alice(service.tas().port());
+  Client bob(service.tas().port());
+  ASSERT_EQ(SignIn(alice, "alice").result().code(), 0u);
+  ASSERT_EQ(SignIn(bob, "bob").result().code(), 0u);
+
+  tp::AddFriendRequest add;
+  add.set_user_id(kAlice);
+  add.set_friend_id(kBob);
+  alice.Request(0x4107, add);
+  EXPECT_EQ(Body<tp::AddFriendResponse>(*alice.NextOf(0x4107)).verify_type(), devserver::kVerificationNeeded);
+  tp::AddFriendVerifyRequest ask;
+  ask.set_user_id(kAlice);
+  ask.set_friend_id(kBob);
+  ask.set_type(1);
+  ask.set_verify_msg("hi bob");
+  alice.Request(0x410F, ask);
+  const std::optional<WireFrame> asked = bob.NextOf(0x410F);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(Body<tp::AddFriendVerifyRequest>(*asked).verify_msg(), "hi bob");
+
+  tp::AddFriendConfirmRequest confirm;
+  confirm.mutable_result()->set_code(0);
+  confirm.mutable_result()->set_msg("welcome");
+  confirm.set_user_id(kBob);
+  confirm.set_friend_id(kAlice);
+  EXPECT_EQ(bob.StatusOf(0x4143, bob.Request(0x4143, confirm)), 200);
+  EXPECT_EQ(bob.StatusOf(0x4143, bob.Request(0x4143, confirm)), 404);  // nothing waits any more
+  const std::optional<WireFrame> added = alice.NextOf(0x4142);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(Body<tp::AddFriendNotify>(*added).result().msg(), "welcome");
+
+  tp::ChangeOnlineStateRequest state;
+  state.set_user_id(kAlice);
+  state.set_terminal_type(6);
+  state.set_online_state(3);
+  alice.Request(0x4114, state);
+  const std::optional<WireFrame> changed = bob.NextOf(0x4115);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(Body<tp::FriendOnlineStateNotify>(*changed).online_state(), 3u);
+
+  tp::DeleteFriendRequest remove;
+  remove.set_user_id(kAlice);
+  remove.set_friend_id(kBob);
+  EXPECT_EQ(alice.StatusOf(0x4108, alice.Request(0x4108, remove)), 200);
+  const std::optional<WireFrame> removed = bob.NextOf(0x4108);
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(removed->mode, 1);
+  EXPECT_EQ(Body<tp::DeleteFriendNotify>(*removed).user_id(), kAlice);
+  const bool friends = service.directory().With(
+      [](devserver::DirectoryData& data) { return data.Find(kBob)->friends.count(kAlice) != 0; });
+  EXPECT_FALSE(friends);
+}
+
+TEST_F(StandIn, SubscriptionsLastWhileConnectedAndGroupPushesGoOverTheTransferServer) {
+  Client tas(service.tas().port());
+  const tp::LoginResponse answer = SignIn(tas, "alice");
+  EXPECT_EQ(service.directory().PushOverMessageTransfer(kAlice, 0x4224, "x"), 0u);  // not connected there
+  {
+    Client mts(service.mts().port());
+    ASSERT_EQ(SignInAtTransfer(mts, kAlice, answer.token()), 200);
+    vy_mts::RegisterInterestGroupIdRequest subscribe;
+    subscribe.set_user_id(kAlice);
+    vy_im_group::GroupId* group = subscribe.add_groupid_list();
+    group->set_number(88);
+    group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
+    EXPECT_EQ(mts.StatusOf(0x4211, mts.Request(0x4211, subscribe)), 200);
+    EXPECT_EQ(service.directory().With([](devserver::DirectoryData& d) { return d.Find(kAlice)->groups; }),
+              (std::map<uint64_t, uint32_t>{{88, vy_im_group::COMPERE_GROUP_TYPE}}));
+
+    ASSERT_NE(service.directory().PushOverMessageTransfer(kAlice, 0x4224, "group body"), 0u);
+    const std::optional<WireFrame> pushed = mts.NextOf(0x4224);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(pushed->body, "group body");
+  }
+  ASSERT_TRUE(service.mts().WaitForOpenConnections(0));
+  EXPECT_TRUE(service.directory().With([](devserver::DirectoryData& d) { return d.Find(kAlice)->groups; }).empty());
+}
+
+TEST(CommandTable, ACommandHasOneHandler) {
+  devserver::CommandTable table;
+  table.Add(0x4105, [](devserver::Exchange&) {});
+  EXPECT_THROW(table.Add(0x4105, [](devserver::Exchange&) {}), std::logic_error);
+  EXPECT_NE(table.Find(0x4105), nullptr);
+  EXPECT_EQ(table.Find(0x4106), nullptr);
+}
+
+}  // namespace
