@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "show_callback/show_callback.h"
 #include "transport/packet.h"
 
 KORVO_MessageHandler::KORVO_MessageHandler() = default;
@@ -47,5 +48,5 @@ void KORVO_MessageHandler::OnPacket(const vywire::Packet& packet) {
 }
 
 void KORVO_MessageHandler::RouteToRoomDispatcher(const vywire::Packet& packet) {
-  LOG(INFO) << packet.header.cmd_id << " don't dispatch";
+  if (notify_) ShowCallback(*notify_).OnPacket(packet);
 }

@@ -18,13 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "korvo/im_records.h"  // Result_t
-
-// Elements shared with the room and red-packet pushes (korvo/notify_records.h).
-struct QueueMicUser_s;
-struct SupportingTeam_s;
-struct PackInfo_t;
-struct FortuneInfo_t;
+#include "korvo/im_records.h"      // Result_t
+#include "korvo/notify_records.h"  // the list elements shared with the room and red-packet pushes
 
 #pragma pack(push, 1)
 
