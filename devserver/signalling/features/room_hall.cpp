@@ -1,0 +1,108 @@
+#include "signalling/features/room_hall.h"
+
+#include <chrono>
+#include <utility>
+
+#include "MessageTransferServer.pb.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr uint16_t kCmdGroupMessage = 0x4224;
+
+}  // namespace
+
+RoomHall::RoomHall() {
+  // The catalogue every room sells from.
+  gifts[1] = Gift{1, "Rose", 1, 1, 1};
+  gifts[2] = Gift{2, "Cake", 10, 2, 1};
+  gifts[3] = Gift{3, "Sports car", 500, 3, 2};
+}
+
+Room* RoomHall::FindRoom(uint64_t channel_id) {
+  const auto found = rooms.find(channel_id);
+  return found == rooms.end() ? nullptr : &found->second;
+}
+
+uint32_t RoomHall::LevelOf(const Room& room, uint64_t user_id) const {
+  if (user_id == room.anchor) return kRoomOwner;
+  const auto found = room.managers.find(user_id);
+  return found == room.managers.end() ? kRoomVisitor : found->second;
+}
+
+void AddRoom(UserDirectory& directory, const RoomSetup& setup) {
+  directory.With([&](DirectoryData& data) {
+    Room& room = data.Extension<RoomHall>().rooms[setup.channel_id];
+    room.channel_id = setup.channel_id;
+    room.anchor = setup.anchor;
+    room.name = setup.name;
+    room.short_id = setup.short_id;
+  });
+}
+
+void SetBalance(UserDirectory& directory, uint64_t user_id, uint32_t currency, double amount) {
+  directory.With(
+      [&](DirectoryData& data) { data.Extension<RoomHall>().users[user_id].balances[currency] = amount; });
+}
+
+uint32_t RoomClock() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t type,
+                        const google::protobuf::MessageLite& event) {
+  return RoomEvent{channel_id, from_user_id, type, event.SerializePartialAsString()};
+}
+
+void PublishRoomEvent(Exchange& exchange, const RoomEvent& event) {
+  if (event.type == 0) return;
+  // Each subscriber gets the group under the type it subscribed with.
+  std::vector<std::pair<uint64_t, std::string>> deliveries;
+  exchange.directory().With([&](DirectoryData& data) {
+    for (const auto& [user_id, user] : data.users) {
+      const auto group = user.groups.find(event.channel_id);
+      if (group == user.groups.end()) continue;
+      vy_mts::DownlinkGroupMessageRequest message;
+      message.set_from_user_id(event.from_user_id);
+      message.mutable_group_id()->set_number(event.channel_id);
+      message.mutable_group_id()->set_type(static_cast<vy_im_group::GroupType>(group->second));
+      message.set_message(event.body);
+      message.set_message_pts(RoomClock());
+      message.set_message_type(event.type);
+      deliveries.emplace_back(user_id, message.SerializeAsString());
+    }
+  });
+  for (const auto& [user_id, body] : deliveries) {
+    exchange.directory().PushOverMessageTransfer(user_id, kCmdGroupMessage, body);
+  }
+}
+
+roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64_t user_id) {
+  RoomHall& hall = data.Extension<RoomHall>();
+  roomserver::user_info info;
+  info.set__uid(user_id);
+  info.set__channel_id(room.channel_id);
+  info.set__channel_manage_level(static_cast<roomserver::manage_level>(hall.LevelOf(room, user_id)));
+  info.set__anchor_type(user_id == room.anchor ? roomserver::anchor_default : roomserver::anchor_null);
+  info.set__vip_level(hall.users[user_id].vip_level);
+  if (const UserEntry* user = data.Find(user_id)) {
+    info.set__calias(user->profile.nick_name);
+    info.set__vyid(user->profile.vy_number);
+    info.set__header_pic_id(user->profile.avatar);
+    info.set__gender(user->profile.sex == 1 ? roomserver::man_type : roomserver::woman_type);
+  }
+  return info;
+}
+
+roomserver::cmd_resp Acknowledgement(uint64_t user_id, const Room& room) {
+  roomserver::cmd_resp answer;
+  answer.set__uid(user_id);
+  answer.set__channel_id(room.channel_id);
+  answer.set__ancher_uid(room.anchor);
+  answer.set__process_flag(1);
+  return answer;
+}
+
+}  // namespace devserver
