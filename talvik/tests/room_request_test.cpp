@@ -20,7 +20,7 @@
 namespace {
 
 using talvik::FrameSender;
-using talvik::SendRoomRequest;
+using talvik::SendImRequest;
 namespace requests = talvik::room_requests;
 namespace rs = roomserver;
 namespace rp = rpsProtocol;
@@ -35,22 +35,22 @@ using SendFn = std::function<int32_t(FrameSender&)>;
 
 // Sends a zero-filled record that fill completes.
 template <typename Record, typename Built, typename Fill>
-SendFn Sending(const talvik::RoomRequest<Record, Built>& request, Fill fill) {
+SendFn Sending(const talvik::ImRequest<Record, Built>& request, Fill fill) {
   return [&request, fill](FrameSender& sender) {
     Record record{};
     fill(record);
-    return SendRoomRequest(sender, request, &record);
+    return SendImRequest(sender, request, &record);
   };
 }
 
 template <typename Record, typename Built>
-SendFn SendingZeros(const talvik::RoomRequest<Record, Built>& request) {
+SendFn SendingZeros(const talvik::ImRequest<Record, Built>& request) {
   return Sending(request, [](Record&) {});
 }
 
 template <typename Record, typename Built>
-SendFn SendingNull(const talvik::RoomRequest<Record, Built>& request) {
-  return [&request](FrameSender& sender) { return SendRoomRequest(sender, request, nullptr); };
+SendFn SendingNull(const talvik::ImRequest<Record, Built>& request) {
+  return [&request](FrameSender& sender) { return SendImRequest(sender, request, nullptr); };
 }
 
 struct RequestCase {
