@@ -250,6 +250,52 @@ TEST_F(RoomEndToEnd, AGiftBeyondTheBalanceIsRefusedWithTheBalance) {
   EXPECT_EQ(refused.As<SendGiftResponse_s>().remain, 100);
 }
 
+// The room service acts only for the user signed in on the connection, and only a manager changes
+// the room.
+TEST_F(RoomEndToEnd, TheRoomServiceChecksWhoAsks) {
+  RawSignallingClient bob(service.tas().port(), service.mts().port());
+  BobJoins(bob, true);
+  const auto status = [&](uint16_t cmd, const google::protobuf::MessageLite& body) {
+    const auto answer = bob.Request(RawSignallingClient::Server::kTerminalAccess, cmd, body);
+    return answer ? answer->status : 0;
+  };
+
+  rs::channel_base_info notice;
+  notice.set__uid(kBob);
+  notice.set__channel_id(kRoom);
+  notice.set__channel_noitce("mine now");
+  EXPECT_EQ(status(0x3009, notice), 403) << "a visitor sets no notice";
+  notice.set__uid(kAlice);
+  EXPECT_EQ(status(0x3009, notice), 403) << "nobody acts for another user";
+
+  rs::gift_expand_req gift;
+  gift.set__uid(kAlice);
+  gift.set__channel_id(kRoom);
+  gift.set__gift_id(1);
+  gift.set__count(1);
+  EXPECT_EQ(status(0x300D, gift), 403) << "nobody pays from another user's balance";
+
+  rs::enter_info elsewhere;
+  elsewhere.set__uid(kBob);
+  elsewhere.set__channel_id(kRoom + 1);
+  EXPECT_EQ(status(kCmdEnterChannel, elsewhere), 404);
+
+  // Once black-listed by the anchor, Bob is out and cannot come back.
+  AliceJoinsTheGroup();
+  SetChannelBlackListRequest_s black{};
+  black.uid = kAlice;
+  black.channel_id = kRoom;
+  black.hacker_u = kBob;
+  black.set_opt = 1;
+  korvo->SetChannelBlackList(&black);
+  ASSERT_TRUE(notify.WaitFor("OnSetChannelBlackList"));
+  EXPECT_EQ(notify.Last("OnSetChannelBlackList").status, "200");
+  rs::enter_info again;
+  again.set__uid(kBob);
+  again.set__channel_id(kRoom);
+  EXPECT_EQ(status(kCmdEnterChannel, again), 403);
+}
+
 // One call of each room request slot, and the callback its answer reaches.
 struct SlotCase {
   const char* callback;
