@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "peer/loopback_peer.h"
 #include "transport/agent_mgr.h"
 #include "transport/agent_mq.h"
@@ -27,16 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double NanosPerRun(const std::function<void()>& run) {
-  int runs = 1;
-  for (;;) {
-    const auto begun = Clock::now();
-    for (int i = 0; i < runs; ++i) run();
-    const double spent = std::chrono::duration<double, std::nano>(Clock::now() - begun).count();
-    if (spent > 50e6) return spent / runs;
-    runs *= 2;
-  }
-}
+using vybench::NanosPerRun;
 
 std::string Stream(size_t body_size, size_t frames) {
   std::string stream;

@@ -5,10 +5,15 @@
 #include <cstdio>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <iostream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
+#include "signalling/features/chat_groups.h"
+#include "signalling/features/push_injection.h"
 #include "signalling/signalling_stand_in.h"
 
 namespace {
@@ -49,6 +54,7 @@ void AddDemoUsers(devserver::UserDirectory& directory) {
   }
   directory.MakeFriends(10001, 10002);
   directory.MakeFriends(10001, 10003);
+  devserver::AddChatGroup(directory, 10001, "Alice's friends", {10002, 10003});
 }
 
 }  // namespace
@@ -70,7 +76,13 @@ int main() {
                 static_cast<unsigned long long>(demo.vy_number));
   }
   std::printf("alice is friends with bob and carol; bob confirms new friends himself\n");
+  std::printf("chat group 70001 \"Alice's friends\": alice (owner), bob and carol\n");
+  std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
   std::fflush(stdout);
+
+  // Lines on standard input push group, room, link-mic and red-packet events ("help" tells how).
+  std::thread(devserver::RunPushConsole, std::ref(service.directory()), std::ref(std::cin), std::ref(std::cout))
+      .detach();
 
   std::signal(SIGINT, [](int) { stop_requested = 1; });
   std::signal(SIGTERM, [](int) { stop_requested = 1; });

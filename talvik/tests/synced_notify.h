@@ -1,7 +1,7 @@
 // The recording host for tests whose callbacks come on the library's worker thread: each call is
 // recorded by a RecordingNotify (deep copies included) under a lock, and a test waits for the
 // calls it expects. Forwards the transport events and the sign-in, friend, branch, profile and
-// invitation slots.
+// invitation slots, and those of chat groups, messages, history and every group push.
 #pragma once
 
 #include <chrono>
@@ -73,6 +73,122 @@ class SyncedNotify final : public IKorvoCallBackNotify {
   void OnInviteJoinGroupRequest(const char* record) override;
   void OnInviteJoinGroupReplyResponse(const char* record, int cseq) override;
   void OnInviteJoinGroupReply(const char* record) override;
+
+  // Chat groups, messages, history and everything the group push carries.
+  void RecvMsg_KickoutGroupMemberResponse(const char* record, int cseq) override;
+  void RecvMsg_SetGroupManagerResponse(const char* record, int cseq) override;
+  void RecvMsg_UpdateGroupUserRemarkReqsponse(const char* record, int cseq) override;
+  void RecvMsg_UpdateGroupInfoReqsponse(const char* record, int cseq) override;
+  void RecvMsg_UpdateGroupSettingReqsponse(const char* record, int cseq) override;
+  void RecvMsg_UpdateGroupNoticeReqsponse(const char* record, int cseq) override;
+  void RecvMsg_UpdateGroupCardReqsponse(const char* record, int cseq) override;
+  void RecvMsg_SetGroupMsgModeResponse(const char* record, int cseq) override;
+  void RecvMsg_SetGroupTalkModeResponse(const char* record, int cseq) override;
+  void RecvMsg_JoinGroupConfirmReqsponse(const char* record, int cseq) override;
+  void RecvMsg_RecvSendMessageResponse(const char* record, int cseq) override;
+  void RecvMsg_RecvSendGroupMsgResponse(const char* record, int cseq) override;
+  void RecvMsg_RegisterInterestGroupIdResponse(const char* record, int cseq) override;
+  void RecvMsg_UnRegisterInterestGroupIdResponse(const char* record, int cseq) override;
+  void OnNotifyMessageRecv(uint16_t cmd_id, const char* text) override;
+  void OnNotifyMessageError(uint64_t group_id, uint64_t from_user_id, uint32_t message_type,
+                            const char* text) override;
+  void RecvMsg_GetGroupListResponse(const char* record, int cseq) override;
+  void RecvMsg_JoinGroupResponse(const char* record, int cseq) override;
+  void RecvMsg_JoinGroupNotify(const char* record) override;
+  void RecvMsg_QuitGroupResponse(const char* record, int cseq) override;
+  void RecvMsg_QuitGroupNotify(const char* record) override;
+  void RecvMsg_GetGroupMemberIDListResponse(const char* record, int cseq) override;
+  void RecvMsg_KickoutGroupMemberNotify(const char* record) override;
+  void RecvMsg_SetGroupManagerNotify(const char* record) override;
+  void RecvMsg_CreateGroupReqsponse(const char* record, int cseq) override;
+  void RecvMsg_DropGroupReqsponse(const char* record, int cseq) override;
+  void RecvMsg_DropGroupNotify(const char* record) override;
+  void RecvMsg_UpdateGroupUserRemarkNotify(const char* record) override;
+  void RecvMsg_UpdateGroupInfoNotify(const char* record) override;
+  void RecvMsg_UpdateGroupSettingNotify(const char* record) override;
+  void RecvMsg_GetGroupInfoReqsponse(const char* record, int cseq) override;
+  void RecvMsg_UpdateGroupNoticeNotify(const char* record) override;
+  void RecvMsg_GetGroupCardReqsponse(const char* record, int cseq) override;
+  void RecvMsg_UpdateGroupCardNotify(const char* record) override;
+  void RecvMsg_GetGroupOptionReqsponse(const char* record, int cseq) override;
+  void RecvMsg_GetGroupUserBaseInfoResponse(const char* record, int cseq) override;
+  void RecvMsg_GroupUserStateNotify(const char* record) override;
+  void RecvMsg_GroupPushNotify(const char* record) override;
+  void RecvMsg_GetGroupManagerListReqsponse(const char* record, int cseq) override;
+  void RecvMsg_RecvMessage(const char* record) override;
+  void RecvMsg_RecvGroupMsg(const char* record) override;
+  void RecvMsg_GetHistoryMessageCountResponse(const char* record, int cseq) override;
+  void RecvMsg_GetHistoryMessageResponse(const char* record, int cseq) override;
+  void RecvMsg_GetHistoryGroupMessageResponse(const char* record, int cseq) override;
+  void RecvMsg_JoinGroupVerifyRequest(const char* record) override;
+  void RecvMsg_JoinGroupVerifyResponse(const char* record, int cseq) override;
+  void RecvMsg_JoinGroupAuditNotify(const char* record) override;
+  void RecvMsg_PushNotify(const char* record) override;
+  void OnNotifyUserOnline(const UserOnlineNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyOnlineUserCount(const OnlineUserCountNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySupportingTeam(const SupportingTeamNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySendFlower(const SendFlowerNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyClickHeart(const ClickHeartNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetChannelInfo(const SetChannelInfoNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyControlMic(const ControlMicNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyMicControlMenu(const MicControlMenuNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySendGift(const SendGiftNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyExitChannel(const ExitChannelNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySubscribeLiveCount(const SubscribeLiveCountNotify_s& record, int cseq,
+                                  const char* text) override;
+  void OnNotifySetChannelBaseInfo(const SetChannelBaseInfoNotify_s& record, int cseq,
+                                  const char* text) override;
+  void OnNotifySetChannelManager(const SetChannelManagerNotify_s& record, int cseq,
+                                 const char* text) override;
+  void OnNotifySetChannelBroadcast(const SetChannelBroadcastNotify_s& record, int cseq,
+                                   const char* text) override;
+  void OnNotifySetChannelBlackUser(const SetChannelBlackUserNotify_s& record, int cseq,
+                                   const char* text) override;
+  void OnNotifySetUserInfo(const UserOnlineNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetAnchorInfo(const SetAnchorInfoNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyExpendTopUserChange(const ExpendTopUserChangeNotify_s& record, int cseq,
+                                   const char* text) override;
+  void OnNotifyKickChannelUser(const KickChannelUserNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyChangeSupportingTeam(const ChangeSupportingTeamNotify_s& record, int cseq,
+                                    const char* text) override;
+  void OnNotifyBroadcastMsg(const BroadcastMsgNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetBroadcast(const SetBroadcastNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetGift(const SetGiftNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetControlGlobal(const SetControlGlobalNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyUpdateCarConfig(const UpdateCarConfigNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyChannelManageUserInfo(const ChannelManageUserInfoNotify_s& record, int cseq,
+                                     const char* text) override;
+  void OnNotifyVoiceUserChanged(const VoiceUserChangedNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyShoutTrumpet(const ShoutTrumpetNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyFrozenChannel(const FrozenChannelNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyAnchorMicStarted(const AnchorMicStartedNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetNoble(const SetNobleNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyRenewNoble(const RenewNobleNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyLiveStarted(const LiveStartedNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetChannelLimitUser(const SetChannelLimitUserNotify_s& record, int cseq,
+                                   const char* text) override;
+  void OnNotifyChannelWriteLimit(const ChannelWriteLimitNotify_s& record, int cseq,
+                                 const char* text) override;
+  void OnNotifyUserUpdateVyid(const UserUpdateVyidNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyUserSignVip(const UserSignVipNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyUserUpdateBaseInfo(const UserUpdateBaseInfoNotify_s& record, int cseq,
+                                  const char* text) override;
+  void OnNotifyUserUpdateCar(const UserUpdateCarNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyForbidChannelMic(const ForbidChannelMicNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyForbidAnchorMic(const ForbidAnchorMicNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetUpdateConfig(const SetUpdateConfigNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyFrozenUser(const FrozenUserNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyQuitUnionChannel(const QuitUnionChannelNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyGiftContinueEnd(const GiftContinueEndNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyBindChannelShortID(const ShortIdNotify_s& record, int cseq, const char* text) override;
+  void onStartLiveNotify(const StartLiveNotify& record) override;
+  void onStopLiveNotify(const StopLiveNotify& record) override;
+  void onLinkUserNotify(const LinkUserNotify& record) override;
+  void onLinkAnchorNotify(const LinkAnchorNotify& record) override;
+  void onLinkResultNotify(const LinkResultNotify& record) override;
+  void onCancelLinkNotify(const CancelLinkNotify& record) override;
+  void OnSendRedPackNotify(const SendRedPackNotify_t& record) override;
+  void OnOpenRedPackNotify(const OpenRedPackNotify_t& record) override;
 
  private:
   template <typename Forward>

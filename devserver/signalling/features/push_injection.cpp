@@ -1,0 +1,100 @@
+#include "signalling/features/push_injection.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/text_format.h>
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "signalling/features/group_delivery.h"
+
+namespace devserver {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: push <group number> <message type> <from user> <content>\n"
+    "       push-to <user id> <group number> <group type> <message type> <from user> <content>\n"
+    "content: text <bytes...> | <message full name> <text form...>";
+
+// The rest of the line after what the stream has read, without its leading blanks.
+std::string RestOf(std::istringstream& words) {
+  std::string rest;
+  std::getline(words >> std::ws, rest);
+  return rest;
+}
+
+std::optional<std::string> ContentOf(std::istringstream& words) {
+  std::string kind;
+  if (!(words >> kind)) return std::nullopt;
+  if (kind == "text") return RestOf(words);
+  return EncodeWireMessage(kind, RestOf(words));
+}
+
+}  // namespace
+
+size_t InjectGroupMessage(UserDirectory& directory, const InjectedGroupMessage& message) {
+  const std::vector<GroupRecipient> recipients =
+      directory.With([&](DirectoryData& data) { return GroupRecipients(data, message.group_number); });
+  return DeliverGroupMessage(directory, recipients,
+                             GroupMessage(message.group_number, message.group_type, message.from_user_id,
+                                          message.message_type, message.message));
+}
+
+size_t InjectGroupMessageTo(UserDirectory& directory, uint64_t user_id, const InjectedGroupMessage& message) {
+  return DeliverGroupMessage(directory, {GroupRecipient{user_id, message.group_type}},
+                             GroupMessage(message.group_number, message.group_type, message.from_user_id,
+                                          message.message_type, message.message));
+}
+
+std::optional<std::string> EncodeWireMessage(const std::string& full_name, const std::string& text) {
+  const google::protobuf::Descriptor* type =
+      google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(full_name);
+  if (type == nullptr) return std::nullopt;
+  std::unique_ptr<google::protobuf::Message> message(
+      google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
+  google::protobuf::TextFormat::Parser parser;
+  parser.AllowPartialMessage(true);
+  if (!parser.ParseFromString(text, message.get())) return std::nullopt;
+  return message->SerializePartialAsString();
+}
+
+std::string RunPushCommand(UserDirectory& directory, const std::string& line) {
+  std::istringstream words(line);
+  std::string command;
+  if (!(words >> command)) return "";
+  InjectedGroupMessage message;
+  uint64_t user_id = 0;
+  if (command == "push") {
+    words >> message.group_number >> message.message_type >> message.from_user_id;
+  } else if (command == "push-to") {
+    words >> user_id >> message.group_number >> message.group_type >> message.message_type >>
+        message.from_user_id;
+  } else {
+    return kUsage;
+  }
+  if (!words) return kUsage;
+  if (command == "push-to" && (message.group_type > INT32_MAX ||
+                               !vy_im_group::GroupType_IsValid(static_cast<int>(message.group_type)))) {
+    return "no such group type: " + std::to_string(message.group_type);
+  }
+  const std::optional<std::string> content = ContentOf(words);
+  if (!content) return "unknown message or text that does not parse\n" + std::string(kUsage);
+  message.message = *content;
+  const size_t reached = command == "push" ? InjectGroupMessage(directory, message)
+                                           : InjectGroupMessageTo(directory, user_id, message);
+  return "pushed to " + std::to_string(reached) + " user(s)";
+}
+
+void RunPushConsole(UserDirectory& directory, std::istream& in, std::ostream& out) {
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string result = RunPushCommand(directory, line);
+    if (!result.empty()) out << result << std::endl;
+  }
+}
+
+}  // namespace devserver
