@@ -14,6 +14,7 @@
 
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/push_injection.h"
+#include "signalling/features/room_hall.h"
 #include "signalling/signalling_stand_in.h"
 
 namespace {
@@ -55,6 +56,8 @@ void AddDemoUsers(devserver::UserDirectory& directory) {
   directory.MakeFriends(10001, 10002);
   directory.MakeFriends(10001, 10003);
   devserver::AddChatGroup(directory, 10001, "Alice's friends", {10002, 10003});
+  devserver::AddRoom(directory, {80001, 10001, "Alice's stage", 801});
+  for (const DemoUser& demo : kDemoUsers) devserver::SetBalance(directory, demo.user_id, devserver::kCoin, 1000);
 }
 
 }  // namespace
@@ -77,6 +80,7 @@ int main() {
   }
   std::printf("alice is friends with bob and carol; bob confirms new friends himself\n");
   std::printf("chat group 70001 \"Alice's friends\": alice (owner), bob and carol\n");
+  std::printf("room 80001 \"Alice's stage\": alice is the anchor; everyone has 1000 coins for gifts\n");
   std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
   std::fflush(stdout);
 
