@@ -3,6 +3,7 @@
 
 #include "common/record_text.h"
 #include "im_callback/room_event_fills.h"
+#include "im_callback/room_record_fields.h"
 
 namespace talvik {
 
@@ -154,44 +155,11 @@ void FillGiftContinueEnd(const roomserver::purchase_action_broadcast& message,
 
 void FillExpendTopUserChange(const roomserver::expend_top_user& message,
                              ExpendTopUserChangeNotify_s& record) {
-  record.uid = message._uid();
-  record.channel_id = message._channel_id();
-  record.ancher_uid = message._ancher_uid();
-  record.expend_kb_sum = message._expend_kb_sum();
-  record.noble_level = NumberOf(message._noble_level());
-  record.guard_level = message._guard_level();
-  CopyText(record.calias, message._calias());
-  record.vyid = message._vyid();
-  CopyText(record.header_pic_id, message._header_pic_id());
-  CopyText(record.ancher_calias, message._ancher_calias());
-  record.ancher_vyid = message._ancher_vyid();
+  FillTopSpenderFields(message, record);
 }
 
 void FillSetAnchorInfo(const roomserver::anchor_info& message, SetAnchorInfoNotify_s& record) {
-  record.user_id = message._user_id();
-  CopyText(record.anchor_calias, message._anchor_calias());
-  CopyText(record.anchor_rear_light_icon, message._anchor_rear_light_icon());
-  record.anchor_type = NumberOf(message._anchor_type());
-  record.anchor_union_id = message._anchor_union_id();
-  record.anchor_grow_level = message._anchor_grow_level();
-  record.anchor_grow_value = message._anchor_grow_value();
-  CopyText(record.anchor_header_pic_id, message._anchor_header_pic_id());
-  record.anchor_rose_total = message._anchor_rose_total();
-  record.anchor_live_notify_total = message._anchor_live_notify_total();
-  record.anchor_contract = message._anchor_contract();
-  record.operate_opt = message._operate_opt();
-  record.age = message._age();
-  record.birthday_month = message._birthday_month();
-  record.birthday_day = message._birthday_day();
-  CopyText(record.constellation, message._constellation());
-  CopyText(record.address1, message._address1());
-  CopyText(record.address2, message._address2());
-  CopyText(record.address3, message._address3());
-  CopyText(record.person_explanation, message._person_explanation());
-  record.vyid = message._vyid();
-  record.live_notify_me = message._live_notify_me();
-  record.current_level_begin_value = message._current_level_begin_value();
-  record.next_level_begin_value = message._next_level_begin_value();
+  FillAnchorInfoFields(message, record);
 }
 
 void FillChangeSupportingTeam(const roomserver::change_supporting_team& message,
@@ -217,19 +185,7 @@ bool FillVoiceUserChanged(const roomserver::free_audio_response& message, VoiceU
 }
 
 void FillAnchorMicStarted(const roomserver::mic_anchor_info& message, AnchorMicStartedNotify_s& record) {
-  record.user_id = message._user_id();
-  CopyText(record.anchor_calias, message._anchor_calias());
-  CopyText(record.anchor_rear_light_icon, message._anchor_rear_light_icon());
-  record.anchor_type = message._anchor_type();
-  record.anchor_union_id = message._anchor_union_id();
-  record.anchor_grow_level = message._anchor_grow_level();
-  record.anchor_grow_value = message._anchor_grow_value();
-  CopyText(record.anchor_header_pic_id, message._anchor_header_pic_id());
-  record.anchor_rose_total = message._anchor_rose_total();
-  record.anchor_live_notify_total = message._anchor_live_notify_total();
-  record.vyid = message._vyid();
-  record.current_level_begin_value = message._current_level_begin_value();
-  record.next_level_begin_value = message._next_level_begin_value();
+  FillAnchorCardFields(message, record);
 }
 
 void FillSetNoble(const roomserver::set_noble& message, SetNobleNotify_s& record) {

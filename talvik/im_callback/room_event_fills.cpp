@@ -3,24 +3,17 @@
 #include "im_callback/room_event_fills.h"
 
 #include "common/record_text.h"
+#include "im_callback/room_record_fields.h"
 
 namespace talvik {
 
 namespace {
 
-// Both manager records hold the same fields.
+// Both manager pushes name the manager and the operator too.
 template <typename Record>
-void FillManagerFields(const roomserver::channel_manage_user_info& message, Record& record) {
-  record.uid = message._uid();
-  record.vip_lvl = message._vip_lvl();
-  record.channel_id = message._channel_id();
-  record.gender = NumberOf(message._gender());
-  record.channel_manage_level = message._channel_manage_level();
-  CopyText(record.calias, message._calias());
+void FillManagerPushFields(const roomserver::channel_manage_user_info& message, Record& record) {
+  FillManagerFields(message, record);
   record.vyid = message._vyid();
-  CopyText(record.icontail, message._icontail());
-  record.set_opt = message._set_opt();
-  record.operator_uid = message._operator_uid();
   CopyText(record.operator_calias, message._operator_calias());
   record.operator_vyid = message._operator_vyid();
 }
@@ -28,24 +21,7 @@ void FillManagerFields(const roomserver::channel_manage_user_info& message, Reco
 }  // namespace
 
 void FillUserOnline(const roomserver::user_info& message, UserOnlineNotify_s& record) {
-  record.uid = message._uid();
-  CopyText(record.header_pic_id, message._header_pic_id());
-  CopyText(record.car_id, message._car_id());
-  CopyText(record.grow_value, message._grow_value());
-  record.gender = NumberOf(message._gender());
-  record.platform_type = NumberOf(message._platform_type());
-  record.vip_level = message._vip_level();
-  record.anchor_level = message._anchor_level();
-  record.noble_level = NumberOf(message._noble_level());
-  record.channel_manage_level = NumberOf(message._channel_manage_level());
-  record.anchor_type = NumberOf(message._anchor_type());
-  CopyText(record.calias, message._calias());
-  CopyText(record.rear_light_icon, message._rear_light_icon());
-  CopyText(record.cidiograph, message._cidiograph());
-  record.channel_id = message._channel_id();
-  record.government_level = message._government_level();
-  record.vyid = message._vyid();
-  record.car_type_id = message._car_type_id();
+  FillUserInfoFields(message, record);
 }
 
 void FillOnlineUserCount(const roomserver::online_user_count& message, OnlineUserCountNotify_s& record) {
@@ -53,9 +29,7 @@ void FillOnlineUserCount(const roomserver::online_user_count& message, OnlineUse
 }
 
 void FillSetChannelInfo(const roomserver::channel_master_info& message, SetChannelInfoNotify_s& record) {
-  record.channel_id = message._channel_id();
-  record.channel_set_msg = message._channel_set_msg().c_str();
-  record.channel_set_msg_len = LengthOf(message._channel_set_msg());
+  FillChannelSettingsFields(message, record);
 }
 
 void FillExitChannel(const roomserver::user_close& message, ExitChannelNotify_s& record) {
@@ -86,12 +60,12 @@ void FillSetChannelBaseInfo(const roomserver::channel_base_info& message,
 
 void FillSetChannelManager(const roomserver::channel_manage_user_info& message,
                            SetChannelManagerNotify_s& record) {
-  FillManagerFields(message, record);
+  FillManagerPushFields(message, record);
 }
 
 void FillChannelManageUserInfo(const roomserver::channel_manage_user_info& message,
                                ChannelManageUserInfoNotify_s& record) {
-  FillManagerFields(message, record);
+  FillManagerPushFields(message, record);
 }
 
 void FillSetChannelBroadcast(const roomserver::channel_sys_broadcast& message,
@@ -102,14 +76,7 @@ void FillSetChannelBroadcast(const roomserver::channel_sys_broadcast& message,
 }
 
 void FillSetChannelBlackUser(const roomserver::hacker_user& message, SetChannelBlackUserNotify_s& record) {
-  record.uid = message._uid();
-  CopyText(record.calias, message._calias());
-  record.vyid = message._vyid();
-  record.channel_id = message._channel_id();
-  record.hacker_u = message._hacker_u();
-  CopyText(record.hacker_calias, message._hacker_calias());
-  record.hacker_vyid = message._hacker_vyid();
-  record.set_opt = message._set_opt();
+  FillBlackUserFields(message, record);
   CopyText(record.why, message._why());
 }
 

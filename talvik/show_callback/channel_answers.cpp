@@ -1,54 +1,11 @@
 #include "show_callback/channel_answers.h"
 
 #include "common/record_text.h"
+#include "im_callback/room_record_fields.h"
 
 namespace talvik {
 
 namespace {
-
-void FillUserInfo(const roomserver::user_info& message, UserInfo_s& record) {
-  record.uid = message._uid();
-  CopyText(record.header_pic_id, message._header_pic_id());
-  CopyText(record.car_id, message._car_id());
-  CopyText(record.grow_value, message._grow_value());
-  record.gender = message._gender();
-  record.platform_type = message._platform_type();
-  record.vip_level = message._vip_level();
-  record.anchor_level = message._anchor_level();
-  record.noble_level = message._noble_level();
-  record.channel_manage_level = message._channel_manage_level();
-  record.anchor_type = message._anchor_type();
-  CopyText(record.calias, message._calias());
-  CopyText(record.rear_light_icon, message._rear_light_icon());
-  CopyText(record.cidiograph, message._cidiograph());
-  record.channel_id = message._channel_id();
-  record.government_level = message._government_level();
-  record.vyid = message._vyid();
-  record.car_type_id = message._car_type_id();
-}
-
-void FillHackerUser(const roomserver::hacker_user& message, HackerUser_s& record) {
-  record.uid = message._uid();
-  CopyText(record.calias, message._calias());
-  record.vyid = message._vyid();
-  record.channel_id = message._channel_id();
-  record.hacker_u = message._hacker_u();
-  CopyText(record.hacker_calias, message._hacker_calias());
-  record.hacker_vyid = message._hacker_vyid();
-  record.set_opt = message._set_opt();
-}
-
-void FillManager(const roomserver::channel_manage_user_info& message, ChannelManageUserInfo_s& record) {
-  record.uid = message._uid();
-  record.vip_lvl = message._vip_lvl();
-  record.channel_id = message._channel_id();
-  record.gender = message._gender();
-  record.channel_manage_level = message._channel_manage_level();
-  CopyText(record.calias, message._calias());
-  CopyText(record.icontail, message._icontail());
-  record.set_opt = message._set_opt();
-  record.operator_uid = message._operator_uid();
-}
 
 void FillUnionChannel(const roomserver::union_channel& message, UnionChannel_s& record) {
   record.channel_id = message._channel_id();
@@ -80,10 +37,8 @@ ExitChannelResponse_s MakeExitChannel(const roomserver::user_close_resp& message
 
 GetChannelInfoResponse_s MakeChannelInfo(const roomserver::channel_master_info& message) {
   GetChannelInfoResponse_s record{};
-  record.channel_id = message._channel_id();
+  FillChannelSettingsFields(message, record);
   record.short_id = message._short_id();
-  record.channel_set_msg = message._channel_set_msg().c_str();
-  record.channel_set_msg_len = static_cast<uint32_t>(message._channel_set_msg().size());
   return record;
 }
 
@@ -104,13 +59,14 @@ SendSysBroadcastMsgRequest_s MakeSysBroadcast(const roomserver::channel_sys_broa
 
 UserInfo_s MakeUserInfo(const roomserver::user_info& message) {
   UserInfo_s record{};
-  FillUserInfo(message, record);
+  FillUserInfoFields(message, record);
   return record;
 }
 
 bool MakeOnlineUsers(const roomserver::online_user_info& message,
                      ListAnswer<GetOnlineUserInfoResponse_s>& answer) {
-  const auto users = ElementList<UserInfo_s>(answer.arrays, message._online_user_info(), &FillUserInfo);
+  const auto users =
+      ElementList<UserInfo_s>(answer.arrays, message._online_user_info(), &FillUserInfoFields<UserInfo_s>);
   if (!users) return false;
   GetOnlineUserInfoResponse_s& record = answer.record;
   record.channel_id = message._channel_id();
@@ -124,7 +80,8 @@ bool MakeOnlineUsers(const roomserver::online_user_info& message,
 
 bool MakeChannelBlackList(const roomserver::hacker_user_list& message,
                           ListAnswer<GetChannelBlackListResponse_s>& answer) {
-  const auto users = ElementList<HackerUser_s>(answer.arrays, message._hacker_u(), &FillHackerUser);
+  const auto users =
+      ElementList<HackerUser_s>(answer.arrays, message._hacker_u(), &FillBlackUserFields<HackerUser_s>);
   if (!users) return false;
   answer.record.channel_id = message._channel_id();
   answer.record.count = users->count;
@@ -150,8 +107,8 @@ bool MakeUserBlackList(const roomserver::user_hacker_user_list& message,
 
 bool MakeChannelManagers(const roomserver::channel_manage_list& message,
                          ListAnswer<GetChannelManagerResponse_s>& answer) {
-  const auto managers =
-      ElementList<ChannelManageUserInfo_s>(answer.arrays, message._manage_list(), &FillManager);
+  const auto managers = ElementList<ChannelManageUserInfo_s>(answer.arrays, message._manage_list(),
+                                                             &FillManagerFields<ChannelManageUserInfo_s>);
   if (!managers) return false;
   answer.record.channel_id = message._channel_id();
   answer.record.count = managers->count;

@@ -1,24 +1,14 @@
 #include "show_callback/level_answers.h"
 
 #include "common/record_text.h"
-#include "im_callback/room_event_fills.h"
+#include "im_callback/room_record_fields.h"
 
 namespace talvik {
 
 namespace {
 
 void FillTopSpender(const roomserver::expend_top_user& message, ExpendTopUser_s& record) {
-  record.uid = message._uid();
-  record.channel_id = message._channel_id();
-  record.ancher_uid = message._ancher_uid();
-  record.expend_kb_sum = message._expend_kb_sum();
-  record.noble_level = message._noble_level();
-  record.guard_level = message._guard_level();
-  CopyText(record.calias, message._calias());
-  record.vyid = message._vyid();
-  CopyText(record.header_pic_id, message._header_pic_id());
-  CopyText(record.ancher_calias, message._ancher_calias());
-  record.ancher_vyid = message._ancher_vyid();
+  FillTopSpenderFields(message, record);
   record.grow_level = message._grow_level();
 }
 
@@ -150,30 +140,7 @@ GetIntimateResponse_s MakeIntimacy(const roomserver::anchor_intimate& message) {
 
 GetAnchorInfoResponse_s MakeAnchorInfo(const roomserver::anchor_info& message) {
   GetAnchorInfoResponse_s record{};
-  record.user_id = message._user_id();
-  CopyText(record.anchor_calias, message._anchor_calias());
-  CopyText(record.anchor_rear_light_icon, message._anchor_rear_light_icon());
-  record.anchor_type = message._anchor_type();
-  record.anchor_union_id = message._anchor_union_id();
-  record.anchor_grow_level = message._anchor_grow_level();
-  record.anchor_grow_value = message._anchor_grow_value();
-  CopyText(record.anchor_header_pic_id, message._anchor_header_pic_id());
-  record.anchor_rose_total = message._anchor_rose_total();
-  record.anchor_live_notify_total = message._anchor_live_notify_total();
-  record.anchor_contract = message._anchor_contract();
-  record.operate_opt = message._operate_opt();
-  record.age = message._age();
-  record.birthday_month = message._birthday_month();
-  record.birthday_day = message._birthday_day();
-  CopyText(record.constellation, message._constellation());
-  CopyText(record.address1, message._address1());
-  CopyText(record.address2, message._address2());
-  CopyText(record.address3, message._address3());
-  CopyText(record.person_explanation, message._person_explanation());
-  record.vyid = message._vyid();
-  record.live_notify_me = message._live_notify_me();
-  record.current_level_begin_value = message._current_level_begin_value();
-  record.next_level_begin_value = message._next_level_begin_value();
+  FillAnchorInfoFields(message, record);
   return record;
 }
 
