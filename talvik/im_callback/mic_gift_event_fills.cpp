@@ -38,6 +38,31 @@ void FillNobleFields(const Message& message, Record& record) {
   record.time = message._time();
 }
 
+// A member of an anchor's supporting team, in the list and in the change push alike.
+template <typename Message, typename Record>
+void FillSupporterFields(const Message& message, Record& record) {
+  record.user_id = message._user_id();
+  CopyText(record.calias, message._calias());
+  record.vyid = message._vyid();
+  record.intimate_level = message._intimate_level();
+  record.intimate_value = message._intimate_value();
+}
+
+// Both amusement tasks, flower and heart, name the user and the operator alike.
+template <typename Task, typename Record>
+void FillAmusementTaskFields(const Task& task, Record& record) {
+  record.channel_id = task._channel_id();
+  record.uid = task._uid();
+  record.vyid = task._vyid();
+  CopyText(record.calias, task._calias());
+  record.user_level = task._user_level();
+  record.user_noble = NumberOf(task._user_noble());
+  record.operator_uid = task._operator_uid();
+  record.operator_vyid = task._operator_vyid();
+  CopyText(record.operator_calias, task._operator_calias());
+  record.time = task._time();
+}
+
 template <typename Message, typename Record>
 bool FillMicUsers(const Message& message, Record& record, CallbackArrays& arrays) {
   const auto users = CopyList<QueueMicUser_s>(message._mic_users(), arrays, &FillQueueMicUser);
@@ -62,11 +87,7 @@ void FillQueueMicUser(const roomserver::queue_mic_user& message, QueueMicUser_s&
 }
 
 void FillSupportingTeam(const roomserver::supporting_team& message, SupportingTeam_s& record) {
-  record.user_id = message._user_id();
-  CopyText(record.calias, message._calias());
-  record.vyid = message._vyid();
-  record.intimate_level = message._intimate_level();
-  record.intimate_value = message._intimate_value();
+  FillSupporterFields(message, record);
 }
 
 bool FillSupportingTeamList(const roomserver::supporting_team_list& message, SupportingTeamNotify_s& record,
@@ -81,36 +102,18 @@ bool FillSupportingTeamList(const roomserver::supporting_team_list& message, Sup
 
 void FillSendFlower(const roomserver::send_flower_notify& message, SendFlowerNotify_s& record) {
   const roomserver::amusement_task_flower& task = message._flower_task();
-  record.channel_id = task._channel_id();
-  record.uid = task._uid();
-  record.vyid = task._vyid();
-  CopyText(record.calias, task._calias());
+  FillAmusementTaskFields(task, record);
   CopyText(record.header_pic_id, task._header_pic_id());
-  record.user_level = task._user_level();
-  record.user_noble = NumberOf(task._user_noble());
-  record.operator_uid = task._operator_uid();
-  record.operator_vyid = task._operator_vyid();
-  CopyText(record.operator_calias, task._operator_calias());
   record.task_flower_count = task._flower_count();
   record.flower_type = task._flower_type();
-  record.time = task._time();
   record.vip_level = message._vip_level();
   record.flower_count = message._flower_count();
 }
 
 void FillClickHeart(const roomserver::click_heart_notify& message, ClickHeartNotify_s& record) {
   const roomserver::amusement_task_heart& task = message._heart_task();
-  record.channel_id = task._channel_id();
-  record.uid = task._uid();
-  record.vyid = task._vyid();
-  CopyText(record.calias, task._calias());
-  record.user_level = task._user_level();
-  record.user_noble = NumberOf(task._user_noble());
-  record.operator_uid = task._operator_uid();
-  record.operator_vyid = task._operator_vyid();
-  CopyText(record.operator_calias, task._operator_calias());
+  FillAmusementTaskFields(task, record);
   record.heart_type = task._heart_type();
-  record.time = task._time();
   record.anchor_grow_level = message._anchor_grow_level();
   record.anchor_grow_value = message._anchor_grow_value();
   record.current_level_begin_value = message._current_level_begin_value();
@@ -165,11 +168,7 @@ void FillSetAnchorInfo(const roomserver::anchor_info& message, SetAnchorInfoNoti
 void FillChangeSupportingTeam(const roomserver::change_supporting_team& message,
                               ChangeSupportingTeamNotify_s& record) {
   record.ancher_uid = message._ancher_uid();
-  record.user_id = message._user_id();
-  CopyText(record.calias, message._calias());
-  record.vyid = message._vyid();
-  record.intimate_level = message._intimate_level();
-  record.intimate_value = message._intimate_value();
+  FillSupporterFields(message, record);
 }
 
 bool FillVoiceUserChanged(const roomserver::free_audio_response& message, VoiceUserChangedNotify_s& record,
