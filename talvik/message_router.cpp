@@ -15,6 +15,7 @@ int KORVO_MessageHandler::SetNotify(IKorvoCallBackNotify* notify) {
   if (notify == nullptr) return 0;
   notify_ = notify;
   im_ = std::make_unique<ImCallback>(*notify_);
+  show_ = std::make_unique<ShowCallback>(*notify_);
   return 1;
 }
 
@@ -48,5 +49,5 @@ void KORVO_MessageHandler::OnPacket(const vywire::Packet& packet) {
 }
 
 void KORVO_MessageHandler::RouteToRoomDispatcher(const vywire::Packet& packet) {
-  if (notify_) ShowCallback(*notify_).OnPacket(packet);
+  if (show_) show_->OnPacket(packet);
 }

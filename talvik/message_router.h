@@ -13,6 +13,8 @@
 #include "korvo/IKorvoCommon.h"
 #include "transport/message_handler.h"
 
+class ShowCallback;
+
 class KORVO_MessageHandler final : public vywire::IMessageHandler {
  public:
   KORVO_MessageHandler();
@@ -37,4 +39,5 @@ class KORVO_MessageHandler final : public vywire::IMessageHandler {
 
   IKorvoCallBackNotify* notify_ = nullptr;
   std::unique_ptr<ImCallback> im_;
+  std::unique_ptr<ShowCallback> show_;
 };
