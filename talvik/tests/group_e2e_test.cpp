@@ -24,7 +24,7 @@
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/push_injection.h"
 #include "signalling/signalling_stand_in.h"
-#include "synced_notify.h"
+#include "recording_notify.h"
 #include "terminal_protocol.pb.h"
 #include "transport/agent_mgr.h"
 #include "transport_harness.h"
@@ -162,7 +162,7 @@ class GroupEndToEnd : public testing::Test {
   devserver::SignallingStandIn service;
   std::unique_ptr<RawSignallingClient> bob;
   uint64_t band = 0;
-  SyncedNotify notify;
+  RecordingNotify notify;
   IKorvoCommon* korvo = nullptr;
   vytest::LogCapture log;
 };

@@ -11,7 +11,7 @@
 #include "peer/loopback_peer.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_records.h"
-#include "synced_notify.h"
+#include "recording_notify.h"
 #include "transport/agent_group.h"
 #include "transport/agent_mgr.h"
 #include "transport_harness.h"
@@ -42,7 +42,7 @@ TEST(LibraryObject, InitWithoutACallbackObjectStartsNothingAndRequestsWait) {
 
 TEST(LibraryObject, AddressSlotsHandTheTerminalAccessAgentItsAddress) {
   vytest::LogCapture log;
-  SyncedNotify notify;
+  RecordingNotify notify;
   IKorvoCommon* korvo = CreateIKorvoCommon();
   korvo->Init(&notify);
   EXPECT_EQ(korvo->SetAddress("tas.example", 8000), 1);
@@ -59,8 +59,8 @@ TEST(LibraryObject, AddressSlotsHandTheTerminalAccessAgentItsAddress) {
 TEST(LibraryObject, ASecondInitKeepsTheFirstCallbackObject) {
   vytest::LogCapture log;
   devserver::LoopbackPeer server;
-  SyncedNotify first;
-  SyncedNotify second;
+  RecordingNotify first;
+  RecordingNotify second;
   IKorvoCommon* korvo = CreateIKorvoCommon();
   korvo->Init(&first);
   korvo->Init(&second);
@@ -77,7 +77,7 @@ TEST(LibraryObject, ASecondInitKeepsTheFirstCallbackObject) {
 TEST(LibraryObject, ReleaseFromACallbackIsRefused) {
   vytest::LogCapture log;
   devserver::LoopbackPeer server;
-  SyncedNotify notify;
+  RecordingNotify notify;
   IKorvoCommon* korvo = CreateIKorvoCommon();
   notify.set_during_call([korvo](const std::string& slot) {
     if (slot == "OnConnectHandler") korvo->Release();

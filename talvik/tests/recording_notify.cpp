@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "recording_copy.h"
@@ -45,52 +46,94 @@ const RecordedCall& RecordingNotify::Only(const std::string& slot) const {
   return count == 1 ? *found : kNone;
 }
 
-RecordedCall& RecordingNotify::Add(const char* slot, int cseq) {
+bool RecordingNotify::WaitFor(const std::string& slot, size_t count, std::chrono::milliseconds limit) {
+  return WaitUntil(
+      [&](const RecordingNotify& recorded) {
+        const auto& calls = recorded.calls();
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const RecordedCall& c) {
+                 return c.slot == slot;
+               })) >= count;
+      },
+      limit);
+}
+
+bool RecordingNotify::WaitUntil(const std::function<bool(const RecordingNotify&)>& condition,
+                                std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(lock_);
+  return changed_.wait_for(lock, limit, [&] { return condition(*this); });
+}
+
+size_t RecordingNotify::Count(const std::string& slot) {
+  return Read([&](const RecordingNotify& recorded) {
+    const auto& calls = recorded.calls();
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [&](const RecordedCall& c) { return c.slot == slot; }));
+  });
+}
+
+void RecordingNotify::set_during_call(std::function<void(const std::string& slot)> hook) {
+  std::lock_guard<std::mutex> lock(lock_);
+  during_call_ = std::move(hook);
+}
+
+RecordingNotify::Recording::~Recording() {
+  // Woken under the lock, so a waiter that returns cannot free the host before this is done.
+  if (lock_.owns_lock()) changed_->notify_all();
+}
+
+RecordingNotify::Recording RecordingNotify::Add(const char* slot, int cseq) {
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    hook = during_call_;
+  }
+  if (hook) hook(slot);
+  std::unique_lock<std::mutex> lock(lock_);
   RecordedCall& call = calls_.emplace_back();
   call.slot = slot;
   call.cseq = cseq;
-  return call;
+  return Recording(call, std::move(lock), changed_);
 }
 
 void RecordingNotify::OnSendMessageError(uint16_t cmd_id, uint32_t cseq) {
-  Add("OnSendMessageError").values = {cmd_id, cseq};
+  Add("OnSendMessageError")->values = {cmd_id, cseq};
 }
 
-void RecordingNotify::OnTimeOut(uint16_t cmd_id, uint32_t cseq) { Add("OnTimeOut").values = {cmd_id, cseq}; }
+void RecordingNotify::OnTimeOut(uint16_t cmd_id, uint32_t cseq) { Add("OnTimeOut")->values = {cmd_id, cseq}; }
 
 void RecordingNotify::OnConnectHandler(int code, const char* text, const char* detail) {
-  RecordedCall& call = Add("OnConnectHandler");
-  call.values = {code};
-  call.texts = {text, detail};
+  Recording call = Add("OnConnectHandler");
+  call->values = {code};
+  call->texts = {text, detail};
 }
 
 void RecordingNotify::OnCmdResponseRecv(uint16_t cmd_id, uint16_t status, const char* text) {
-  RecordedCall& call = Add("OnCmdResponseRecv");
-  call.values = {cmd_id, status};
-  call.texts = {text};
+  Recording call = Add("OnCmdResponseRecv");
+  call->values = {cmd_id, status};
+  call->texts = {text};
 }
 
 void RecordingNotify::OnCmdResponseError(uint16_t cmd_id, uint16_t status, const char* text) {
-  RecordedCall& call = Add("OnCmdResponseError");
-  call.values = {cmd_id, status};
-  call.texts = {text};
+  Recording call = Add("OnCmdResponseError");
+  call->values = {cmd_id, status};
+  call->texts = {text};
 }
 
 void RecordingNotify::OnNotifyMessageRecv(uint16_t cmd_id, const char* text) {
-  RecordedCall& call = Add("OnNotifyMessageRecv");
-  call.values = {cmd_id};
-  call.texts = {text};
+  Recording call = Add("OnNotifyMessageRecv");
+  call->values = {cmd_id};
+  call->texts = {text};
 }
 
 void RecordingNotify::OnNotifyMessageError(uint64_t group_id, uint64_t from_user_id, uint32_t message_type,
                                            const char* text) {
-  RecordedCall& call = Add("OnNotifyMessageError");
-  call.values = {static_cast<int64_t>(group_id), static_cast<int64_t>(from_user_id), message_type};
-  call.texts = {text};
+  Recording call = Add("OnNotifyMessageError");
+  call->values = {static_cast<int64_t>(group_id), static_cast<int64_t>(from_user_id), message_type};
+  call->texts = {text};
 }
 
 void RecordingNotify::RecvMsg_KeepLiveResponse(int alive) {
-  Add("RecvMsg_KeepLiveResponse").values = {alive};
+  Add("RecvMsg_KeepLiveResponse")->values = {alive};
 }
 
 VY_RECORD_ANSWER(RecvMsg_LoginResponse, LoginResponse_s)
@@ -144,5 +187,5 @@ VY_RECORD_ANSWER(OnInviteJoinGroupReplyResponse, Result_t)
 VY_RECORD_REQUEST(OnInviteJoinGroupReply, InviteJoinGroupReplyInfo)
 
 void RecordingNotify::RecvMsg_GetBranchListResponse(const char* record, int cseq) {
-  CopyBranchList(record, Add("RecvMsg_GetBranchListResponse", cseq));
+  CopyBranchList(record, *Add("RecvMsg_GetBranchListResponse", cseq));
 }

@@ -2,11 +2,20 @@
 // arguments, and deep-copies the record it received (trailing entries and pointed-to lists
 // included), because Talvik frees a record when the callback returns.
 //
+// Calls may come on the library's worker thread: each is recorded under a lock, and a test on
+// another thread waits for the calls it expects and reads them under the lock (Read). Tests that
+// drive the dispatchers on their own thread may read calls() directly.
+//
 // Slots whose record type is not known here are not recorded; a test of such a slot adds its
 // override below.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +51,24 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   std::vector<std::string> slots() const;
   // The one call of the slot; a test failure (and an empty call) when there is none or several.
   const RecordedCall& Only(const std::string& slot) const;
+
+  // Waits until slot has been called at least count times.
+  bool WaitFor(const std::string& slot, size_t count = 1,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool WaitUntil(const std::function<bool(const RecordingNotify&)>& condition,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10));
+  size_t Count(const std::string& slot);
+
+  // Runs f with the recorded calls under the lock; f copies what it keeps.
+  template <typename F>
+  auto Read(F&& f) {
+    std::lock_guard<std::mutex> lock(lock_);
+    return f(static_cast<const RecordingNotify&>(*this));
+  }
+
+  // Runs at the start of every recorded callback, on the thread of the call, before the call is
+  // recorded and without the lock: lets a test look at the world while the host is being told.
+  void set_during_call(std::function<void(const std::string& slot)> hook);
 
   void OnSendMessageError(uint16_t cmd_id, uint32_t cseq) override;
   void OnTimeOut(uint16_t cmd_id, uint32_t cseq) override;
@@ -211,11 +238,32 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   void OnOpenRedPackNotify(const OpenRedPackNotify_t& record) override;
 
  private:
-  RecordedCall& Add(const char* slot, int cseq = 0);
-  template <typename Record>
-  RecordedCall& AddEvent(const char* slot, const Record& record);
-  template <typename Record>
-  RecordedCall& AddEvent(const char* slot, const Record& record, int cseq, const char* text);
+  // The call being recorded: holds the lock while the callback fills it, then wakes the waiters.
+  class Recording {
+   public:
+    Recording(RecordedCall& call, std::unique_lock<std::mutex> lock, std::condition_variable& changed)
+        : call_(&call), lock_(std::move(lock)), changed_(&changed) {}
+    Recording(Recording&&) = default;
+    Recording& operator=(Recording&&) = delete;
+    ~Recording();
 
+    RecordedCall* operator->() const { return call_; }
+    RecordedCall& operator*() const { return *call_; }
+
+   private:
+    RecordedCall* call_;
+    std::unique_lock<std::mutex> lock_;
+    std::condition_variable* changed_;
+  };
+
+  Recording Add(const char* slot, int cseq = 0);
+  template <typename Record>
+  Recording AddEvent(const char* slot, const Record& record);
+  template <typename Record>
+  Recording AddEvent(const char* slot, const Record& record, int cseq, const char* text);
+
+  std::mutex lock_;
+  std::condition_variable changed_;
   std::vector<RecordedCall> calls_;
+  std::function<void(const std::string&)> during_call_;
 };

@@ -8,17 +8,18 @@
 #include "recording_notify.h"
 
 template <typename Record>
-RecordedCall& RecordingNotify::AddEvent(const char* slot, const Record& record) {
-  RecordedCall& call = Add(slot);
-  call.record = vytest::Bytes(&record, sizeof record);
+RecordingNotify::Recording RecordingNotify::AddEvent(const char* slot, const Record& record) {
+  Recording call = Add(slot);
+  call->record = vytest::Bytes(&record, sizeof record);
   return call;
 }
 
 template <typename Record>
-RecordedCall& RecordingNotify::AddEvent(const char* slot, const Record& record, int cseq, const char* text) {
-  RecordedCall& call = AddEvent(slot, record);
-  call.values = {cseq};
-  if (text != nullptr) call.texts = {text};
+RecordingNotify::Recording RecordingNotify::AddEvent(const char* slot, const Record& record, int cseq,
+                                                     const char* text) {
+  Recording call = AddEvent(slot, record);
+  call->values = {cseq};
+  if (text != nullptr) call->texts = {text};
   return call;
 }
 
@@ -33,8 +34,8 @@ void RecordingNotify::OnNotifyOnlineUserCount(const OnlineUserCountNotify_s& rec
 
 void RecordingNotify::OnNotifySupportingTeam(const SupportingTeamNotify_s& record, int cseq,
                                              const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySupportingTeam", record, cseq, text);
-  vytest::FollowList(call, offsetof(SupportingTeamNotify_s, supporting_team_list),
+  Recording call = AddEvent("OnNotifySupportingTeam", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SupportingTeamNotify_s, supporting_team_list),
                      record.supporting_team_list, record.supporting_team_list_count);
 }
 
@@ -48,20 +49,21 @@ void RecordingNotify::OnNotifyClickHeart(const ClickHeartNotify_s& record, int c
 
 void RecordingNotify::OnNotifySetChannelInfo(const SetChannelInfoNotify_s& record, int cseq,
                                              const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySetChannelInfo", record, cseq, text);
-  vytest::FollowList(call, offsetof(SetChannelInfoNotify_s, channel_set_msg), record.channel_set_msg,
+  Recording call = AddEvent("OnNotifySetChannelInfo", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SetChannelInfoNotify_s, channel_set_msg), record.channel_set_msg,
                      record.channel_set_msg_len + 1);
 }
 
 void RecordingNotify::OnNotifyControlMic(const ControlMicNotify_s& record, int cseq, const char* text) {
-  RecordedCall& call = AddEvent("OnNotifyControlMic", record, cseq, text);
-  vytest::FollowList(call, offsetof(ControlMicNotify_s, mic_users), record.mic_users, record.mic_users_count);
+  Recording call = AddEvent("OnNotifyControlMic", record, cseq, text);
+  vytest::FollowList(*call, offsetof(ControlMicNotify_s, mic_users), record.mic_users,
+                     record.mic_users_count);
 }
 
 void RecordingNotify::OnNotifyMicControlMenu(const MicControlMenuNotify_s& record, int cseq,
                                              const char* text) {
-  RecordedCall& call = AddEvent("OnNotifyMicControlMenu", record, cseq, text);
-  vytest::FollowList(call, offsetof(MicControlMenuNotify_s, mic_users), record.mic_users,
+  Recording call = AddEvent("OnNotifyMicControlMenu", record, cseq, text);
+  vytest::FollowList(*call, offsetof(MicControlMenuNotify_s, mic_users), record.mic_users,
                      record.mic_users_count);
 }
 
@@ -80,8 +82,8 @@ void RecordingNotify::OnNotifySubscribeLiveCount(const SubscribeLiveCountNotify_
 
 void RecordingNotify::OnNotifySetChannelBaseInfo(const SetChannelBaseInfoNotify_s& record, int cseq,
                                                  const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySetChannelBaseInfo", record, cseq, text);
-  vytest::FollowList(call, offsetof(SetChannelBaseInfoNotify_s, channel_noitce), record.channel_noitce,
+  Recording call = AddEvent("OnNotifySetChannelBaseInfo", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SetChannelBaseInfoNotify_s, channel_noitce), record.channel_noitce,
                      record.channel_noitce_len + 1);
 }
 
@@ -92,8 +94,8 @@ void RecordingNotify::OnNotifySetChannelManager(const SetChannelManagerNotify_s&
 
 void RecordingNotify::OnNotifySetChannelBroadcast(const SetChannelBroadcastNotify_s& record, int cseq,
                                                   const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySetChannelBroadcast", record, cseq, text);
-  vytest::FollowList(call, offsetof(SetChannelBroadcastNotify_s, broadcast_msg), record.broadcast_msg,
+  Recording call = AddEvent("OnNotifySetChannelBroadcast", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SetChannelBroadcastNotify_s, broadcast_msg), record.broadcast_msg,
                      record.broadcast_msg_len + 1);
 }
 
@@ -130,26 +132,26 @@ void RecordingNotify::OnNotifyBroadcastMsg(const BroadcastMsgNotify_s& record, i
 }
 
 void RecordingNotify::OnNotifySetBroadcast(const SetBroadcastNotify_s& record, int cseq, const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySetBroadcast", record, cseq, text);
-  vytest::FollowList(call, offsetof(SetBroadcastNotify_s, channel_manage_level), record.channel_manage_level,
+  Recording call = AddEvent("OnNotifySetBroadcast", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SetBroadcastNotify_s, channel_manage_level), record.channel_manage_level,
                      record.channel_manage_level_count);
 }
 
 void RecordingNotify::OnNotifySetGift(const SetGiftNotify_s& record, int cseq, const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySetGift", record, cseq, text);
-  vytest::FollowList(call, offsetof(SetGiftNotify_s, gift_json), record.gift_json, record.gift_json_len + 1);
+  Recording call = AddEvent("OnNotifySetGift", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SetGiftNotify_s, gift_json), record.gift_json, record.gift_json_len + 1);
 }
 
 void RecordingNotify::OnNotifySetControlGlobal(const SetControlGlobalNotify_s& record, int cseq,
                                                const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySetControlGlobal", record, cseq, text);
-  vytest::FollowList(call, offsetof(SetControlGlobalNotify_s, json), record.json, record.json_len + 1);
+  Recording call = AddEvent("OnNotifySetControlGlobal", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SetControlGlobalNotify_s, json), record.json, record.json_len + 1);
 }
 
 void RecordingNotify::OnNotifyUpdateCarConfig(const UpdateCarConfigNotify_s& record, int cseq,
                                               const char* text) {
-  RecordedCall& call = AddEvent("OnNotifyUpdateCarConfig", record, cseq, text);
-  vytest::FollowList(call, offsetof(UpdateCarConfigNotify_s, json), record.json, record.json_len + 1);
+  Recording call = AddEvent("OnNotifyUpdateCarConfig", record, cseq, text);
+  vytest::FollowList(*call, offsetof(UpdateCarConfigNotify_s, json), record.json, record.json_len + 1);
 }
 
 void RecordingNotify::OnNotifyChannelManageUserInfo(const ChannelManageUserInfoNotify_s& record, int cseq,
@@ -159,8 +161,8 @@ void RecordingNotify::OnNotifyChannelManageUserInfo(const ChannelManageUserInfoN
 
 void RecordingNotify::OnNotifyVoiceUserChanged(const VoiceUserChangedNotify_s& record, int cseq,
                                                const char* text) {
-  RecordedCall& call = AddEvent("OnNotifyVoiceUserChanged", record, cseq, text);
-  vytest::FollowList(call, offsetof(VoiceUserChangedNotify_s, user_ids), record.user_ids,
+  Recording call = AddEvent("OnNotifyVoiceUserChanged", record, cseq, text);
+  vytest::FollowList(*call, offsetof(VoiceUserChangedNotify_s, user_ids), record.user_ids,
                      record.user_ids_count);
 }
 
@@ -229,8 +231,8 @@ void RecordingNotify::OnNotifyForbidAnchorMic(const ForbidAnchorMicNotify_s& rec
 
 void RecordingNotify::OnNotifySetUpdateConfig(const SetUpdateConfigNotify_s& record, int cseq,
                                               const char* text) {
-  RecordedCall& call = AddEvent("OnNotifySetUpdateConfig", record, cseq, text);
-  vytest::FollowList(call, offsetof(SetUpdateConfigNotify_s, update_json), record.update_json,
+  Recording call = AddEvent("OnNotifySetUpdateConfig", record, cseq, text);
+  vytest::FollowList(*call, offsetof(SetUpdateConfigNotify_s, update_json), record.update_json,
                      record.update_json_len + 1);
 }
 
@@ -273,13 +275,13 @@ void RecordingNotify::onCancelLinkNotify(const CancelLinkNotify& record) {
 }
 
 void RecordingNotify::OnSendRedPackNotify(const SendRedPackNotify_t& record) {
-  RecordedCall& call = AddEvent("OnSendRedPackNotify", record);
-  vytest::FollowList(call, offsetof(SendRedPackNotify_t, receivers_info), record.receivers_info,
+  Recording call = AddEvent("OnSendRedPackNotify", record);
+  vytest::FollowList(*call, offsetof(SendRedPackNotify_t, receivers_info), record.receivers_info,
                      record.receivers_info_len + 1);
 }
 
 void RecordingNotify::OnOpenRedPackNotify(const OpenRedPackNotify_t& record) {
-  RecordedCall& call = AddEvent("OnOpenRedPackNotify", record);
-  vytest::FollowList(call, offsetof(OpenRedPackNotify_t, best_fortunes), record.best_fortunes,
+  Recording call = AddEvent("OnOpenRedPackNotify", record);
+  vytest::FollowList(*call, offsetof(OpenRedPackNotify_t, best_fortunes), record.best_fortunes,
                      record.best_fortunes_count);
 }

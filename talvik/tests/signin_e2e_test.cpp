@@ -22,7 +22,7 @@
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_records.h"
 #include "signalling/signalling_stand_in.h"
-#include "synced_notify.h"
+#include "recording_notify.h"
 #include "terminal_protocol.pb.h"
 #include "transport/agent_mgr.h"
 #include "transport/send.h"
@@ -208,7 +208,7 @@ class SignInEndToEnd : public testing::Test {
   }
 
   vytest::LogCapture log;
-  SyncedNotify notify;
+  RecordingNotify notify;
   devserver::SignallingStandIn service;
   IKorvoCommon* korvo = nullptr;
 };
