@@ -1,57 +1,29 @@
 #include "peer/loopback_peer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 #include <stdexcept>
+
+#include "peer/loopback_socket.h"
 
 namespace devserver {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int OpenListener(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("peer: socket");
-  const int on = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 16) != 0) {
-    ::close(fd);
-    throw std::runtime_error("peer: cannot listen on 127.0.0.1");
-  }
-  return fd;
-}
-
-int LocalPort(int fd) {
-  sockaddr_in address{};
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  return ntohs(address.sin_port);
-}
-
 }  // namespace
 
 LoopbackPeer::LoopbackPeer() {
-  if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("peer: pipe");
   // Bound again by number: a port the kernel chose itself would be given up when the
   // listener is shut down (see Refuse).
-  const int probe = OpenListener(0);
+  const int probe = OpenLoopbackListener(0);
   port_ = LocalPort(probe);
   ::close(probe);
-  listen_fd_ = OpenListener(port_);
+  listen_fd_ = OpenLoopbackListener(port_);
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -60,8 +32,6 @@ LoopbackPeer::~LoopbackPeer() {
   thread_.join();
   for (size_t i = connections_.size(); i-- > 0;) DropConnection(i, false);
   if (listen_fd_ >= 0) ::close(listen_fd_);
-  ::close(wake_pipe_[0]);
-  ::close(wake_pipe_[1]);
 }
 
 std::string LoopbackPeer::address() const { return "127.0.0.1_" + std::to_string(port_); }
@@ -82,7 +52,7 @@ void LoopbackPeer::PauseReading(bool paused) {
     std::lock_guard<std::mutex> lock(lock_);
     paused_ = paused;
   }
-  Wake();
+  commands_.Wake();
 }
 
 bool LoopbackPeer::WaitForFrames(size_t count, std::chrono::milliseconds limit) {
@@ -165,26 +135,7 @@ void LoopbackPeer::AcceptAgain() {
   });
 }
 
-void LoopbackPeer::RunOnPeer(std::function<void()> command) {
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  {
-    std::lock_guard<std::mutex> lock(lock_);
-    commands_.push_back([command = std::move(command), done] {
-      command();
-      done->set_value();
-    });
-  }
-  Wake();
-  finished.get();
-}
-
-void LoopbackPeer::Wake() {
-  const char byte = 1;
-  if (::write(wake_pipe_[1], &byte, 1) < 0) {
-    // EAGAIN: the pipe is full, so the peer wakes anyway.
-  }
-}
+void LoopbackPeer::RunOnPeer(std::function<void()> command) { commands_.RunAndWait(std::move(command)); }
 
 void LoopbackPeer::Loop() {
   while (!stopping_) {
@@ -194,7 +145,7 @@ void LoopbackPeer::Loop() {
       paused = paused_;
     }
     std::vector<pollfd> fds;
-    fds.push_back({wake_pipe_[0], POLLIN, 0});
+    fds.push_back({commands_.wake_fd(), POLLIN, 0});
     fds.push_back({listening_ ? listen_fd_ : -1, POLLIN, 0});  // poll skips -1
     for (const Connection& c : connections_) {
       fds.push_back({c.fd, static_cast<short>(paused ? 0 : POLLIN), 0});
@@ -207,15 +158,7 @@ void LoopbackPeer::Loop() {
     }
     ::poll(fds.data(), fds.size(), timeout);
 
-    char drain[64];
-    while (::read(wake_pipe_[0], drain, sizeof drain) > 0) {
-    }
-    std::vector<std::function<void()>> commands;
-    {
-      std::lock_guard<std::mutex> lock(lock_);
-      commands.swap(commands_);
-    }
-    for (auto& command : commands) command();
+    commands_.RunQueued();
     if (stopping_) break;
 
     if (listening_ && fds[1].fd == listen_fd_ && (fds[1].revents & POLLIN)) AcceptOne();
@@ -237,10 +180,8 @@ void LoopbackPeer::Loop() {
 }
 
 void LoopbackPeer::AcceptOne() {
-  const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  const int fd = AcceptClient(listen_fd_);
   if (fd < 0) return;
-  const int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   connections_.push_back(Connection{fd, next_connection_id_++, WireFrameReader()});
   {
     std::lock_guard<std::mutex> lock(lock_);
@@ -307,13 +248,13 @@ void LoopbackPeer::WriteAll(int fd, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(lock_);
     split = split_writes_;
   }
-  const size_t step = split ? 1 : bytes.size();
-  for (size_t at = 0; at < bytes.size();) {
-    const long sent = ::send(fd, bytes.data() + at, std::min(step, bytes.size() - at), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return;  // the client went away; its reader sees the close
-    at += static_cast<size_t>(sent);
-    if (split && at < bytes.size()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!split) {
+    SendAll(fd, bytes.data(), bytes.size());
+    return;
+  }
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (!SendAll(fd, bytes.data() + at, 1)) return;
+    if (at + 1 < bytes.size()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "peer/command_queue.h"
 #include "peer/wire_frame.h"
 
 namespace devserver {
@@ -93,12 +94,11 @@ class LoopbackPeer {
   void WriteNewest(const std::string& bytes);
   void WriteAll(int fd, const std::string& bytes);
   void DropConnection(size_t index, bool reset);
-  void Wake();
 
   int port_ = 0;
   int listen_fd_ = -1;
   bool listening_ = true;  // peer thread only
-  int wake_pipe_[2] = {-1, -1};
+  CommandQueue commands_;
   std::thread thread_;
   bool stopping_ = false;  // peer thread only, set by a command
 
@@ -109,7 +109,6 @@ class LoopbackPeer {
 
   std::mutex lock_;
   std::condition_variable changed_;
-  std::vector<std::function<void()>> commands_;
   std::map<uint16_t, Policy> policies_;
   bool split_writes_ = false;
   bool paused_ = false;

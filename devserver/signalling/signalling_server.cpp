@@ -1,9 +1,5 @@
 #include "signalling/signalling_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -11,35 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
-#include <memory>
-#include <stdexcept>
+
+#include "peer/loopback_socket.h"
 
 namespace devserver {
 namespace {
-
-int OpenListener(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("cannot open a socket");
-  const int on = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
-    ::close(fd);
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-  }
-  return fd;
-}
-
-int LocalPort(int fd) {
-  sockaddr_in address{};
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  return ntohs(address.sin_port);
-}
 
 // A client that stops reading cannot hold the server for longer than this per write.
 constexpr timeval kWriteLimit{1, 0};
@@ -55,12 +27,7 @@ std::string SignallingServer::address() const { return std::string(kHost) + "_" 
 
 int SignallingServer::Start(int port) {
   if (thread_.joinable()) return port_;
-  listen_fd_ = OpenListener(port);
-  if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-    ::close(listen_fd_);
-    listen_fd_ = -1;
-    throw std::runtime_error("cannot open a pipe");
-  }
+  listen_fd_ = OpenLoopbackListener(port);
   port_ = LocalPort(listen_fd_);
   thread_ = std::thread([this] { Loop(); });
   return port_;
@@ -72,8 +39,6 @@ void SignallingServer::Stop() {
   thread_.join();
   while (!connections_.empty()) DropConnection(connections_.back().fd);
   ::close(listen_fd_);
-  ::close(wake_pipe_[0]);
-  ::close(wake_pipe_[1]);
   listen_fd_ = -1;
 }
 
@@ -137,43 +102,18 @@ void SignallingServer::RunOnServer(const std::function<void()>& command) {
     command();
     return;
   }
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  {
-    std::lock_guard<std::mutex> lock(lock_);
-    commands_queued_.push_back([&command, done] {
-      command();
-      done->set_value();
-    });
-  }
-  Wake();
-  finished.get();
-}
-
-void SignallingServer::Wake() {
-  const char byte = 1;
-  if (::write(wake_pipe_[1], &byte, 1) < 0) {
-    // EAGAIN: the pipe is full, so the server wakes anyway.
-  }
+  commands_queued_.RunAndWait(command);
 }
 
 void SignallingServer::Loop() {
   while (!stopping_) {
     std::vector<pollfd> fds;
-    fds.push_back({wake_pipe_[0], POLLIN, 0});
+    fds.push_back({commands_queued_.wake_fd(), POLLIN, 0});
     fds.push_back({listen_fd_, POLLIN, 0});
     for (const Connection& c : connections_) fds.push_back({c.fd, POLLIN, 0});
     ::poll(fds.data(), fds.size(), -1);
 
-    char drain[64];
-    while (::read(wake_pipe_[0], drain, sizeof drain) > 0) {
-    }
-    std::vector<std::function<void()>> commands;
-    {
-      std::lock_guard<std::mutex> lock(lock_);
-      commands.swap(commands_queued_);
-    }
-    for (auto& command : commands) command();
+    commands_queued_.RunQueued();
     if (stopping_) break;
 
     if (fds[1].revents & POLLIN) AcceptOne();
@@ -185,10 +125,8 @@ void SignallingServer::Loop() {
 }
 
 void SignallingServer::AcceptOne() {
-  const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  const int fd = AcceptClient(listen_fd_);
   if (fd < 0) return;
-  const int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &kWriteLimit, sizeof kWriteLimit);
   Connection connection{fd, Session{}, WireFrameReader()};
   connection.session.id = next_session_id_++;
@@ -255,12 +193,7 @@ void SignallingServer::Write(int session_id, const WireFrame& frame) {
                                [session_id](const Connection& c) { return c.session.id == session_id; });
   if (it == connections_.end()) return;
   const std::string bytes = EncodeWireFrame(frame);
-  for (size_t at = 0; at < bytes.size();) {
-    const long sent = ::send(it->fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return;  // the client went away or stopped reading; its close is seen on read
-    at += static_cast<size_t>(sent);
-  }
+  SendAll(it->fd, bytes.data(), bytes.size());
 }
 
 uint32_t SignallingServer::PushOnServer(uint64_t user_id, uint16_t cmd, const std::string& body, uint8_t mode) {

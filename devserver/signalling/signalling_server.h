@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "peer/command_queue.h"
 #include "peer/wire_frame.h"
 #include "signalling/command_table.h"
 
@@ -105,14 +106,13 @@ class SignallingServer {
   void Write(int session_id, const WireFrame& frame);
   Connection* FindConnection(int fd);
   void DropConnection(int fd);
-  void Wake();
 
   const std::string name_;
   UserDirectory& directory_;
   CommandTable commands_;
   int port_ = 0;
   int listen_fd_ = -1;
-  int wake_pipe_[2] = {-1, -1};
+  CommandQueue commands_queued_;
   std::thread thread_;
 
   // Server thread only.
@@ -123,7 +123,6 @@ class SignallingServer {
 
   std::mutex lock_;
   std::condition_variable changed_;
-  std::vector<std::function<void()>> commands_queued_;
   std::set<uint16_t> swallowed_;
   std::vector<ReceivedFrame> frames_;
   std::vector<std::string> codec_errors_;
