@@ -20,11 +20,17 @@ std::vector<GroupRecipient> GroupRecipients(DirectoryData& data, uint64_t group_
       if (seen.insert(user_id).second) recipients.push_back({user_id, kChatGroupType});
     }
   }
+  for (const GroupRecipient& subscriber : SubscribedRecipients(data, group_number)) {
+    if (seen.insert(subscriber.user_id).second) recipients.push_back(subscriber);
+  }
+  return recipients;
+}
+
+std::vector<GroupRecipient> SubscribedRecipients(DirectoryData& data, uint64_t group_number) {
+  std::vector<GroupRecipient> recipients;
   for (const auto& [user_id, user] : data.users) {
     const auto subscribed = user.groups.find(group_number);
-    if (subscribed != user.groups.end() && seen.insert(user_id).second) {
-      recipients.push_back({user_id, subscribed->second});
-    }
+    if (subscribed != user.groups.end()) recipients.push_back({user_id, subscribed->second});
   }
   return recipients;
 }

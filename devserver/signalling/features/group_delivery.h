@@ -23,8 +23,11 @@ struct GroupRecipient {
   uint32_t group_type;
 };
 
-// Under the directory's lock.
+// Under the directory's lock: the chat group's members and the number's subscribers.
 std::vector<GroupRecipient> GroupRecipients(DirectoryData& data, uint64_t group_number);
+// Under the directory's lock: only the users who subscribed the number (a room's group is
+// not a chat group, even when the numbers match).
+std::vector<GroupRecipient> SubscribedRecipients(DirectoryData& data, uint64_t group_number);
 
 // A group message as the message transfer server pushes it.
 vy_mts::DownlinkGroupMessageRequest GroupMessage(uint64_t group_number, uint32_t group_type,

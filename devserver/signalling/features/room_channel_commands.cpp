@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "signalling/feature_registry.h"
+#include "signalling/features/group_delivery.h"
 #include "signalling/features/room_hall.h"
 
 namespace devserver {
@@ -56,7 +57,7 @@ void EnterChannel(Exchange& exchange) {
       WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall& hall, Room& room) {
         if (room.black_list.count(user) != 0) return kStatusForbidden;
         room.audience.insert(user);
-        hall.users[user].visits.emplace_back(room.channel_id, RoomClock());
+        hall.users[user].visits.emplace_back(room.channel_id, ServiceClock());
         rs::user_info card = RoomUserInfo(data, room, user);
         card.set__platform_type(request._cmd());
         joined = MakeRoomEvent(room.channel_id, user, kUserOnline, card);
@@ -66,7 +67,7 @@ void EnterChannel(Exchange& exchange) {
   rs::enter_info_resp answer;
   answer.set__uid(user);
   answer.set__channel_id(request._channel_id());
-  answer.set__sys_timer(RoomClock());
+  answer.set__sys_timer(ServiceClock());
   answer.set__errno(0);
   Answer(exchange, status, answer);
   PublishRoomEvent(exchange, joined);
@@ -466,7 +467,7 @@ void SetLiveNotifyMe(Exchange& exchange) {
 rs::amusement_task TaskOf(const Room& room, uint64_t user) {
   rs::amusement_task task;
   task.set__uid(user);
-  task.set__time(RoomClock());
+  task.set__time(ServiceClock());
   task.set__flower(room.flowers);
   const auto hearts = room.hearts.find(user);
   task.set__heart(hearts == room.hearts.end() ? 0 : hearts->second);

@@ -1,17 +1,10 @@
 #include "signalling/features/room_hall.h"
 
-#include <chrono>
 #include <utility>
 
-#include "MessageTransferServer.pb.h"
+#include "signalling/features/group_delivery.h"
 
 namespace devserver {
-
-namespace {
-
-constexpr uint16_t kCmdGroupMessage = 0x4224;
-
-}  // namespace
 
 RoomHall::RoomHall() {
   // The catalogue every room sells from.
@@ -46,11 +39,6 @@ void SetBalance(UserDirectory& directory, uint64_t user_id, uint32_t currency, d
       [&](DirectoryData& data) { data.Extension<RoomHall>().users[user_id].balances[currency] = amount; });
 }
 
-uint32_t RoomClock() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
-
 RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t type,
                         const google::protobuf::MessageLite& event) {
   return RoomEvent{channel_id, from_user_id, type, event.SerializePartialAsString()};
@@ -58,25 +46,12 @@ RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t typ
 
 void PublishRoomEvent(Exchange& exchange, const RoomEvent& event) {
   if (event.type == 0) return;
-  // Each subscriber gets the group under the type it subscribed with.
-  std::vector<std::pair<uint64_t, std::string>> deliveries;
-  exchange.directory().With([&](DirectoryData& data) {
-    for (const auto& [user_id, user] : data.users) {
-      const auto group = user.groups.find(event.channel_id);
-      if (group == user.groups.end()) continue;
-      vy_mts::DownlinkGroupMessageRequest message;
-      message.set_from_user_id(event.from_user_id);
-      message.mutable_group_id()->set_number(event.channel_id);
-      message.mutable_group_id()->set_type(static_cast<vy_im_group::GroupType>(group->second));
-      message.set_message(event.body);
-      message.set_message_pts(RoomClock());
-      message.set_message_type(event.type);
-      deliveries.emplace_back(user_id, message.SerializeAsString());
-    }
-  });
-  for (const auto& [user_id, body] : deliveries) {
-    exchange.directory().PushOverMessageTransfer(user_id, kCmdGroupMessage, body);
-  }
+  std::vector<GroupRecipient> recipients;
+  exchange.directory().With(
+      [&](DirectoryData& data) { recipients = SubscribedRecipients(data, event.channel_id); });
+  DeliverGroupMessage(exchange.directory(), recipients,
+                      GroupMessage(event.channel_id, vy_im_group::COMPERE_GROUP_TYPE, event.from_user_id,
+                                   event.type, event.body));
 }
 
 roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64_t user_id) {

@@ -110,9 +110,6 @@ struct RoomSetup {
 void AddRoom(UserDirectory& directory, const RoomSetup& setup);
 void SetBalance(UserDirectory& directory, uint64_t user_id, uint32_t currency, double amount);
 
-// Seconds since the epoch, as the rooms keep time.
-uint32_t RoomClock();
-
 // An event of a room: its group message type and the serialized room message.
 struct RoomEvent {
   uint64_t channel_id = 0;

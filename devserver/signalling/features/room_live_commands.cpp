@@ -8,6 +8,7 @@
 
 #include "redpack.pb.h"
 #include "signalling/feature_registry.h"
+#include "signalling/features/group_delivery.h"
 #include "signalling/features/room_hall.h"
 
 namespace devserver {
@@ -64,7 +65,7 @@ void StartLive(Exchange& exchange) {
   const uint32_t error = WithLiveRoom(exchange, request._channelid(), [&](DirectoryData&, Room& room) {
     if (room.anchor != request._anchorid()) return kLinkNotAllowed;
     room.live = true;
-    room.live_since = RoomClock();
+    room.live_since = ServiceClock();
     rs::mp_start_live_notify notify;
     notify.set__channelid(room.channel_id);
     notify.set__anchorid(room.anchor);
@@ -252,7 +253,7 @@ void LiveStatistics(Exchange& exchange) {
   answer.set__channelid(request._channelid());
   answer.set__userid(request._userid());
   const uint32_t error = WithLiveRoom(exchange, request._channelid(), [&](DirectoryData&, Room& room) {
-    answer.set__duration(room.live ? RoomClock() - room.live_since : 0);
+    answer.set__duration(room.live ? ServiceClock() - room.live_since : 0);
     answer.set__usercount(static_cast<uint32_t>(room.audience.size()));
     return kLinkOk;
   });
@@ -310,7 +311,7 @@ void SendRedPack(Exchange& exchange) {
     pack.id = "rp" + std::to_string(hall.next_red_pack++);
     pack.sender = request.sender();
     pack.channel_id = channel_id;
-    pack.send_time = RoomClock();
+    pack.send_time = ServiceClock();
     pack.wishing = request.wishing();
     pack.total_money = request.total_money();
     pack.total_num = request.total_num();
@@ -366,7 +367,7 @@ void OpenRedPack(Exchange& exchange) {
     pack.taken.emplace_back(request.user_id(), money);
     hall.users[request.user_id()].balances[kCoin] += money;
     answer.set_money(money);
-    answer.set_time(RoomClock());
+    answer.set_time(ServiceClock());
     if (pack.shares_left.empty()) {
       // The last share tells the room who got the most.
       rp::OpenRedPackNotify notify;
@@ -377,7 +378,7 @@ void OpenRedPack(Exchange& exchange) {
         if (amount != best) continue;
         rp::FortuneInfo* fortune = notify.add_best_fortunes();
         FillPackUser(data, receiver, fortune->mutable_receiver());
-        fortune->set_receive_time(RoomClock());
+        fortune->set_receive_time(ServiceClock());
         fortune->set_money(amount);
         fortune->set_best_flag(true);
       }
