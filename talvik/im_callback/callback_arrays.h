@@ -19,45 +19,49 @@ class CallbackArrays {
   CallbackArrays(const CallbackArrays&) = delete;
   CallbackArrays& operator=(const CallbackArrays&) = delete;
 
-  // count zero-filled elements; null for none, and null with ok() false beyond the budget.
+  // count zero-filled elements; null for none, and null beyond the budget. A refused array
+  // takes nothing from the budget, so a later, smaller one may still fit.
   template <typename T>
   T* Allocate(size_t count) {
-    if (count == 0) return nullptr;
-    if (!FitsCallbackBudget(used_, sizeof(T), count)) {
-      ok_ = false;
-      return nullptr;
-    }
+    if (count == 0 || !FitsCallbackBudget(used_, sizeof(T), count)) return nullptr;
     used_ += count * sizeof(T);
     // operator new[] aligns for every fundamental type; packed records need no more.
     arrays_.push_back(std::make_unique<char[]>(count * sizeof(T)));
     return reinterpret_cast<T*>(arrays_.back().get());
   }
 
-  bool ok() const { return ok_; }
-
  private:
   size_t used_;
-  bool ok_ = true;
   std::vector<std::unique_ptr<char[]>> arrays_;
 };
 
-// A list as a record holds it: a count and a pointer to that many elements (null for none).
-template <typename Element>
+// A list as a record holds it: a count and a pointer to that many elements. The event records
+// count in uint32_t, the room answer records in int32_t.
+template <typename Element, typename Count = uint32_t>
 struct CountedArray {
-  uint32_t count = 0;
+  Count count = 0;
   const Element* elements = nullptr;
 };
 
-// Copies a repeated field, each element converted in order; none beyond the budget. Records are
-// packed, so their count and pointer fields are assigned from the result, never bound to.
-template <typename Element, typename Repeated, typename Convert>
-std::optional<CountedArray<Element>> CopyList(const Repeated& source, CallbackArrays& arrays,
-                                              Convert convert) {
+// What an empty list hands over: no array, or (the red-packet answer lists) a valid pointer to no
+// element.
+enum class Empty { kNull, kArray };
+
+// Copies a repeated field, element i converted by convert(source element i, element record), in
+// order. None when this list does not fit the budget; a list refused earlier does not fail this one.
+// Records are packed, so their count and pointer fields are assigned from the result, never bound to.
+template <typename Element, typename Count = uint32_t, typename Repeated, typename Convert>
+std::optional<CountedArray<Element, Count>> CopyList(const Repeated& source, CallbackArrays& arrays,
+                                                     Convert convert, Empty empty = Empty::kNull) {
   const auto size = static_cast<size_t>(source.size());
+  if (size == 0) {
+    static const Element kNoElement{};
+    return CountedArray<Element, Count>{0, empty == Empty::kArray ? &kNoElement : nullptr};
+  }
   Element* elements = arrays.template Allocate<Element>(size);
-  if (!arrays.ok()) return std::nullopt;
+  if (elements == nullptr) return std::nullopt;
   for (size_t i = 0; i < size; ++i) convert(source.Get(static_cast<int>(i)), elements[i]);
-  return CountedArray<Element>{static_cast<uint32_t>(size), elements};
+  return CountedArray<Element, Count>{static_cast<Count>(size), elements};
 }
 
 // The length of a text field that a record points to instead of holding a copy.

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "im_callback/callback_arrays.h"
@@ -24,40 +23,21 @@ struct ListAnswer {
 
 // A list as the room records hold it: the number of elements and the array.
 template <typename Element>
-struct ListOf {
-  int32_t count = 0;
-  const Element* elements = nullptr;
-};
-
-// What an empty list hands over: no array, or (the red-packet lists) a valid pointer to no element.
-enum class Empty { kNull, kArray };
+using ListOf = CountedArray<Element, int32_t>;
 
 // Element i filled by fill(message element i, element record). Empty when beyond the budget.
 template <typename Element, typename Source, typename Fill>
 std::optional<ListOf<Element>> ElementList(CallbackArrays& arrays,
                                            const google::protobuf::RepeatedPtrField<Source>& source,
                                            Fill fill, Empty empty = Empty::kNull) {
-  const int32_t count = source.size();
-  if (count == 0) {
-    static const Element kNoElement{};
-    return ListOf<Element>{0, empty == Empty::kArray ? &kNoElement : nullptr};
-  }
-  Element* elements = arrays.Allocate<Element>(static_cast<size_t>(count));
-  if (elements == nullptr) return std::nullopt;
-  for (int32_t i = 0; i < count; ++i) fill(source.Get(i), elements[i]);
-  return ListOf<Element>{count, elements};
+  return CopyList<Element, int32_t>(source, arrays, fill, empty);
 }
 
 // A copy of a list of numbers. Empty when beyond the budget.
 template <typename Number>
 std::optional<ListOf<Number>> NumberList(CallbackArrays& arrays,
                                          const google::protobuf::RepeatedField<Number>& source) {
-  const int32_t count = source.size();
-  if (count == 0) return ListOf<Number>{};
-  Number* numbers = arrays.Allocate<Number>(static_cast<size_t>(count));
-  if (numbers == nullptr) return std::nullopt;
-  std::memcpy(numbers, source.data(), static_cast<size_t>(count) * sizeof(Number));
-  return ListOf<Number>{count, numbers};
+  return CopyList<Number, int32_t>(source, arrays, [](Number number, Number& element) { element = number; });
 }
 
 }  // namespace talvik
