@@ -18,12 +18,17 @@ bool OfKind(uint32_t type, const Types& kinds) {
   return kinds.empty() || std::find(kinds.begin(), kinds.end(), type) != kinds.end();
 }
 
-// The newest `wanted` of the matches (at most a page), oldest first.
-template <typename Message>
-std::vector<const Message*> NewestPage(const std::vector<const Message*>& matches, uint32_t wanted) {
+// Puts the newest `wanted` of the matches (at most a page, oldest first) into the answer, with
+// the service time, how many matched and how many the page holds.
+template <typename Answer, typename Message>
+void FillNewestPage(const std::vector<const Message*>& matches, uint32_t wanted, Answer& answer) {
   const size_t page = wanted == 0 ? kMaxHistoryPage : std::min(wanted, kMaxHistoryPage);
   const size_t first = matches.size() > page ? matches.size() - page : 0;
-  return std::vector<const Message*>(matches.begin() + static_cast<std::ptrdiff_t>(first), matches.end());
+  for (size_t i = first; i < matches.size(); ++i) *answer.add_messages() = *matches[i];
+  answer.set_current_time(ServiceClock());
+  answer.set_total_count(static_cast<uint32_t>(matches.size()));
+  answer.set_count(static_cast<uint32_t>(matches.size() - first));
+  answer.set_index(0);
 }
 
 }  // namespace
@@ -69,12 +74,7 @@ vy_mts::HistoryMessageFromUserResponse HistoryFromUser(const MessageStore& store
   if (one_sender) answer.set_from_user_id(other);
   *answer.mutable_message_types() = request.message_types();
   answer.set_is_equeal_message_types(request.is_equeal_message_types());
-  const auto page = NewestPage(matches, request.message_count());
-  for (const vy_mts::DownlinkMessageRequest* m : page) *answer.add_messages() = *m;
-  answer.set_current_time(ServiceClock());
-  answer.set_total_count(static_cast<uint32_t>(matches.size()));
-  answer.set_count(static_cast<uint32_t>(page.size()));
-  answer.set_index(0);
+  FillNewestPage(matches, request.message_count(), answer);
   return answer;
 }
 
@@ -89,12 +89,7 @@ vy_mts::HistoryGroupMessageResponse GroupHistory(const MessageStore& store,
   }
   vy_mts::HistoryGroupMessageResponse answer;
   *answer.mutable_group_id() = request.group_id();
-  const auto page = NewestPage(matches, request.message_count());
-  for (const vy_mts::DownlinkGroupMessageRequest* m : page) *answer.add_messages() = *m;
-  answer.set_current_time(ServiceClock());
-  answer.set_total_count(static_cast<uint32_t>(matches.size()));
-  answer.set_count(static_cast<uint32_t>(page.size()));
-  answer.set_index(0);
+  FillNewestPage(matches, request.message_count(), answer);
   return answer;
 }
 
