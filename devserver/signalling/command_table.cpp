@@ -29,6 +29,14 @@ void Exchange::Answer(const google::protobuf::MessageLite& body, uint16_t status
 
 void Exchange::AnswerStatus(uint16_t status) { Reply(std::string(), status); }
 
+void Exchange::AnswerOrStatus(uint16_t status, const google::protobuf::MessageLite& body) {
+  if (status == kStatusOk) {
+    Answer(body);
+  } else {
+    AnswerStatus(status);
+  }
+}
+
 void Exchange::Reply(std::string body, uint16_t status) {
   if (request_.mode != kModeRequest) return;
   WireFrame answer;

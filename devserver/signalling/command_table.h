@@ -52,6 +52,8 @@ class Exchange {
   // Answers a request of mode 1 (mode 2, its command and sequence number); nothing for mode 9.
   void Answer(const google::protobuf::MessageLite& body, uint16_t status = kStatusOk);
   void AnswerStatus(uint16_t status);
+  // The body when status is 200; otherwise the status alone, with no body.
+  void AnswerOrStatus(uint16_t status, const google::protobuf::MessageLite& body);
   // A request of the server to every connection of user on this server. Returns the sequence
   // number it carries, 0 when the user has no connection here.
   uint32_t Push(uint64_t user_id, uint16_t cmd, const google::protobuf::MessageLite& body,

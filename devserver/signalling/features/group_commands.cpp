@@ -97,11 +97,7 @@ void GetGroupInfo(Exchange& exchange) {
     response.set_owner_id(group.owner);
     return kStatusOk;
   });
-  if (status == kStatusOk) {
-    exchange.Answer(response);
-  } else {
-    exchange.AnswerStatus(status);
-  }
+  exchange.AnswerOrStatus(status, response);
 }
 
 // Runs change on the group when the signed-in user manages it; then answers, and tells the
@@ -242,11 +238,7 @@ void MemberRead(Exchange& exchange, uint64_t group_id, Read read) {
     read(group, response);
     return kStatusOk;
   });
-  if (status == kStatusOk) {
-    exchange.Answer(response);
-  } else {
-    exchange.AnswerStatus(status);
-  }
+  exchange.AnswerOrStatus(status, response);
 }
 
 void GetGroupOption(Exchange& exchange) {

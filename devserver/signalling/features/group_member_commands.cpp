@@ -227,11 +227,7 @@ void GetGroupUserList(Exchange& exchange) {
     for (const uint64_t id : group.MemberIds()) response.add_user_id(id);
     return kStatusOk;
   });
-  if (status == kStatusOk) {
-    exchange.Answer(response);
-  } else {
-    exchange.AnswerStatus(status);
-  }
+  exchange.AnswerOrStatus(status, response);
 }
 
 // The members asked for (every member when none is named); others are left out.
@@ -261,11 +257,7 @@ void GetGroupUserInfo(Exchange& exchange) {
     }
     return kStatusOk;
   });
-  if (status == kStatusOk) {
-    exchange.Answer(response);
-  } else {
-    exchange.AnswerStatus(status);
-  }
+  exchange.AnswerOrStatus(status, response);
 }
 
 // A member's remark, set by a manager or by the member himself.
@@ -310,11 +302,7 @@ void GetGroupUserCard(Exchange& exchange) {
     response.set_remark(card.remark);
     return kStatusOk;
   });
-  if (status == kStatusOk) {
-    exchange.Answer(response);
-  } else {
-    exchange.AnswerStatus(status);
-  }
+  exchange.AnswerOrStatus(status, response);
 }
 
 // A member's card, changed by the member or by a manager.

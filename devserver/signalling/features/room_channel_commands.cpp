@@ -33,14 +33,6 @@ constexpr int32_t kCloseSelf = 0;
 // set_opt of setting requests: 1 adds or sets, 0 removes.
 constexpr uint64_t kRemove = 0;
 
-void Answer(Exchange& exchange, uint16_t status, const google::protobuf::MessageLite& body) {
-  if (status == kStatusOk) {
-    exchange.Answer(body);
-  } else {
-    exchange.AnswerStatus(status);
-  }
-}
-
 rs::online_user_count AudienceCount(const Room& room) {
   rs::online_user_count count;
   count.set__channel_id(room.channel_id);
@@ -69,7 +61,7 @@ void EnterChannel(Exchange& exchange) {
   answer.set__channel_id(request._channel_id());
   answer.set__sys_timer(ServiceClock());
   answer.set__errno(0);
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, joined);
   PublishRoomEvent(exchange, counted);
 }
@@ -101,7 +93,7 @@ void ExitChannel(Exchange& exchange) {
   answer.set__channel_id(request._channel_id());
   answer.set__by_operator_uid(request._by_operator_uid());
   answer.set__close_type_(request._close_type_());
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, left);
   PublishRoomEvent(exchange, counted);
 }
@@ -120,7 +112,7 @@ void ManagerChange(Exchange& exchange, uint64_t user, uint64_t channel_id, Chang
         answer = Acknowledgement(user, room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, event);
 }
 
@@ -145,7 +137,7 @@ void GetChannelInfo(Exchange& exchange) {
         answer.set__channel_set_msg(room.settings);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void SetChannelNotice(Exchange& exchange) {
@@ -168,7 +160,7 @@ void GetChannelNotice(Exchange& exchange) {
         answer.set__channel_noitce(room.notice);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 // Users set what the room shows of them: the VIP level stays the service's.
@@ -188,7 +180,7 @@ void SetUserInfo(Exchange& exchange) {
   rs::cmd_resp answer;
   answer.set__uid(request._uid());
   answer.set__channel_id(request._channel_id());
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
 
@@ -202,7 +194,7 @@ void GetUserInfo(Exchange& exchange) {
         answer = RoomUserInfo(data, room, request._uid());
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void GetChannelManager(Exchange& exchange) {
@@ -225,7 +217,7 @@ void GetChannelManager(Exchange& exchange) {
         }
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 // Only a higher level sets a level, and never above its own.
@@ -250,7 +242,7 @@ void SetChannelManageUserInfo(Exchange& exchange) {
         answer = Acknowledgement(request._operator_uid(), room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
 
@@ -302,7 +294,7 @@ void GetChannelBlackList(Exchange& exchange) {
         });
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 // The user's own black lists: whom not to hear (voice) or read (messages).
@@ -397,7 +389,7 @@ void GetOnlineUsers(Exchange& exchange) {
         answer.set__online_count(static_cast<uint32_t>(answer._online_user_info_size()));
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void GetVisitRecord(Exchange& exchange) {
@@ -460,7 +452,7 @@ void SetLiveNotifyMe(Exchange& exchange) {
         answer = Acknowledgement(request._uid(), room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, counted);
 }
 
@@ -507,7 +499,7 @@ void SetAmusementTaskFlower(Exchange& exchange) {
         sent = MakeRoomEvent(room.channel_id, request._uid(), kSendFlower, notify);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, sent);
 }
 
@@ -530,7 +522,7 @@ void SetAmusementTaskHeart(Exchange& exchange) {
         clicked = MakeRoomEvent(room.channel_id, request._uid(), kClickHeart, notify);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, clicked);
 }
 

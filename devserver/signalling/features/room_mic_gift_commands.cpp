@@ -40,14 +40,6 @@ constexpr char kCarConfig[] = R"({"cars":[{"id":1,"name":"Scooter"},{"id":2,"nam
 constexpr char kControlDocument[] =
     R"({"levels":[{"level":6,"functions":[1,2,3,4]},{"level":3,"functions":[1,2]}]})";
 
-void Answer(Exchange& exchange, uint16_t status, const google::protobuf::MessageLite& body) {
-  if (status == kStatusOk) {
-    exchange.Answer(body);
-  } else {
-    exchange.AnswerStatus(status);
-  }
-}
-
 template <typename Message>
 void FillMicUsers(DirectoryData& data, const Room& room, Message& message) {
   for (const uint64_t user : room.mic_queue) {
@@ -106,7 +98,7 @@ void ControlMicQueue(Exchange& exchange) {
         changed = MakeRoomEvent(room.channel_id, request._uid(), kControlMic, notify);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
 
@@ -146,7 +138,7 @@ void ControlMenuMic(Exchange& exchange) {
         changed = MakeRoomEvent(room.channel_id, request._operator_id(), kMicControlMenu, notify);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
 
@@ -162,7 +154,7 @@ void GetMicUserList(Exchange& exchange) {
         return kStatusOk;
       });
   *answer.mutable__queue_mic() = users._mic_users();
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void GetMicStateInfo(Exchange& exchange) {
@@ -181,7 +173,7 @@ void GetMicStateInfo(Exchange& exchange) {
         for (const uint64_t user : room.free_voice) answer.add__current_speech_id(user);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 rs::free_audio_response FreeVoiceUsers(const Room& room) {
@@ -201,7 +193,7 @@ void GetFreeVoiceUserList(Exchange& exchange) {
         answer = FreeVoiceUsers(room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void RequestFreeVoice(Exchange& exchange) {
@@ -220,7 +212,7 @@ void RequestFreeVoice(Exchange& exchange) {
         changed = MakeRoomEvent(room.channel_id, request._user_id(), kVoiceUserChanged, answer);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
 
@@ -276,7 +268,7 @@ void SendGift(Exchange& exchange) {
     exchange.Answer(answer, status);
     return;
   }
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, given);
   PublishRoomEvent(exchange, ranked);
 }
@@ -323,7 +315,7 @@ void GetVipUsers(Exchange& exchange) {
         }
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 // The biggest spenders of the room, highest first.
@@ -353,7 +345,7 @@ void GetExpendTopUser(Exchange& exchange) {
         }
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 // The anchor's supporting team: who spent on gifts in the anchor's room, and hearts given.
@@ -374,7 +366,7 @@ void GetSupportTeams(Exchange& exchange) {
         }
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void GetIntimate(Exchange& exchange) {
@@ -394,7 +386,7 @@ void GetIntimate(Exchange& exchange) {
         answer.set__rank(spent == room.spent.end() ? 0 : rank);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void GetAnchorInfo(Exchange& exchange) {
@@ -414,7 +406,7 @@ void GetAnchorInfo(Exchange& exchange) {
         answer.set__live_notify_me(room.live_notify.count(request._uid()) != 0 ? 1 : 0);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void GetGift(Exchange& exchange) {
@@ -614,7 +606,7 @@ void ShoutTrumpet(Exchange& exchange) {
         answer = Acknowledgement(request._uid(), room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, shouted);
 }
 
@@ -639,7 +631,7 @@ void NotifyLiveStart(Exchange& exchange) {
         started = MakeRoomEvent(room.channel_id, room.anchor, kLiveStarted, notify);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, started);
 }
 
@@ -654,7 +646,7 @@ void GetChannelLimitUserList(Exchange& exchange) {
         for (const uint64_t user : room.limited_voice) answer.add__limit_voice_u(user);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void SetChannelLimitUser(Exchange& exchange) {
@@ -675,7 +667,7 @@ void SetChannelLimitUser(Exchange& exchange) {
         answer = Acknowledgement(request._operator_uid(), room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, limited);
 }
 
@@ -689,7 +681,7 @@ void GetChannelWriteLimit(Exchange& exchange) {
         answer.set__type(room.typing_limit);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
 }
 
 void SetChannelWriteLimit(Exchange& exchange) {
@@ -705,7 +697,7 @@ void SetChannelWriteLimit(Exchange& exchange) {
         answer = Acknowledgement(request._uid(), room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
 
@@ -728,7 +720,7 @@ void UserQuitUnion(Exchange& exchange) {
         answer = Acknowledgement(request._uid(), room);
         return kStatusOk;
       });
-  Answer(exchange, status, answer);
+  exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, left);
 }
 
