@@ -7,6 +7,7 @@ ChatHistoryTable::ChatHistoryTable(const QString& tableName, const QString& idCo
                                    const QStringList& rowColumns)
     : DbBaseTable(tableName), idColumn_(idColumn), columns_(columns), rowColumns_(rowColumns) {
   registerChatHistoryTypes();
+  connect(this, &ChatHistoryTable::sig_getMsgCount, this, &ChatHistoryTable::getMsgCount);
 }
 
 void ChatHistoryTable::setDatabase(QSqlDatabase* db) {
@@ -42,6 +43,11 @@ int ChatHistoryTable::countRows(quint64 id) {
   query.addBindValue(idToColumn(id));
   if (!run(query, "count") || !query.next()) return 0;
   return query.value(0).toInt();
+}
+
+void ChatHistoryTable::getMsgCount(IDbHandler* handleAddr, quint64 id) {
+  const int count = countRows(id);
+  if (handleAddr) handleAddr->onGetMsgCount(count, id);
 }
 
 void ChatHistoryTable::forEachPageRow(int page, int pageSize, quint64 id,

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "db_base_table.h"
+#include "idb_handler.h"
 
 class ChatHistoryTable : public DbBaseTable {
   Q_OBJECT
@@ -16,6 +17,11 @@ class ChatHistoryTable : public DbBaseTable {
   // Database thread: takes the user database's connection (owned by its manager) and,
   // when it is open, creates the table if it is missing.
   void setDatabase(QSqlDatabase* db);
+
+ signals:
+  // Any thread: asks for the number of messages of conversation `id`, answered through
+  // handleAddr->onGetMsgCount (when handleAddr is not null).
+  void sig_getMsgCount(IDbHandler* handleAddr, quint64 id);
 
  protected:
   // `idColumn` is the conversation id (friend or group); `columns` the table's column
@@ -25,14 +31,19 @@ class ChatHistoryTable : public DbBaseTable {
 
   // Stores one message: `values` follow `rowColumns`. A failure is logged, not answered.
   void insertRow(const QVariantList& values);
-  // The number of messages of conversation `id`; 0 when the statement fails.
-  int countRows(quint64 id);
   // Calls `readRow` for each message of one page of conversation `id`, oldest first: pages
   // are numbered from 1, `page` below 1 reads page 1, a `pageSize` of 0 reads nothing and a
   // negative one reads to the end. Columns come in `rowColumns` order.
   void forEachPageRow(int page, int pageSize, quint64 id, const std::function<void(const QSqlQuery&)>& readRow);
 
+ private slots:
+  // Database thread.
+  void getMsgCount(IDbHandler* handleAddr, quint64 id);
+
  private:
+  // The number of messages of conversation `id`; 0 when the statement fails.
+  int countRows(quint64 id);
+
   QString idColumn_;
   QString columns_;
   QStringList rowColumns_;

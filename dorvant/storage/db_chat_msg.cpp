@@ -10,7 +10,6 @@ DBChatMsg::DBChatMsg()
                        {QStringLiteral("friendID"), QStringLiteral("friendName"), QStringLiteral("sendOrRecv"),
                         QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {
   connect(this, &DBChatMsg::sig_insertMsg, this, &DBChatMsg::insertMsg);
-  connect(this, &DBChatMsg::sig_getMsgCount, this, &DBChatMsg::getMsgCount);
   connect(this, &DBChatMsg::sig_getMsgList, this, &DBChatMsg::getMsgList);
 }
 
@@ -18,11 +17,6 @@ void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, b
                           const QString& msgContent, const QDateTime& dateTime) {
   insertRow({idToColumn(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
              timeToColumn(dateTime)});
-}
-
-void DBChatMsg::getMsgCount(IDbHandler* handleAddr, quint64 friendId) {
-  const int count = countRows(friendId);
-  if (handleAddr) handleAddr->onGetMsgCount(count, friendId);
 }
 
 void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {

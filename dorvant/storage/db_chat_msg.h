@@ -16,13 +16,11 @@ class DBChatMsg : public ChatHistoryTable {
  signals:
   void sig_insertMsg(quint64 friendUserID, QString friendNickname, bool isSendMsg, int msgType, QString msgContent,
                      QDateTime dateTime);
-  void sig_getMsgCount(IDbHandler* handleAddr, quint64 friendId);
   void sig_getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
 
  private slots:
   // Database thread.
   void insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
                  const QString& msgContent, const QDateTime& dateTime);
-  void getMsgCount(IDbHandler* handleAddr, quint64 friendId);
   void getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
 };

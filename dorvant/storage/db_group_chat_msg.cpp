@@ -9,18 +9,12 @@ DBGroupChatMsg::DBGroupChatMsg()
                        {QStringLiteral("groupID"), QStringLiteral("userID"), QStringLiteral("userName"),
                         QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {
   connect(this, &DBGroupChatMsg::sig_insertMsg, this, &DBGroupChatMsg::insertMsg);
-  connect(this, &DBGroupChatMsg::sig_getMsgCount, this, &DBGroupChatMsg::getMsgCount);
   connect(this, &DBGroupChatMsg::sig_getMsgList, this, &DBGroupChatMsg::getMsgList);
 }
 
 void DBGroupChatMsg::insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
                                const QString& msgContent, const QDateTime& dateTime) {
   insertRow({idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
-}
-
-void DBGroupChatMsg::getMsgCount(IDbHandler* handleAddr, quint64 groupId) {
-  const int count = countRows(groupId);
-  if (handleAddr) handleAddr->onGetMsgCount(count, groupId);
 }
 
 void DBGroupChatMsg::getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {

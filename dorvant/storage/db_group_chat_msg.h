@@ -16,13 +16,11 @@ class DBGroupChatMsg : public ChatHistoryTable {
  signals:
   void sig_insertMsg(quint64 groupId, quint64 userId, QString userNickName, int msgType, QString msgContent,
                      QDateTime dateTime);
-  void sig_getMsgCount(IDbHandler* handleAddr, quint64 groupId);
   void sig_getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr);
 
  private slots:
   // Database thread.
   void insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
                  const QString& msgContent, const QDateTime& dateTime);
-  void getMsgCount(IDbHandler* handleAddr, quint64 groupId);
   void getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr);
 };
