@@ -33,7 +33,7 @@ inline const std::string kMalformed(
 inline constexpr char kAnnounce[] = "OnCmdResponseRecv";
 
 struct DispatchRig {
-  void Receive(uint16_t cmd_id, uint8_t mode, uint16_t error, uint32_t cseq, const std::string& body) {
+  void Receive(uint16_t cmd_id, uint8_t mode, uint16_t error, uint32_t cseq, const std::string& body = "") {
     talvik::ImPacket packet;
     packet.cmd_id = cmd_id;
     packet.mode = mode;

@@ -5,8 +5,6 @@
 
 #include "im_callback/im_callback.h"
 
-#include <glog/logging.h>
-#include <google/protobuf/text_format.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,70 +13,34 @@
 #include <string>
 #include <vector>
 
+#include "dispatch_rig.h"
 #include "im_callback/im_routes.h"
 #include "recording_notify.h"
 #include "recording_sender.h"
 #include "terminal_protocol.pb.h"
 #include "transport/packet.h"
+#include "transport_harness.h"
 
 namespace {
 
 namespace tp = TerminalProtocol;
+using vytest::Body;
+using vytest::DispatchRig;
+using vytest::kAnnounce;
+using vytest::kMalformed;
+using vytest::LogCapture;
 
 constexpr uint8_t kModeRequest = 1;
 constexpr uint8_t kModeAnswer = 2;
 constexpr uint8_t kModeOneWay = 9;
-const char kAnnounce[] = "OnCmdResponseRecv";
 
-// A body in text format; required fields may be left out, as a broken server might.
-template <typename Message>
-std::string Body(const std::string& text) {
-  Message message;
-  google::protobuf::TextFormat::Parser parser;
-  parser.AllowPartialMessage(true);
-  EXPECT_TRUE(parser.ParseFromString(text, &message)) << text;
-  return message.SerializePartialAsString();
-}
-
-// A length-delimited field that claims more bytes than follow: no message decodes it.
-const std::string kMalformed(
-    "\x0a\x05"
-    "ab",
-    4);
-
-class LogCapture : public google::LogSink {
- public:
-  LogCapture() { google::AddLogSink(this); }
-  ~LogCapture() override { google::RemoveLogSink(this); }
-  using google::LogSink::send;
-  void send(google::LogSeverity, const char*, const char*, int, const google::LogMessageTime&,
-            const char* message, size_t length) override {
-    lines.emplace_back(message, length);
-  }
-  std::vector<std::string> lines;
-};
-
-class ImDispatch : public testing::Test {
+class ImDispatch : public testing::Test, protected DispatchRig {
  protected:
-  void Receive(uint16_t cmd_id, uint8_t mode, uint16_t error, uint32_t cseq, const std::string& body = "") {
-    talvik::ImPacket packet;
-    packet.cmd_id = cmd_id;
-    packet.mode = mode;
-    packet.error = error;
-    packet.cseq = cseq;
-    packet.body = body;
-    dispatcher.Dispatch(packet);
-  }
-
   // The host heard of the frame and then got exactly this one callback.
   const RecordedCall& Delivered(const std::string& slot) {
     EXPECT_EQ(notify.slots(), (std::vector<std::string>{kAnnounce, slot}));
     return notify.Only(slot);
   }
-
-  RecordingNotify notify;
-  RecordingSender sender{&notify};
-  ImCallback dispatcher{notify, sender};
 };
 
 std::string TextOf(const char* field) { return field; }
@@ -114,7 +76,7 @@ TEST_F(ImDispatch, OtherModesAreOnlyAnnounced) {
   Receive(0x4112, 3, 200, 5);
   Receive(0x4104, 0, 200, 5, kMalformed);
   EXPECT_EQ(notify.slots(), (std::vector<std::string>{kAnnounce, kAnnounce}));
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -593,7 +555,7 @@ TEST_F(ImDispatch, SignOutAnswerHasNoCallback) {
   LogCapture log;
   Receive(0x4202, kModeAnswer, 200, 4);
   EXPECT_EQ(notify.slots(), (std::vector<std::string>{kAnnounce}));
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -624,7 +586,7 @@ TEST(ImDispatchUnknown, CommandWithoutHandlerForItsModeIsLogged) {
     dispatcher.Dispatch(packet);
     EXPECT_EQ(notify.slots(), (std::vector<std::string>{kAnnounce}));
     EXPECT_TRUE(sender.frames.empty());
-    EXPECT_EQ(log.lines, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_EQ(log.Lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
   }
 }
 
