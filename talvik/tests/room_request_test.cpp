@@ -2,19 +2,14 @@
 // with every field the record carries present (also 0 or empty) and nothing else; a value the
 // server does not accept, a missing list, a null record, send nothing and return 0.
 
-#include <google/protobuf/text_format.h>
-#include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <functional>
 #include <limits>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "recording_sender.h"
+#include "request_case.h"
 #include "show/room_requests.h"
 
 namespace {
@@ -24,24 +19,10 @@ using talvik::SendImRequest;
 namespace requests = talvik::room_requests;
 namespace rs = roomserver;
 namespace rp = rpsProtocol;
-
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
-
-using SendFn = std::function<int32_t(FrameSender&)>;
-
-// Sends a zero-filled record that fill completes.
-template <typename Record, typename Built, typename Fill>
-SendFn Sending(const talvik::ImRequest<Record, Built>& request, Fill fill) {
-  return [&request, fill](FrameSender& sender) {
-    Record record{};
-    fill(record);
-    return SendImRequest(sender, request, &record);
-  };
-}
+using vytest::Put;
+using vytest::RequestCase;
+using vytest::SendFn;
+using vytest::Sending;
 
 template <typename Record, typename Built>
 SendFn SendingZeros(const talvik::ImRequest<Record, Built>& request) {
@@ -52,14 +33,6 @@ template <typename Record, typename Built>
 SendFn SendingNull(const talvik::ImRequest<Record, Built>& request) {
   return [&request](FrameSender& sender) { return SendImRequest(sender, request, nullptr); };
 }
-
-struct RequestCase {
-  const char* name;
-  SendFn send;
-  uint16_t cmd_id;
-  const google::protobuf::Message& type;
-  std::string expected;  // the message that goes out, in text format
-};
 
 const std::string k63 = std::string(63, 'n');
 constexpr uint32_t kAllBits = std::numeric_limits<uint32_t>::max();
@@ -652,28 +625,7 @@ std::vector<RequestCase> SentCases() {
 }
 
 TEST(RoomRequests, EachRecordGoesOutAsItsMessageUnderItsCommand) {
-  for (const RequestCase& c : SentCases()) {
-    SCOPED_TRACE(c.name);
-    RecordingSender sender;
-    sender.next_cseq = 0x80000001u;
-    testing::internal::CaptureStdout();
-    const int32_t cseq = c.send(sender);
-    testing::internal::GetCapturedStdout();
-
-    EXPECT_EQ(static_cast<uint32_t>(cseq), 0x80000001u);
-    ASSERT_EQ(sender.frames.size(), 1u);
-    const SentFrame& frame = sender.frames.front();
-    EXPECT_EQ(frame.cmd_id, c.cmd_id);
-    EXPECT_EQ(frame.route, talvik::FrameRoute::kRequest);
-    EXPECT_EQ(frame.mode, talvik::kModeRequest);
-
-    std::unique_ptr<google::protobuf::Message> sent(c.type.New());
-    ASSERT_TRUE(sent->ParseFromString(frame.body)) << "a required field is missing";
-    std::unique_ptr<google::protobuf::Message> expected(c.type.New());
-    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(c.expected, expected.get()));
-    // Presence counts: a field sent at 0 or empty differs from one left out.
-    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*sent, *expected)) << sent->ShortDebugString();
-  }
+  for (const RequestCase& c : SentCases()) vytest::ExpectSent(c);
 }
 
 struct RefusedCase {
