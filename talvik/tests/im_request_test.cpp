@@ -2,20 +2,17 @@
 // goes out as its message under its command, with every field the record carries present (also
 // 0 or empty) and nothing else; a null record sends nothing.
 
-#include <google/protobuf/text_format.h>
-#include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/request_send.h"
 #include "im/im_requests.h"
 #include "recording_sender.h"
+#include "request_case.h"
 
 namespace {
 
@@ -24,44 +21,11 @@ using talvik::FrameSender;
 using talvik::SendImRequest;
 namespace requests = talvik::im_requests;
 namespace tp = TerminalProtocol;
-
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
-
-using SendFn = std::function<int32_t(FrameSender&)>;
-
-// Sends a zero-filled record that fill completes.
-template <typename Record, typename Message, typename Fill>
-SendFn Sending(const talvik::ImRequest<Record, Message>& request, Fill fill) {
-  return [&request, fill](FrameSender& sender) {
-    Record record{};
-    fill(record);
-    return SendImRequest(sender, request, &record);
-  };
-}
-
-// Sends a record with a trailing list, allocated as the host does: the record, then the entries.
-template <typename Record, typename Message, typename Fill>
-SendFn SendingBlock(const talvik::ImRequest<Record, Message>& request, size_t entries, Fill fill) {
-  return [&request, entries, fill](FrameSender& sender) {
-    std::vector<char> block(sizeof(Record) + entries * sizeof(uint64_t), 0);
-    auto* record = reinterpret_cast<Record*>(block.data());
-    fill(*record);
-    return SendImRequest(sender, request, record);
-  };
-}
-
-struct RequestCase {
-  const char* name;
-  SendFn send;
-  uint16_t cmd_id;
-  FrameRoute route;
-  const google::protobuf::Message& type;
-  std::string expected;  // the message that goes out, in text format
-};
+using vytest::Put;
+using vytest::RequestCase;
+using vytest::SendFn;
+using vytest::Sending;
+using vytest::SendingBlock;
 
 const std::string kDigest = "0cc175b9c0f1b6a831c399e269772661";
 const std::string k63 = std::string(63, 'v');
@@ -79,42 +43,43 @@ std::vector<RequestCase> RequestCases() {
                  r.online_state = 3;
                  r.terminal_type = 6;
                }),
-       0x4101, FrameRoute::kLogin, tp::LoginRequest::default_instance(),
+       0x4101, tp::LoginRequest::default_instance(),
        "login_name: 'alice' password: '" + kDigest +
-           "' online_state: 3 terminal_type: 6 mac_addr: '' has_camera: 0 login_type: 2"},
+           "' online_state: 3 terminal_type: 6 mac_addr: '' has_camera: 0 login_type: 2",
+       FrameRoute::kLogin},
       {"Logout goes to the terminal access agent as a sign-out",
        Sending(requests::kLogout,
                [](LogoutRequest_s& r) {
                  r.user_id = 10001;
                  r.terminal_type = 6;
                }),
-       0x4103, FrameRoute::kLogout, tp::LogoutRequest::default_instance(), "user_id: 10001 terminal_type: 6"},
+       0x4103, tp::LogoutRequest::default_instance(), "user_id: 10001 terminal_type: 6", FrameRoute::kLogout},
       {"GetFriendList", Sending(requests::kGetFriendList, [](GetFriendListRequest_s& r) { r.user_id = 7; }),
-       0x4105, FrameRoute::kRequest, tp::GetFriendListRequest::default_instance(),
-       "user_id: 7 version_id: 0"},
+       0x4105, tp::GetFriendListRequest::default_instance(), "user_id: 7 version_id: 0"},
       {"GetFriendBasicInfo keeps the entries in order",
-       SendingBlock(requests::kGetFriendBasicInfo, 3,
-                    [](GetFriendBasicInfoRequest_s& r) {
-                      r.user_id = 7;
-                      r.friend_count = 3;
-                      r.friend_id[0] = 30;
-                      r.friend_id[1] = 10;
-                      r.friend_id[2] = 0xFFFFFFFFFFFFull;
-                    }),
-       0x410C, FrameRoute::kRequest, tp::GetFriendBasicInfoRequest::default_instance(),
+       SendingBlock<uint64_t>(requests::kGetFriendBasicInfo, 3,
+                              [](GetFriendBasicInfoRequest_s& r) {
+                                r.user_id = 7;
+                                r.friend_count = 3;
+                                r.friend_id[0] = 30;
+                                r.friend_id[1] = 10;
+                                r.friend_id[2] = 0xFFFFFFFFFFFFull;
+                              }),
+       0x410C, tp::GetFriendBasicInfoRequest::default_instance(),
        "user_id: 7 friend_id: 30 friend_id: 10 friend_id: 281474976710655"},
       {"GetFriendBasicInfo without entries holds only the user",
-       SendingBlock(requests::kGetFriendBasicInfo, 0, [](GetFriendBasicInfoRequest_s& r) { r.user_id = 7; }),
-       0x410C, FrameRoute::kRequest, tp::GetFriendBasicInfoRequest::default_instance(), "user_id: 7"},
+       SendingBlock<uint64_t>(requests::kGetFriendBasicInfo, 0,
+                              [](GetFriendBasicInfoRequest_s& r) { r.user_id = 7; }),
+       0x410C, tp::GetFriendBasicInfoRequest::default_instance(), "user_id: 7"},
       {"GetGroupList", Sending(requests::kGetGroupList, [](GetGroupListRequest_s& r) { r.user_id = 7; }),
-       0x4106, FrameRoute::kRequest, tp::GetGroupListRequest::default_instance(), "user_id: 7"},
+       0x4106, tp::GetGroupListRequest::default_instance(), "user_id: 7"},
       {"AddFriend",
        Sending(requests::kAddFriend,
                [](AddFriendRequest_s& r) {
                  r.user_id = 7;
                  r.friend_id = 8;
                }),
-       0x4107, FrameRoute::kRequest, tp::AddFriendRequest::default_instance(), "user_id: 7 friend_id: 8"},
+       0x4107, tp::AddFriendRequest::default_instance(), "user_id: 7 friend_id: 8"},
       {"AddFriendVerify sends a full-width text whole",
        Sending(requests::kAddFriendVerify,
                [](FriendVerificationRequest_s& r) {
@@ -124,7 +89,7 @@ std::vector<RequestCase> RequestCases() {
                  r.question_type = 2;
                  Put(r.verify_msg, k63);
                }),
-       0x410F, FrameRoute::kRequest, tp::AddFriendVerifyRequest::default_instance(),
+       0x410F, tp::AddFriendVerifyRequest::default_instance(),
        "user_id: 7 friend_id: 8 type: 1 question_type: 2 verify_msg: '" + k63 + "'"},
       {"DeleteFriend",
        Sending(requests::kDeleteFriend,
@@ -132,7 +97,7 @@ std::vector<RequestCase> RequestCases() {
                  r.user_id = 7;
                  r.friend_id = 8;
                }),
-       0x4108, FrameRoute::kRequest, tp::DeleteFriendRequest::default_instance(), "user_id: 7 friend_id: 8"},
+       0x4108, tp::DeleteFriendRequest::default_instance(), "user_id: 7 friend_id: 8"},
       {"AddFriendConfirm carries its decision as a result",
        Sending(requests::kAddFriendConfirm,
                [](AddFriendConfirmRequest_s& r) {
@@ -141,7 +106,7 @@ std::vector<RequestCase> RequestCases() {
                  r.result_code = 65535;
                  Put(r.result_msg, "welcome");
                }),
-       0x4143, FrameRoute::kRequest, tp::AddFriendConfirmRequest::default_instance(),
+       0x4143, tp::AddFriendConfirmRequest::default_instance(),
        "result { code: 65535 msg: 'welcome' } user_id: 7 friend_id: 8"},
       {"UpdateFriendBranch",
        Sending(requests::kUpdateFriendBranch,
@@ -150,15 +115,14 @@ std::vector<RequestCase> RequestCases() {
                  r.friend_id = 8;
                  r.branch_id = 9;
                }),
-       0x4109, FrameRoute::kRequest, tp::UpdateFriendBranchRequest::default_instance(),
-       "user_id: 7 friend_id: 8 branch_id: 9"},
+       0x4109, tp::UpdateFriendBranchRequest::default_instance(), "user_id: 7 friend_id: 8 branch_id: 9"},
       {"GetUserInfo",
        Sending(requests::kGetUserInfo,
                [](GetUserInfoRequest_s& r) {
                  r.user_id = 7;
                  r.friend_id = 8;
                }),
-       0x410A, FrameRoute::kRequest, tp::GetUserInfoRequest::default_instance(), "user_id: 7 friend_id: 8"},
+       0x410A, tp::GetUserInfoRequest::default_instance(), "user_id: 7 friend_id: 8"},
       {"UpdateFriendRemark reads no further than the field when its zero is missing",
        Sending(requests::kUpdateFriendRemark,
                [](UpdateFriendRemarkRequest_s& r) {
@@ -166,7 +130,7 @@ std::vector<RequestCase> RequestCases() {
                  r.friend_id = 8;
                  std::memset(r.remark, 'r', sizeof r.remark);
                }),
-       0x410B, FrameRoute::kRequest, tp::UpdateFriendRemarkRequest::default_instance(),
+       0x410B, tp::UpdateFriendRemarkRequest::default_instance(),
        "user_id: 7 friend_id: 8 remark: '" + std::string(64, 'r') + "'"},
       {"SetFriendOption",
        Sending(requests::kSetFriendOption,
@@ -176,28 +140,27 @@ std::vector<RequestCase> RequestCases() {
                  r.question_type = 1;
                  Put(r.answer, "blue");
                }),
-       0x4146, FrameRoute::kRequest, tp::SetFriendOptionRequest::default_instance(),
+       0x4146, tp::SetFriendOptionRequest::default_instance(),
        "user_id: 7 verify_type: 2 question_type: 1 answer: 'blue'"},
       {"GetFriendVerifyInfo",
        Sending(requests::kGetFriendVerifyInfo, [](GetFriendVerifyInfoRequest_s& r) { r.user_id = 7; }),
-       0x4147, FrameRoute::kRequest, tp::GetFriendVerifyInfoRequest::default_instance(), "user_id: 7"},
+       0x4147, tp::GetFriendVerifyInfoRequest::default_instance(), "user_id: 7"},
       {"GetUserOnlineState",
-       SendingBlock(requests::kGetUserOnlineState, 2,
-                    [](GetUserOnlineStateRequest_s& r) {
-                      r.user_count = 2;
-                      r.user_id[0] = 11;
-                      r.user_id[1] = 12;
-                    }),
-       0x4149, FrameRoute::kRequest, tp::GetUserOnlineStateRequest::default_instance(),
-       "user_id: 11 user_id: 12"},
+       SendingBlock<uint64_t>(requests::kGetUserOnlineState, 2,
+                              [](GetUserOnlineStateRequest_s& r) {
+                                r.user_count = 2;
+                                r.user_id[0] = 11;
+                                r.user_id[1] = 12;
+                              }),
+       0x4149, tp::GetUserOnlineStateRequest::default_instance(), "user_id: 11 user_id: 12"},
       {"GetUserOnlineState with no users sends an empty body",
-       SendingBlock(requests::kGetUserOnlineState, 0,
-                    [](GetUserOnlineStateRequest_s& r) { r.user_count = 0; }),
-       0x4149, FrameRoute::kRequest, tp::GetUserOnlineStateRequest::default_instance(), ""},
+       SendingBlock<uint64_t>(requests::kGetUserOnlineState, 0,
+                              [](GetUserOnlineStateRequest_s& r) { r.user_count = 0; }),
+       0x4149, tp::GetUserOnlineStateRequest::default_instance(), ""},
       {"GetUserOnlineState with a negative count sends an empty body",
-       SendingBlock(requests::kGetUserOnlineState, 0,
-                    [](GetUserOnlineStateRequest_s& r) { r.user_count = -1; }),
-       0x4149, FrameRoute::kRequest, tp::GetUserOnlineStateRequest::default_instance(), ""},
+       SendingBlock<uint64_t>(requests::kGetUserOnlineState, 0,
+                              [](GetUserOnlineStateRequest_s& r) { r.user_count = -1; }),
+       0x4149, tp::GetUserOnlineStateRequest::default_instance(), ""},
       {"AddBranch widens its 16-bit sort",
        Sending(requests::kAddBranch,
                [](AddBranchRequest_s& r) {
@@ -205,15 +168,14 @@ std::vector<RequestCase> RequestCases() {
                  Put(r.branch_name, "Team");
                  r.branch_sort = 65535;
                }),
-       0x4111, FrameRoute::kRequest, tp::AddBranchRequest::default_instance(),
-       "user_id: 7 branch_name: 'Team' branch_sort: 65535"},
+       0x4111, tp::AddBranchRequest::default_instance(), "user_id: 7 branch_name: 'Team' branch_sort: 65535"},
       {"DeleteBranch",
        Sending(requests::kDeleteBranch,
                [](DeleteBranchRequest_s& r) {
                  r.user_id = 7;
                  r.branch_id = 9;
                }),
-       0x4112, FrameRoute::kRequest, tp::DeleteBranchRequest::default_instance(), "user_id: 7 branch_id: 9"},
+       0x4112, tp::DeleteBranchRequest::default_instance(), "user_id: 7 branch_id: 9"},
       {"UpdateBranchName keeps its 32-bit sort; an empty name is present",
        Sending(requests::kUpdateBranchName,
                [](UpdateBranchNameRequest_s& r) {
@@ -221,7 +183,7 @@ std::vector<RequestCase> RequestCases() {
                  r.branch_id = 9;
                  r.branch_sort = 70000;
                }),
-       0x4113, FrameRoute::kRequest, tp::UpdateBranchNameRequest::default_instance(),
+       0x4113, tp::UpdateBranchNameRequest::default_instance(),
        "user_id: 7 branch_id: 9 branch_name: '' branch_sort: 70000"},
       {"GetBranchList",
        Sending(requests::kGetBranchList,
@@ -229,8 +191,7 @@ std::vector<RequestCase> RequestCases() {
                  r.user_id = 7;
                  r.version_id = 3;
                }),
-       0x411B, FrameRoute::kRequest, tp::GetBranchListRequest::default_instance(),
-       "user_id: 7 version_id: 3"},
+       0x411B, tp::GetBranchListRequest::default_instance(), "user_id: 7 version_id: 3"},
       {"ChangeOnlineState",
        Sending(requests::kChangeOnlineState,
                [](ChangeOnlineStateRequest_s& r) {
@@ -238,7 +199,7 @@ std::vector<RequestCase> RequestCases() {
                  r.terminal_type = 6;
                  r.online_state = 2;
                }),
-       0x4114, FrameRoute::kRequest, tp::ChangeOnlineStateRequest::default_instance(),
+       0x4114, tp::ChangeOnlineStateRequest::default_instance(),
        "user_id: 7 terminal_type: 6 online_state: 2"},
       {"UpdateUserInfo sends all thirteen fields",
        Sending(requests::kUpdateUserInfo,
@@ -257,7 +218,7 @@ std::vector<RequestCase> RequestCases() {
                  Put(r.like, "tea");
                  Put(r.real_name, "Alice A");
                }),
-       0x4117, FrameRoute::kRequest, tp::UpdateUserInfoRequest::default_instance(),
+       0x4117, tp::UpdateUserInfoRequest::default_instance(),
        "user_id: 7 nick_name: 'Ali' sex: 1 mobile: '555' birthday: '1994-01-02' email: 'a@b.c' age: 30 "
        "constellation: 5 sign: 'hi' like: 'tea' city: 'Oslo' personal_desc: 'desc' real_name: 'Alice A'"},
       {"UpdateUserMood",
@@ -266,16 +227,14 @@ std::vector<RequestCase> RequestCases() {
                  r.user_id = 7;
                  Put(r.mood, "sunny");
                }),
-       0x4118, FrameRoute::kRequest, tp::UpdateUserMoodRequest::default_instance(),
-       "user_id: 7 mood: 'sunny'"},
+       0x4118, tp::UpdateUserMoodRequest::default_instance(), "user_id: 7 mood: 'sunny'"},
       {"UpdateUserNickName",
        Sending(requests::kUpdateUserNickName,
                [](UpdateUserNickNameRequest_s& r) {
                  r.user_id = 7;
                  Put(r.nick_name, "Ali");
                }),
-       0x4119, FrameRoute::kRequest, tp::UpdateUserNickNameRequest::default_instance(),
-       "user_id: 7 nick_name: 'Ali'"},
+       0x4119, tp::UpdateUserNickNameRequest::default_instance(), "user_id: 7 nick_name: 'Ali'"},
       {"UpdateAvatar",
        Sending(requests::kUpdateAvatar,
                [](UpdateAvatarRequest_s& r) {
@@ -283,36 +242,13 @@ std::vector<RequestCase> RequestCases() {
                  r.avatar_id = 0;
                  Put(r.avatar, "http://a/1.png");
                }),
-       0x411A, FrameRoute::kRequest, tp::UpdateAvatarRequest::default_instance(),
+       0x411A, tp::UpdateAvatarRequest::default_instance(),
        "user_id: 7 avatar_id: 0 avatar: 'http://a/1.png'"},
   };
 }
 
 TEST(ImRequests, EachRecordGoesOutAsItsMessageUnderItsCommand) {
-  for (const RequestCase& c : RequestCases()) {
-    SCOPED_TRACE(c.name);
-    RecordingSender sender;
-    sender.next_cseq = 0x80000001u;
-    testing::internal::CaptureStdout();
-    const int32_t cseq = c.send(sender);
-    testing::internal::GetCapturedStdout();
-
-    // The unsigned number comes back in 32 bits, so from 0x80000000 on it reads as negative.
-    EXPECT_EQ(static_cast<uint32_t>(cseq), 0x80000001u);
-    ASSERT_EQ(sender.frames.size(), 1u);
-    const SentFrame& frame = sender.frames.front();
-    EXPECT_EQ(frame.cmd_id, c.cmd_id);
-    EXPECT_EQ(frame.route, c.route);
-    EXPECT_EQ(frame.mode, talvik::kModeRequest);
-
-    std::unique_ptr<google::protobuf::Message> sent(c.type.New());
-    ASSERT_TRUE(sent->ParseFromString(frame.body)) << "a required field is missing";
-    std::unique_ptr<google::protobuf::Message> expected(c.type.New());
-    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(c.expected, expected.get()));
-    // Presence counts: a field sent at 0 or empty differs from one left out.
-    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*sent, *expected))
-        << sent->ShortDebugString();
-  }
+  for (const RequestCase& c : RequestCases()) vytest::ExpectSent(c);
 }
 
 TEST(ImRequests, NullRecordSendsAndWritesNothing) {

@@ -55,10 +55,12 @@ struct RequestCase {
   uint16_t cmd_id;
   const google::protobuf::Message& type;
   std::string expected;  // the message that goes out, in text format
+  // The agent the frame is handed to: the terminal access agent takes sign-in and sign-out.
+  talvik::FrameRoute route = talvik::FrameRoute::kRequest;
 };
 
-// The case's record goes out once, as a request of its command carrying exactly the expected
-// message, and the slot returns the frame's sequence number.
+// The case's record goes out once, as a request of its command on the case's route carrying
+// exactly the expected message, and the slot returns the frame's sequence number.
 inline void ExpectSent(const RequestCase& c) {
   SCOPED_TRACE(c.name);
   RecordingSender sender;
@@ -67,11 +69,12 @@ inline void ExpectSent(const RequestCase& c) {
   const int32_t cseq = c.send(sender);
   testing::internal::GetCapturedStdout();
 
+  // The unsigned number comes back in 32 bits, so from 0x80000000 on it reads as negative.
   EXPECT_EQ(static_cast<uint32_t>(cseq), 0x80000001u);
   ASSERT_EQ(sender.frames.size(), 1u);
   const SentFrame& frame = sender.frames.front();
   EXPECT_EQ(frame.cmd_id, c.cmd_id);
-  EXPECT_EQ(frame.route, talvik::FrameRoute::kRequest);
+  EXPECT_EQ(frame.route, c.route);
   EXPECT_EQ(frame.mode, talvik::kModeRequest);
 
   std::unique_ptr<google::protobuf::Message> sent(c.type.New());
