@@ -66,10 +66,7 @@ bool WaitForCommand(LoopbackPeer& peer, uint16_t cmd, size_t count = 1) {
 class AgentSignIn : public testing::Test {
  protected:
   AgentSignIn() {
-    vytest::FakeTick::Install(1000000);
-    vywire::TransportTiming timing;
-    timing.timer_period_ms = 1;  // every move of the hand-driven tick reaches the timers
-    vywire::AgentMgr::instance()->set_timing(timing);
+    vytest::DriveAgentsByHand();
     vywire::Init(&handler);
     AnswerLogins(0, 77, kToken);
   }

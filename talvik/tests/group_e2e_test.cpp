@@ -26,7 +26,6 @@
 #include "signalling/signalling_stand_in.h"
 #include "recording_notify.h"
 #include "terminal_protocol.pb.h"
-#include "transport/agent_mgr.h"
 #include "transport_harness.h"
 #include "user_management_service.pb.h"
 
@@ -77,10 +76,7 @@ std::string Text(const std::string& text) {
 class GroupEndToEnd : public testing::Test {
  protected:
   GroupEndToEnd() {
-    vytest::FakeTick::Install(1000000);
-    vywire::TransportTiming timing;
-    timing.timer_period_ms = 1;
-    vywire::AgentMgr::instance()->set_timing(timing);
+    vytest::DriveAgentsByHand();
     AddUser(kAlice, "alice", "Alice", kAliceDigest);
     AddUser(kBob, "bob", "Bob", kBobDigest);
     AddUser(kCarol, "carol", "Carol", "");

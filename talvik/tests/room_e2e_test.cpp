@@ -19,7 +19,6 @@
 #include "roomserver.pb.h"
 #include "signalling/features/room_hall.h"
 #include "signalling/signalling_stand_in.h"
-#include "transport/agent_mgr.h"
 #include "transport_harness.h"
 
 namespace {
@@ -46,10 +45,7 @@ void Put(char (&field)[N], const std::string& text) {
 class RoomEndToEnd : public testing::Test {
  protected:
   RoomEndToEnd() {
-    vytest::FakeTick::Install(1000000);
-    vywire::TransportTiming timing;
-    timing.timer_period_ms = 1;
-    vywire::AgentMgr::instance()->set_timing(timing);
+    vytest::DriveAgentsByHand();
     AddUser(kAlice, "alice", "Alice", kAliceDigest);
     AddUser(kBob, "bob", "Bob", kBobDigest);
     devserver::AddRoom(service.directory(), {kRoom, kAlice, "Alice's stage", 77});

@@ -24,7 +24,6 @@
 #include "signalling/signalling_stand_in.h"
 #include "recording_notify.h"
 #include "terminal_protocol.pb.h"
-#include "transport/agent_mgr.h"
 #include "transport/send.h"
 #include "transport_harness.h"
 
@@ -98,10 +97,7 @@ void ExpectBody(const ReceivedFrame& received, const std::string& expected) {
 class SignInEndToEnd : public testing::Test {
  protected:
   SignInEndToEnd() {
-    vytest::FakeTick::Install(1000000);
-    vywire::TransportTiming timing;
-    timing.timer_period_ms = 1;  // every move of the hand-driven tick reaches the timers
-    vywire::AgentMgr::instance()->set_timing(timing);
+    vytest::DriveAgentsByHand();
     AddUsers(service.directory());
     service.Start();
     korvo = CreateIKorvoCommon();

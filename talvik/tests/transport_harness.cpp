@@ -20,6 +20,13 @@ void FakeTick::Install(uint32_t start) {
 void FakeTick::Advance(uint32_t ms) { now_.fetch_add(ms); }
 uint32_t FakeTick::Now() { return now_.load(); }
 
+void DriveAgentsByHand() {
+  FakeTick::Install(1000000);
+  vywire::TransportTiming timing;
+  timing.timer_period_ms = 1;
+  vywire::AgentMgr::instance()->set_timing(timing);
+}
+
 LogCapture::LogCapture() { google::AddLogSink(this); }
 LogCapture::~LogCapture() { google::RemoveLogSink(this); }
 

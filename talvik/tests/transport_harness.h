@@ -34,6 +34,10 @@ class FakeTick {
   static std::atomic<uint32_t> now_;
 };
 
+// Before the agent manager starts: the transport's tick becomes a FakeTick at a large value,
+// and every move of it reaches the agents' timers at once.
+void DriveAgentsByHand();
+
 // Every log line of the process while alive.
 class LogCapture : public google::LogSink {
  public:
