@@ -1,0 +1,151 @@
+#include "avgate/media_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "private_folder.h"
+
+namespace avgate {
+
+namespace {
+
+constexpr size_t kMessageBuffer = MediaLog::kMaxMessageBytes + 1;
+constexpr size_t kEntryBuffer = 2048;
+
+// "YYYY/MM/DD hh:mm:ss.mmm message" in local time, cut to the entry buffer.
+size_t FormatEntry(const char* message, char* entry) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const int millis = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const int written = std::snprintf(entry, kEntryBuffer, "%4d/%02d/%02d %02d:%02d:%02d.%03d %s",
+                                    local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                    local.tm_min, local.tm_sec, millis, message);
+  if (written < 0) return 0;
+  return static_cast<size_t>(written) < kEntryBuffer ? static_cast<size_t>(written) : kEntryBuffer - 1;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t done = ::write(fd, data, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    size -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+}  // namespace
+
+MediaLog::MediaLog(std::string folder, uint64_t rotate_at_bytes)
+    : folder_(std::move(folder)), path_(folder_ + "/log.txt"), rotate_at_bytes_(rotate_at_bytes) {}
+
+void MediaLog::set_level(int level) { level_.store(level); }
+int MediaLog::level() const { return level_.load(); }
+
+bool MediaLog::Passes(int kind) const {
+  if (kind == kLogDebug) return level() >= kLevelDebug;
+  if (kind == kLogInfo) return level() >= kLevelInfo;
+  return true;
+}
+
+void MediaLog::Write(const char* message) {
+  char entry[kEntryBuffer];
+  const size_t size = FormatEntry(message ? message : "", entry);
+  std::lock_guard<std::mutex> hold(writer_lock_);
+  Append(entry, size);
+}
+
+// Open, write, close for every entry: a deleted file comes back with the next entry, and
+// nothing is lost in a buffer when the process dies.
+void MediaLog::Append(const char* entry, size_t size) {
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+  int fd = ::open(path_.c_str(), flags, 0600);
+  if (fd < 0 && errno == ENOENT && MakePrivateFolder(folder_)) fd = ::open(path_.c_str(), flags, 0600);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) + size > rotate_at_bytes_ &&
+      info.st_size > 0) {
+    ::close(fd);
+    const std::string older = path_ + ".1";
+    ::rename(path_.c_str(), older.c_str());
+    fd = ::open(path_.c_str(), flags, 0600);
+    if (fd < 0) return;
+  }
+  WriteAll(fd, entry, size);
+  ::close(fd);
+}
+
+void MediaLog::Print(int kind, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintV(kind, format, args);
+  va_end(args);
+}
+
+void MediaLog::PrintV(int kind, const char* format, va_list args) {
+  if (!Passes(kind)) return;
+  char message[kMessageBuffer];
+  std::vsnprintf(message, sizeof message, format, args);
+  Write(message);
+  if (kind == kLogTrace) Write("\r\n");
+}
+
+void MediaLog::FfmpegLineV(int ffmpeg_level, const char* format, va_list args) {
+  switch (ffmpeg_level) {
+    case kLevelPanic:
+    case kLevelFatal:
+    case kLevelError:
+    case kLevelDebug:
+      break;
+    default:
+      return;
+  }
+  char message[kMessageBuffer];
+  std::vsnprintf(message, sizeof message, format, args);
+  Write(message);
+}
+
+void MediaLog::NetworkLineV(int kind, const char* format, va_list args) {
+  if (kind < kLogDebug || kind > kLogError || !Passes(kind)) return;
+  char message[kMessageBuffer];
+  std::vsnprintf(message, sizeof message, format, args);
+  Write(message);
+}
+
+MediaLog& ProcessMediaLog() {
+  static MediaLog* log = new MediaLog(PrivateLogFolder());  // kept for the threads still logging at exit
+  return *log;
+}
+
+}  // namespace avgate
+
+void log_write(const char* message) { avgate::ProcessMediaLog().Write(message); }
+
+void log_print(int kind, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  avgate::ProcessMediaLog().PrintV(kind, format, args);
+  va_end(args);
+}
+
+void log_set_level(int level) { avgate::ProcessMediaLog().set_level(level); }
+
+void media_log_ffmpeg_callback(void*, int level, const char* format, va_list args) {
+  avgate::ProcessMediaLog().FfmpegLineV(level, format, args);
+}
+
+void media_log_network_callback(int kind, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  avgate::ProcessMediaLog().NetworkLineV(kind, format, args);
+  va_end(args);
+}
