@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "db_manager.h"
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 #include "idb_handler.h"
 
 namespace {

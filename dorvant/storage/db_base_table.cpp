@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 
 #include "db_thread.h"
-#include "logger.h"
+#include "gearbin/logger.h"
 #include "sql_transaction.h"
 
 DbBaseTable::DbBaseTable(const QString& tableName) : QObject(nullptr), tableName_(tableName) {

@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "logger.h"
+#include "gearbin/logger.h"
 
 namespace {
 

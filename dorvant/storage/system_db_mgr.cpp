@@ -1,6 +1,6 @@
 #include "system_db_mgr.h"
 
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 
 SystemDbMgr* SystemDbMgr::instance() {
   static SystemDbMgr* const mgr = new SystemDbMgr;

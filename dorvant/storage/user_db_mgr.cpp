@@ -1,6 +1,6 @@
 #include "user_db_mgr.h"
 
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 
 UserDbMgr* UserDbMgr::instance() {
   static UserDbMgr* const mgr = new UserDbMgr;

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class Q_DECL_EXPORT amrFileDecAndEncMgr : public QObject {
+class amrFileDecAndEncMgr : public QObject {
   Q_OBJECT
  public:
   // Any thread; created on first use (which starts the transcoding thread), never destroyed.

@@ -1,7 +1,7 @@
 #include "amr_transcoding.h"
 
 #include "amr_codec.h"
-#include "logger.h"
+#include "gearbin/logger.h"
 
 AMRTranscoding* AMRTranscoding::instance() {
   static AMRTranscoding* const transcoding = new AMRTranscoding;

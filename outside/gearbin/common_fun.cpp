@@ -1,8 +1,8 @@
-#include "common_fun.h"
+#include "gearbin/common_fun.h"
 
-#include "file_path_mgr.h"
-#include "net_transfer.h"
-#include "save_name.h"
+#include "gearbin/file_path_mgr.h"
+#include "gearbin/net_transfer.h"
+#include "gearbin/save_name.h"
 
 #include <QDir>
 #include <QFile>

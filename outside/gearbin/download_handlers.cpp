@@ -1,4 +1,4 @@
-#include "download_handlers.h"
+#include "gearbin/download_handlers.h"
 
 void HttpDownLoadInterface::onDownLoadProgress(qint64, qint64) {}
 

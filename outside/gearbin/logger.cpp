@@ -1,6 +1,6 @@
-#include "logger.h"
+#include "gearbin/logger.h"
 
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 
 #include <QDateTime>
 #include <QFile>

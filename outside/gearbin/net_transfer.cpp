@@ -1,8 +1,8 @@
-#include "net_transfer.h"
+#include "gearbin/net_transfer.h"
 
-#include "download_handlers.h"
+#include "gearbin/download_handlers.h"
 #include "net_worker.h"
-#include "save_name.h"
+#include "gearbin/save_name.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "net_worker.h"
 
-#include "file_path_mgr.h"
-#include "logger.h"
+#include "gearbin/file_path_mgr.h"
+#include "gearbin/logger.h"
 
 #include <QFile>
 #include <QFileInfo>

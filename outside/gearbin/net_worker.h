@@ -2,7 +2,7 @@
 // transfer. Every member runs on the network thread.
 #pragma once
 
-#include "net_transfer.h"
+#include "gearbin/net_transfer.h"
 
 #include <QObject>
 

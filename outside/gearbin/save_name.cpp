@@ -1,4 +1,4 @@
-#include "save_name.h"
+#include "gearbin/save_name.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "http_res_sender.h"
+#include "webmule/http_res_sender.h"
 
 HttpResSender* HttpResSender::instance() {
   static HttpResSender* sender = new HttpResSender;

@@ -2,8 +2,8 @@
 // or whose "resultcode" is present and not 200, is a failed answer.
 #pragma once
 
-#include "room_datas_def.h"
-#include "user_info_datas_def.h"
+#include "service_records/room_datas_def.h"
+#include "service_records/user_info_datas_def.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "webmule.h"
+#include "webmule/webmule.h"
 
-#include "http_res_sender.h"
-#include "net_transfer.h"
+#include "webmule/http_res_sender.h"
+#include "gearbin/net_transfer.h"
 #include "reply_parsers.h"
 
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 // The types the signal hubs carry: every hub signal can be queued by its written types, and
 // the copies of the signalling client's callback records are blank by default and own
 // whatever the callback's record pointed to.
-#include "buddy_sig_sender.h"
-#include "chat_sig_sender.h"
-#include "group_chat_sig_sender.h"
-#include "group_chat_sig_sender_for_ui.h"
-#include "login_sig_sender.h"
-#include "room_mic_mode_sig_sender.h"
-#include "room_sig_sender.h"
+#include "dorvant/hubs/buddy_sig_sender.h"
+#include "dorvant/hubs/chat_sig_sender.h"
+#include "dorvant/hubs/group_chat_sig_sender.h"
+#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+#include "dorvant/hubs/login_sig_sender.h"
+#include "dorvant/hubs/room_mic_mode_sig_sender.h"
+#include "dorvant/hubs/room_sig_sender.h"
 #include "shared_types.h"
-#include "util_sig_sender.h"
+#include "dorvant/hubs/util_sig_sender.h"
 
 #include <QMetaMethod>
 #include <QMetaType>

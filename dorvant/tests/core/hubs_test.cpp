@@ -1,14 +1,14 @@
-#include "buddy_sig_sender.h"
-#include "chat_sig_sender.h"
-#include "group_chat_sig_sender.h"
-#include "group_chat_sig_sender_for_ui.h"
-#include "login_agent.h"
-#include "login_sig_sender.h"
+#include "dorvant/hubs/buddy_sig_sender.h"
+#include "dorvant/hubs/chat_sig_sender.h"
+#include "dorvant/hubs/group_chat_sig_sender.h"
+#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+#include "dorvant/agents/login_agent.h"
+#include "dorvant/hubs/login_sig_sender.h"
 #include "qt_test_support.h"
-#include "room_mic_mode_sig_sender.h"
-#include "room_sig_sender.h"
+#include "dorvant/hubs/room_mic_mode_sig_sender.h"
+#include "dorvant/hubs/room_sig_sender.h"
 #include "shared_types.h"
-#include "vy_client.h"
+#include "dorvant/vy_client.h"
 
 #include <QImage>
 #include <QThread>

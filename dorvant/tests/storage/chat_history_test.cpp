@@ -6,7 +6,7 @@
 
 #include "chat_db_handler.h"
 #include "db_manager.h"
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 #include "storage_test_support.h"
 
 namespace {

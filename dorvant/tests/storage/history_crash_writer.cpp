@@ -8,7 +8,7 @@
 #include <QDateTime>
 
 #include "db_manager.h"
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 #include "idb_handler.h"
 
 namespace {

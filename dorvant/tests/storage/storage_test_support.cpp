@@ -4,7 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 
 bool waitUntil(const std::function<bool()>& done) {
   const QDeadlineTimer deadline(20000);

@@ -1,4 +1,4 @@
-#include "common_fun.h"
+#include "gearbin/common_fun.h"
 
 #include "qt_test_support.h"
 

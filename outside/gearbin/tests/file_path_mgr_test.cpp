@@ -1,4 +1,4 @@
-#include "file_path_mgr.h"
+#include "gearbin/file_path_mgr.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "logger.h"
+#include "gearbin/logger.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

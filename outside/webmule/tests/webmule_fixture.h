@@ -2,12 +2,12 @@
 // captured.
 #pragma once
 
-#include "http_res_sender.h"
+#include "webmule/http_res_sender.h"
 #include "http_stand_in.h"
-#include "logger.h"
-#include "net_transfer.h"
+#include "gearbin/logger.h"
+#include "gearbin/net_transfer.h"
 #include "qt_test_support.h"
-#include "webmule.h"
+#include "webmule/webmule.h"
 
 #include <QMutex>
 #include <QStringList>

@@ -1,7 +1,0 @@
-#include "http_agent.h"
-
-#include "webmule.h"
-
-int HttpAgent::downLoadFile(const QString& url, const QString& localPath, HttpDownLoadInterface* handler) {
-  return Webmule::instance()->downLoadFile(url, localPath, handler);
-}

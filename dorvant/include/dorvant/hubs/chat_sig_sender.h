@@ -1,0 +1,23 @@
+// Hub of one-to-one messages and history answers: emitted on the signalling client's
+// callback thread, queued to the chat agent and the room chat agent.
+#pragma once
+
+#include "dorvant/export.h"
+#include "dorvant/records/im_records.h"
+
+#include <QObject>
+
+class DORVANT_EXPORT ChatSigSender : public QObject {
+  Q_OBJECT
+ public:
+  static ChatSigSender* instance();
+
+ signals:
+  void sig_RecvMsg_RecvMessage(Vy_RecvMsgData message);
+  void sig_onSendChatMessage(int cseq, Vy_ChatResult result);
+  void sig_GetHistoryMessageCountResponse(int cseq, Vy_HistoryMessageCountResponse response);
+  void sig_GetHistoryMessageResponse(int cseq, Vy_HistoryMessageResponse response);
+
+ private:
+  ChatSigSender() = default;
+};

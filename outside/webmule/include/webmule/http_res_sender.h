@@ -1,0 +1,53 @@
+// The HTTP client's reply object: every answer of Webmule arrives as one of its signals,
+// emitted on the network thread; receivers on other threads get them queued.
+#pragma once
+
+#include "service_records/room_datas_def.h"
+#include "service_records/user_info_datas_def.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class HttpResSender : public QObject {
+  Q_OBJECT
+ public:
+  // Any thread; created on first use and kept until the process ends.
+  static HttpResSender* instance();
+
+ signals:
+  // Address look-ups: one of the pair per request.
+  void sig_LoginNetInfo(QString host, int port);
+  void sig_GetLoginNetFail();
+  void sig_mediaServerInfo(QString host, int port);
+  void sig_getAVServerInfoFail();
+
+  // Version check: updateSoft when a newer version is offered, else sig_showLoginWindow.
+  void updateSoft(UpdateInfoDef info);
+  void sig_showLoginWindow(bool isShowHint);
+
+  void sig_onGetLiveNoticeList(QList<qint64> anchorIds);
+
+  // User data; sent only when the request succeeded (failures are logged).
+  void sig_onGetUserVcard(QString json);
+  void sig_onGetProvince(QMap<int, QString> provinces);
+  void sig_onGetCity(QMap<int, QString> cities);
+  void sig_onGetMyChanlList(QList<CHANLLISTCELLINFO> channels, quint64 userId);
+  void sig_onEditSimpleUserInfo();
+  void sig_onEditUserInfo(quint64 userId);
+  void sig_onUploadUserImage(QString picName, quint64 userId);
+  void sig_getChnlActivityInfo(QString json);
+  void sig_onEditGroupHeadPic(quint64 groupId, QString picUrl);
+
+  // Uploads: the local path as given, the net file name (empty on failure), the peer or group id,
+  // and 0 on success or the failure's code (the HTTP status, or -1 without one).
+  void signal_postIMPeerPicFileResponse(QString localFilename, QString netFilename, qint64 peerId, qint64 errCode);
+  void signal_postIMPeerAudioFileResponse(QString localFilename, QString netFilename, qint64 peerId, qint64 errCode);
+  void signal_postIMGroupPicFileResponse(QString localFilename, QString netFilename, qint64 groupId, qint64 errCode);
+  void signal_postIMGroupAudioFileResponse(QString localFilename, QString netFilename, qint64 groupId,
+                                           qint64 errCode);
+
+ private:
+  HttpResSender();
+};

@@ -1,0 +1,71 @@
+// The service's HTTP API client. Every request may be made from any thread and returns
+// at once; its answer arrives as a signal of HttpResSender (see there), emitted on the
+// network thread. The server addresses come from the installation's server settings.
+// After setTokenInfo, requests to the service's API carry the session token in their
+// query; downloads do not (their addresses may name any host).
+#pragma once
+
+#include "webmule/service_endpoints.h"
+#include "service_records/user_info_datas_def.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+class HttpDownLoadInterface;
+
+class Webmule {
+ public:
+  static Webmule* instance();
+
+  void setServerBases(const ServerBases& bases);
+  ServerBases serverBases() const;
+
+  // Address look-ups: sig_LoginNetInfo or sig_GetLoginNetFail, sig_mediaServerInfo or
+  // sig_getAVServerInfoFail, one per call.
+  void getLogIp();
+  void getMediaSrvIp();
+
+  // The query text ("token_userid=...&token=...&...&") added to later API requests.
+  void setTokenInfo(const QString& tokenInfo);
+
+  // updateSoft when a newer version is offered, else sig_showLoginWindow(isShowHint).
+  void checkVersion(bool isShowHint);
+  void getLiveNiticeAnchorList(int type, qint64 userId);
+
+  // Fetches url into the folder under the name that ends the URL; the handler, when given,
+  // hears the outcome on its own thread unless it is destroyed first. Returns the
+  // request's number, or -1 when the save name is refused.
+  int downLoadFile(const QString& url, const QString& localPath, HttpDownLoadInterface* handler);
+
+  void getUserInfo(quint64 userId);
+  void getProvince();
+  void getCity(int provinceCode);
+  void getMyChannelList(quint64 userId);
+  void editSimpleUserInfo(quint64 userId, const QString& nickName, const QString& signature);
+  void editUserInfo(const SHOW_USER_INFO& info);
+  void uploadUserPhoto(quint64 userId, int iconIndex, const QByteArray& picture);
+  void getChnlActivityInfo(quint64 channelId, quint64 anchorId);
+
+  void postIMPeerPicFile(const QString& path, qint64 senderId, qint64 receiverId);
+  void postIMPeerAudioFile(const QString& path, qint64 senderId, qint64 receiverId);
+  void postIMGroupPicFile(const QString& path, qint64 userId, qint64 groupId);
+  void postIMGroupAudioFile(const QString& path, qint64 userId, qint64 groupId);
+  void editGroupHeadPic(quint64 userId, quint64 groupId, const QByteArray& picture);
+
+ private:
+  using Params = QList<QPair<QString, QString>>;
+  enum class UploadKind { PeerPicture, PeerAudio, GroupPicture, GroupAudio };
+
+  Webmule();
+  // The endpoint's address with the session token (for the service's API) and params.
+  QUrl address(Endpoint endpoint, const Params& params, bool withToken = true) const;
+  void postFile(UploadKind kind, const QString& path, qint64 senderId, qint64 targetId);
+
+  mutable QMutex mutex_;
+  ServerBases bases_;
+  QString tokenInfo_;
+};
