@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace devserver {
 
@@ -96,6 +97,12 @@ void HttpStandIn::setNeedUpdate(bool needUpdate, const std::string& downloadUrl)
   downloadUrl_ = downloadUrl;
 }
 
+void HttpStandIn::setProfileStore(CardSource cards, CardEditSink edits) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  cards_ = std::move(cards);
+  cardEdits_ = std::move(edits);
+}
+
 void HttpStandIn::putFile(const std::string& name, const std::string& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   files_[name] = bytes;
@@ -128,6 +135,10 @@ bool HttpStandIn::failed(Route route, httplib::Response& res) {
       return true;
   }
   return false;
+}
+
+bool HttpStandIn::failedUserData(Route route, httplib::Response& res) {
+  return failed(route, res) || failed(Route::UserData, res);
 }
 
 std::string HttpStandIn::storeUpload(const std::string& fileName, const std::string& bytes) {
@@ -186,7 +197,20 @@ void HttpStandIn::installRoutes() {
   s.Get(R"(/image/(.+))", download);
 
   s.Get("/live/user/info", [this](const httplib::Request& req, httplib::Response& res) {
-    if (!failed(Route::UserData, res)) res.set_content(profileOf(numberParam(req, "userid")), kJson);
+    if (failed(Route::UserData, res)) return;
+    const std::uint64_t userId = numberParam(req, "userid");
+    CardSource cards;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      cards = cards_;
+    }
+    if (!cards) {
+      res.set_content(profileOf(userId), kJson);
+    } else if (const auto card = cards(userId)) {
+      res.set_content(ok(",\"result\":" + *card), kJson);
+    } else {
+      res.status = 404;
+    }
   });
   s.Get("/live/index/city", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;
@@ -218,11 +242,21 @@ void HttpStandIn::installRoutes() {
     if (!failed(Route::UserData, res)) res.set_content(ok(",\"switch\":0"), kJson);
   });
   s.Post("/live/user/modifyInfo", [this](const httplib::Request& req, httplib::Response& res) {
-    if (failed(Route::UserData, res)) return;
+    if (failedUserData(Route::ProfileEdit, res)) return;
+    CardEditSink edits;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      edits = cardEdits_;
+    }
+    if (edits) {
+      std::map<std::string, std::string> fields;
+      for (const auto& [key, value] : req.params) fields[key] = value;
+      edits(numberParam(req, "userid"), fields);
+    }
     res.set_content(ok(",\"userid\":" + std::to_string(numberParam(req, "userid"))), kJson);
   });
   s.Post("/live/user/uploadHPhoto", [this](const httplib::Request& req, httplib::Response& res) {
-    if (failed(Route::UserData, res)) return;
+    if (failedUserData(Route::HeadUpload, res)) return;
     std::string name = "icon" + req.get_param_value("icon") + ".png";
     if (req.has_file("file")) name = storeUpload("head.png", req.get_file_value("file").content);
     res.set_content(ok(",\"picName\":" + jsonString(name)), kJson);

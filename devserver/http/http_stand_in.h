@@ -11,11 +11,15 @@
 //                GET  /live/channel/activity -> {"resultcode":200,"switch":0}
 //                POST /live/user/modifyInfo -> {"resultcode":200,"userid":N}
 //                POST /live/user/uploadHPhoto -> {"resultcode":200,"picName":"..."}
+//                (user cards and edits come from a profile store when one is set,
+//                 see directory_profiles.h; an unknown user's card is then a 404)
 //   upload API:  POST /uploadapi/Upload/allupload -> {"resultcode":200,"url":"..."}
 // Each route group can be switched to a failure answer. All members are thread-safe.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,7 +35,8 @@ struct Response;
 
 namespace devserver {
 
-enum class Route { LoginAddress, MediaAddress, Upload, Download, UserData };
+// ProfileEdit (both edits) and HeadUpload fail on their own switch or on UserData's.
+enum class Route { LoginAddress, MediaAddress, Upload, Download, UserData, ProfileEdit, HeadUpload };
 
 enum class Failure {
   None,
@@ -61,6 +66,12 @@ class HttpStandIn {
   void setMediaAddress(const std::string& host, int port);
   void setNeedUpdate(bool needUpdate, const std::string& downloadUrl);
 
+  // Where user cards come from (the "result" object, none for an unknown user) and where
+  // accepted edits go (the form's fields); set before start.
+  using CardSource = std::function<std::optional<std::string>(std::uint64_t userId)>;
+  using CardEditSink = std::function<void(std::uint64_t userId, const std::map<std::string, std::string>& fields)>;
+  void setProfileStore(CardSource cards, CardEditSink edits);
+
   void putFile(const std::string& name, const std::string& bytes);
   std::optional<std::string> file(const std::string& name) const;
   // Every request seen, as "METHOD path?query".
@@ -70,6 +81,8 @@ class HttpStandIn {
   void installRoutes();
   // Applies the route's failure switch; true when the answer has been given.
   bool failed(Route route, httplib::Response& response);
+  // The same for a route that also fails with UserData.
+  bool failedUserData(Route route, httplib::Response& response);
   std::string storeUpload(const std::string& fileName, const std::string& bytes);
 
   std::unique_ptr<httplib::Server> server_;
@@ -80,6 +93,8 @@ class HttpStandIn {
   std::condition_variable hungReleased_;
   bool released_ = false;
   std::map<Route, Failure> failures_;
+  CardSource cards_;
+  CardEditSink cardEdits_;
   std::string loginHost_ = "127.0.0.1";
   int loginPort_ = 9000;
   std::string mediaHost_ = "127.0.0.1";

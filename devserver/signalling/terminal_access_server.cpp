@@ -63,6 +63,15 @@ void TerminalAccessServer::OnLogin(Exchange& exchange) {
     exchange.Answer(response);
     return;
   }
+  // A sign-in of an account that is signed in on another connection takes over: that connection
+  // is kicked (which ends its token) before this one gets a token of its own.
+  const uint64_t existing = exchange.directory().With([&](DirectoryData& data) -> uint64_t {
+    UserEntry* user = data.FindByLogin(request.login_name());
+    return user && user->profile.password_digest == request.password() ? user->profile.user_id : 0;
+  });
+  if (existing != 0 && existing != exchange.session().user_id && HasConnection(existing)) {
+    Kick(existing, kHost, static_cast<uint32_t>(port()));
+  }
   const uint64_t user_id = exchange.directory().With([&](DirectoryData& data) -> uint64_t {
     UserEntry* user = data.FindByLogin(request.login_name());
     if (!user || user->profile.password_digest != request.password()) return 0;

@@ -1,6 +1,6 @@
 // The terminal access server of the stand-in service: sign-in against the directory (account
 // or number, and the password digest), the hand-off to the message transfer server, keep-alives,
-// and the kick. Friends, branches, profiles and the rest come from the features.
+// and the kick. A sign-in of an account signed in on another connection kicks that one (code 1). Friends, branches, profiles and the rest come from the features.
 #pragma once
 
 #include <cstdint>

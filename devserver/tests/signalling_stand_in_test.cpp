@@ -193,6 +193,23 @@ TEST_F(StandIn, SignInHandsOnToTheTransferServerWhoseTokenHoldsUntilAKick) {
   EXPECT_EQ(SignInAtTransfer(again, kAlice, answer.token()), 401);
 }
 
+TEST_F(StandIn, ASecondSignInOfOneAccountKicksTheFirstWithCodeOne) {
+  Client first(service.tas().port());
+  Client second(service.tas().port());
+  const tp::LoginResponse before = SignIn(first, "alice");
+  ASSERT_EQ(before.result().code(), 0u);
+  const tp::LoginResponse after = SignIn(second, "alice");
+  ASSERT_EQ(after.result().code(), 0u);
+
+  const std::optional<WireFrame> kick = first.NextOf(0x4104);
+  ASSERT_TRUE(kick);
+  EXPECT_EQ(Body<tp::KickUserOffline>(*kick).result().code(), devserver::kKickSignedInElsewhere);
+  EXPECT_NE(after.token(), before.token());
+  Client mts(service.mts().port());
+  EXPECT_EQ(SignInAtTransfer(mts, kAlice, before.token()), 401);
+  EXPECT_EQ(SignInAtTransfer(mts, kAlice, after.token()), 200);
+}
+
 TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
   Client alice(service.tas().port());
   Client bob(service.tas().port());

@@ -151,8 +151,11 @@ void Webmule::editSimpleUserInfo(quint64 userId, const QString& nickName, const 
   const Params fields{{QStringLiteral("userid"), number(userId)},
                       {QStringLiteral("nickName"), nickName},
                       {QStringLiteral("sign"), signature}};
-  NetTransfer::instance()->send(post(address(Endpoint::UserModifyInfo, {}), fields), [](const NetReply& reply) {
-    if (reply.ok && ReplyParsers::successObject(reply.body)) emit HttpResSender::instance()->sig_onEditSimpleUserInfo();
+  NetTransfer::instance()->send(post(address(Endpoint::UserModifyInfo, {}), fields), [userId](const NetReply& reply) {
+    if (reply.ok && ReplyParsers::successObject(reply.body))
+      emit HttpResSender::instance()->sig_onEditSimpleUserInfo();
+    else
+      emit HttpResSender::instance()->sig_onEditSimpleUserInfoFail(userId);
   });
 }
 
@@ -170,7 +173,10 @@ void Webmule::editUserInfo(const SHOW_USER_INFO& info) {
                       {QStringLiteral("city"), QString::number(info.city)},
                       {QStringLiteral("explain"), info.explain}};
   NetTransfer::instance()->send(post(address(Endpoint::UserModifyInfo, {}), fields), [userId](const NetReply& reply) {
-    if (reply.ok && ReplyParsers::successObject(reply.body)) emit HttpResSender::instance()->sig_onEditUserInfo(userId);
+    if (reply.ok && ReplyParsers::successObject(reply.body))
+      emit HttpResSender::instance()->sig_onEditUserInfo(userId);
+    else
+      emit HttpResSender::instance()->sig_onEditUserInfoFail(userId);
   });
 }
 
@@ -182,6 +188,8 @@ void Webmule::uploadUserPhoto(quint64 userId, int iconIndex, const QByteArray& p
   NetTransfer::instance()->send(request, [userId](const NetReply& reply) {
     if (const auto name = reply.ok ? ReplyParsers::textMember(reply.body, "picName") : std::nullopt)
       emit HttpResSender::instance()->sig_onUploadUserImage(*name, userId);
+    else
+      emit HttpResSender::instance()->sig_onUploadUserImageFail(userId);
   });
 }
 

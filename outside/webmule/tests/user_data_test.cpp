@@ -86,4 +86,44 @@ TEST_F(WebmuleTest, FailedUserDataRequestsAnswerNothingButAreLogged) {
   EXPECT_EQ(card.count(), 0u);
 }
 
+TEST_F(WebmuleTest, FailedEditsAndHeadUploadsAreReportedWithTheirUser) {
+  auto* sender = HttpResSender::instance();
+  SignalRecorder simpleEditFailed(sender, &HttpResSender::sig_onEditSimpleUserInfoFail);
+  SignalRecorder editFailed(sender, &HttpResSender::sig_onEditUserInfoFail);
+  SignalRecorder uploadFailed(sender, &HttpResSender::sig_onUploadUserImageFail);
+  SignalRecorder edited(sender, &HttpResSender::sig_onEditUserInfo);
+  SignalRecorder uploaded(sender, &HttpResSender::sig_onUploadUserImage);
+
+  const struct {
+    Route route;
+    Failure failure;
+  } cases[] = {{Route::ProfileEdit, Failure::ServerError},
+               {Route::HeadUpload, Failure::Malformed},
+               {Route::UserData, Failure::NotFound}};
+  SHOW_USER_INFO info;
+  info.userId = 5;
+  std::size_t editFailures = 0, uploadFailures = 0, edits = 0, uploads = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.route));
+    for (const Route route : {Route::ProfileEdit, Route::HeadUpload, Route::UserData})
+      server_.setFailure(route, route == c.route ? c.failure : Failure::None);
+    Webmule::instance()->editSimpleUserInfo(5, "nick", "sign");
+    Webmule::instance()->editUserInfo(info);
+    Webmule::instance()->uploadUserPhoto(5, 3, QByteArray());
+    if (c.route != Route::HeadUpload) {
+      ++editFailures;
+      ASSERT_TRUE(simpleEditFailed.waitFor(editFailures) && editFailed.waitFor(editFailures));
+      EXPECT_EQ(std::get<0>(editFailed.last()), 5u);
+    } else {
+      ASSERT_TRUE(edited.waitFor(++edits));
+    }
+    if (c.route != Route::ProfileEdit) {
+      ASSERT_TRUE(uploadFailed.waitFor(++uploadFailures));
+      EXPECT_EQ(std::get<0>(uploadFailed.last()), 5u);
+    } else {
+      ASSERT_TRUE(uploaded.waitFor(++uploads));
+    }
+  }
+}
+
 }  // namespace

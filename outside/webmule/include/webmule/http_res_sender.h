@@ -29,7 +29,8 @@ class HttpResSender : public QObject {
 
   void sig_onGetLiveNoticeList(QList<qint64> anchorIds);
 
-  // User data; sent only when the request succeeded (failures are logged).
+  // User data; sent only when the request succeeded (failures are logged; edits and head
+  // uploads also report them).
   void sig_onGetUserVcard(QString json);
   void sig_onGetProvince(QMap<int, QString> provinces);
   void sig_onGetCity(QMap<int, QString> cities);
@@ -37,6 +38,10 @@ class HttpResSender : public QObject {
   void sig_onEditSimpleUserInfo();
   void sig_onEditUserInfo(quint64 userId);
   void sig_onUploadUserImage(QString picName, quint64 userId);
+  // An edit or head picture upload that failed (no answer, or the service refused it).
+  void sig_onEditSimpleUserInfoFail(quint64 userId);
+  void sig_onEditUserInfoFail(quint64 userId);
+  void sig_onUploadUserImageFail(quint64 userId);
   void sig_getChnlActivityInfo(QString json);
   void sig_onEditGroupHeadPic(quint64 groupId, QString picUrl);
 
