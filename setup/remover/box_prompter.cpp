@@ -1,35 +1,30 @@
-#include "prompter.h"
-
 #include <QMessageBox>
+
+#include "prompter.h"
 
 namespace vy::setup {
 namespace {
 
 const QString kCaption = QStringLiteral("Dude");
 
-} // namespace
+}  // namespace
 
-bool BoxPrompter::confirm(const std::string &question)
-{
-    return QMessageBox::warning(nullptr, kCaption, QString::fromStdString(question),
-                                QMessageBox::Ok | QMessageBox::Cancel)
-           == QMessageBox::Ok;
+bool BoxPrompter::confirm(const std::string &question) {
+  return QMessageBox::warning(nullptr, kCaption, QString::fromStdString(question),
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool BoxPrompter::askYesNo(const std::string &question)
-{
-    return QMessageBox::question(nullptr, kCaption, QString::fromStdString(question),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+bool BoxPrompter::askYesNo(const std::string &question) {
+  return QMessageBox::question(nullptr, kCaption, QString::fromStdString(question),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-void BoxPrompter::tell(const std::string &message, bool problem)
-{
-    const QString text = QString::fromStdString(message);
-    if (problem)
-        QMessageBox::warning(nullptr, kCaption, text);
-    else
-        QMessageBox::information(nullptr, kCaption, text);
+void BoxPrompter::tell(const std::string &message, bool problem) {
+  const QString text = QString::fromStdString(message);
+  if (problem)
+    QMessageBox::warning(nullptr, kCaption, text);
+  else
+    QMessageBox::information(nullptr, kCaption, text);
 }
 
-} // namespace vy::setup
+}  // namespace vy::setup

@@ -17,4 +17,4 @@ std::string desktopEntryProgram(const std::string &contents);
 void removeMenuEntries(const std::string &installFolder, const std::string &applicationsFolder,
                        const std::string &desktopFolder, std::vector<std::string> &remains);
 
-} // namespace vy::setup
+}  // namespace vy::setup

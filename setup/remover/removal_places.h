@@ -8,4 +8,4 @@ namespace vy::setup {
 // for the remover running from `installFolder`.
 RemovalPlaces removalPlaces(const std::string &installFolder);
 
-} // namespace vy::setup
+}  // namespace vy::setup

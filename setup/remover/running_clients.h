@@ -1,8 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace vy::setup {
@@ -14,8 +15,7 @@ std::vector<pid_t> findRunningClients(const std::string &installFolder);
 
 // Asks each client to end (SIGTERM), waits up to `grace` for all of them, then kills the rest
 // (SIGKILL). Returns one line for each client that could not be ended.
-std::vector<std::string> endClients(const std::vector<pid_t> &clients,
-                                    const std::string &installFolder,
+std::vector<std::string> endClients(const std::vector<pid_t> &clients, const std::string &installFolder,
                                     std::chrono::milliseconds grace);
 
-} // namespace vy::setup
+}  // namespace vy::setup

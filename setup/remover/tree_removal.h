@@ -12,4 +12,4 @@ namespace vy::setup {
 // `folder` must be a real path.
 bool removeTree(const std::string &folder, std::vector<std::string> &remains);
 
-} // namespace vy::setup
+}  // namespace vy::setup

@@ -8,4 +8,4 @@ inline constexpr const char *kStarterName = "Vy";
 inline constexpr const char *kHostName = "Vy";
 inline constexpr const char *kLauncherName = "Launcher.xml";
 
-} // namespace vy::setup
+}  // namespace vy::setup

@@ -10,11 +10,11 @@ namespace vy::setup {
 enum class LauncherStatus { Ok, Unreadable, Malformed, NoVersionPath };
 
 struct LauncherFile {
-    LauncherStatus status = LauncherStatus::Unreadable;
-    std::string vyPath; // with every "\" read as "/"
-    std::string error;  // one line for the user when status is not Ok
+  LauncherStatus status = LauncherStatus::Unreadable;
+  std::string vyPath;  // with every "\" read as "/"
+  std::string error;   // one line for the user when status is not Ok
 };
 
 LauncherFile readLauncherFile(const std::string &path);
 
-} // namespace vy::setup
+}  // namespace vy::setup

@@ -20,4 +20,4 @@ std::string realPath(const std::string &path);
 // Whether `path` lies strictly below `folder`; both are expected as real paths.
 bool isInside(const std::string &path, const std::string &folder);
 
-} // namespace vy::setup
+}  // namespace vy::setup

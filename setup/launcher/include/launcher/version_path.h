@@ -7,15 +7,15 @@
 namespace vy::setup {
 
 enum class PathVerdict {
-    Ok,
-    Refused, // not a plain relative path, or it leads outside the installation or to the starter
-    Missing, // it leads to nothing usable: no such folder, no host program, not executable
+  Ok,
+  Refused,  // not a plain relative path, or it leads outside the installation or to the starter
+  Missing,  // it leads to nothing usable: no such folder, no host program, not executable
 };
 
 struct ResolvedPath {
-    PathVerdict verdict = PathVerdict::Refused;
-    std::string path;   // the real path when Ok
-    std::string reason; // one line for the user otherwise
+  PathVerdict verdict = PathVerdict::Refused;
+  std::string path;    // the real path when Ok
+  std::string reason;  // one line for the user otherwise
 };
 
 // The version folder: `vyPath` must be a non-empty relative path whose segments are plain names
@@ -26,4 +26,4 @@ ResolvedPath resolveVersionFolder(const std::string &installFolder, const std::s
 // the installation and is not the starter itself.
 ResolvedPath resolveHostProgram(const std::string &installFolder, const std::string &vyPath);
 
-} // namespace vy::setup
+}  // namespace vy::setup
