@@ -34,3 +34,25 @@ function(vy_test)
   list(JOIN labels "-" label)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
 endfunction()
+
+# vy_include_root(<target> [<folder>]): the target's headers are included as "<name>/<file>.h",
+# name being the folder's own name (by default the current source folder), through an include root
+# of its own that holds that one folder (a link to it). A target then sees the folders of what it
+# links and no sibling's.
+function(vy_include_root target)
+  set(folder .)
+  if(ARGC GREATER 1)
+    set(folder ${ARGV1})
+  endif()
+  get_filename_component(path ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ABSOLUTE)
+  get_filename_component(name ${path} NAME)
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${path} ${root}/${name} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()

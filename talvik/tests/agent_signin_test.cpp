@@ -17,7 +17,7 @@
 #include "transport/agent_mts.h"
 #include "transport/send.h"
 #include "transport_harness.h"
-#include "transport_start.h"
+#include "lifecycle/transport_start.h"
 
 namespace {
 

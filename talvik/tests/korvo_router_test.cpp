@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "message_router.h"
+#include "lifecycle/message_router.h"
 #include "recording_notify.h"
 #include "transport/packet.h"
 #include "transport_harness.h"

@@ -1,4 +1,4 @@
-#include "message_router.h"
+#include "lifecycle/message_router.h"
 
 #include <glog/logging.h>
 

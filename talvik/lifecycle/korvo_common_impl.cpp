@@ -1,15 +1,15 @@
-#include "korvo_common_impl.h"
+#include "lifecycle/korvo_common_impl.h"
 
 #include <glog/logging.h>
 
 #include <memory>
 #include <string>
 
-#include "message_router.h"
+#include "lifecycle/message_router.h"
+#include "lifecycle/transport_start.h"
 #include "transport/agent_mgr.h"
 #include "transport/send.h"
 #include "transport/thread.h"
-#include "transport_start.h"
 
 void CKorvoCommonImpl::Init(IKorvoCallBackNotify* notify) {
   if (notify == nullptr) return;

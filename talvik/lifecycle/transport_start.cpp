@@ -1,4 +1,4 @@
-#include "transport_start.h"
+#include "lifecycle/transport_start.h"
 
 #include <glog/logging.h>
 
