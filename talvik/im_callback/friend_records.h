@@ -3,8 +3,8 @@
 // than their field keep their low 16 bits, absent fields stay 0 or empty.
 #pragma once
 
-#include "im_callback/record_block.h"
 #include "korvo/im_records.h"
+#include "records/record_block.h"
 #include "terminal_protocol.pb.h"
 
 namespace talvik {

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "im_callback/record_block.h"
 #include "korvo/im_group_records.h"
 #include "korvo/im_records.h"
+#include "records/record_block.h"
 #include "terminal_protocol.pb.h"
 
 namespace talvik {

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "MessageTransferServer.pb.h"
-#include "im_callback/record_block.h"
 #include "korvo/im_group_records.h"
+#include "records/record_block.h"
 #include "terminal_protocol.pb.h"
 
 namespace talvik {

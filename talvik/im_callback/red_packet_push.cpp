@@ -1,8 +1,8 @@
 #include "im_callback/red_packet_push.h"
 
 #include "common/record_text.h"
-#include "im_callback/callback_arrays.h"
-#include "im_callback/red_packet_records.h"
+#include "records/callback_arrays.h"
+#include "records/red_packet_records.h"
 
 namespace talvik {
 

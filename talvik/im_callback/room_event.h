@@ -5,9 +5,9 @@
 // the second returning false beyond the budget.
 #pragma once
 
-#include "im_callback/callback_arrays.h"
 #include "im_callback/group_push.h"
 #include "korvo/IKorvoCommon.h"
+#include "records/callback_arrays.h"
 
 namespace talvik {
 

@@ -5,7 +5,7 @@
 
 #include "im_callback/im_handler.h"
 #include "im_callback/room_event.h"
-#include "im_callback/room_event_fills.h"
+#include "records/room_event_fills.h"
 
 namespace talvik {
 

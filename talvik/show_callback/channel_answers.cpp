@@ -1,7 +1,7 @@
 #include "show_callback/channel_answers.h"
 
 #include "common/record_text.h"
-#include "im_callback/room_record_fields.h"
+#include "records/room_record_fields.h"
 
 namespace talvik {
 

@@ -1,7 +1,7 @@
 #include "show_callback/live_answers.h"
 
 #include "common/record_text.h"
-#include "im_callback/red_packet_records.h"
+#include "records/red_packet_records.h"
 
 namespace talvik {
 

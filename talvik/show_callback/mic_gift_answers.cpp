@@ -1,7 +1,7 @@
 #include "show_callback/mic_gift_answers.h"
 
 #include "common/record_text.h"
-#include "im_callback/room_event_fills.h"
+#include "records/room_event_fills.h"
 
 namespace talvik {
 

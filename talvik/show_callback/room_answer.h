@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "im_callback/callback_arrays.h"
+#include "records/callback_arrays.h"
 
 namespace talvik {
 

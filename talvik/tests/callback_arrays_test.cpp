@@ -1,14 +1,14 @@
 // Lists copied into the arrays of one callback: in order, empty as the record asks, and refused
 // one at a time when they would pass the memory budget.
 
+#include "records/callback_arrays.h"
+
 #include <google/protobuf/repeated_field.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
-
-#include "im_callback/callback_arrays.h"
 
 namespace {
 

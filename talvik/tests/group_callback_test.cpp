@@ -13,7 +13,7 @@
 
 #include "MessageTransferServer.pb.h"
 #include "dispatch_rig.h"
-#include "im_callback/record_block.h"
+#include "records/record_block.h"
 #include "terminal_protocol.pb.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "MessageTransferServer.pb.h"
 #include "dispatch_rig.h"
-#include "im_callback/record_block.h"
 #include "im_callback/room_events.h"
+#include "records/record_block.h"
 #include "redpack.pb.h"
 #include "roomserver.pb.h"
 #include "transport_harness.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/record_text.h"
-#include "im_callback/room_event_fills.h"
+#include "records/room_event_fills.h"
 #include "roomserver.pb.h"
 
 namespace talvik {

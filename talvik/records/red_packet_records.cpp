@@ -1,4 +1,4 @@
-#include "im_callback/red_packet_records.h"
+#include "records/red_packet_records.h"
 
 #include "common/record_text.h"
 

@@ -1,9 +1,9 @@
 // Records of the channel, user and moderation events.
 
-#include "im_callback/room_event_fills.h"
+#include "records/room_event_fills.h"
 
 #include "common/record_text.h"
-#include "im_callback/room_record_fields.h"
+#include "records/room_record_fields.h"
 
 namespace talvik {
 

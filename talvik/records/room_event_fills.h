@@ -4,8 +4,8 @@
 // the budget of one callback (false beyond it).
 #pragma once
 
-#include "im_callback/callback_arrays.h"
 #include "korvo/notify_records.h"
+#include "records/callback_arrays.h"
 #include "roomserver.pb.h"
 
 namespace talvik {

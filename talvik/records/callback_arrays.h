@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "im_callback/record_block.h"
+#include "records/record_block.h"
 
 namespace talvik {
 

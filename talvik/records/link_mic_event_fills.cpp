@@ -1,7 +1,7 @@
 // Records of the link-mic events: every field of each event, in the record's own order.
 
 #include "common/record_text.h"
-#include "im_callback/room_event_fills.h"
+#include "records/room_event_fills.h"
 
 namespace talvik {
 

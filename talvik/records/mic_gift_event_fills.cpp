@@ -2,8 +2,8 @@
 // elements of their lists.
 
 #include "common/record_text.h"
-#include "im_callback/room_event_fills.h"
-#include "im_callback/room_record_fields.h"
+#include "records/room_event_fills.h"
+#include "records/room_record_fields.h"
 
 namespace talvik {
 
