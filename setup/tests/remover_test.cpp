@@ -54,20 +54,20 @@ class RemoverTest : public ::testing::Test {
   }
 
   // A running program started from `relative`; the test process stays its parent.
-  pid_t startCopyOfSleep(const std::string &relative) {
+  pid_t startCopyOfSleep(const std::string &relative, bool ignoringTerm = false) {
     const std::string program =
         exists(sandbox.path(relative)) ? sandbox.path(relative) : sandbox.copyProgram("/bin/sleep", relative);
-    const pid_t pid = startProgram(program, {"60"});
+    const pid_t pid = startProgram(program, {"60"}, ignoringTerm);
     children.push_back(pid);
     return pid;
   }
 
-  // Whether a child of this test has ended, and reaps it.
-  bool ended(pid_t pid) {
+  // The signal that ended a child of this test (reaping it), or 0 while it runs.
+  int endedBy(pid_t pid) {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+    if (::waitpid(pid, &status, WNOHANG) != pid) return 0;
     children.erase(std::find(children.begin(), children.end(), pid));
-    return true;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
   }
 
   Sandbox sandbox;
@@ -117,9 +117,20 @@ TEST_F(RemoverTest, EndsClientsOfThisInstallationOnly) {
   const RunResult run = runRemover("y\n");
 
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_TRUE(ended(client));
-  EXPECT_FALSE(ended(other));
+  EXPECT_EQ(endedBy(client), SIGTERM);
+  EXPECT_EQ(endedBy(other), 0);
   EXPECT_TRUE(runsInside(other, sandbox.path("elsewhere")));
+  EXPECT_FALSE(exists(install));
+}
+
+TEST_F(RemoverTest, KillsAClientThatDoesNotEndWhenAsked) {
+  const pid_t stubborn = startCopyOfSleep("inst/v1/Vy", true);
+  ASSERT_TRUE(runsInside(stubborn, install));
+
+  const RunResult run = runRemover("y\n");
+
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(endedBy(stubborn), SIGKILL);
   EXPECT_FALSE(exists(install));
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,11 +162,14 @@ RunResult runProgram(const std::string &program, const Run &run) {
   return result;
 }
 
-pid_t startProgram(const std::string &program, const std::vector<std::string> &arguments) {
+pid_t startProgram(const std::string &program, const std::vector<std::string> &arguments, bool ignoringTerm) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
+  // An ignored signal stays ignored across exec; the test process is single-threaded here.
+  const sighandler_t previous = ::signal(SIGTERM, ignoringTerm ? SIG_IGN : SIG_DFL);
   pid_t pid = 0;
   errno = posix_spawn(&pid, program.c_str(), nullptr, nullptr, pointers(argv).data(), environ);
+  ::signal(SIGTERM, previous);
   check(errno == 0, "spawn " + program);
   return pid;
 }

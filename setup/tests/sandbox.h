@@ -56,7 +56,9 @@ struct Run {
 RunResult runProgram(const std::string &program, const Run &run);
 
 // Starts a program with arguments in the background; the caller ends and reaps it.
-pid_t startProgram(const std::string &program, const std::vector<std::string> &arguments);
+// With `ignoringTerm` it starts with SIGTERM ignored, as a program that will not end when asked.
+pid_t startProgram(const std::string &program, const std::vector<std::string> &arguments,
+                   bool ignoringTerm = false);
 
 // The entries of `folder` without a ".tmp" suffix, once there is at least one, or none after
 // `timeout`. Waits on the folder's change notifications.

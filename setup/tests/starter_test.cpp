@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Paths far beyond the 260 bytes that fixed buffers used to allow.
+// Paths far longer than 260 bytes.
 #define LONG_NAME                                                                          \
   "a-folder-name-of-one-hundred-and-twenty-bytes-a-folder-name-of-one-hundred-and-twenty-" \
   "bytes-a-folder-name-of-one-hundred-a"
