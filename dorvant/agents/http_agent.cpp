@@ -2,6 +2,8 @@
 
 #include "webmule/webmule.h"
 
+HttpAgent::HttpAgent(QObject* parent) : HttpAgent(*Webmule::instance(), parent) {}
+
 int HttpAgent::downLoadFile(const QString& url, const QString& localPath, HttpDownLoadInterface* handler) {
-  return Webmule::instance()->downLoadFile(url, localPath, handler);
+  return http_.downLoadFile(url, localPath, handler);
 }

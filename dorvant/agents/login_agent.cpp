@@ -3,11 +3,16 @@
 #include "agent_thread_mgr.h"
 #include "webmule/http_res_sender.h"
 #include "gearbin/logger.h"
+#include "korvo/IKorvoCommon.h"
 #include "dorvant/hubs/login_sig_sender.h"
 #include "shared_types.h"
 #include "webmule/webmule.h"
 
-LoginAgent::LoginAgent() : QObject(nullptr) {
+LoginAgent::LoginAgent()
+    : LoginAgent(*CreateIKorvoCommon(), *Webmule::instance(), *HttpResSender::instance(), *LoginSigSender::instance()) {}
+
+LoginAgent::LoginAgent(IKorvoCommon& korvo, Webmule& http, HttpResSender& httpReplies, LoginSigSender& hub)
+    : QObject(nullptr), korvo_(korvo), http_(http), httpReplies_(httpReplies), hub_(hub) {
   initConnect();
   AgentThreadMgr::moveToAgentThread(this);
 }
@@ -16,20 +21,19 @@ void LoginAgent::initConnect() {
   registerSharedTypes();
   connect(this, &LoginAgent::checkVersion, this, &LoginAgent::slot_checkVersion);
   connect(this, &LoginAgent::getNoticeAnchorList, this, &LoginAgent::slot_getNoticeAnchorList);
-  connect(HttpResSender::instance(), &HttpResSender::sig_showLoginWindow, this, &LoginAgent::slot_showLoginWindow);
-  LoginSigSender* hub = LoginSigSender::instance();
-  connect(hub, &LoginSigSender::sig_RecvMsg_LoginMtsResponse, this, &LoginAgent::slot_RecvMsg_LoginMtsResponse);
-  connect(hub, &LoginSigSender::sig_OnConnectHandler, this, &LoginAgent::slot_OnConnectHandler);
-  connect(hub, &LoginSigSender::sig_KickUserOffline, this, &LoginAgent::slot_KickUserOffline);
+  connect(&httpReplies_, &HttpResSender::sig_showLoginWindow, this, &LoginAgent::slot_showLoginWindow);
+  connect(&hub_, &LoginSigSender::sig_RecvMsg_LoginMtsResponse, this, &LoginAgent::slot_RecvMsg_LoginMtsResponse);
+  connect(&hub_, &LoginSigSender::sig_OnConnectHandler, this, &LoginAgent::slot_OnConnectHandler);
+  connect(&hub_, &LoginSigSender::sig_KickUserOffline, this, &LoginAgent::slot_KickUserOffline);
 }
 
 void LoginAgent::slot_checkVersion(bool isShowHint) {
   Logger::instance()->LogInfo(QStringLiteral("LoginAgent: checking the version"));
-  Webmule::instance()->checkVersion(isShowHint);
+  http_.checkVersion(isShowHint);
 }
 
 void LoginAgent::slot_getNoticeAnchorList(int type, qint64 nUserID) {
-  Webmule::instance()->getLiveNiticeAnchorList(type, nUserID);
+  http_.getLiveNiticeAnchorList(type, nUserID);
 }
 
 void LoginAgent::slot_showLoginWindow(bool isShowHint) { emit sig_showLoginWindow(isShowHint); }

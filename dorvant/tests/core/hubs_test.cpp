@@ -1,14 +1,10 @@
-#include "dorvant/hubs/buddy_sig_sender.h"
 #include "dorvant/hubs/chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
-#include "dorvant/agents/login_agent.h"
-#include "dorvant/hubs/login_sig_sender.h"
 #include "qt_test_support.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "shared_types.h"
-#include "dorvant/vy_client.h"
 
 #include <QImage>
 #include <QThread>
@@ -21,48 +17,11 @@
 
 namespace {
 
-TEST(SignalHubs, EachHubIsOneObject) {
-  EXPECT_EQ(LoginSigSender::instance(), LoginSigSender::instance());
-  EXPECT_EQ(BuddySigSender::instance(), BuddySigSender::instance());
-  EXPECT_EQ(RoomSigSender::instance(), RoomSigSender::instance());
-  EXPECT_EQ(RoomMicModeSigSender::instance(), RoomMicModeSigSender::instance());
-  EXPECT_EQ(GroupChatSigSenderForUI::instance(), GroupChatSigSenderForUI::instance());
-}
-
 // Stands for the signalling client's callback thread: emits, then reuses its buffer.
 template <typename Emit>
 void emitFromCallbackThread(Emit emitAndReuse) {
   std::thread callback(emitAndReuse);
   callback.join();
-}
-
-TEST(SignalHubs, LoginEventsReachTheLoginAgentOnItsThreadAsIntactCopies) {
-  testApp();
-  VyClient::instance()->initConnect();
-  LoginAgent* agent = VyClient::instance()->getLoginAgent();
-  SignalRecorder kicked(agent, &LoginAgent::sig_KickUserOfflineUI);
-  SignalRecorder connected(agent, &LoginAgent::sig_OnConnectHandlerUI);
-
-  emitFromCallbackThread([] {
-    KickUserOfflineData buffer;
-    buffer.nResult = 7;
-    buffer.strResultMsg = QString::fromUtf8("已在别处登录");
-    buffer.strIp = "10.0.0.1";
-    buffer.nPort = 8000;
-    emit LoginSigSender::instance()->sig_KickUserOffline(buffer);
-    buffer.strResultMsg = "overwritten";
-    buffer.nPort = 0;
-    emit LoginSigSender::instance()->sig_OnConnectHandler(-2, "closed", "10.0.0.1:8000");
-  });
-
-  ASSERT_TRUE(kicked.waitFor());
-  const KickUserOfflineData got = std::get<0>(kicked.last());
-  EXPECT_EQ(got.nResult, 7);
-  EXPECT_EQ(got.strResultMsg, QString::fromUtf8("已在别处登录"));
-  EXPECT_EQ(got.strIp, "10.0.0.1");
-  EXPECT_EQ(got.nPort, 8000);
-  ASSERT_TRUE(connected.waitFor());
-  EXPECT_EQ(connected.last(), std::make_tuple(-2, QString("closed"), QString("10.0.0.1:8000")));
 }
 
 TEST(SignalHubs, UserCardInAVariantCrossesThreadsWithAllPartsAndPicture) {

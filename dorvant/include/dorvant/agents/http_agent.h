@@ -8,14 +8,21 @@
 #include <QString>
 
 class HttpDownLoadInterface;
+class Webmule;
 
 class DORVANT_EXPORT HttpAgent : public QObject {
   Q_OBJECT
  public:
-  explicit HttpAgent(QObject* parent = nullptr) : QObject(parent) {}
+  // With today's HTTP client.
+  explicit HttpAgent(QObject* parent = nullptr);
+  // The HTTP client must outlive the agent.
+  explicit HttpAgent(Webmule& http, QObject* parent = nullptr) : QObject(parent), http_(http) {}
 
   // Caller's thread. Hands the request to the HTTP client unchanged and returns its result:
   // the request's number, or -1 when the URL names no plain file. The handler hears the
   // outcome on its own thread unless it is destroyed first.
   int downLoadFile(const QString& url, const QString& localPath, HttpDownLoadInterface* handler);
+
+ private:
+  Webmule& http_;
 };

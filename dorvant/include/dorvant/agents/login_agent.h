@@ -12,10 +12,19 @@
 #include <QObject>
 #include <QString>
 
+class HttpResSender;
+class IKorvoCommon;
+class LoginSigSender;
+class Webmule;
+
 class DORVANT_EXPORT LoginAgent : public QObject {
   Q_OBJECT
  public:
+  // With today's collaborators: the signalling client, the HTTP client and its replies, and
+  // the login hub.
   LoginAgent();
+  // The collaborators must outlive the agent.
+  LoginAgent(IKorvoCommon& korvo, Webmule& http, HttpResSender& httpReplies, LoginSigSender& hub);
 
  signals:
   // Requests (any thread; the return value carries nothing).
@@ -40,4 +49,9 @@ class DORVANT_EXPORT LoginAgent : public QObject {
 
  private:
   void initConnect();
+
+  IKorvoCommon& korvo_;
+  Webmule& http_;
+  HttpResSender& httpReplies_;
+  LoginSigSender& hub_;
 };

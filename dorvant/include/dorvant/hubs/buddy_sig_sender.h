@@ -11,7 +11,9 @@
 class DORVANT_EXPORT BuddySigSender : public QObject {
   Q_OBJECT
  public:
+  // The library's hub; tests make hubs of their own.
   static BuddySigSender* instance();
+  BuddySigSender() = default;
 
  signals:
   void sig_addFriendResponse(int cseq, Vy_AddFriendResponse response);
@@ -33,7 +35,4 @@ class DORVANT_EXPORT BuddySigSender : public QObject {
   void sig_getUserOnlineStateResponse(int cseq, Vy_GetUserOnlineStateResponse response);
   void sig_updateOnlineStateResponse(int cseq, Vy_ChatResult result);
   void sig_friendStateNotify(Vy_FriendStateInfo state);
-
- private:
-  BuddySigSender() = default;
 };

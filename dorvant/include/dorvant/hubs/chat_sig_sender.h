@@ -10,14 +10,13 @@
 class DORVANT_EXPORT ChatSigSender : public QObject {
   Q_OBJECT
  public:
+  // The library's hub; tests make hubs of their own.
   static ChatSigSender* instance();
+  ChatSigSender() = default;
 
  signals:
   void sig_RecvMsg_RecvMessage(Vy_RecvMsgData message);
   void sig_onSendChatMessage(int cseq, Vy_ChatResult result);
   void sig_GetHistoryMessageCountResponse(int cseq, Vy_HistoryMessageCountResponse response);
   void sig_GetHistoryMessageResponse(int cseq, Vy_HistoryMessageResponse response);
-
- private:
-  ChatSigSender() = default;
 };

@@ -15,7 +15,9 @@
 class DORVANT_EXPORT GroupChatSigSender : public QObject {
   Q_OBJECT
  public:
+  // The library's hub; tests make hubs of their own.
   static GroupChatSigSender* instance();
+  GroupChatSigSender() = default;
 
  signals:
   // Answers.
@@ -67,7 +69,4 @@ class DORVANT_EXPORT GroupChatSigSender : public QObject {
   // Room broadcasts, for the room chat agent only.
   void sig_onSetBroadcast(QVariant res, int cseq, int err_no, QString err_msg);
   void sig_onNotifySetBroadcast(QVariant res, int err_no, QString err_msg);
-
- private:
-  GroupChatSigSender() = default;
 };

@@ -14,8 +14,10 @@
 class DORVANT_EXPORT GroupChatSigSenderForUI : public QObject {
   Q_OBJECT
  public:
-  // Created without parent on the first call from any thread; lives until the process ends.
+  // The library's hub: created without parent on the first call from any thread, it lives
+  // until the process ends. Tests make hubs of their own.
   static GroupChatSigSenderForUI* instance();
+  explicit GroupChatSigSenderForUI(QObject* parent = nullptr) : QObject(parent) {}
 
  signals:
   // Results.
@@ -64,7 +66,4 @@ class DORVANT_EXPORT GroupChatSigSenderForUI : public QObject {
   void sig_onNotifySetGroupManager(SetGroupManagerNotify notify);
   void sig_onNotifyInviteJoinGroup(InviteJoinGroupNotify notify);
   void sig_onNotifyInviteJoinGroupReply(InviteJoinGroupReplyNotify notify);
-
- private:
-  explicit GroupChatSigSenderForUI(QObject* parent = nullptr) : QObject(parent) {}
 };

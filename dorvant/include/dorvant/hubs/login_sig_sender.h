@@ -11,14 +11,13 @@
 class DORVANT_EXPORT LoginSigSender : public QObject {
   Q_OBJECT
  public:
+  // The library's hub; tests make hubs of their own.
   static LoginSigSender* instance();
+  LoginSigSender() = default;
 
  signals:
   void sig_loginResponse(LoginResponseData response);
   void sig_RecvMsg_LoginMtsResponse(Result_ResData result);
   void sig_OnConnectHandler(int error, QString errorDesc, QString addr);
   void sig_KickUserOffline(KickUserOfflineData data);
-
- private:
-  LoginSigSender() = default;
 };

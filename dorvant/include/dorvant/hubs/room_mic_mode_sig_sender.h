@@ -17,7 +17,9 @@
 class DORVANT_EXPORT RoomMicModeSigSender : public QObject {
   Q_OBJECT
  public:
+  // The library's hub; tests make hubs of their own.
   static RoomMicModeSigSender* instance();
+  RoomMicModeSigSender() = default;
 
  signals:
   // Answers.
@@ -62,7 +64,4 @@ class DORVANT_EXPORT RoomMicModeSigSender : public QObject {
   void sig_setVideoDeviceStringList(QStringList devices);
   void sig_setAudioDeviceStringList(QStringList devices);
   void sig_setAudioSpeakerDeviceStringList(QStringList devices);
-
- private:
-  RoomMicModeSigSender() = default;
 };

@@ -13,7 +13,9 @@
 class DORVANT_EXPORT RoomSigSender : public QObject {
   Q_OBJECT
  public:
+  // The library's hub; tests make hubs of their own.
   static RoomSigSender* instance();
+  RoomSigSender() = default;
 
  signals:
   // Answers.
@@ -106,7 +108,4 @@ class DORVANT_EXPORT RoomSigSender : public QObject {
 
   // Connection events of the signalling client.
   void sig_onConnectHandler(int error, QString errorDesc, QString addr);
-
- private:
-  RoomSigSender() = default;
 };

@@ -10,12 +10,11 @@
 class DORVANT_EXPORT UtilSigSender : public QObject {
   Q_OBJECT
  public:
+  // The library's hub; tests make hubs of their own.
   static UtilSigSender* instance();
+  UtilSigSender() = default;
 
  signals:
   void sig_RecvMsg_PersonalPushNotify(qulonglong nUserId, QString strJson);
   void sig_RecvMsg_GroupPushNotify(qulonglong nUserId, QString strJson);
-
- private:
-  UtilSigSender() = default;
 };
