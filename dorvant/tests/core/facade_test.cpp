@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -67,17 +69,20 @@ TEST(VyClient, RequestSignalFromTheUiThreadRunsOnTheAgentThreadAfterTheEmitterRe
   VyClient::instance()->initConnect();
   LoginAgent* agent = VyClient::instance()->getLoginAgent();
 
-  std::atomic<bool> emitterReturned{false};
+  // The slot waits for the emitter to return: a queued call sees it return, a direct call
+  // would wait in vain.
+  std::promise<void> emitterReturned;
+  const std::shared_future<void> returned = emitterReturned.get_future().share();
   std::atomic<bool> ranAfterReturn{false};
   std::atomic<QThread*> slotThread{nullptr};
   Logger::instance()->setSink([&](Logger::Level, const QString& line) {
     if (!line.contains("LoginAgent: checking the version")) return;
     slotThread = QThread::currentThread();
-    ranAfterReturn = emitterReturned.load();
+    ranAfterReturn = returned.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   });
   SignalRecorder loginWindow(agent, &LoginAgent::sig_showLoginWindow);
   emit agent->checkVersion(true);
-  emitterReturned = true;
+  emitterReturned.set_value();
 
   ASSERT_TRUE(loginWindow.waitFor());  // the answer relayed back from the version check
   Logger::instance()->setSink(nullptr);
