@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Draws the library's placeholder pictures (our own artwork, simple shapes) as RGBA PNGs.
+
+Run from anywhere; writes next to this script. The pictures are committed, so the build does
+not run this; run it again after changing a drawing.
+"""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_png(path, width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            r, g, b, a = (max(0, min(255, int(round(v)))) for v in pixel(x, y))
+            rows += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    full = os.path.join(HERE, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as out:
+        out.write(data)
+
+
+def coverage(distance):
+    """Anti-aliased inside-ness of a pixel whose centre lies `distance` inside an edge."""
+    return max(0.0, min(1.0, distance + 0.5))
+
+
+def app_icon(x, y):
+    # A rounded square in the brand's rose with a white "V".
+    cx, cy, half, radius = 31.5, 31.5, 30.0, 12.0
+    qx, qy = max(abs(x - cx) - (half - radius), 0), max(abs(y - cy) - (half - radius), 0)
+    inside = coverage(radius - math.hypot(qx, qy))
+    # The "V": two strokes meeting at the bottom.
+    def stroke(ax, ay, bx, by, w):
+        px, py = x - ax, y - ay
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * dx + py * dy) / (dx * dx + dy * dy)))
+        return coverage(w - math.hypot(px - t * dx, py - t * dy))
+    v = max(stroke(18, 18, 32, 46, 4), stroke(46, 18, 32, 46, 4))
+    r, g, b = 183 + (255 - 183) * v, 96 + (255 - 96) * v, 142 + (255 - 142) * v
+    return r, g, b, 255 * inside
+
+
+def arrow(colour):
+    def draw(x, y):
+        # A right-pointing triangle in an 8 x 8 box, 3 pixels wide at its base.
+        inside = 1.0 if (2 <= x <= 5 and abs(y - 3.5) <= (5.5 - x) * 0.9 + 0.5) else 0.0
+        return (*colour, 255 * inside)
+    return draw
+
+
+def head(x, y):
+    # A head-and-shoulders figure on a pale blue disc-free square (the widgets cut the circle).
+    bg = (198, 224, 245)
+    fg = (106, 160, 212)
+    headc = coverage(13 - math.hypot(x - 39.5, y - 30))
+    body = coverage(28 - math.hypot((x - 39.5) * 0.85, y - 78)) if y > 44 else 0.0
+    a = max(headc, body)
+    return tuple(bg[i] + (fg[i] - bg[i]) * a for i in range(3)) + (255,)
+
+
+def shadow_piece(kind):
+    # Pieces of a soft shadow around a white panel: the panel's edge lies 10 pixels inside
+    # the 20-pixel border; the shadow fades out over the outer 10 pixels.
+    def depth(x, y):
+        # Distance outside the panel, per piece; negative inside.
+        dx = {"l": 10 - x - 0.5, "r": x + 0.5 - 10, "m": -1}
+        dy = {"top": 10 - y - 0.5, "bottom": y + 0.5 - 10, "middle": -1}
+        vert, horiz = kind
+        ox, oy = max(dx[horiz], 0), max(dy[vert], 0)
+        if dx[horiz] <= 0 and dy[vert] <= 0:
+            return -1
+        return math.hypot(ox, oy)
+
+    def draw(x, y):
+        d = depth(x, y)
+        if d < 0:
+            return 255, 255, 255, 255
+        return 0, 0, 0, max(0.0, 60 * (1 - d / 10.0))
+    return draw
+
+
+def main():
+    write_png("Vy.png", 64, 64, app_icon)
+    for folder in ("image", "Resources"):
+        write_png(f"{folder}/icon_arrows_nor.png", 8, 8, arrow((140, 140, 140)))
+        write_png(f"{folder}/icon_arrows_hov.png", 8, 8, arrow((255, 255, 255)))
+    write_png("Resources/pic_head.png", 80, 80, head)
+    pieces = {
+        "top_l": ("top", "l"), "top_m": ("top", "m"), "top_r": ("top", "r"),
+        "middle_r-23": ("middle", "l"), "middle_m": ("middle", "m"), "middle_r-25": ("middle", "r"),
+        "bottom_l": ("bottom", "l"), "bottom_m": ("bottom", "m"), "bottom_r": ("bottom", "r"),
+    }
+    for name, kind in pieces.items():
+        write_png(f"image/vy_bg_shadow_{name}.png", 20, 20, shadow_piece(kind))
+
+
+if __name__ == "__main__":
+    main()

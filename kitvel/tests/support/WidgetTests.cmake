@@ -1,0 +1,53 @@
+# Widget tests and screenshot programs for every widget library (kitvel, fronvel, ...).
+#
+# vy_widget_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [X11])
+#   A GoogleTest executable run by ctest, one process per case, under the sanitizer presets'
+#   AddressSanitizer run. Its main (widget_test_main.cpp) makes a QApplication on the
+#   offscreen platform with LANG=C.UTF-8, and fails the test on any "QObject::connect:"
+#   warning. The test resource bundle (":/test/...", ":/Button/close...") is linked in.
+#   X11 runs it on the xcb platform under xvfb-run instead, with the label x11, for what the
+#   offscreen platform cannot do (grabbing the screen, global keys, native windows).
+#
+# vy_screenshot_program(NAME <name> SOURCES <files...> LIBS <libs...>)
+#   An executable named <name> that scripts/screenshots finds by its "_screenshots" suffix and
+#   runs under Xvfb with the output folder as its argument; its sources register windows with
+#   VY_SCREENSHOT (screenshot_main.h), one PNG per window.
+find_package(Qt5 REQUIRED COMPONENTS Test)
+set(VY_WIDGET_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(vy_widget_test_support OBJECT
+  ${VY_WIDGET_TEST_SUPPORT}/widget_test_main.cpp
+  ${VY_WIDGET_TEST_SUPPORT}/widget_test_support.h
+  ${VY_WIDGET_TEST_SUPPORT}/../resources/test_pictures.qrc)
+set_target_properties(vy_widget_test_support PROPERTIES AUTOMOC ON AUTORCC ON)
+target_include_directories(vy_widget_test_support PUBLIC ${VY_WIDGET_TEST_SUPPORT})
+target_link_libraries(vy_widget_test_support PUBLIC Qt5::Widgets Qt5::Test GTest::gtest)
+
+function(vy_widget_test)
+  cmake_parse_arguments(T "X11" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(labels ${T_LABELS})
+  if(T_X11)
+    list(APPEND labels x11)
+  endif()
+  vy_test(NAME ${T_NAME} SOURCES ${T_SOURCES}
+    LIBS ${T_LIBS} vy_widget_test_support LABELS ${labels} SANITIZED ASAN_ONLY)
+  set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
+  if(T_X11)
+    # ctest runs the discovery and every case through the emulator: each under its own Xvfb.
+    set_target_properties(${T_NAME} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${VY_WIDGET_TEST_SUPPORT}/run-under-xvfb")
+  endif()
+endfunction()
+
+add_library(vy_screenshot_support OBJECT ${VY_WIDGET_TEST_SUPPORT}/screenshot_main.cpp
+  ${VY_WIDGET_TEST_SUPPORT}/screenshot_main.h)
+target_include_directories(vy_screenshot_support PUBLIC ${VY_WIDGET_TEST_SUPPORT})
+target_link_libraries(vy_screenshot_support PUBLIC Qt5::Widgets Qt5::Test)
+
+function(vy_screenshot_program)
+  cmake_parse_arguments(S "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${S_NAME} ${S_SOURCES})
+  set_target_properties(${S_NAME} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${S_NAME} PRIVATE ${S_LIBS} vy_screenshot_support)
+  vy_warnings(${S_NAME})
+endfunction()

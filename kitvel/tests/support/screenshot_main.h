@@ -1,0 +1,32 @@
+// Screenshot programs: each source registers the windows it wants photographed; the program
+// (run by scripts/screenshots under Xvfb) shows them one at a time and writes one PNG per
+// window to the folder given as its argument. UI thread.
+//
+//   VY_SCREENSHOT(login_button) {
+//     auto* window = new QWidget;   // shown by the runner unless the maker shows it
+//     ...
+//     return window;
+//   }
+//
+// The picture covers every top-level window visible after the maker returns (a menu popped
+// up over its backdrop, for instance); all of them are deleted afterwards.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace screenshots {
+
+using WindowMaker = std::function<QWidget*()>;
+
+struct Registration {
+  Registration(const char* name, WindowMaker make);
+};
+
+}  // namespace screenshots
+
+#define VY_SCREENSHOT(name)                                                   \
+  static QWidget* vyShot_##name();                                            \
+  static const screenshots::Registration vyShotRegistration_##name(#name, vyShot_##name); \
+  static QWidget* vyShot_##name()
