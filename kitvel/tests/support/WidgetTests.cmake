@@ -28,15 +28,13 @@ function(vy_widget_test)
   set(labels ${T_LABELS})
   if(T_X11)
     list(APPEND labels x11)
+    # ctest runs the discovery and every case through the emulator, each under its own Xvfb;
+    # the new target takes it from this variable.
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${VY_WIDGET_TEST_SUPPORT}/run-under-xvfb")
   endif()
   vy_test(NAME ${T_NAME} SOURCES ${T_SOURCES}
     LIBS ${T_LIBS} vy_widget_test_support LABELS ${labels} SANITIZED ASAN_ONLY)
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
-  if(T_X11)
-    # ctest runs the discovery and every case through the emulator: each under its own Xvfb.
-    set_target_properties(${T_NAME} PROPERTIES
-      CROSSCOMPILING_EMULATOR "${VY_WIDGET_TEST_SUPPORT}/run-under-xvfb")
-  endif()
 endfunction()
 
 add_library(vy_screenshot_support OBJECT ${VY_WIDGET_TEST_SUPPORT}/screenshot_main.cpp
