@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "logger.h"
+#include "gearbin/logger.h"
 #include "x11_hot_keys.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "kitvel/global_shortcut.h"
-#include "logger.h"
+#include "gearbin/logger.h"
 
 namespace kitvel {
 

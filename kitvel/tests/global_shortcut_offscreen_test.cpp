@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kitvel/global_shortcut.h"
-#include "logger.h"
+#include "gearbin/logger.h"
 #include "widget_test_support.h"
 
 TEST(GlobalShortcut, RefusesOnAPlatformWithoutGlobalKeysAndSaysSoOnce) {
