@@ -1,34 +1,252 @@
 #include "dorvant/agents/login_agent.h"
 
 #include "agent_thread_mgr.h"
-#include "webmule/http_res_sender.h"
-#include "gearbin/logger.h"
-#include "korvo/IKorvoCommon.h"
+#include "db_manager.h"
+#include "dorvant/agents/process_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/login_sig_sender.h"
+#include "dorvant/vy_client.h"
+#include "gearbin/file_path_mgr.h"
+#include "gearbin/logger.h"
+#include "hall_link.h"
+#include "korvo_common_holder.h"
+#include "login_request.h"
+#include "room_request_registry.h"
 #include "shared_types.h"
+#include "system_db_mgr.h"
+#include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
-LoginAgent::LoginAgent()
-    : LoginAgent(*CreateIKorvoCommon(), *Webmule::instance(), *HttpResSender::instance(), *LoginSigSender::instance()) {}
+#include "korvo/IKorvoCommon.h"
 
-LoginAgent::LoginAgent(IKorvoCommon& korvo, Webmule& http, HttpResSender& httpReplies, LoginSigSender& hub)
-    : QObject(nullptr), korvo_(korvo), http_(http), httpReplies_(httpReplies), hub_(hub) {
-  initConnect();
-  AgentThreadMgr::moveToAgentThread(this);
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+#include <QTimer>
+
+#include <mutex>
+
+namespace {
+
+constexpr uint16_t kLoginCommand = 0x4101;
+constexpr uint32_t kTerminalType = 6;
+
+void log(const QString& text) { Logger::instance()->LogInfo(QStringLiteral("LoginAgent: ") + text); }
+
+// "token_userid=<id>&token=<token>&device=6&version=1&": what the HTTP client adds to its requests.
+QString tokenText(quint64 userId, const QString& token) {
+  return QStringLiteral("token_userid=%1&").arg(userId) + QStringLiteral("token=%1&").arg(token) +
+         QStringLiteral("device=%1&").arg(QStringLiteral("6")) + QStringLiteral("version=%1&").arg(QStringLiteral("1"));
 }
+
+// The hall program: the setting "hallProgram" of the client's settings, else Harbel beside the client.
+QString hallProgram() {
+  const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vy"), QStringLiteral("client"));
+  const QString configured = settings.value(QStringLiteral("hallProgram")).toString();
+  return configured.isEmpty() ? FilePathMgr::instance()->getCurrentAppPath() + QStringLiteral("Harbel") : configured;
+}
+
+}  // namespace
+
+LoginAgent::LoginAgent()
+    : LoginAgent(*KorvoCommonHolder::instance(), *Webmule::instance(), *HttpResSender::instance(),
+                 *LoginSigSender::instance()) {}
+
+LoginAgent::LoginAgent(KorvoCommonHolder& korvo, Webmule& http, HttpResSender& httpReplies, LoginSigSender& hub,
+                       LoginSiblings siblings, QThread* home)
+    : QObject(nullptr),
+      korvo_(korvo),
+      http_(http),
+      httpReplies_(httpReplies),
+      hub_(hub),
+      siblings_(siblings),
+      deadline_(new QTimer(this)) {
+  deadline_->setSingleShot(true);
+  deadline_->setInterval(kLoginDeadlineMs);
+  initConnect();
+  if (home == nullptr)
+    AgentThreadMgr::moveToAgentThread(this);
+  else
+    moveToThread(home);
+}
+
+LoginAgent::~LoginAgent() = default;
 
 void LoginAgent::initConnect() {
   registerSharedTypes();
+  connect(this, &LoginAgent::getLogIp, this, &LoginAgent::slot_getLogIp);
   connect(this, &LoginAgent::checkVersion, this, &LoginAgent::slot_checkVersion);
   connect(this, &LoginAgent::getNoticeAnchorList, this, &LoginAgent::slot_getNoticeAnchorList);
+  connect(deadline_, &QTimer::timeout, this, &LoginAgent::slot_deadlinePassed);
   connect(&httpReplies_, &HttpResSender::sig_showLoginWindow, this, &LoginAgent::slot_showLoginWindow);
+  connect(&httpReplies_, &HttpResSender::sig_LoginNetInfo, this, &LoginAgent::slot_LoginNetInfo);
+  connect(&httpReplies_, &HttpResSender::sig_GetLoginNetFail, this, &LoginAgent::slot_GetLoginNetFail);
+  connect(&hub_, &LoginSigSender::sig_loginResponse, this, &LoginAgent::slot_loginResponse);
   connect(&hub_, &LoginSigSender::sig_RecvMsg_LoginMtsResponse, this, &LoginAgent::slot_RecvMsg_LoginMtsResponse);
   connect(&hub_, &LoginSigSender::sig_OnConnectHandler, this, &LoginAgent::slot_OnConnectHandler);
   connect(&hub_, &LoginSigSender::sig_KickUserOffline, this, &LoginAgent::slot_KickUserOffline);
+  connect(&hub_, &LoginSigSender::sig_requestFailed, this, &LoginAgent::slot_requestFailed);
 }
 
+UserInfoAgent* LoginAgent::users() const {
+  return siblings_.users != nullptr ? siblings_.users : VyClient::instance()->getUserInfoAgent();
+}
+
+ProcessAgent* LoginAgent::hall() const {
+  return siblings_.hall != nullptr ? siblings_.hall : VyClient::instance()->getProcessAgent();
+}
+
+RoomAgent* LoginAgent::rooms() const {
+  return siblings_.rooms != nullptr ? siblings_.rooms : VyClient::instance()->getRoomAgent();
+}
+
+int LoginAgent::loginRegExp(const QString& account) { return login_request::accountKind(account); }
+
+// --- The sign-in ----------------------------------------------------------------------------
+
+void LoginAgent::slot_getLogIp(QString userAcount, QString password, int state) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (inFlight_) fail(kRequestNotSent, QStringLiteral("replaced by a newer sign-in"));
+  pending_ = PendingLogin{userAcount, password, state};
+  inFlight_ = true;
+  loginCseq_ = 0;
+  deadline_->start();
+  LoginRequest_s probe{};
+  if (!login_request::build(QString(), 0, userAcount, password, state, probe)) {
+    fail(kLoginInputRefused, QStringLiteral("the account is too long"));
+    return;
+  }
+  http_.getLogIp();
+  http_.getMediaSrvIp();
+}
+
+void LoginAgent::slot_LoginNetInfo(QString strConnectIp, int nConnectPort) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (!inFlight_ || loginCseq_ != 0) return;  // no attempt waits for an address
+  LoginRequest_s record{};
+  if (!login_request::build(strConnectIp, nConnectPort, pending_.account, pending_.password, pending_.state,
+                            record)) {
+    fail(kLoginInputRefused, QStringLiteral("the sign-in server's address is too long"));
+    return;
+  }
+  korvo_.init(strConnectIp, nConnectPort);
+  const int cseq = korvo_.common()->Login(&record);
+  if (cseq <= 0) {
+    fail(kRequestNotSent, QStringLiteral("the sign-in could not be sent"));
+    return;
+  }
+  loginCseq_ = cseq;
+  RoomRequestRegistry::instance()->registerRequest(e_Login, static_cast<uint>(cseq));
+}
+
+void LoginAgent::slot_GetLoginNetFail() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (inFlight_ && loginCseq_ == 0) fail(kLoginLookupFailed, QStringLiteral("the sign-in server cannot be found"));
+}
+
+void LoginAgent::slot_requestFailed(int cmd, int cseq, int code) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (cmd != kLoginCommand || !inFlight_ || cseq != loginCseq_) return;
+  fail(code, code == kRequestTimedOut ? QStringLiteral("the sign-in server did not answer")
+                                      : QStringLiteral("the sign-in could not be sent"));
+}
+
+void LoginAgent::slot_deadlinePassed() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (inFlight_) fail(kRequestTimedOut, QStringLiteral("the sign-in took too long"));
+}
+
+void LoginAgent::fail(int code, const QString& text) {
+  const bool sent = loginCseq_ != 0;
+  inFlight_ = false;
+  loginCseq_ = 0;
+  deadline_->stop();
+  log(QStringLiteral("sign-in failed (%1): ").arg(code) + text);
+  if (sent) {
+    // The signalling client would go on repeating the sign-in by itself: stop it.
+    LogoutRequest_s logout{};
+    logout.terminal_type = kTerminalType;
+    korvo_.common()->Logout(&logout);
+  }
+  LoginResponseData failure;
+  failure.nResult = code;
+  failure.strResultMsg = text;
+  emit sig_loginResponse(failure);
+}
+
+void LoginAgent::slot_loginResponse(LoginResponseData answer) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (!inFlight_ || answer.nCseq != loginCseq_) {
+    // The client signed in again by itself after a reconnect, or an attempt that has ended.
+    if (answer.nResult == 0 && answer.nUserId != 0 && answer.nUserId == sessionUser_) refreshToken(answer);
+    return;
+  }
+  inFlight_ = false;
+  loginCseq_ = 0;
+  deadline_->stop();
+  if (answer.nResult == 0) setUpSession(answer);
+  emit sig_loginResponse(answer);
+}
+
+void LoginAgent::setUpSession(const LoginResponseData& answer) {
+  const quint64 userId = answer.nUserId;
+  http_.setTokenInfo(tokenText(userId, answer.strToken));
+  FilePathMgr::instance()->initFileSys(userId, QString());
+  if (RoomAgent* roomAgent = rooms()) emit roomAgent->getControlGlobal(GetControlGlobalRequest{userId});
+
+  UserInfoAgent* userAgent = users();
+  SHOW_USER_INFO user;
+  userAgent->getCurrentUserInfo(user);
+  user.resultCode = answer.nResult;
+  user.resultText = answer.strResultMsg;
+  user.userId = userId;
+  user.vyNum = answer.nVyNum;
+  user.nickName = answer.strNickName;
+  user.headerPicId = QString::number(answer.nAvatarId);
+  user.avatar = answer.strAvatar;
+  user.token = answer.strToken;
+  user.cidiograph.clear();
+  userAgent->setCurrentUserInfo(user);
+  userAgent->setCurrentUserId(userId);
+  sessionUser_ = userId;
+
+  if (!hallStarted_) {
+    hallStarted_ = true;
+    startHall(userId, answer.strToken);
+  } else {
+    hall()->updateToken(answer.strToken);
+  }
+  userAgent->getUserInfo(userId);
+}
+
+void LoginAgent::refreshToken(const LoginResponseData& answer) {
+  SHOW_USER_INFO user;
+  users()->getCurrentUserInfo(user);
+  if (user.token == answer.strToken) return;
+  http_.setTokenInfo(tokenText(answer.nUserId, answer.strToken));
+  user.token = answer.strToken;
+  users()->setCurrentUserInfo(user);
+  if (hallStarted_) hall()->updateToken(answer.strToken);
+}
+
+void LoginAgent::startHall(quint64 userId, const QString& token) {
+  ProcessAgent* link = hall();
+  if (!link->init(userId, token)) {
+    log(QStringLiteral("no link for the hall program; going on without it"));
+    return;
+  }
+  QProcess process;
+  process.setProgram(hallProgram());
+  process.setArguments({QLatin1String(hall_link::kUserIdArgument) + QString::number(userId)});
+  process.setProcessEnvironment(link->hallEnvironment());
+  if (!process.startDetached()) log(QStringLiteral("the hall program could not be started: ") + process.program());
+}
+
+// --- Relays, version check and notices ------------------------------------------------------
+
 void LoginAgent::slot_checkVersion(bool isShowHint) {
-  Logger::instance()->LogInfo(QStringLiteral("LoginAgent: checking the version"));
+  log(QStringLiteral("checking the version"));
   http_.checkVersion(isShowHint);
 }
 
@@ -45,3 +263,34 @@ void LoginAgent::slot_OnConnectHandler(int error, QString errorDesc, QString add
 }
 
 void LoginAgent::slot_KickUserOffline(KickUserOfflineData data) { emit sig_KickUserOfflineUI(data); }
+
+// --- Saved logins ---------------------------------------------------------------------------
+
+SystemDbMgr* LoginAgent::getSystemDB() {
+  SystemDbMgr* db = DBManager::instance()->getSystemDB();
+  static std::once_flag relayed;
+  std::call_once(relayed, [this, db] {
+    DbLoginRecordTable* table = db->loginRecordTable();
+    connect(table, &DbLoginRecordTable::sig_onGetLoginRecords, this, &LoginAgent::sig_onGetLoginRecords);
+    connect(table, &DbLoginRecordTable::sig_onGetAutoLoginSet, this, &LoginAgent::sig_onGetAutoLoginSet);
+    connect(table, &DbLoginRecordTable::sig_onPasswordNotRemembered, this, &LoginAgent::sig_onPasswordNotRemembered);
+  });
+  return db;
+}
+
+void LoginAgent::closeSystemDB() { DBManager::instance()->closeSystemDB(); }
+
+void LoginAgent::getLoginRecords() { getSystemDB()->loginRecordTable()->getLoginRecords(); }
+
+void LoginAgent::insertLoginRecord(const QString& loginId, const QString& password, bool remember, bool autoLogin,
+                                   const QString& userImage, quint64 userId) {
+  getSystemDB()->loginRecordTable()->insertLoginRecord(loginId, password, remember, autoLogin, userImage, userId);
+}
+
+void LoginAgent::deleteLoginRecord(const QString& loginId) { getSystemDB()->loginRecordTable()->deleteLoginRecord(loginId); }
+
+void LoginAgent::getAutoLoginSet() { getSystemDB()->loginRecordTable()->getAutoLoginSet(users()->getCurrentUserId()); }
+
+void LoginAgent::updateAutoLoginSet(bool autoLogin) {
+  getSystemDB()->loginRecordTable()->updateAutoLoginSet(autoLogin, users()->getCurrentUserId());
+}

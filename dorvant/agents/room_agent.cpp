@@ -2,8 +2,53 @@
 
 #include "agent_thread_mgr.h"
 #include "shared_types.h"
+#include "webmule/http_res_sender.h"
 
-RoomAgent::RoomAgent() : QObject(nullptr) {
+#include <QThread>
+
+RoomAgent::RoomAgent(QThread* home) : QObject(nullptr) {
   registerSharedTypes();
-  AgentThreadMgr::moveToAgentThread(this);
+  qRegisterMetaType<GetControlGlobalRequest>("GetControlGlobalRequest");
+  connect(this, &RoomAgent::getControlGlobal, this, &RoomAgent::slot_getControlGlobal);
+  connect(HttpResSender::instance(), &HttpResSender::sig_mediaServerInfo, this, &RoomAgent::slot_mediaServerInfo);
+  if (home == nullptr)
+    AgentThreadMgr::moveToAgentThread(this);
+  else
+    moveToThread(home);
+}
+
+int RoomAgent::getSentHeart() const {
+  QMutexLocker lock(&mutex_);
+  return sentHearts_;
+}
+
+void RoomAgent::getCurrentAnchorInfo(ANCHOR_INFO& out) const { out = ANCHOR_INFO(); }
+
+void RoomAgent::getCurrentChannelInfo(CHANNEL_INFO& out) const { out = CHANNEL_INFO(); }
+
+void RoomAgent::setSentHeart(int hearts) {
+  QMutexLocker lock(&mutex_);
+  sentHearts_ = hearts;
+}
+
+int RoomAgent::controlGlobalRequests() const {
+  QMutexLocker lock(&mutex_);
+  return controlGlobalRequests_;
+}
+
+QString RoomAgent::mediaServer() const {
+  QMutexLocker lock(&mutex_);
+  return mediaServer_;
+}
+
+void RoomAgent::slot_mediaServerInfo(QString host, int port) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  QMutexLocker lock(&mutex_);
+  mediaServer_ = host + QLatin1Char(':') + QString::number(port);
+}
+
+void RoomAgent::slot_getControlGlobal(GetControlGlobalRequest) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  QMutexLocker lock(&mutex_);
+  ++controlGlobalRequests_;
 }

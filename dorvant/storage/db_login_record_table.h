@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "db_base_table.h"
-#include "login_record.h"
+#include "dorvant/records/login_record.h"
 
 class SecretStore;
 

@@ -2,6 +2,7 @@
 // library object.
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/hubs/login_sig_sender.h"
+#include "korvo_common_holder.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 #include "webmule/http_res_sender.h"
@@ -18,9 +19,10 @@ class LoginAgentTest : public ::testing::Test {
   void SetUp() override { testApp(); }
 
   RecordingKorvo korvo_;
+  KorvoCommonHolder holder_{korvo_};
   LoginSigSender hub_;
   // The agent lives on the agent thread until the process ends, like the library's own.
-  LoginAgent* agent_ = new LoginAgent(korvo_, *Webmule::instance(), *HttpResSender::instance(), hub_);
+  LoginAgent* agent_ = new LoginAgent(holder_, *Webmule::instance(), *HttpResSender::instance(), hub_);
 };
 
 TEST_F(LoginAgentTest, LoginEventsFromTheCallbackThreadReachTheViewsAsIntactCopies) {

@@ -12,7 +12,7 @@ TEST(SharedRecords, DefaultUserCardIsBlankWithAnchorTypeOne) {
   const SHOW_USER_INFO info;
   EXPECT_EQ(info.anchorType, 1);
   EXPECT_EQ(info.userId, 0u);
-  EXPECT_EQ(info.vyNum, 0);
+  EXPECT_EQ(info.vyNum, 0u);
   EXPECT_EQ(info.exp, 0);
   EXPECT_EQ(info.heartCount, 0);
   EXPECT_EQ(info.goodVyNum, 0);

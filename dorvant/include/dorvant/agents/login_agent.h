@@ -1,45 +1,102 @@
 // The login road's agent. Lives on the agent thread: its request functions are signals
 // queued to its own slots there, and its results leave as signals queued to the views.
-// Incomplete: it runs the version check, asks for the live-notice anchor list and relays
-// the signalling client's login-side events; the login itself (address look-up, login
-// request and answer, session set-up) and the saved logins are not handled yet.
+//
+// getLogIp looks up the sign-in server over HTTP, sends the sign-in and, when the server
+// accepts it, sets up the session: the session token for the HTTP client, the user's folders,
+// the current user (id, number, token), the global permissions, the own card, and the hall
+// program (started at the first sign-in of the process, later handed the new token).
+//
+// Every sign-in attempt ends in exactly one sig_loginResponse: the server's answer, or a
+// failure (nResult kLoginLookupFailed, kLoginInputRefused, kRequestTimedOut or
+// kRequestNotSent) that leaves no session state behind. A sign-in the signalling client
+// repeats by itself after a reconnect only refreshes the token.
+//
+// The saved-login functions run on their caller's thread against the saved logins table;
+// its results arrive as this agent's signals of the same names.
 #pragma once
 
 #include "dorvant/export.h"
 #include "dorvant/records/im_records.h"
+#include "dorvant/records/login_record.h"
 #include "service_records/user_info_datas_def.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 class HttpResSender;
-class IKorvoCommon;
+class KorvoCommonHolder;
 class LoginSigSender;
+class ProcessAgent;
+class QThread;
+class QTimer;
+class RoomAgent;
+class SystemDbMgr;
+class UserInfoAgent;
 class Webmule;
+
+// The agents a sign-in sets the session up with; null ones are the facade's.
+struct LoginSiblings {
+  UserInfoAgent* users = nullptr;
+  ProcessAgent* hall = nullptr;
+  RoomAgent* rooms = nullptr;
+};
 
 class DORVANT_EXPORT LoginAgent : public QObject {
   Q_OBJECT
  public:
-  // With today's collaborators: the signalling client, the HTTP client and its replies, and
-  // the login hub.
+  // How long an attempt may wait for an answer, whatever the signalling client reports.
+  static constexpr int kLoginDeadlineMs = 60000;
+
+  // With today's collaborators: the signalling client's holder, the HTTP client and its
+  // replies, the login hub and the facade's agents.
   LoginAgent();
-  // The collaborators must outlive the agent.
-  LoginAgent(IKorvoCommon& korvo, Webmule& http, HttpResSender& httpReplies, LoginSigSender& hub);
+  // The collaborators must outlive the agent. home: the thread the agent lives on; null for
+  // the agent thread.
+  LoginAgent(KorvoCommonHolder& korvo, Webmule& http, HttpResSender& httpReplies, LoginSigSender& hub,
+             LoginSiblings siblings = LoginSiblings(), QThread* home = nullptr);
+  ~LoginAgent() override;
+
+  // The account kind the sign-in request carries (1 number, 2 mobile, 3 e-mail, 4 short
+  // number, 0 other).
+  static int loginRegExp(const QString& account);
+
+  // Saved logins; any thread.
+  SystemDbMgr* getSystemDB();
+  void closeSystemDB();
+  void getLoginRecords();
+  void insertLoginRecord(const QString& loginId, const QString& password, bool remember, bool autoLogin,
+                         const QString& userImage, quint64 userId);
+  void deleteLoginRecord(const QString& loginId);
+  void getAutoLoginSet();
+  void updateAutoLoginSet(bool autoLogin);
 
  signals:
   // Requests (any thread; the return value carries nothing).
+  bool getLogIp(QString userAcount, QString password, int state);
   bool checkVersion(bool isShowHint);
   bool getNoticeAnchorList(int type, qint64 nUserID);
 
   // Results.
+  void sig_loginResponse(LoginResponseData loginResult);
   void sig_RecvMsg_LoginMtsResponse(Result_ResData result);
   void sig_OnConnectHandlerUI(int error, QString errorDesc, QString addr);
   void sig_KickUserOfflineUI(KickUserOfflineData data);
   void sig_showLoginWindow(bool isShowHint);
   // Declared for the login view; nothing emits it.
   void sig_updateSoft(UpdateInfoDef info);
+  void sig_onGetLoginRecords(QList<LoginRecord> loginRecordList);
+  void sig_onGetAutoLoginSet(bool isAutoLogin);
+  // A login was saved without its password: no secret store took it.
+  void sig_onPasswordNotRemembered(QString loginId);
 
  private slots:
+  void slot_getLogIp(QString userAcount, QString password, int state);
+  void slot_LoginNetInfo(QString strConnectIp, int nConnectPort);
+  void slot_GetLoginNetFail();
+  void slot_loginResponse(LoginResponseData answer);
+  void slot_requestFailed(int cmd, int cseq, int code);
+  void slot_deadlinePassed();
   void slot_checkVersion(bool isShowHint);
   void slot_getNoticeAnchorList(int type, qint64 nUserID);
   void slot_showLoginWindow(bool isShowHint);
@@ -48,10 +105,33 @@ class DORVANT_EXPORT LoginAgent : public QObject {
   void slot_KickUserOffline(KickUserOfflineData data);
 
  private:
-  void initConnect();
+  struct PendingLogin {
+    QString account;
+    QString password;
+    int state = 0;
+  };
 
-  IKorvoCommon& korvo_;
+  void initConnect();
+  // Ends the attempt in flight with a failure of the given code and text.
+  void fail(int code, const QString& text);
+  void setUpSession(const LoginResponseData& answer);
+  void refreshToken(const LoginResponseData& answer);
+  void startHall(quint64 userId, const QString& token);
+  UserInfoAgent* users() const;
+  ProcessAgent* hall() const;
+  RoomAgent* rooms() const;
+
+  KorvoCommonHolder& korvo_;
   Webmule& http_;
   HttpResSender& httpReplies_;
   LoginSigSender& hub_;
+  const LoginSiblings siblings_;
+  QTimer* deadline_;
+
+  // Agent thread only.
+  PendingLogin pending_;
+  bool inFlight_ = false;
+  int loginCseq_ = 0;  // the attempt's request, 0 before it is sent
+  bool hallStarted_ = false;
+  quint64 sessionUser_ = 0;
 };

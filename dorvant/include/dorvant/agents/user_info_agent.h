@@ -1,19 +1,38 @@
-// The signed-in user's own record. Lives on the agent thread; the current-user operations
-// are direct calls from any thread, guarded by the agent's mutex.
-// Incomplete: it keeps the current user only; profile fetches, edits and head pictures
-// are not handled yet.
+// The signed-in user's own record, and user cards (profiles) with their head pictures.
+// Lives on the agent thread.
+//
+// The current-user operations are direct calls from any thread, guarded by the agent's mutex.
+// The request operations are direct calls from any thread that only hand the request to the
+// HTTP client; its answers and the picture downloads are handled on the agent thread and leave
+// as the signals below, queued to their receivers.
+//
+// Edits are applied to the current record at once. When the service refuses an edit or a head
+// picture upload, the agent reads the card again (so the record gets the service's values back)
+// and says so with sig_onEditUserInfoFailed or sig_onUploadUserPhotoFailed.
 #pragma once
 
 #include "dorvant/export.h"
+#include "service_records/room_datas_def.h"
 #include "service_records/user_info_datas_def.h"
 
+#include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPixmap>
+#include <QString>
+
+class HttpDownLoadPictureInterface;
+class QThread;
+class RoomAgent;
 
 class DORVANT_EXPORT UserInfoAgent : public QObject {
   Q_OBJECT
  public:
-  UserInfoAgent();
+  // home: the thread the agent lives on, null for the agent thread. rooms: the room agent
+  // whose hearts the own card counts with, null for the facade's.
+  explicit UserInfoAgent(QThread* home = nullptr, RoomAgent* rooms = nullptr);
+  ~UserInfoAgent() override;
 
   // Any thread.
   quint64 getCurrentUserId() const;
@@ -23,8 +42,52 @@ class DORVANT_EXPORT UserInfoAgent : public QObject {
   void setCurrentUserInfo(const SHOW_USER_INFO& info);
   GenderType getCurrentUserGender() const;
 
+  // Requests; any thread.
+  void getUserInfo(quint64 userId);
+  void getProvince();
+  void getCity(int provinceCode);
+  void getUnionList(quint64 userId);
+  void editSimpleUserInfo(quint64 userId, const QString& nickname, const QString& signature);
+  void editUserInfo(SHOW_USER_INFO& info);
+  // iconIndex: a built-in head icon, or -1 for the picture given.
+  void uploadUserPhoto(quint64 userId, int iconIndex, const QPixmap& picture);
+
+ signals:
+  void sig_onGetUserVcard(SHOW_USER_INFO userinfo);
+  void sig_onGetSelfVcard(SHOW_USER_INFO userinfo);
+  void sig_selfHeadPixmap(QPixmap headPic);
+  void sig_headPixmap(QPixmap headPic, quint64 userId);
+  void sig_onEditSimpleUserInfo(QString nickname, QString signature);
+  void sig_onGetProvince(QMap<int, QString> provinceMap);
+  void sig_onGetCity(QMap<int, QString> cityMap);
+  // Declared for the views; the agent reads the edited card again instead.
+  void sig_onEditUserInfo(quint64 userId);
+  void sig_onGetMyChanlList(QList<CHANLLISTCELLINFO> channelList, quint64 userId);
+  // The service did not take an edit or a head picture; the card is being read again.
+  void sig_onEditUserInfoFailed(quint64 userId);
+  void sig_onUploadUserPhotoFailed(quint64 userId);
+
+ private slots:
+  void slot_onEditSimpleUserInfo();
+  void slot_onEditUserInfo(quint64 userId);
+  void slot_onGetUserVcard(QString json);
+  void slot_onGetProvince(QMap<int, QString> provinceMap);
+  void slot_onGetCity(QMap<int, QString> cityMap);
+  void slot_onGetMyChanlList(QList<CHANLLISTCELLINFO> channelList, quint64 userId);
+  void slot_onUploadUserImage(QString picName, quint64 userId);
+  void slot_onEditFailed(quint64 userId);
+  void slot_onUploadUserImageFail(quint64 userId);
+  void slot_downloadHeadPic(bool downloadSuccess, QString picPath, quint64 id);
+
  private:
+  void initConnect();
+  void downloadUserPicture(const QString& url, quint64 userId);
+  RoomAgent* rooms() const;
+
   mutable QMutex mutex_;
   SHOW_USER_INFO currentUser_;
   quint64 currentUserId_ = 0;
+  RoomAgent* const rooms_;
+  // Agent thread only: one picture download per user at a time.
+  QMap<quint64, HttpDownLoadPictureInterface*> downloads_;
 };

@@ -35,4 +35,8 @@ class DORVANT_EXPORT BuddySigSender : public QObject {
   void sig_getUserOnlineStateResponse(int cseq, Vy_GetUserOnlineStateResponse response);
   void sig_updateOnlineStateResponse(int cseq, Vy_ChatResult result);
   void sig_friendStateNotify(Vy_FriendStateInfo state);
+
+  // A request of cmd under cseq failed without an answer: code is kRequestTimedOut or
+  // kRequestNotSent (dorvant/records/im_records.h). The agent that sent it answers it as failed.
+  void sig_requestFailed(int cmd, int cseq, int code);
 };

@@ -19,4 +19,8 @@ class DORVANT_EXPORT ChatSigSender : public QObject {
   void sig_onSendChatMessage(int cseq, Vy_ChatResult result);
   void sig_GetHistoryMessageCountResponse(int cseq, Vy_HistoryMessageCountResponse response);
   void sig_GetHistoryMessageResponse(int cseq, Vy_HistoryMessageResponse response);
+
+  // A request of cmd under cseq failed without an answer: code is kRequestTimedOut or
+  // kRequestNotSent (dorvant/records/im_records.h). The agent that sent it answers it as failed.
+  void sig_requestFailed(int cmd, int cseq, int code);
 };

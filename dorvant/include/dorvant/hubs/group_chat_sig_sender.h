@@ -66,6 +66,10 @@ class DORVANT_EXPORT GroupChatSigSender : public QObject {
   void sig_onInviteJoinGroupReply(int cseq, Result_t response);
   void sig_onNotifyInviteJoinGroupReply(InviteJoinGroupReplyInfo notify);
 
+  // A request of cmd under cseq failed without an answer: code is kRequestTimedOut or
+  // kRequestNotSent (dorvant/records/im_records.h). The agent that sent it answers it as failed.
+  void sig_requestFailed(int cmd, int cseq, int code);
+
   // Room broadcasts, for the room chat agent only.
   void sig_onSetBroadcast(QVariant res, int cseq, int err_no, QString err_msg);
   void sig_onNotifySetBroadcast(QVariant res, int err_no, QString err_msg);

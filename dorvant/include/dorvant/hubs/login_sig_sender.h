@@ -20,4 +20,8 @@ class DORVANT_EXPORT LoginSigSender : public QObject {
   void sig_RecvMsg_LoginMtsResponse(Result_ResData result);
   void sig_OnConnectHandler(int error, QString errorDesc, QString addr);
   void sig_KickUserOffline(KickUserOfflineData data);
+
+  // A request of cmd under cseq failed without an answer: code is kRequestTimedOut or
+  // kRequestNotSent (dorvant/records/im_records.h). The agent that sent it answers it as failed.
+  void sig_requestFailed(int cmd, int cseq, int code);
 };

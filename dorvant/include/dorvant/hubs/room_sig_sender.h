@@ -108,4 +108,8 @@ class DORVANT_EXPORT RoomSigSender : public QObject {
 
   // Connection events of the signalling client.
   void sig_onConnectHandler(int error, QString errorDesc, QString addr);
+
+  // A request of cmd under cseq failed without an answer: code is kRequestTimedOut or
+  // kRequestNotSent (dorvant/records/im_records.h). The agent that sent it answers it as failed.
+  void sig_requestFailed(int cmd, int cseq, int code);
 };

@@ -263,15 +263,28 @@ struct Vy_HistoryMessageResponse {
   QList<Vy_RecvMsgData> messages;
 };
 
+// Codes of requests that failed without an answer of the server (the hubs' sig_requestFailed,
+// and nResult of a sign-in that ended so).
+enum RequestFailureCode : int {
+  kRequestTimedOut = 408,  // no answer in time
+  kRequestNotSent = 503,   // the request never reached the server
+};
+// Codes of sign-ins that ended before the server could answer (nResult of LoginResponseData).
+enum LoginFailureCode : int {
+  kLoginInputRefused = 400,  // the account or the server's host does not fit the request
+  kLoginLookupFailed = 502,  // the sign-in server's address could not be obtained
+};
+
 struct LoginResponseData {
   int nResult = 0;  // 0 = success
   quint64 nUserId = 0;
-  int nVyNum = 0;
+  quint64 nVyNum = 0;  // account numbers go beyond 32 bits
   QString strNickName;
   int nAvatarId = 0;
   QString strAvatar;
   QString strToken;
   QString strResultMsg;
+  int nCseq = 0;  // the sequence number of the sign-in request it answers
 };
 
 struct Result_ResData {

@@ -15,7 +15,7 @@ struct USER_BASE_INFO {
   int resultCode = 0;
   QString resultText;
   quint64 userId = 0;
-  int vyNum = 0;
+  quint64 vyNum = 0;  // account numbers go beyond 32 bits
   QString nickName;
   QString userName;
   QString cidiograph;
