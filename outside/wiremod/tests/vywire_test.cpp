@@ -1,0 +1,238 @@
+// The Vywire_* functions of the process's client, over the in-process hub and over the relay.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "callback_recorder.h"
+#include "media_backends.h"
+#include "wiremod/vywire.h"
+
+namespace wiremod_test {
+namespace {
+
+constexpr int kSelf = 1001;
+constexpr int kHost = 7;
+constexpr int kOther = 8;
+
+int kEventContext;
+int kStreamContext;
+int kGroupContext;
+
+enum class Backend { kHub, kRelay };
+
+class VywireTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    backend_ = GetParam() == Backend::kHub ? MakeHubBackend(kSelf) : MakeRelayBackend(kSelf, &relay_);
+    ASSERT_EQ(Vywire_new(CallbackRecorder::OnData, CallbackRecorder::OnLog, CallbackRecorder::OnEvent,
+                         &kEventContext),
+              0);
+    ASSERT_EQ(Vywire_connect("127.0.0.1", backend_->port(), 1, kSelf), 0);
+  }
+  void TearDown() override { Vywire_release(); }
+
+  CallbackRecorder& recorder() { return CallbackRecorder::Instance(); }
+  // The packets the stream context got, in order.
+  std::vector<std::pair<int, std::string>> StreamPackets(void* context = &kStreamContext) {
+    return StreamPackets(recorder().data(), context);
+  }
+  static std::vector<std::pair<int, std::string>> StreamPackets(const std::vector<DataPacket>& data,
+                                                                void* context = &kStreamContext) {
+    std::vector<std::pair<int, std::string>> packets;
+    for (const DataPacket& p : data) {
+      if (p.context == context) packets.emplace_back(p.type, p.packet);
+    }
+    return packets;
+  }
+
+  std::unique_ptr<MediaBackend> backend_;
+  devserver::MediaRelay* relay_ = nullptr;  // the relay backend's relay
+};
+
+TEST_P(VywireTest, ConnectsClosesAndReconnectsWithoutAnEvent) {
+  EXPECT_EQ(Vywire_isConnected(), 1);
+  EXPECT_EQ(Vywire_close(), 0);
+  EXPECT_EQ(Vywire_isConnected(), 0);
+  EXPECT_EQ(Vywire_openRoom(5, 0), -1) << "no connection";
+  EXPECT_EQ(Vywire_reconnect(), 0);
+  EXPECT_EQ(Vywire_isConnected(), 1);
+  EXPECT_EQ(Vywire_openRoom(5, 0), 0);
+  EXPECT_EQ(Vywire_closeRoom(5), 0);
+  EXPECT_EQ(Vywire_release(), 0);
+  EXPECT_EQ(Vywire_isConnected(), 0);
+  EXPECT_TRUE(recorder().events().empty());
+}
+
+TEST_P(VywireTest, HostPacketsReachTheStreamContextForTheOpenPartsOnly) {
+  backend_->Publish(kHost, "config of 7");
+  char config[VYWIRE_CONFIG_MAX];
+  ASSERT_EQ(Vywire_getConfig(kHost, config), 11);
+  EXPECT_EQ(std::string(config, 11), "config of 7");
+
+  ASSERT_EQ(Vywire_openStream(kHost, &kStreamContext), 0);
+  ASSERT_EQ(Vywire_openAudioStream(kHost), 0);
+  backend_->Send(kHost, VYWIRE_CHANNEL_AUDIO, "a1");
+  backend_->Send(kHost, VYWIRE_CHANNEL_VIDEO_KEY, "k1");  // video is not open yet
+  backend_->Settle(kHost);
+  ASSERT_EQ(Vywire_openVideoStream(kHost), 0);
+  backend_->Send(kHost, VYWIRE_CHANNEL_VIDEO_KEY, "k2");
+  backend_->Send(kHost, VYWIRE_CHANNEL_VIDEO, "v2");
+  ASSERT_TRUE(recorder().WaitForData(3));
+  ASSERT_EQ(Vywire_closeAudioStream(kHost), 0);
+  backend_->Send(kHost, VYWIRE_CHANNEL_AUDIO, "a3");
+  backend_->Settle(kHost);
+  ASSERT_EQ(Vywire_closeVideoStream(kHost), 0);
+  ASSERT_EQ(Vywire_openAudioStream(kHost), 0);
+  backend_->Send(kHost, VYWIRE_CHANNEL_VIDEO, "v4");
+  backend_->Send(kHost, VYWIRE_CHANNEL_AUDIO, "a4");
+  ASSERT_TRUE(recorder().WaitForData(4));
+
+  const std::vector<std::pair<int, std::string>> expected = {{0, "a1"}, {1, "k2"}, {2, "v2"}, {0, "a4"}};
+  EXPECT_EQ(StreamPackets(), expected);
+}
+
+TEST_P(VywireTest, ConfigurationIsKeptUntilStop) {
+  char config[VYWIRE_CONFIG_MAX];
+  EXPECT_LT(Vywire_getConfig(kHost, config), 0) << "nobody publishes yet";
+  backend_->Publish(kHost, std::string(180, 'c'));
+  EXPECT_EQ(Vywire_getConfig(kHost, config), 180);
+  backend_->Unpublish(kHost);
+  EXPECT_LT(Vywire_getConfig(kHost, config), 0);
+  EXPECT_EQ(Vywire_getConfig(kHost, nullptr), -1);
+}
+
+TEST_P(VywireTest, OwnUploadsGoOutOnTheirChannels) {
+  ASSERT_EQ(Vywire_registerConfig(VYWIRE_CONFIG_HOST, "mine", 4), 0);
+  ASSERT_EQ(Vywire_startAction(), 0);
+  const std::vector<wiremod::HubUpload> sent = {{0, "audio"}, {1, std::string(70000, 'k')}, {2, "delta"}};
+  for (const auto& upload : sent) {
+    EXPECT_EQ(Vywire_uploadAVdata(upload.channel, upload.data.data(), static_cast<int>(upload.data.size())), 0);
+  }
+  const auto got = backend_->WaitForUploads(3);
+  ASSERT_EQ(got.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(got[i].channel, sent[i].channel);
+    EXPECT_EQ(got[i].data, sent[i].data);
+  }
+  EXPECT_EQ(Vywire_stopAction(), 0);
+  EXPECT_EQ(Vywire_registerConfig(VYWIRE_CONFIG_HOST, "x", VYWIRE_CONFIG_MAX + 1), -1);
+}
+
+TEST_P(VywireTest, GroupDataOfEveryTypeReachesTheGroupReceiverUntilUnregistered) {
+  ASSERT_EQ(Vywire_openRoom(5, 0), 0);
+  ASSERT_EQ(Vywire_setGroupCallback(CallbackRecorder::OnGroup, &kGroupContext), 0);
+  backend_->JoinRoom(kOther, 5);
+  backend_->Talk(kOther, 1, "");
+  backend_->Talk(kOther, 0, "pcm");
+  backend_->Talk(kOther, 2, "");
+  backend_->Talk(kOther, 3, "");
+  ASSERT_TRUE(recorder().WaitForGroup(4));
+  const auto group = recorder().group();
+  const std::vector<int> types = {1, 0, 2, 3};
+  for (size_t i = 0; i < types.size(); ++i) {
+    EXPECT_EQ(group[i].type, types[i]);
+    EXPECT_EQ(group[i].user, kOther);
+    EXPECT_EQ(group[i].context, &kGroupContext);
+  }
+  EXPECT_EQ(group[1].data, "pcm");
+
+  ASSERT_EQ(Vywire_setGroupCallback(nullptr, nullptr), 0);
+  backend_->Talk(kOther, 0, "unheard");
+  backend_->Settle(kOther);
+  ASSERT_EQ(Vywire_closeRoom(999), 0);  // a round trip: what came before it has been handed over
+  ASSERT_EQ(Vywire_setGroupCallback(CallbackRecorder::OnGroup, &kGroupContext), 0);
+  backend_->Talk(kOther, 0, "heard");
+  ASSERT_TRUE(recorder().WaitForGroup(5));
+  EXPECT_EQ(recorder().group().back().data, "heard");
+  EXPECT_EQ(recorder().group().size(), 5u);
+
+  ASSERT_EQ(Vywire_groupChat(1, kSelf), 0);
+  EXPECT_TRUE(backend_->SawGroupAction(1, kSelf));
+}
+
+TEST_P(VywireTest, ClosedStreamIsNeverCalledBackAfterCloseReturnsWhilePacketsFlood) {
+  backend_->Publish(kHost, "host");
+  backend_->Publish(kOther, "marker");
+  ASSERT_EQ(Vywire_openStream(kOther, &kGroupContext), 0);
+  ASSERT_EQ(Vywire_openAudioStream(kOther), 0);
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    while (flooding) backend_->Send(kHost, VYWIRE_CHANNEL_AUDIO, "flood");
+  });
+  for (int round = 0; round < 10; ++round) {
+    const size_t before = StreamPackets().size();
+    ASSERT_EQ(Vywire_openStream(kHost, &kStreamContext), 0);
+    ASSERT_EQ(Vywire_openAudioStream(kHost), 0);
+    ASSERT_TRUE(recorder().WaitForData([&](const std::vector<DataPacket>& data) { return StreamPackets(data).size() > before; }));
+    ASSERT_EQ(Vywire_closeStream(kHost), 0);
+    const size_t after_close = StreamPackets().size();
+    const std::string marker = "marker " + std::to_string(round);
+    backend_->Send(kOther, VYWIRE_CHANNEL_AUDIO, marker);
+    ASSERT_TRUE(recorder().WaitForData([&](const std::vector<DataPacket>& data) {
+      return data.back().context == &kGroupContext && data.back().packet == marker;
+    }));
+    EXPECT_EQ(StreamPackets().size(), after_close) << "a call back after closeStream returned";
+  }
+  flooding = false;
+  flood.join();
+}
+
+TEST_P(VywireTest, LostConnectionRaisesTheEventOnce) {
+  backend_->BreakConnection(kSelf);
+  ASSERT_TRUE(recorder().WaitForEvents(1));
+  EXPECT_EQ(Vywire_isConnected(), 0);
+  EXPECT_EQ(Vywire_openRoom(5, 0), -1);
+  EXPECT_EQ(Vywire_uploadAVdata(0, "x", 1), -1);
+  ASSERT_EQ(Vywire_reconnect(), 0);
+  EXPECT_EQ(Vywire_close(), 0);
+  const auto events = recorder().events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], std::make_pair(static_cast<void*>(&kEventContext), int{VYWIRE_EVENT_CONNECTION_LOST}));
+}
+
+TEST_P(VywireTest, MalformedPacketsAreDeliveredUnchanged) {
+  backend_->Publish(kHost, "host");
+  ASSERT_EQ(Vywire_openStream(kHost, &kStreamContext), 0);
+  ASSERT_EQ(Vywire_openVideoStream(kHost), 0);
+  const std::string sent = "kosp and a broken frame header";
+  const std::string expected = backend_->Mangle(sent);
+  backend_->Send(kHost, VYWIRE_CHANNEL_VIDEO, sent);
+  ASSERT_TRUE(recorder().WaitForData(1));
+  EXPECT_EQ(StreamPackets().front().second, expected);
+}
+
+TEST_P(VywireTest, RefusedRoomFails) {
+  backend_->RefuseRoom(6);
+  EXPECT_EQ(Vywire_openRoom(6, 0), -1);
+  EXPECT_EQ(Vywire_openRoom(5, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VywireTest, ::testing::Values(Backend::kHub, Backend::kRelay),
+                         [](const auto& param_info) { return param_info.param == Backend::kHub ? "Hub" : "Relay"; });
+
+TEST(VywireWithoutClient, EveryCallFailsSafely) {
+  EXPECT_EQ(Vywire_new(nullptr, nullptr, nullptr, nullptr), -1);
+  char config[VYWIRE_CONFIG_MAX];
+  const std::vector<int> results = {
+      Vywire_connect("127.0.0.1", 1, 1, 1), Vywire_reconnect(), Vywire_close(), Vywire_openRoom(1, 0),
+      Vywire_closeRoom(1), Vywire_groupChat(1, 1), Vywire_setGroupCallback(nullptr, nullptr),
+      Vywire_getConfig(1, config), Vywire_openStream(1, nullptr), Vywire_openAudioStream(1),
+      Vywire_openVideoStream(1), Vywire_closeAudioStream(1), Vywire_closeVideoStream(1), Vywire_closeStream(1),
+      Vywire_registerConfig(1, "c", 1), Vywire_startAction(), Vywire_stopAction(), Vywire_uploadAVdata(0, "x", 1),
+      Vywire_release()};
+  for (int result : results) EXPECT_EQ(result, -1);
+  EXPECT_EQ(Vywire_isConnected(), 0);
+}
+
+TEST(VywireWithoutRelay, ConnectFailsAndTheClientStaysUsable) {
+  ASSERT_EQ(Vywire_new(CallbackRecorder::OnData, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(Vywire_new(CallbackRecorder::OnData, nullptr, nullptr, nullptr), -1) << "one client per process";
+  EXPECT_EQ(Vywire_connect("127.0.0.1", 1, 1, kSelf), -1);
+  EXPECT_EQ(Vywire_connect("media.example", 80, 1, kSelf), -1);
+  EXPECT_EQ(Vywire_isConnected(), 0);
+  EXPECT_EQ(Vywire_release(), 0);
+}
+
+}  // namespace
+}  // namespace wiremod_test
