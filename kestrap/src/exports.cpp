@@ -5,6 +5,7 @@
 #include "av_util.h"
 #include "kestrap/kestrap.h"
 #include "log.h"
+#include "group_chat.h"
 #include "player.h"
 #include "recorder.h"
 #include "sync.h"
@@ -43,6 +44,11 @@ KR_Player *KR_createPlayer(const KR_PlayerParams *params) {
 KR_Recoder *KR_createRecoder(KR_RecoderParams *params) {
   kestrap::Recorder *r = kestrap::Recorder::create(params);
   return r ? r->face() : nullptr;
+}
+
+KR_GroupChat *KR_createGroupChat(KR_ChatDevices *devices) {
+  kestrap::GroupChat *c = kestrap::GroupChat::create(devices);
+  return c ? c->face() : nullptr;
 }
 
 // 16-bit stereo from 44100 Hz to 48000 Hz; one zero byte follows the output.

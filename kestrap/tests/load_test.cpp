@@ -8,7 +8,7 @@
 TEST(Library, LoadsAndExportsOnlyItsCFunctions) {
   void *lib = dlopen(KESTRAP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
-  const char *names[] = {"KR_init", "KR_createPlayer", "KR_createRecoder", "KR_Resample",
+  const char *names[] = {"KR_init", "KR_createPlayer", "KR_createRecoder", "KR_createGroupChat", "KR_Resample",
                          "KR_createQueue", "KR_queuePush", "KR_queuePop", "KR_queueTrypop", "KR_queuePopTimeout",
                          "KR_queueLength", "KR_destroyQueue", "KR_createMutex", "KR_mutexLock", "KR_mutexTrylock",
                          "KR_mutexUnlock", "KR_destroyMutex", "KR_createThread", "KR_destroyThread",
