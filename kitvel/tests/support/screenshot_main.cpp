@@ -43,7 +43,9 @@ bool photograph(const std::string& name, const WindowMaker& make, const QDir& fo
   const QString path = folder.filePath(QString::fromStdString(name) + QStringLiteral(".png"));
   const bool saved = exposed && picture.save(path);
   std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-  for (QWidget* shown : QApplication::topLevelWidgets()) shown->deleteLater();
+  // Process-wide windows (a singleton shown by the maker) are hidden, not deleted.
+  for (QWidget* shown : QApplication::topLevelWidgets()) shown->hide();
+  delete window;
   QTest::qWait(50);
   return saved;
 }

@@ -9,7 +9,8 @@
 //   }
 //
 // The picture covers every top-level window visible after the maker returns (a menu popped
-// up over its backdrop, for instance); all of them are deleted afterwards.
+// up over its backdrop, for instance); afterwards they are hidden and the returned window is
+// deleted with its children.
 #pragma once
 
 #include <QWidget>
