@@ -21,15 +21,18 @@ void failOnRefusedConnections(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-// Qt's offscreen platform never frees its screen (a QObject) at exit. Qt is built without
-// frame pointers, so those stacks end inside Qt; leaks made by our code carry our frames.
+// Qt's offscreen platform never frees its screen (a QObject) at exit, and the xcb platform's
+// D-Bus session keeps a buffer. Qt is built without frame pointers, so those stacks end
+// inside Qt and D-Bus; leaks made by our code carry our frames.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:libqoffscreen.so\n"
          "leak:QScreen::QScreen\n"
          "leak:QObject::QObject\n"
          "leak:QPlatformScreen::QPlatformScreen\n"
          "leak:QWindowSystemInterface::handleScreenAdded\n"
-         "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+         "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+         "leak:libdbus-1.so\n"
+         "leak:libubsan.so\n";
 }
 
 int main(int argc, char** argv) {
