@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "commands/command_table.h"
 #include "peer/loopback_peer.h"
 #include "transport/agent_mgr.h"
 #include "transport/agent_mq.h"
@@ -103,7 +104,6 @@ class AnswerCounter : public vywire::IMessageHandler {
 };
 
 const std::string kBody(100, 'r');
-constexpr uint16_t kCmd = 0x4105;
 
 // One request and its answer over a plain blocking socket to the same peer.
 class RawPingPong {
@@ -120,7 +120,7 @@ class RawPingPong {
   ~RawPingPong() { ::close(fd_); }
   void Once() {
     const std::string request =
-        devserver::EncodeWireFrame(devserver::WireFrame{1, kCmd, 4, 0, ++cseq_, kBody});
+        devserver::EncodeWireFrame(devserver::WireFrame{1, vycmd::kGetFriendList, 4, 0, ++cseq_, kBody});
     if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<long>(request.size())) {
       std::abort();
     }
@@ -163,7 +163,7 @@ void RoundTrip(benchmark::State& state) {
   static uint64_t answers = 0;
   const auto begun = Clock::now();
   for (auto _ : state) {
-    vywire::SendRequest(kCmd, kBody.data(), static_cast<uint32_t>(kBody.size()),
+    vywire::SendRequest(vycmd::kGetFriendList, kBody.data(), static_cast<uint32_t>(kBody.size()),
                         vywire::kModeRequest, 0);
     counter.WaitAnswers(++answers);
   }

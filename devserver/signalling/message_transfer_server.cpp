@@ -1,16 +1,18 @@
 #include "signalling/message_transfer_server.h"
 
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/user_directory.h"
 
 namespace devserver {
 
 MessageTransferServer::MessageTransferServer(UserDirectory& directory) : SignallingServer("MTS", directory) {
-  commands().Add(kCmdMtsLogin, [this](Exchange& e) { OnLogin(e); }, Access::kAnyone);
-  commands().Add(kCmdMtsSubscribe, [this](Exchange& e) { OnSubscribe(e); });
-  commands().Add(kCmdMtsUnsubscribe, [this](Exchange& e) { OnUnsubscribe(e); });
-  commands().Add(kCmdMtsKeepAlive, [](Exchange& e) { e.AnswerStatus(kStatusOk); });
+  commands().Add(
+      vycmd::kMtsLogin, [this](Exchange& e) { OnLogin(e); }, Access::kAnyone);
+  commands().Add(vycmd::kRegisterInterestGroupId, [this](Exchange& e) { OnSubscribe(e); });
+  commands().Add(vycmd::kUnRegisterInterestGroupId, [this](Exchange& e) { OnUnsubscribe(e); });
+  commands().Add(vycmd::kMtsKeepAlive, [](Exchange& e) { e.AnswerStatus(kStatusOk); });
   InstallFeatures(Server::kMessageTransfer, commands());
 }
 

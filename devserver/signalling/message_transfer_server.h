@@ -9,11 +9,6 @@
 
 namespace devserver {
 
-constexpr uint16_t kCmdMtsLogin = 0x4201;
-constexpr uint16_t kCmdMtsSubscribe = 0x4211;
-constexpr uint16_t kCmdMtsUnsubscribe = 0x4212;
-constexpr uint16_t kCmdMtsKeepAlive = 0x4299;
-
 class MessageTransferServer final : public SignallingServer {
  public:
   explicit MessageTransferServer(UserDirectory& directory);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/terminal_result.h"
 #include "signalling/user_directory.h"
@@ -22,8 +23,9 @@ std::string RandomToken() {
 }  // namespace
 
 TerminalAccessServer::TerminalAccessServer(UserDirectory& directory) : SignallingServer("TAS", directory) {
-  commands().Add(kCmdLogin, [this](Exchange& e) { OnLogin(e); }, Access::kAnyone);
-  commands().Add(kCmdKeepAlive, [this](Exchange& e) { OnKeepAlive(e); });
+  commands().Add(
+      vycmd::kLogin, [this](Exchange& e) { OnLogin(e); }, Access::kAnyone);
+  commands().Add(vycmd::kKeepAlive, [this](Exchange& e) { OnKeepAlive(e); });
   InstallFeatures(Server::kTerminalAccess, commands());
 }
 
@@ -49,7 +51,7 @@ uint32_t TerminalAccessServer::Kick(uint64_t user_id, const std::string& ip, uin
         if (UserEntry* user = data.Find(user_id)) user->token.clear();
       });
     }
-    cseq = PushOnServer(user_id, kCmdKickOffline, kick.SerializeAsString(), kModeRequest);
+    cseq = PushOnServer(user_id, vycmd::kKickOffline, kick.SerializeAsString(), kModeRequest);
   });
   return cseq;
 }

@@ -10,10 +10,6 @@
 
 namespace devserver {
 
-constexpr uint16_t kCmdLogin = 0x4101;
-constexpr uint16_t kCmdKeepAlive = 0x4102;
-constexpr uint16_t kCmdKickOffline = 0x4104;
-
 // Result codes of a sign-in answer.
 constexpr uint32_t kLoginAccepted = 0;
 constexpr uint32_t kLoginWrongPassword = 2;  // unknown account, or a digest that does not match

@@ -4,14 +4,15 @@
 // removed between two signed-in users, each hearing of it; subscriptions kept while connected;
 // a stream that breaks the frame rules drops its connection.
 
+#include "signalling/signalling_stand_in.h"
+
 #include <arpa/inet.h>
+#include <google/protobuf/message_lite.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <google/protobuf/message_lite.h>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
@@ -20,8 +21,8 @@
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "peer/wire_frame.h"
-#include "signalling/signalling_stand_in.h"
 #include "terminal_protocol.pb.h"
 
 namespace {
@@ -31,6 +32,7 @@ namespace tp = TerminalProtocol;
 
 constexpr uint64_t kAlice = 501;
 constexpr uint64_t kBob = 502;
+constexpr uint16_t kNoSuchCommand = 0x41F0;  // a number the command table has no row for
 const char kDigest[] = "0cc175b9c0f1b6a831c399e269772661";
 
 // One client connection, blocking with a time-out.
@@ -132,9 +134,9 @@ class StandIn : public testing::Test {
     request.set_password(digest);
     request.set_online_state(1);
     request.set_terminal_type(6);
-    const uint32_t cseq = client.Request(0x4101, request);
+    const uint32_t cseq = client.Request(vycmd::kLogin, request);
     for (;;) {
-      std::optional<WireFrame> answer = client.NextOf(0x4101);
+      std::optional<WireFrame> answer = client.NextOf(vycmd::kLogin);
       if (!answer) return tp::LoginResponse();
       if (answer->cseq == cseq) return Body<tp::LoginResponse>(*answer);
     }
@@ -145,7 +147,7 @@ class StandIn : public testing::Test {
     request.set_user_id(user_id);
     request.set_dev_type(6);
     request.set_token(token);
-    return client.StatusOf(0x4201, client.Request(0x4201, request));
+    return client.StatusOf(vycmd::kMtsLogin, client.Request(vycmd::kMtsLogin, request));
   }
 
   devserver::SignallingStandIn service;
@@ -155,15 +157,17 @@ TEST_F(StandIn, RequestsAreAnsweredByTheRulesOfTheServer) {
   Client client(service.tas().port());
   tp::GetFriendListRequest mine;
   mine.set_user_id(kAlice);
-  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, mine)), 401);  // not signed in
-  EXPECT_EQ(client.StatusOf(0x41F0, client.Request(0x41F0, std::string())), 404);
+  EXPECT_EQ(client.StatusOf(vycmd::kGetFriendList, client.Request(vycmd::kGetFriendList, mine)),
+            401);  // not signed in
+  EXPECT_EQ(client.StatusOf(kNoSuchCommand, client.Request(kNoSuchCommand, std::string())), 404);
 
   ASSERT_EQ(SignIn(client, "alice").result().code(), 0u);
-  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, std::string("\x0a\x05" "ab", 4))), 400);
+  const std::string cut_short("\x0a\x05" "ab", 4);  // a field of 5 bytes with 2 of them present
+  EXPECT_EQ(client.StatusOf(vycmd::kGetFriendList, client.Request(vycmd::kGetFriendList, cut_short)), 400);
   tp::GetFriendListRequest theirs;
   theirs.set_user_id(kBob);
-  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, theirs)), 403);
-  EXPECT_EQ(client.StatusOf(0x4105, client.Request(0x4105, mine)), 200);
+  EXPECT_EQ(client.StatusOf(vycmd::kGetFriendList, client.Request(vycmd::kGetFriendList, theirs)), 403);
+  EXPECT_EQ(client.StatusOf(vycmd::kGetFriendList, client.Request(vycmd::kGetFriendList, mine)), 200);
 
   client.SendRaw(std::string(24, 'x'));
   EXPECT_TRUE(client.Closed());
@@ -185,7 +189,7 @@ TEST_F(StandIn, SignInHandsOnToTheTransferServerWhoseTokenHoldsUntilAKick) {
   EXPECT_EQ(SignInAtTransfer(mts, kAlice, answer.token()), 200);
 
   ASSERT_NE(service.tas().Kick(kAlice, "10.0.0.2", 7000), 0u);
-  const std::optional<WireFrame> kick = tas.NextOf(0x4104);
+  const std::optional<WireFrame> kick = tas.NextOf(vycmd::kKickOffline);
   ASSERT_TRUE(kick);
   EXPECT_EQ(kick->mode, 1);
   EXPECT_EQ(Body<tp::KickUserOffline>(*kick).ip(), "10.0.0.2");
@@ -201,7 +205,7 @@ TEST_F(StandIn, ASecondSignInOfOneAccountKicksTheFirstWithCodeOne) {
   const tp::LoginResponse after = SignIn(second, "alice");
   ASSERT_EQ(after.result().code(), 0u);
 
-  const std::optional<WireFrame> kick = first.NextOf(0x4104);
+  const std::optional<WireFrame> kick = first.NextOf(vycmd::kKickOffline);
   ASSERT_TRUE(kick);
   EXPECT_EQ(Body<tp::KickUserOffline>(*kick).result().code(), devserver::kKickSignedInElsewhere);
   EXPECT_NE(after.token(), before.token());
@@ -219,15 +223,16 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
   tp::AddFriendRequest add;
   add.set_user_id(kAlice);
   add.set_friend_id(kBob);
-  alice.Request(0x4107, add);
-  EXPECT_EQ(Body<tp::AddFriendResponse>(*alice.NextOf(0x4107)).verify_type(), devserver::kVerificationNeeded);
+  alice.Request(vycmd::kAddFriend, add);
+  EXPECT_EQ(Body<tp::AddFriendResponse>(*alice.NextOf(vycmd::kAddFriend)).verify_type(),
+            devserver::kVerificationNeeded);
   tp::AddFriendVerifyRequest ask;
   ask.set_user_id(kAlice);
   ask.set_friend_id(kBob);
   ask.set_type(1);
   ask.set_verify_msg("hi bob");
-  alice.Request(0x410F, ask);
-  const std::optional<WireFrame> asked = bob.NextOf(0x410F);
+  alice.Request(vycmd::kAddFriendVerify, ask);
+  const std::optional<WireFrame> asked = bob.NextOf(vycmd::kAddFriendVerify);
   ASSERT_TRUE(asked);
   EXPECT_EQ(Body<tp::AddFriendVerifyRequest>(*asked).verify_msg(), "hi bob");
 
@@ -236,9 +241,10 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
   confirm.mutable_result()->set_msg("welcome");
   confirm.set_user_id(kBob);
   confirm.set_friend_id(kAlice);
-  EXPECT_EQ(bob.StatusOf(0x4143, bob.Request(0x4143, confirm)), 200);
-  EXPECT_EQ(bob.StatusOf(0x4143, bob.Request(0x4143, confirm)), 404);  // nothing waits any more
-  const std::optional<WireFrame> added = alice.NextOf(0x4142);
+  EXPECT_EQ(bob.StatusOf(vycmd::kAddFriendConfirm, bob.Request(vycmd::kAddFriendConfirm, confirm)), 200);
+  EXPECT_EQ(bob.StatusOf(vycmd::kAddFriendConfirm, bob.Request(vycmd::kAddFriendConfirm, confirm)),
+            404);  // nothing waits any more
+  const std::optional<WireFrame> added = alice.NextOf(vycmd::kAddFriendNotify);
   ASSERT_TRUE(added);
   EXPECT_EQ(Body<tp::AddFriendNotify>(*added).result().msg(), "welcome");
 
@@ -246,16 +252,16 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
   state.set_user_id(kAlice);
   state.set_terminal_type(6);
   state.set_online_state(3);
-  alice.Request(0x4114, state);
-  const std::optional<WireFrame> changed = bob.NextOf(0x4115);
+  alice.Request(vycmd::kChangeOnlineState, state);
+  const std::optional<WireFrame> changed = bob.NextOf(vycmd::kFriendOnlineState);
   ASSERT_TRUE(changed);
   EXPECT_EQ(Body<tp::FriendOnlineStateNotify>(*changed).online_state(), 3u);
 
   tp::DeleteFriendRequest remove;
   remove.set_user_id(kAlice);
   remove.set_friend_id(kBob);
-  EXPECT_EQ(alice.StatusOf(0x4108, alice.Request(0x4108, remove)), 200);
-  const std::optional<WireFrame> removed = bob.NextOf(0x4108);
+  EXPECT_EQ(alice.StatusOf(vycmd::kDeleteFriend, alice.Request(vycmd::kDeleteFriend, remove)), 200);
+  const std::optional<WireFrame> removed = bob.NextOf(vycmd::kDeleteFriend);
   ASSERT_TRUE(removed);
   EXPECT_EQ(removed->mode, 1);
   EXPECT_EQ(Body<tp::DeleteFriendNotify>(*removed).user_id(), kAlice);
@@ -267,7 +273,8 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
 TEST_F(StandIn, SubscriptionsLastWhileConnectedAndGroupPushesGoOverTheTransferServer) {
   Client tas(service.tas().port());
   const tp::LoginResponse answer = SignIn(tas, "alice");
-  EXPECT_EQ(service.directory().PushOverMessageTransfer(kAlice, 0x4224, "x"), 0u);  // not connected there
+  EXPECT_EQ(service.directory().PushOverMessageTransfer(kAlice, vycmd::kDownlinkGroupMessage, "x"),
+            0u);  // not connected there
   {
     Client mts(service.mts().port());
     ASSERT_EQ(SignInAtTransfer(mts, kAlice, answer.token()), 200);
@@ -276,12 +283,15 @@ TEST_F(StandIn, SubscriptionsLastWhileConnectedAndGroupPushesGoOverTheTransferSe
     vy_im_group::GroupId* group = subscribe.add_groupid_list();
     group->set_number(88);
     group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
-    EXPECT_EQ(mts.StatusOf(0x4211, mts.Request(0x4211, subscribe)), 200);
+    EXPECT_EQ(mts.StatusOf(vycmd::kRegisterInterestGroupId,
+                           mts.Request(vycmd::kRegisterInterestGroupId, subscribe)),
+              200);
     EXPECT_EQ(service.directory().With([](devserver::DirectoryData& d) { return d.Find(kAlice)->groups; }),
               (std::map<uint64_t, uint32_t>{{88, vy_im_group::COMPERE_GROUP_TYPE}}));
 
-    ASSERT_NE(service.directory().PushOverMessageTransfer(kAlice, 0x4224, "group body"), 0u);
-    const std::optional<WireFrame> pushed = mts.NextOf(0x4224);
+    ASSERT_NE(service.directory().PushOverMessageTransfer(kAlice, vycmd::kDownlinkGroupMessage, "group body"),
+              0u);
+    const std::optional<WireFrame> pushed = mts.NextOf(vycmd::kDownlinkGroupMessage);
     ASSERT_TRUE(pushed);
     EXPECT_EQ(pushed->body, "group body");
   }
@@ -291,10 +301,10 @@ TEST_F(StandIn, SubscriptionsLastWhileConnectedAndGroupPushesGoOverTheTransferSe
 
 TEST(CommandTable, ACommandHasOneHandler) {
   devserver::CommandTable table;
-  table.Add(0x4105, [](devserver::Exchange&) {});
-  EXPECT_THROW(table.Add(0x4105, [](devserver::Exchange&) {}), std::logic_error);
-  EXPECT_NE(table.Find(0x4105), nullptr);
-  EXPECT_EQ(table.Find(0x4106), nullptr);
+  table.Add(vycmd::kGetFriendList, [](devserver::Exchange&) {});
+  EXPECT_THROW(table.Add(vycmd::kGetFriendList, [](devserver::Exchange&) {}), std::logic_error);
+  EXPECT_NE(table.Find(vycmd::kGetFriendList), nullptr);
+  EXPECT_EQ(table.Find(vycmd::kGetGroupList), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The IM requests of friends, branches, online states, the user's profile and sign-in: one row per
-// request slot (command, how the transport takes it, builder), and the one step that sends a row.
+// request slot (command, how the transport takes it as the command table says, builder), and the
+// one step that sends a row.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <type_traits>
 
+#include "commands/command_table.h"
 #include "common/frame_sender.h"
 #include "common/request_send.h"
 #include "im/im_request_builders.h"
@@ -19,10 +21,21 @@ struct ImRequest {
   Message (*build)(const Record&);
 };
 
-template <typename Record, typename Message>
-constexpr ImRequest<Record, Message> Request(uint16_t cmd_id, Message (*build)(const Record&),
-                                             FrameRoute route = FrameRoute::kRequest) {
-  return {cmd_id, route, build};
+// The route the command table gives a command that the client sends through a request row; a
+// command the table sends otherwise, or not at all, does not compile.
+template <uint16_t cmd_id>
+constexpr FrameRoute RouteOf() {
+  constexpr vycmd::Sent sent = vycmd::RowOf<cmd_id>().sent;
+  static_assert(sent == vycmd::Sent::kRequest || sent == vycmd::Sent::kLogin || sent == vycmd::Sent::kLogout,
+                "the command table does not send this command through a request row");
+  if (sent == vycmd::Sent::kLogin) return FrameRoute::kLogin;
+  if (sent == vycmd::Sent::kLogout) return FrameRoute::kLogout;
+  return FrameRoute::kRequest;
+}
+
+template <uint16_t cmd_id, typename Record, typename Message>
+constexpr ImRequest<Record, Message> Request(Message (*build)(const Record&)) {
+  return {cmd_id, RouteOf<cmd_id>(), build};
 }
 
 template <typename T>
@@ -49,31 +62,37 @@ int32_t SendImRequest(FrameSender& sender, const ImRequest<Record, Message>& req
 namespace im_requests {
 
 // The terminal access agent keeps the sign-in data and signs in by itself; a sign-out closes both
-// connections without writing anything.
-inline constexpr auto kLogin = Request(0x4101, &BuildLoginRequest, FrameRoute::kLogin);
-inline constexpr auto kLogout = Request(0x4103, &BuildLogoutRequest, FrameRoute::kLogout);
-inline constexpr auto kGetFriendList = Request(0x4105, &BuildGetFriendListRequest);
-inline constexpr auto kGetFriendBasicInfo = Request(0x410C, &BuildGetFriendBasicInfoRequest);
-inline constexpr auto kGetGroupList = Request(0x4106, &BuildGetGroupListRequest);
-inline constexpr auto kAddFriend = Request(0x4107, &BuildAddFriendRequest);
-inline constexpr auto kAddFriendVerify = Request(0x410F, &BuildAddFriendVerifyRequest);
-inline constexpr auto kDeleteFriend = Request(0x4108, &BuildDeleteFriendRequest);
-inline constexpr auto kAddFriendConfirm = Request(0x4143, &BuildAddFriendConfirmRequest);
-inline constexpr auto kUpdateFriendBranch = Request(0x4109, &BuildUpdateFriendBranchRequest);
-inline constexpr auto kGetUserInfo = Request(0x410A, &BuildGetUserInfoRequest);
-inline constexpr auto kUpdateFriendRemark = Request(0x410B, &BuildUpdateFriendRemarkRequest);
-inline constexpr auto kSetFriendOption = Request(0x4146, &BuildSetFriendOptionRequest);
-inline constexpr auto kGetFriendVerifyInfo = Request(0x4147, &BuildGetFriendVerifyInfoRequest);
-inline constexpr auto kGetUserOnlineState = Request(0x4149, &BuildGetUserOnlineStateRequest);
-inline constexpr auto kAddBranch = Request(0x4111, &BuildAddBranchRequest);
-inline constexpr auto kDeleteBranch = Request(0x4112, &BuildDeleteBranchRequest);
-inline constexpr auto kUpdateBranchName = Request(0x4113, &BuildUpdateBranchNameRequest);
-inline constexpr auto kGetBranchList = Request(0x411B, &BuildGetBranchListRequest);
-inline constexpr auto kChangeOnlineState = Request(0x4114, &BuildChangeOnlineStateRequest);
-inline constexpr auto kUpdateUserInfo = Request(0x4117, &BuildUpdateUserInfoRequest);
-inline constexpr auto kUpdateUserMood = Request(0x4118, &BuildUpdateUserMoodRequest);
-inline constexpr auto kUpdateUserNickName = Request(0x4119, &BuildUpdateUserNickNameRequest);
-inline constexpr auto kUpdateAvatar = Request(0x411A, &BuildUpdateAvatarRequest);
+// connections without writing anything (the command table routes both so).
+inline constexpr auto kLogin = Request<vycmd::kLogin>(&BuildLoginRequest);
+inline constexpr auto kLogout = Request<vycmd::kLogout>(&BuildLogoutRequest);
+inline constexpr auto kGetFriendList = Request<vycmd::kGetFriendList>(&BuildGetFriendListRequest);
+inline constexpr auto kGetFriendBasicInfo =
+    Request<vycmd::kGetFriendBasicInfo>(&BuildGetFriendBasicInfoRequest);
+inline constexpr auto kGetGroupList = Request<vycmd::kGetGroupList>(&BuildGetGroupListRequest);
+inline constexpr auto kAddFriend = Request<vycmd::kAddFriend>(&BuildAddFriendRequest);
+inline constexpr auto kAddFriendVerify = Request<vycmd::kAddFriendVerify>(&BuildAddFriendVerifyRequest);
+inline constexpr auto kDeleteFriend = Request<vycmd::kDeleteFriend>(&BuildDeleteFriendRequest);
+inline constexpr auto kAddFriendConfirm = Request<vycmd::kAddFriendConfirm>(&BuildAddFriendConfirmRequest);
+inline constexpr auto kUpdateFriendBranch =
+    Request<vycmd::kUpdateFriendBranch>(&BuildUpdateFriendBranchRequest);
+inline constexpr auto kGetUserInfo = Request<vycmd::kGetUserInfo>(&BuildGetUserInfoRequest);
+inline constexpr auto kUpdateFriendRemark =
+    Request<vycmd::kUpdateFriendRemark>(&BuildUpdateFriendRemarkRequest);
+inline constexpr auto kSetFriendOption = Request<vycmd::kSetFriendOption>(&BuildSetFriendOptionRequest);
+inline constexpr auto kGetFriendVerifyInfo =
+    Request<vycmd::kGetFriendVerifyInfo>(&BuildGetFriendVerifyInfoRequest);
+inline constexpr auto kGetUserOnlineState =
+    Request<vycmd::kGetUserOnlineState>(&BuildGetUserOnlineStateRequest);
+inline constexpr auto kAddBranch = Request<vycmd::kAddBranch>(&BuildAddBranchRequest);
+inline constexpr auto kDeleteBranch = Request<vycmd::kDeleteBranch>(&BuildDeleteBranchRequest);
+inline constexpr auto kUpdateBranchName = Request<vycmd::kUpdateBranchName>(&BuildUpdateBranchNameRequest);
+inline constexpr auto kGetBranchList = Request<vycmd::kGetBranchList>(&BuildGetBranchListRequest);
+inline constexpr auto kChangeOnlineState = Request<vycmd::kChangeOnlineState>(&BuildChangeOnlineStateRequest);
+inline constexpr auto kUpdateUserInfo = Request<vycmd::kUpdateUserInfo>(&BuildUpdateUserInfoRequest);
+inline constexpr auto kUpdateUserMood = Request<vycmd::kUpdateUserMood>(&BuildUpdateUserMoodRequest);
+inline constexpr auto kUpdateUserNickName =
+    Request<vycmd::kUpdateUserNickName>(&BuildUpdateUserNickNameRequest);
+inline constexpr auto kUpdateAvatar = Request<vycmd::kUpdateAvatar>(&BuildUpdateAvatarRequest);
 
 }  // namespace im_requests
 

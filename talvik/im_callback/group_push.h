@@ -1,6 +1,6 @@
-// The group push (commands 0x4224 and 0x4411): one group message of the message transfer
-// server that carries group chat, group events, member states, pushed texts, red packets and
-// room and link-mic events, told apart by its message type.
+// The group push (DownlinkGroupMessage and RoomGroupMessage): one group message of the message
+// transfer server that carries group chat, group events, member states, pushed texts, red packets
+// and room and link-mic events, told apart by its message type.
 #pragma once
 
 #include <cstdint>

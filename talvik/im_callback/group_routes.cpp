@@ -1,6 +1,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "commands/command_table.h"
 #include "im_callback/group_records.h"
 #include "im_callback/im_handler.h"
 #include "im_callback/im_routes.h"
@@ -33,35 +34,38 @@ ImRouteSet GroupRoutes() {
   return {
       // Requests of the server, not acknowledged.
       {
-          {0x414B,
+          {vycmd::kJoinGroupVerify,
            &ParsedServerRequest<&MakeJoinGroupVerifyRequest, &N::RecvMsg_JoinGroupVerifyRequest, Ack::kNo>},
-          {0x414D,
+          {vycmd::kJoinGroupNotify,
            &ParsedServerRequest<&MakeJoinGroupAuditNotify, &N::RecvMsg_JoinGroupAuditNotify, Ack::kNo>},
       },
       // Answers.
       {
-          {0x4106, &ParsedAnswer<&MakeGroupList, &N::RecvMsg_GetGroupListResponse>},
-          {0x4121, &ParsedAnswer<&MakeJoinGroupResponse, &N::RecvMsg_JoinGroupResponse>},
-          {0x4122, &ParsedAnswer<&MakeQuitGroupResponse, &N::RecvMsg_QuitGroupResponse>},
-          {0x4123, &ParsedAnswer<&MakeGroupMemberIdList, &N::RecvMsg_GetGroupMemberIDListResponse>},
-          {0x4124, &StatusAnswer<&N::RecvMsg_KickoutGroupMemberResponse>},
-          {0x4125, &StatusAnswer<&N::RecvMsg_SetGroupManagerResponse>},
-          {0x4126, &ParsedAnswer<&MakeCreateGroupResponse, &N::RecvMsg_CreateGroupReqsponse>},
-          {0x4127, &ParsedAnswer<&MakeDropGroupResponse, &N::RecvMsg_DropGroupReqsponse>},
-          {0x4128, &StatusAnswer<&N::RecvMsg_UpdateGroupUserRemarkReqsponse>},
-          {0x4129, &StatusAnswer<&N::RecvMsg_UpdateGroupNoticeReqsponse>},
-          {0x412B, &ParsedAnswer<&MakeGroupInfo, &N::RecvMsg_GetGroupInfoReqsponse>},
-          {0x412C, &StatusAnswer<&N::RecvMsg_UpdateGroupInfoReqsponse>},
-          {0x412D, &ParsedAnswer<&MakeGroupCard, &N::RecvMsg_GetGroupCardReqsponse>},
-          {0x412E, &StatusAnswer<&N::RecvMsg_UpdateGroupCardReqsponse>},
-          {0x412F, &StatusAnswer<&N::RecvMsg_UpdateGroupSettingReqsponse>},
-          {0x4131, &ParsedAnswer<&MakeGroupUserBaseInfoList, &N::RecvMsg_GetGroupUserBaseInfoResponse>},
-          {0x4144, &StatusAnswer<&N::RecvMsg_SetGroupMsgModeResponse>},
-          {0x4145, &StatusAnswer<&N::RecvMsg_SetGroupTalkModeResponse>},
-          {0x4148, &ParsedAnswer<&MakeGroupOption, &N::RecvMsg_GetGroupOptionReqsponse>},
-          {0x414A, &OnGroupManagerListAnswer},
-          {0x414B, &ParsedAnswer<&MakeJoinGroupVerifyResult, &N::RecvMsg_JoinGroupVerifyResponse>},
-          {0x414C, &StatusAnswer<&N::RecvMsg_JoinGroupConfirmReqsponse>},
+          {vycmd::kGetGroupList, &ParsedAnswer<&MakeGroupList, &N::RecvMsg_GetGroupListResponse>},
+          {vycmd::kJoinGroup, &ParsedAnswer<&MakeJoinGroupResponse, &N::RecvMsg_JoinGroupResponse>},
+          {vycmd::kExitGroup, &ParsedAnswer<&MakeQuitGroupResponse, &N::RecvMsg_QuitGroupResponse>},
+          {vycmd::kGetGroupUserList,
+           &ParsedAnswer<&MakeGroupMemberIdList, &N::RecvMsg_GetGroupMemberIDListResponse>},
+          {vycmd::kKickoutGroupUser, &StatusAnswer<&N::RecvMsg_KickoutGroupMemberResponse>},
+          {vycmd::kSetGroupManager, &StatusAnswer<&N::RecvMsg_SetGroupManagerResponse>},
+          {vycmd::kCreateGroup, &ParsedAnswer<&MakeCreateGroupResponse, &N::RecvMsg_CreateGroupReqsponse>},
+          {vycmd::kDeleteGroup, &ParsedAnswer<&MakeDropGroupResponse, &N::RecvMsg_DropGroupReqsponse>},
+          {vycmd::kUpdateGroupRemark, &StatusAnswer<&N::RecvMsg_UpdateGroupUserRemarkReqsponse>},
+          {vycmd::kUpdateGroupNotice, &StatusAnswer<&N::RecvMsg_UpdateGroupNoticeReqsponse>},
+          {vycmd::kGetGroupInfo, &ParsedAnswer<&MakeGroupInfo, &N::RecvMsg_GetGroupInfoReqsponse>},
+          {vycmd::kUpdateGroupInfo, &StatusAnswer<&N::RecvMsg_UpdateGroupInfoReqsponse>},
+          {vycmd::kGetGroupUserCard, &ParsedAnswer<&MakeGroupCard, &N::RecvMsg_GetGroupCardReqsponse>},
+          {vycmd::kUpdateGroupUserCard, &StatusAnswer<&N::RecvMsg_UpdateGroupCardReqsponse>},
+          {vycmd::kUpdateGroupOption, &StatusAnswer<&N::RecvMsg_UpdateGroupSettingReqsponse>},
+          {vycmd::kGetGroupUserInfo,
+           &ParsedAnswer<&MakeGroupUserBaseInfoList, &N::RecvMsg_GetGroupUserBaseInfoResponse>},
+          {vycmd::kSetGroupMsgMode, &StatusAnswer<&N::RecvMsg_SetGroupMsgModeResponse>},
+          {vycmd::kSetGroupTalkMode, &StatusAnswer<&N::RecvMsg_SetGroupTalkModeResponse>},
+          {vycmd::kGetGroupOption, &ParsedAnswer<&MakeGroupOption, &N::RecvMsg_GetGroupOptionReqsponse>},
+          {vycmd::kGetGroupManagerList, &OnGroupManagerListAnswer},
+          {vycmd::kJoinGroupVerify,
+           &ParsedAnswer<&MakeJoinGroupVerifyResult, &N::RecvMsg_JoinGroupVerifyResponse>},
+          {vycmd::kJoinGroupConfirm, &StatusAnswer<&N::RecvMsg_JoinGroupConfirmReqsponse>},
       },
   };
 }

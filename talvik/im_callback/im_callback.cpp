@@ -2,13 +2,13 @@
 
 #include <glog/logging.h>
 
+#include "commands/command_table.h"
 #include "im_callback/im_routes.h"
 #include "transport/packet.h"
 
 namespace {
 
 // The message transfer server's keep-alive answer: nothing to do, nothing to log.
-constexpr uint16_t kMtsKeepAlive = 0x4299;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool ImCallback::DispatchServerRequest(uint16_t cmd_id, const talvik::ImPacket& 
 }
 
 bool ImCallback::DispatchAnswer(uint16_t cmd_id, const talvik::ImPacket& packet) {
-  if (cmd_id == kMtsKeepAlive) return false;
+  if (cmd_id == vycmd::kMtsKeepAlive) return false;
   return RunHandler(answer_handlers_, cmd_id, packet);
 }
 

@@ -1,6 +1,7 @@
 #include <iterator>
 #include <string>
 
+#include "commands/command_table.h"
 #include "common/history_types.h"
 #include "im_callback/friend_records.h"
 #include "im_callback/group_push.h"
@@ -78,20 +79,23 @@ ImRouteSet MessageRoutes() {
   return {
       // Requests of the servers; only the pushed text is acknowledged.
       {
-          {0x4150, &ParsedServerRequest<&MakePushNotify, &N::RecvMsg_PushNotify, Ack::kYes>},
-          {0x4222, &ParsedServerRequest<&MakeChatMessage, &N::RecvMsg_RecvMessage, Ack::kNo>},
-          {0x4224, &OnGroupMessagePush},
-          {0x4411, &OnGroupMessagePush},
+          {vycmd::kPushNotify, &ParsedServerRequest<&MakePushNotify, &N::RecvMsg_PushNotify, Ack::kYes>},
+          {vycmd::kDownlinkMessage,
+           &ParsedServerRequest<&MakeChatMessage, &N::RecvMsg_RecvMessage, Ack::kNo>},
+          {vycmd::kDownlinkGroupMessage, &OnGroupMessagePush},
+          {vycmd::kRoomGroupMessage, &OnGroupMessagePush},
       },
       // Answers.
       {
-          {0x4211, &StatusAnswer<&N::RecvMsg_RegisterInterestGroupIdResponse>},
-          {0x4212, &StatusAnswer<&N::RecvMsg_UnRegisterInterestGroupIdResponse>},
-          {0x4221, &StatusAnswer<&N::RecvMsg_RecvSendMessageResponse>},
-          {0x4223, &StatusAnswer<&N::RecvMsg_RecvSendGroupMsgResponse>},
-          {0x4227, &ParsedAnswer<&MakeHistoryGroupMessages, &N::RecvMsg_GetHistoryGroupMessageResponse>},
-          {0x4231, &ParsedAnswer<&MakeHistoryMessageCount, &N::RecvMsg_GetHistoryMessageCountResponse>},
-          {0x4232, &OnHistoryMessageFromUser},
+          {vycmd::kRegisterInterestGroupId, &StatusAnswer<&N::RecvMsg_RegisterInterestGroupIdResponse>},
+          {vycmd::kUnRegisterInterestGroupId, &StatusAnswer<&N::RecvMsg_UnRegisterInterestGroupIdResponse>},
+          {vycmd::kUplinkMessage, &StatusAnswer<&N::RecvMsg_RecvSendMessageResponse>},
+          {vycmd::kUplinkGroupMessage, &StatusAnswer<&N::RecvMsg_RecvSendGroupMsgResponse>},
+          {vycmd::kHistoryGroupMessage,
+           &ParsedAnswer<&MakeHistoryGroupMessages, &N::RecvMsg_GetHistoryGroupMessageResponse>},
+          {vycmd::kHistoryMessageCountInfo,
+           &ParsedAnswer<&MakeHistoryMessageCount, &N::RecvMsg_GetHistoryMessageCountResponse>},
+          {vycmd::kHistoryMessageFromUser, &OnHistoryMessageFromUser},
       },
   };
 }

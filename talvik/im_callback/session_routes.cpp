@@ -1,6 +1,7 @@
 #include <iostream>
 #include <string>
 
+#include "commands/command_table.h"
 #include "common/record_text.h"
 #include "im_callback/im_handler.h"
 #include "im_callback/im_routes.h"
@@ -73,15 +74,16 @@ void OnLogoutMtsAnswer(const ImPacket&, const ImContext&) {}
 ImRouteSet SessionRoutes() {
   return {
       {
-          {0x4151, &ParsedServerRequest<&MakeInviteJoinGroupInfo, &N::OnInviteJoinGroupRequest, Ack::kYes>},
-          {0x4152,
+          {vycmd::kInviteJoinGroup,
+           &ParsedServerRequest<&MakeInviteJoinGroupInfo, &N::OnInviteJoinGroupRequest, Ack::kYes>},
+          {vycmd::kInviteJoinGroupReply,
            &ParsedServerRequest<&MakeInviteJoinGroupReplyInfo, &N::OnInviteJoinGroupReply, Ack::kYes>},
       },
       {
-          {0x4151, &StatusAnswer<&N::OnInviteJoinGroupResponse>},
-          {0x4152, &StatusAnswer<&N::OnInviteJoinGroupReplyResponse>},
-          {0x4201, &OnLoginMtsAnswer},
-          {0x4202, &OnLogoutMtsAnswer},
+          {vycmd::kInviteJoinGroup, &StatusAnswer<&N::OnInviteJoinGroupResponse>},
+          {vycmd::kInviteJoinGroupReply, &StatusAnswer<&N::OnInviteJoinGroupReplyResponse>},
+          {vycmd::kMtsLogin, &OnLoginMtsAnswer},
+          {vycmd::kMtsLogout, &OnLogoutMtsAnswer},
       },
   };
 }

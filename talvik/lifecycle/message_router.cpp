@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "commands/command_table.h"
 #include "show_callback/show_callback.h"
 #include "transport/packet.h"
 
@@ -32,14 +33,15 @@ void KORVO_MessageHandler::OnPacketSendFailed(const vywire::Packet& request) {
 }
 
 bool KORVO_MessageHandler::IsRoomCommand(uint16_t cmd_id) {
-  return (cmd_id >= 0x3001 && cmd_id <= 0x3FFF) || (cmd_id >= 0x4400 && cmd_id <= 0x440F);
+  const vycmd::Command* command = vycmd::Find(cmd_id);
+  return command != nullptr && command->dispatcher == vycmd::Dispatcher::kRoom;
 }
 
 void KORVO_MessageHandler::OnPacket(const vywire::Packet& packet) {
   const vywire::PacketHeader& h = packet.header;
   char line[100];
-  std::snprintf(line, sizeof line, "[cmd_id: 0x%04x mod:%d error:%d len:%d]", h.cmd_id, h.mode, h.error,
-                static_cast<int>(h.len));
+  std::snprintf(line, sizeof line, "[cmd_id: 0x%04x mod:%d error:%d len:%d] %s", h.cmd_id, h.mode, h.error,
+                static_cast<int>(h.len), vycmd::NameOf(h.cmd_id));
   LOG(INFO) << line;
   if (IsRoomCommand(h.cmd_id)) {
     RouteToRoomDispatcher(packet);

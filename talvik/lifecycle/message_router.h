@@ -30,7 +30,8 @@ class KORVO_MessageHandler final : public vywire::IMessageHandler {
   void OnPacketTimeOut(const vywire::Packet& request) override;
   void OnPacketSendFailed(const vywire::Packet& request) override;
 
-  // Commands 0x3001 to 0x3FFF and 0x4400 to 0x440F: room, link-mic and red-packet answers.
+  // Room, link-mic and red-packet answers: the commands the command table gives the room
+  // dispatcher.
   static bool IsRoomCommand(uint16_t cmd_id);
 
  private:

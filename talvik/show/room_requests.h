@@ -2,6 +2,7 @@
 // by the step the IM requests use. All of them travel on the terminal access connection.
 #pragma once
 
+#include "commands/command_table.h"
 #include "im/im_requests.h"
 #include "show/live_request_builders.h"
 #include "show/room_request_builders.h"
@@ -11,87 +12,108 @@ namespace talvik {
 namespace room_requests {
 
 // Channels, users and channel management.
-inline constexpr auto kEnterChannel = Request(0x3008, &BuildEnterChannel);
-inline constexpr auto kSetChannelInfo = Request(0x3001, &BuildSetChannelInfo);
-inline constexpr auto kSetUserInfo = Request(0x3002, &BuildSetUserInfo);
-inline constexpr auto kSetChannelBlackList = Request(0x3004, &BuildSetChannelBlackList);
-inline constexpr auto kSetAmusementTaskFlower = Request(0x3007, &BuildSetAmusementTaskFlower);
-inline constexpr auto kGetChannelManager = Request(0x3101, &BuildGetChannelManager);
-inline constexpr auto kSetChannelNotice = Request(0x3009, &BuildSetChannelNotice);
-inline constexpr auto kGetUserBlackList = Request(0x300A, &UserPageQuery<GetUserBlackListRequest_s>);
-inline constexpr auto kSetLiveNotifyMe = Request(0x300E, &BuildSetLiveNotifyMe);
-inline constexpr auto kExitChannel = Request(0x3108, &BuildExitChannel);
-inline constexpr auto kGetChannelInfo = Request(0x3103, &BuildGetChannelInfo);
-inline constexpr auto kGetChannelBlackList = Request(0x3104, &ChannelPageQuery<GetChannelBlackListRequest_s>);
-inline constexpr auto kGetAmusementTask = Request(0x3107, &UserQuery<GetAmusementTaskRequest_s>);
-inline constexpr auto kGetChannelNotice = Request(0x3109, &ChannelQuery<GetChannelNoticeRequest_s>);
-inline constexpr auto kGetMicStateInfo = Request(0x310C, &ChannelOnlyQuery<GetMicStateInfoRequest_s>);
-inline constexpr auto kGetGift = Request(0x310D, &UserQuery<GetGiftRequest_s>);
-inline constexpr auto kGetSupportTeams = Request(0x3110, &UserPairQuery<GetSupportTeamsRequest_s>);
-inline constexpr auto kGetIntimate = Request(0x311F, &UserPairQuery<GetIntimateRequest_s>);
-inline constexpr auto kGetAnchorInfo = Request(0x3112, &UserPairQuery<GetAnchorInfoRequest_s>);
-inline constexpr auto kGetUserInfo2 = Request(0x3102, &ChannelQuery<GetUserInfo2Request_s>);
-inline constexpr auto kSetChannelManageUserInfo = Request(0x3017, &BuildSetChannelManageUserInfo);
-inline constexpr auto kGetControlGlobal = Request(0x3119, &UserQuery<GetControlGlobalRequest_s>);
-inline constexpr auto kGetExpendTopUser = Request(0x311B, &UserPairQuery<GetExpendTopUserRequest_s>);
-inline constexpr auto kGetVisitRecord = Request(0x311C, &UserQuery<GetVisitRecordRequest_s>);
-inline constexpr auto kSetCollectionUserChannel = Request(0x301E, &BuildSetCollectionUserChannel);
-inline constexpr auto kSetAmusementTaskHeart = Request(0x3016, &BuildSetAmusementTaskHeart);
-inline constexpr auto kGetChannelUnionList = Request(0x3120, &UserQuery<GetChannelUnionListRequest_s>);
-inline constexpr auto kSetUserBlackList = Request(0x3121, &BuildSetUserBlackList);
+inline constexpr auto kEnterChannel = Request<vycmd::kEnterChannel>(&BuildEnterChannel);
+inline constexpr auto kSetChannelInfo = Request<vycmd::kSetChannelInfo>(&BuildSetChannelInfo);
+inline constexpr auto kSetUserInfo = Request<vycmd::kSetUserInfo>(&BuildSetUserInfo);
+inline constexpr auto kSetChannelBlackList = Request<vycmd::kSetChannelBlackList>(&BuildSetChannelBlackList);
+inline constexpr auto kSetAmusementTaskFlower =
+    Request<vycmd::kSetAmusementTaskFlower>(&BuildSetAmusementTaskFlower);
+inline constexpr auto kGetChannelManager = Request<vycmd::kGetChannelManager>(&BuildGetChannelManager);
+inline constexpr auto kSetChannelNotice = Request<vycmd::kSetChannelNotice>(&BuildSetChannelNotice);
+inline constexpr auto kGetUserBlackList =
+    Request<vycmd::kGetUserBlackList>(&UserPageQuery<GetUserBlackListRequest_s>);
+inline constexpr auto kSetLiveNotifyMe = Request<vycmd::kSetLiveNotifyMe>(&BuildSetLiveNotifyMe);
+inline constexpr auto kExitChannel = Request<vycmd::kExitChannel>(&BuildExitChannel);
+inline constexpr auto kGetChannelInfo = Request<vycmd::kGetChannelInfo>(&BuildGetChannelInfo);
+inline constexpr auto kGetChannelBlackList =
+    Request<vycmd::kGetChannelBlackList>(&ChannelPageQuery<GetChannelBlackListRequest_s>);
+inline constexpr auto kGetAmusementTask =
+    Request<vycmd::kGetAmusementTask>(&UserQuery<GetAmusementTaskRequest_s>);
+inline constexpr auto kGetChannelNotice =
+    Request<vycmd::kGetChannelNotice>(&ChannelQuery<GetChannelNoticeRequest_s>);
+inline constexpr auto kGetMicStateInfo =
+    Request<vycmd::kGetMicStateInfo>(&ChannelOnlyQuery<GetMicStateInfoRequest_s>);
+inline constexpr auto kGetGift = Request<vycmd::kGetGift>(&UserQuery<GetGiftRequest_s>);
+inline constexpr auto kGetSupportTeams =
+    Request<vycmd::kGetSupportTeams>(&UserPairQuery<GetSupportTeamsRequest_s>);
+inline constexpr auto kGetIntimate = Request<vycmd::kGetIntimate>(&UserPairQuery<GetIntimateRequest_s>);
+inline constexpr auto kGetAnchorInfo = Request<vycmd::kGetAnchorInfo>(&UserPairQuery<GetAnchorInfoRequest_s>);
+inline constexpr auto kGetUserInfo2 = Request<vycmd::kGetUserInfo2>(&ChannelQuery<GetUserInfo2Request_s>);
+inline constexpr auto kSetChannelManageUserInfo =
+    Request<vycmd::kSetChannelManageUserInfo>(&BuildSetChannelManageUserInfo);
+inline constexpr auto kGetControlGlobal =
+    Request<vycmd::kGetControlGlobal>(&UserQuery<GetControlGlobalRequest_s>);
+inline constexpr auto kGetExpendTopUser =
+    Request<vycmd::kGetExpendTopUser>(&UserPairQuery<GetExpendTopUserRequest_s>);
+inline constexpr auto kGetVisitRecord = Request<vycmd::kGetVisitRecord>(&UserQuery<GetVisitRecordRequest_s>);
+inline constexpr auto kSetCollectionUserChannel =
+    Request<vycmd::kSetCollectionUserChannel>(&BuildSetCollectionUserChannel);
+inline constexpr auto kSetAmusementTaskHeart =
+    Request<vycmd::kSetAmusementTaskHeart>(&BuildSetAmusementTaskHeart);
+inline constexpr auto kGetChannelUnionList =
+    Request<vycmd::kGetChannelUnionList>(&UserQuery<GetChannelUnionListRequest_s>);
+inline constexpr auto kSetUserBlackList = Request<vycmd::kSetUserBlackList>(&BuildSetUserBlackList);
 inline constexpr auto kGetCollectionUserChannel =
-    Request(0x3022, &UserPageQuery<GetCollectionUserChannelRequest_s>);
-inline constexpr auto kGetOnlineUserInfo = Request(0x3023, &ChannelPageQuery<GetOnlineUserInfoRequest_s>);
-inline constexpr auto kGetOnlineRobotInfo = Request(0x3024, &ChannelPageQuery<GetOnlineRobotInfoRequest_s>);
-inline constexpr auto kSendGift = Request(0x300D, &BuildSendGift);
+    Request<vycmd::kGetCollectionUserChannel>(&UserPageQuery<GetCollectionUserChannelRequest_s>);
+inline constexpr auto kGetOnlineUserInfo =
+    Request<vycmd::kGetOnlineUserInfo>(&ChannelPageQuery<GetOnlineUserInfoRequest_s>);
+inline constexpr auto kGetOnlineRobotInfo =
+    Request<vycmd::kGetOnlineRobotInfo>(&ChannelPageQuery<GetOnlineRobotInfoRequest_s>);
+inline constexpr auto kSendGift = Request<vycmd::kSendGift>(&BuildSendGift);
 
 // The microphone, gifts, money, moderation, levels and anchors.
-inline constexpr auto kControlMenuMic = Request(0x3501, &BuildControlMenuMic);
-inline constexpr auto kGetMicUserList = Request(0x3502, &ChannelOnlyQuery<GetMicUserListRequest_s>);
-inline constexpr auto kControlMicQueue = Request(0x3503, &BuildControlMicQueue);
-inline constexpr auto kQueryAccountBalance = Request(0x303F, &BuildQueryAccountBalance);
-inline constexpr auto kGetVipUsers = Request(0x303E, &ChannelQuery<GetVipUsersRequest_s>);
-inline constexpr auto kGetCarConfig = Request(0x3041, &BuildGetCarConfig);
-inline constexpr auto kKickChannelUser = Request(0x3040, &BuildKickChannelUser);
-inline constexpr auto kSetBroadcast = Request(0x3020, &BuildSetBroadcast);
-inline constexpr auto kGetFreeVoiceUserList = Request(0x3043, &BuildGetFreeVoiceUserList);
-inline constexpr auto kRequestFreeVoice = Request(0x3044, &BuildRequestFreeVoice);
-inline constexpr auto kShoutTrumpet = Request(0x3051, &BuildShoutTrumpet);
-inline constexpr auto kNotifyLiveStart = Request(0x3050, &BuildNotifyLiveStart);
+inline constexpr auto kControlMenuMic = Request<vycmd::kControlMenuMic>(&BuildControlMenuMic);
+inline constexpr auto kGetMicUserList =
+    Request<vycmd::kGetMicUserList>(&ChannelOnlyQuery<GetMicUserListRequest_s>);
+inline constexpr auto kControlMicQueue = Request<vycmd::kControlMicQueue>(&BuildControlMicQueue);
+inline constexpr auto kQueryAccountBalance = Request<vycmd::kQueryAccountBalance>(&BuildQueryAccountBalance);
+inline constexpr auto kGetVipUsers = Request<vycmd::kGetVipUsers>(&ChannelQuery<GetVipUsersRequest_s>);
+inline constexpr auto kGetCarConfig = Request<vycmd::kGetCarConfig>(&BuildGetCarConfig);
+inline constexpr auto kKickChannelUser = Request<vycmd::kKickChannelUser>(&BuildKickChannelUser);
+inline constexpr auto kSetBroadcast = Request<vycmd::kSetBroadcast>(&BuildSetBroadcast);
+inline constexpr auto kGetFreeVoiceUserList =
+    Request<vycmd::kGetFreeVoiceUserList>(&BuildGetFreeVoiceUserList);
+inline constexpr auto kRequestFreeVoice = Request<vycmd::kRequestFreeVoice>(&BuildRequestFreeVoice);
+inline constexpr auto kShoutTrumpet = Request<vycmd::kShoutTrumpet>(&BuildShoutTrumpet);
+inline constexpr auto kNotifyLiveStart = Request<vycmd::kNotifyLiveStart>(&BuildNotifyLiveStart);
 inline constexpr auto kGetChannelLimitUserList =
-    Request(0x3052, &ChannelQuery<GetChannelLimitUserListRequest_s>);
-inline constexpr auto kSetChannelLimitUser = Request(0x3053, &BuildSetChannelLimitUser);
-inline constexpr auto kGetChannelWriteLimit = Request(0x3054, &ChannelQuery<GetChannelWriteLimitRequest_s>);
-inline constexpr auto kSetChannelWriteLimit = Request(0x3055, &BuildSetChannelWriteLimit);
-inline constexpr auto kGetGlobalGiftConf = Request(0x3056, &BuildGetGlobalGiftConf);
-inline constexpr auto kGetGlobalGiftInfo = Request(0x3057, &BuildGetGlobalGiftInfo);
-inline constexpr auto kGetLevelControlVest = Request(0x3058, &BuildGetLevelControlVest);
-inline constexpr auto kGetLevelControlVip = Request(0x3059, &BuildGetLevelControlVip);
-inline constexpr auto kGetLevelControlNoble = Request(0x3062, &BuildGetLevelControlNoble);
-inline constexpr auto kGetLevelControlAnchor = Request(0x3063, &BuildGetLevelControlAnchor);
-inline constexpr auto kGetLiveAnchorList = Request(0x3069, &BuildGetLiveAnchorList);
-inline constexpr auto kUserQuitUnion = Request(0x3070, &BuildUserQuitUnion);
+    Request<vycmd::kGetChannelLimitUserList>(&ChannelQuery<GetChannelLimitUserListRequest_s>);
+inline constexpr auto kSetChannelLimitUser = Request<vycmd::kSetChannelLimitUser>(&BuildSetChannelLimitUser);
+inline constexpr auto kGetChannelWriteLimit =
+    Request<vycmd::kGetChannelWriteLimit>(&ChannelQuery<GetChannelWriteLimitRequest_s>);
+inline constexpr auto kSetChannelWriteLimit =
+    Request<vycmd::kSetChannelWriteLimit>(&BuildSetChannelWriteLimit);
+inline constexpr auto kGetGlobalGiftConf = Request<vycmd::kGetGlobalGiftConf>(&BuildGetGlobalGiftConf);
+inline constexpr auto kGetGlobalGiftInfo = Request<vycmd::kGetGlobalGiftInfo>(&BuildGetGlobalGiftInfo);
+inline constexpr auto kGetLevelControlVest = Request<vycmd::kGetLevelControlVest>(&BuildGetLevelControlVest);
+inline constexpr auto kGetLevelControlVip = Request<vycmd::kGetLevelControlVip>(&BuildGetLevelControlVip);
+inline constexpr auto kGetLevelControlNoble =
+    Request<vycmd::kGetLevelControlNoble>(&BuildGetLevelControlNoble);
+inline constexpr auto kGetLevelControlAnchor =
+    Request<vycmd::kGetLevelControlAnchor>(&BuildGetLevelControlAnchor);
+inline constexpr auto kGetLiveAnchorList = Request<vycmd::kGetLiveAnchorList>(&BuildGetLiveAnchorList);
+inline constexpr auto kUserQuitUnion = Request<vycmd::kUserQuitUnion>(&BuildUserQuitUnion);
 // Never answered to the host.
-inline constexpr auto kAnchorHeartbeat = Request(0x3300, &BuildAnchorHeartbeat);
+inline constexpr auto kAnchorHeartbeat = Request<vycmd::kAnchorHeartbeat>(&BuildAnchorHeartbeat);
 
 // Link-mic.
-inline constexpr auto kStartLive = Request(0x3201, &BuildStartLive);
-inline constexpr auto kStopLive = Request(0x3202, &BuildStopLive);
-inline constexpr auto kLinkUser = Request(0x3203, &BuildLinkUser);
-inline constexpr auto kLinkAnchor = Request(0x3204, &BuildLinkAnchor);
-inline constexpr auto kRejectLink = Request(0x3205, &BuildRejectLink);
-inline constexpr auto kAcceptLink = Request(0x3206, &BuildAcceptLink);
-inline constexpr auto kCancelLink = Request(0x3207, &BuildCancelLink);
-inline constexpr auto kLiveState = Request(0x3208, &BuildLiveState);
-inline constexpr auto kLiveStatisticsInfo = Request(0x3209, &BuildLiveStatisticsInfo);
+inline constexpr auto kStartLive = Request<vycmd::kStartLive>(&BuildStartLive);
+inline constexpr auto kStopLive = Request<vycmd::kStopLive>(&BuildStopLive);
+inline constexpr auto kLinkUser = Request<vycmd::kLinkUser>(&BuildLinkUser);
+inline constexpr auto kLinkAnchor = Request<vycmd::kLinkAnchor>(&BuildLinkAnchor);
+inline constexpr auto kRejectLink = Request<vycmd::kRejectLink>(&BuildRejectLink);
+inline constexpr auto kAcceptLink = Request<vycmd::kAcceptLink>(&BuildAcceptLink);
+inline constexpr auto kCancelLink = Request<vycmd::kCancelLink>(&BuildCancelLink);
+inline constexpr auto kLiveState = Request<vycmd::kLiveState>(&BuildLiveState);
+inline constexpr auto kLiveStatisticsInfo = Request<vycmd::kLiveStatisticsInfo>(&BuildLiveStatisticsInfo);
 
 // Red packets.
-inline constexpr auto kGetRulesConfig = Request(0x4400, &BuildGetRulesConfig);
-inline constexpr auto kSendRedPack = Request(0x4401, &BuildSendRedPack);
-inline constexpr auto kGrabRedPack = Request(0x4402, &BuildGrabRedPack);
-inline constexpr auto kOpenRedPack = Request(0x4403, &BuildOpenRedPack);
-inline constexpr auto kGetRedPackLuckyList = Request(0x4404, &BuildGetRedPackLuckyList);
-inline constexpr auto kGetRedPackList = Request(0x4405, &BuildGetRedPackList);
+inline constexpr auto kGetRulesConfig = Request<vycmd::kGetRulesConfig>(&BuildGetRulesConfig);
+inline constexpr auto kSendRedPack = Request<vycmd::kSendRedPack>(&BuildSendRedPack);
+inline constexpr auto kGrabRedPack = Request<vycmd::kGrabRedPack>(&BuildGrabRedPack);
+inline constexpr auto kOpenRedPack = Request<vycmd::kOpenRedPack>(&BuildOpenRedPack);
+inline constexpr auto kGetRedPackLuckyList = Request<vycmd::kGetRedPackLuckyList>(&BuildGetRedPackLuckyList);
+inline constexpr auto kGetRedPackList = Request<vycmd::kGetRedPackList>(&BuildGetRedPackList);
 
 }  // namespace room_requests
 

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "im/im_requests.h"
+#include "lifecycle/transport_start.h"
 #include "peer/loopback_peer.h"
 #include "terminal_protocol.pb.h"
 #include "transport/agent_mgr.h"
 #include "transport/agent_mts.h"
 #include "transport/send.h"
 #include "transport_harness.h"
-#include "lifecycle/transport_start.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ using vytest::HandlerEvent;
 using vytest::TransportRig;
 namespace tp = TerminalProtocol;
 
-constexpr uint16_t kLogin = 0x4101;
-constexpr uint16_t kKeepAlive = 0x4102;
-constexpr uint16_t kKick = 0x4104;
-constexpr uint16_t kLogout = 0x4103;
-constexpr uint16_t kMtsLogin = 0x4201;
-constexpr uint16_t kSubscribe = 0x4211;
-constexpr uint16_t kUnsubscribe = 0x4212;
-constexpr uint16_t kMtsKeepAlive = 0x4299;
 constexpr uint32_t kKeepAliveMs = 30000;
 constexpr uint32_t kReconnectMs = 2001;
 
@@ -81,7 +74,7 @@ class AgentSignIn : public testing::Test {
     answer.set_token(token);
     answer.set_mts_ip("127.0.0.1");
     answer.set_mts_port(static_cast<uint32_t>(mts.port()));
-    tas.SetReply(kLogin, LoopbackPeer::Reply::kAnswer, {}, answer.SerializeAsString());
+    tas.SetReply(vycmd::kLogin, LoopbackPeer::Reply::kAnswer, {}, answer.SerializeAsString());
   }
 
   // The host's sign-in call; returns what the slot returned.
@@ -158,9 +151,9 @@ TEST(MtsLoginText, OnlyTheFirstTwoSeparatorsSplit) {
 TEST_F(AgentSignIn, SignsInAtBothServersAndTheFirstFrameCarriesTheHostsNumber) {
   vywire::SetAddress(tas.address());
   const uint32_t cseq = Login("alice", 6);
-  ASSERT_TRUE(WaitForCommand(mts, kMtsLogin));
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kMtsLogin));
 
-  const std::vector<WireFrame> logins = FramesOf(tas, kLogin);
+  const std::vector<WireFrame> logins = FramesOf(tas, vycmd::kLogin);
   ASSERT_EQ(logins.size(), 1u);
   EXPECT_EQ(logins[0].cseq, cseq);
   EXPECT_EQ(logins[0].client_kind, 4);
@@ -173,7 +166,7 @@ TEST_F(AgentSignIn, SignsInAtBothServersAndTheFirstFrameCarriesTheHostsNumber) {
   EXPECT_FALSE(login.has_mac_addr());
   EXPECT_FALSE(login.has_has_camera());
 
-  const auto mts_login = Parsed<vy_mts::LoginRequest>(FramesOf(mts, kMtsLogin).front());
+  const auto mts_login = Parsed<vy_mts::LoginRequest>(FramesOf(mts, vycmd::kMtsLogin).front());
   EXPECT_EQ(mts_login.user_id(), 77u);
   EXPECT_EQ(mts_login.dev_type(), 6u);
   EXPECT_EQ(mts_login.token(), kToken);
@@ -182,9 +175,9 @@ TEST_F(AgentSignIn, SignsInAtBothServersAndTheFirstFrameCarriesTheHostsNumber) {
   // The host hears both answers, the first under its own number.
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kPacket, 2));
   const std::vector<HandlerEvent> packets = handler.Events(HandlerEvent::kPacket);
-  EXPECT_EQ(packets[0].header.cmd_id, kLogin);
+  EXPECT_EQ(packets[0].header.cmd_id, vycmd::kLogin);
   EXPECT_EQ(packets[0].header.cseq, cseq);
-  EXPECT_EQ(packets[1].header.cmd_id, kMtsLogin);
+  EXPECT_EQ(packets[1].header.cmd_id, vycmd::kMtsLogin);
   ASSERT_TRUE(log.WaitFor("===MTS login successed 77"));
   for (const std::string& line : log.Lines()) {
     EXPECT_EQ(line.find(kDigest), std::string::npos) << line;
@@ -200,9 +193,9 @@ TEST_F(AgentSignIn, SignInBeforeAnyAddressWaitsForTheNextSignInCall) {
   EXPECT_EQ(tas.connections_accepted(), 0u);
 
   const uint32_t cseq = Login("bob");
-  ASSERT_TRUE(WaitForCommand(tas, kLogin));
-  EXPECT_EQ(FramesOf(tas, kLogin).front().cseq, cseq);
-  EXPECT_EQ(Parsed<tp::LoginRequest>(FramesOf(tas, kLogin).front()).login_name(), "bob");
+  ASSERT_TRUE(WaitForCommand(tas, vycmd::kLogin));
+  EXPECT_EQ(FramesOf(tas, vycmd::kLogin).front().cseq, cseq);
+  EXPECT_EQ(Parsed<tp::LoginRequest>(FramesOf(tas, vycmd::kLogin).front()).login_name(), "bob");
 }
 
 TEST_F(AgentSignIn, RefusedSignInIsSentAgainWithTheNextCallsRecord) {
@@ -213,25 +206,25 @@ TEST_F(AgentSignIn, RefusedSignInIsSentAgainWithTheNextCallsRecord) {
 
   AnswerLogins(0, 77, kToken);
   const uint32_t second = Login("alice2", 7);
-  ASSERT_TRUE(WaitForCommand(mts, kMtsLogin));
-  const std::vector<WireFrame> logins = FramesOf(tas, kLogin);
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kMtsLogin));
+  const std::vector<WireFrame> logins = FramesOf(tas, vycmd::kLogin);
   ASSERT_EQ(logins.size(), 2u);
   EXPECT_EQ(logins[1].cseq, second);
   EXPECT_EQ(Parsed<tp::LoginRequest>(logins[1]).login_name(), "alice2");
-  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, kMtsLogin).front()).dev_type(), 7u);
+  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, vycmd::kMtsLogin).front()).dev_type(), 7u);
 }
 
 TEST_F(AgentSignIn, UnansweredSignInTimesOutAndIsSentAgainUnderANewNumber) {
-  tas.SetReply(kLogin, LoopbackPeer::Reply::kSwallow);
+  tas.SetReply(vycmd::kLogin, LoopbackPeer::Reply::kSwallow);
   vywire::SetAddress(tas.address());
   const uint32_t first = Login();
-  ASSERT_TRUE(WaitForCommand(tas, kLogin));
+  ASSERT_TRUE(WaitForCommand(tas, vycmd::kLogin));
 
   TransportRig::Advance(10000);
-  EXPECT_EQ(FramesOf(tas, kLogin).size(), 1u);
+  EXPECT_EQ(FramesOf(tas, vycmd::kLogin).size(), 1u);
   TransportRig::Advance(1);
-  ASSERT_TRUE(WaitForCommand(tas, kLogin, 2));
-  EXPECT_NE(FramesOf(tas, kLogin)[1].cseq, first);
+  ASSERT_TRUE(WaitForCommand(tas, vycmd::kLogin, 2));
+  EXPECT_NE(FramesOf(tas, vycmd::kLogin)[1].cseq, first);
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kTimeOut, 1));
   EXPECT_EQ(handler.Events(HandlerEvent::kTimeOut).front().header.cseq, first);
 }
@@ -240,13 +233,13 @@ TEST_F(AgentSignIn, SignInCallWhileSignedInIsKeptForTheNextReconnect) {
   SignInAtBoth();
   Login("carol");
   TransportRig::Settle();
-  EXPECT_EQ(FramesOf(tas, kLogin).size(), 1u);
+  EXPECT_EQ(FramesOf(tas, vycmd::kLogin).size(), 1u);
 
   tas.CloseConnections();
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kConnection, 1, vywire::kEventClosed));
   TransportRig::Advance(kReconnectMs);
-  ASSERT_TRUE(WaitForCommand(tas, kLogin, 2));
-  EXPECT_EQ(Parsed<tp::LoginRequest>(FramesOf(tas, kLogin)[1]).login_name(), "carol");
+  ASSERT_TRUE(WaitForCommand(tas, vycmd::kLogin, 2));
+  EXPECT_EQ(Parsed<tp::LoginRequest>(FramesOf(tas, vycmd::kLogin)[1]).login_name(), "carol");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,20 +248,20 @@ TEST_F(AgentSignIn, SignInCallWhileSignedInIsKeptForTheNextReconnect) {
 TEST_F(AgentSignIn, BothAgentsKeepAliveOncePerPeriod) {
   SignInAtBoth();
   TransportRig::Advance(kKeepAliveMs - 1);
-  EXPECT_TRUE(FramesOf(tas, kKeepAlive).empty());
-  EXPECT_TRUE(FramesOf(mts, kMtsKeepAlive).empty());
+  EXPECT_TRUE(FramesOf(tas, vycmd::kKeepAlive).empty());
+  EXPECT_TRUE(FramesOf(mts, vycmd::kMtsKeepAlive).empty());
 
   TransportRig::Advance(1);
-  ASSERT_TRUE(WaitForCommand(tas, kKeepAlive));
-  ASSERT_TRUE(WaitForCommand(mts, kMtsKeepAlive));
-  EXPECT_EQ(Parsed<tp::KeepaliveRequest>(FramesOf(tas, kKeepAlive).front()).user_id(), 77u);
-  EXPECT_TRUE(FramesOf(mts, kMtsKeepAlive).front().body.empty());
+  ASSERT_TRUE(WaitForCommand(tas, vycmd::kKeepAlive));
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kMtsKeepAlive));
+  EXPECT_EQ(Parsed<tp::KeepaliveRequest>(FramesOf(tas, vycmd::kKeepAlive).front()).user_id(), 77u);
+  EXPECT_TRUE(FramesOf(mts, vycmd::kMtsKeepAlive).front().body.empty());
 }
 
 TEST_F(AgentSignIn, TokenHoldingTheSeparatorReachesTheTransferServerWhole) {
   AnswerLogins(0, 77, "ab|cd|ef");
   SignInAtBoth();
-  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, kMtsLogin).front()).token(), "ab|cd|ef");
+  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, vycmd::kMtsLogin).front()).token(), "ab|cd|ef");
 }
 
 // The tick stands still in these tests, so the timers run only when a test moves it.
@@ -276,8 +269,8 @@ TEST_F(AgentSignIn, TransferSignInOfTheLastOrdinaryUserIdGoesOutOnConnect) {
   AnswerLogins(0, 4000000000ull, kToken);
   vywire::SetAddress(tas.address());
   Login();
-  ASSERT_TRUE(WaitForCommand(mts, kMtsLogin));
-  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, kMtsLogin).front()).user_id(), 4000000000ull);
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kMtsLogin));
+  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, vycmd::kMtsLogin).front()).user_id(), 4000000000ull);
 }
 
 TEST_F(AgentSignIn, TransferSignInOfAReservedUserIdIsSentFromTheTimer) {
@@ -286,10 +279,10 @@ TEST_F(AgentSignIn, TransferSignInOfAReservedUserIdIsSentFromTheTimer) {
   Login();
   ASSERT_TRUE(mts.WaitForConnections(1));
   TransportRig::Settle();
-  EXPECT_TRUE(FramesOf(mts, kMtsLogin).empty());
+  EXPECT_TRUE(FramesOf(mts, vycmd::kMtsLogin).empty());
   TransportRig::Advance(1);
-  ASSERT_TRUE(WaitForCommand(mts, kMtsLogin));
-  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, kMtsLogin).front()).user_id(), 4000000001ull);
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kMtsLogin));
+  EXPECT_EQ(Parsed<vy_mts::LoginRequest>(FramesOf(mts, vycmd::kMtsLogin).front()).user_id(), 4000000001ull);
 }
 
 TEST_F(AgentSignIn, TransferAgentWithoutAUserIdNeverSignsIn) {
@@ -299,7 +292,7 @@ TEST_F(AgentSignIn, TransferAgentWithoutAUserIdNeverSignsIn) {
   ASSERT_TRUE(mts.WaitForConnections(1));
   TransportRig::Advance(kReconnectMs);
   TransportRig::Advance(kReconnectMs);
-  EXPECT_TRUE(FramesOf(mts, kMtsLogin).empty());
+  EXPECT_TRUE(FramesOf(mts, vycmd::kMtsLogin).empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,20 +300,23 @@ TEST_F(AgentSignIn, TransferAgentWithoutAUserIdNeverSignsIn) {
 
 TEST_F(AgentSignIn, GroupsAreSubscribedAgainOnceInAscendingOrderAfterEachSignIn) {
   SignInAtBoth();
-  Subscribe(kSubscribe, {{9, vy_im_group::COMPERE_GROUP_TYPE}, {3, vy_im_group::GENERIC_GROUP_TYPE}});
-  Subscribe(kSubscribe, {{9, vy_im_group::FOUCS_GROUP_TYPE}, {12, vy_im_group::LIVE_NOTIFY_GROUP_TYPE}});
-  Subscribe(kUnsubscribe, {{12, vy_im_group::LIVE_NOTIFY_GROUP_TYPE}, {40, vy_im_group::GENERIC_GROUP_TYPE}});
-  ASSERT_TRUE(WaitForCommand(mts, kUnsubscribe));
+  Subscribe(vycmd::kRegisterInterestGroupId,
+            {{9, vy_im_group::COMPERE_GROUP_TYPE}, {3, vy_im_group::GENERIC_GROUP_TYPE}});
+  Subscribe(vycmd::kRegisterInterestGroupId,
+            {{9, vy_im_group::FOUCS_GROUP_TYPE}, {12, vy_im_group::LIVE_NOTIFY_GROUP_TYPE}});
+  Subscribe(vycmd::kUnRegisterInterestGroupId,
+            {{12, vy_im_group::LIVE_NOTIFY_GROUP_TYPE}, {40, vy_im_group::GENERIC_GROUP_TYPE}});
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kUnRegisterInterestGroupId));
   ASSERT_TRUE(log.WaitFor("unsubscribe group 40 0"));
 
   mts.CloseConnections();
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kConnection, 1, vywire::kEventClosed));
   TransportRig::Advance(kReconnectMs);
-  ASSERT_TRUE(WaitForCommand(mts, kSubscribe, 3));
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kRegisterInterestGroupId, 3));
   ASSERT_TRUE(log.WaitFor("===MTS login successed", 2));
   TransportRig::Settle();
 
-  const std::vector<WireFrame> subscriptions = FramesOf(mts, kSubscribe);
+  const std::vector<WireFrame> subscriptions = FramesOf(mts, vycmd::kRegisterInterestGroupId);
   ASSERT_EQ(subscriptions.size(), 3u);
   const auto again = Parsed<vy_mts::RegisterInterestGroupIdRequest>(subscriptions[2]);
   EXPECT_EQ(again.user_id(), 77u);
@@ -332,17 +328,17 @@ TEST_F(AgentSignIn, GroupsAreSubscribedAgainOnceInAscendingOrderAfterEachSignIn)
 }
 
 TEST_F(AgentSignIn, RefusedTransferSignInStillResubscribesButIsLoggedAsAFailure) {
-  mts.SetReply(kMtsLogin, LoopbackPeer::Reply::kAnswer, {}, {}, 16952);
+  mts.SetReply(vycmd::kMtsLogin, LoopbackPeer::Reply::kAnswer, {}, {}, 16952);
   vywire::SetAddress(tas.address());
   Login();
   ASSERT_TRUE(log.WaitFor("===MTS login failed 77 error=16952"));
-  Subscribe(kSubscribe, {{5, vy_im_group::GENERIC_GROUP_TYPE}});
-  ASSERT_TRUE(WaitForCommand(mts, kSubscribe));
+  Subscribe(vycmd::kRegisterInterestGroupId, {{5, vy_im_group::GENERIC_GROUP_TYPE}});
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kRegisterInterestGroupId));
 
   mts.CloseConnections();
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kConnection, 1, vywire::kEventClosed));
   TransportRig::Advance(kReconnectMs);
-  ASSERT_TRUE(WaitForCommand(mts, kSubscribe, 2));
+  ASSERT_TRUE(WaitForCommand(mts, vycmd::kRegisterInterestGroupId, 2));
   EXPECT_EQ(log.Count("login successed 77"), 0u);
 }
 
@@ -356,7 +352,7 @@ TEST_F(AgentSignIn, KickEndsBothSignInsWithoutReconnecting) {
   kick.mutable_result()->set_msg("elsewhere");
   kick.set_ip("10.1.2.3");
   kick.set_port(4567);
-  tas.Send(WireFrame{1, kKick, 0, 0, 900, kick.SerializeAsString()});
+  tas.Send(WireFrame{1, vycmd::kKickOffline, 0, 0, 900, kick.SerializeAsString()});
 
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kConnection, 1, vywire::kEventKicked));
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kConnection, 2, vywire::kEventClosed));
@@ -369,7 +365,7 @@ TEST_F(AgentSignIn, KickEndsBothSignInsWithoutReconnecting) {
   TransportRig::Advance(kKeepAliveMs);
   EXPECT_EQ(tas.connections_accepted(), 1u);
   EXPECT_EQ(mts.connections_accepted(), 1u);
-  EXPECT_TRUE(FramesOf(tas, kKeepAlive).empty());
+  EXPECT_TRUE(FramesOf(tas, vycmd::kKeepAlive).empty());
   EXPECT_EQ(Connections(vywire::kEventClosed), 2u);
 }
 
@@ -378,7 +374,7 @@ TEST_F(AgentSignIn, KickWithAnotherCodeOnlyReachesTheHost) {
   tp::KickUserOffline kick;
   kick.mutable_result()->set_code(2);
   kick.mutable_result()->set_msg("notice");
-  tas.Send(WireFrame{1, kKick, 0, 0, 901, kick.SerializeAsString()});
+  tas.Send(WireFrame{1, vycmd::kKickOffline, 0, 0, 901, kick.SerializeAsString()});
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kPacket, 3));
   TransportRig::Settle();
   EXPECT_EQ(Connections(vywire::kEventKicked), 0u);
@@ -395,7 +391,7 @@ TEST_F(AgentSignIn, SignOutWritesNothingAndClosesBothConnections) {
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kConnection, 2, vywire::kEventClosed));
   TransportRig::Advance(kReconnectMs);
   TransportRig::Advance(kKeepAliveMs);
-  EXPECT_TRUE(FramesOf(tas, kLogout).empty());
+  EXPECT_TRUE(FramesOf(tas, vycmd::kLogout).empty());
   EXPECT_EQ(tas.connections_accepted(), 1u);
   EXPECT_EQ(mts.connections_accepted(), 1u);
   EXPECT_TRUE(log.WaitFor("==TAS UserLogout"));
@@ -408,13 +404,13 @@ TEST_F(AgentSignIn, SignInRefusedAfterAReconnectDoesNotStopTheNextSignInCall) {
   tas.CloseConnections();
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kConnection, 1, vywire::kEventClosed));
   TransportRig::Advance(kReconnectMs);
-  ASSERT_TRUE(WaitForCommand(tas, kLogin, 2));
+  ASSERT_TRUE(WaitForCommand(tas, vycmd::kLogin, 2));
   ASSERT_TRUE(handler.WaitFor(HandlerEvent::kPacket, 3));  // both sign-in answers, then the refusal
 
   AnswerLogins(0, 77, kToken);
   const uint32_t cseq = Login();
-  ASSERT_TRUE(WaitForCommand(tas, kLogin, 3));
-  EXPECT_EQ(FramesOf(tas, kLogin)[2].cseq, cseq);
+  ASSERT_TRUE(WaitForCommand(tas, vycmd::kLogin, 3));
+  EXPECT_EQ(FramesOf(tas, vycmd::kLogin)[2].cseq, cseq);
   EXPECT_TRUE(log.WaitFor("===TAS login successed!", 2));
 }
 

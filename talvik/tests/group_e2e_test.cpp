@@ -17,14 +17,15 @@
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "korvo/IKorvoCommon.h"
 #include "raw_signalling_client.h"
+#include "recording_notify.h"
 #include "redpack.pb.h"
 #include "roomserver.pb.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/push_injection.h"
 #include "signalling/signalling_stand_in.h"
-#include "recording_notify.h"
 #include "terminal_protocol.pb.h"
 #include "transport_harness.h"
 #include "user_management_service.pb.h"
@@ -44,13 +45,6 @@ constexpr uint64_t kCarol = 10003;  // never signs in
 constexpr uint64_t kDave = 10004;   // never signs in
 const std::string kAliceDigest = "7abdccbea8473767e91378e37850d296";
 const std::string kBobDigest = "2acba7f51acfd4fd5102ad090fc612ee";
-
-constexpr uint16_t kCmdUplinkMessage = 0x4221;
-constexpr uint16_t kCmdDownlinkMessage = 0x4222;
-constexpr uint16_t kCmdUplinkGroupMessage = 0x4223;
-constexpr uint16_t kCmdDownlinkGroupMessage = 0x4224;
-constexpr uint16_t kCmdJoinGroupVerify = 0x414B;
-constexpr uint16_t kCmdInviteJoinGroup = 0x4151;
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
@@ -183,7 +177,7 @@ TEST_F(GroupEndToEnd, OneToOneMessagesTravelBothWays) {
   std::memcpy(record->message, "hi\0there", 8);
   ExpectAnswer("RecvMsg_RecvSendMessageResponse", korvo->UplinkMessage(record.get()),
                [](const RecordedCall& call) { EXPECT_EQ(call.As<Result_t>().code, 0); });
-  const std::optional<WireFrame> pushed = BobGets(kCmdDownlinkMessage);
+  const std::optional<WireFrame> pushed = BobGets(vycmd::kDownlinkMessage);
   ASSERT_TRUE(pushed);
   const auto delivered = Parsed<mts::DownlinkMessageRequest>(pushed->body);
   EXPECT_EQ(delivered.from_user_id(), kAlice);
@@ -196,7 +190,7 @@ TEST_F(GroupEndToEnd, OneToOneMessagesTravelBothWays) {
   reply.set_is_online(1);
   reply.set_message("hello Alice");
   reply.set_message_type(1);
-  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, kCmdUplinkMessage, reply)->status,
+  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, reply)->status,
             200);
   ExpectCall("RecvMsg_RecvMessage", [](const RecordedCall& call) {
     const auto& r = call.As<ChatMessage_s>();
@@ -219,7 +213,7 @@ TEST_F(GroupEndToEnd, GroupMessagesReachTheOtherMembers) {
   Put(record->message, "Gig!");
   ExpectAnswer("RecvMsg_RecvSendGroupMsgResponse", korvo->UplinkGroupMessage(record.get()),
                [](const RecordedCall& call) { EXPECT_EQ(call.As<Result_t>().code, 0); });
-  const std::optional<WireFrame> pushed = BobGets(kCmdDownlinkGroupMessage);
+  const std::optional<WireFrame> pushed = BobGets(vycmd::kDownlinkGroupMessage);
   ASSERT_TRUE(pushed);
   const auto delivered = Parsed<mts::DownlinkGroupMessageRequest>(pushed->body);
   EXPECT_EQ(delivered.from_user_id(), kAlice);
@@ -232,7 +226,7 @@ TEST_F(GroupEndToEnd, GroupMessagesReachTheOtherMembers) {
   reply.mutable_group_id()->set_type(vy_im_group::GENERIC_GROUP_TYPE);
   reply.set_message("I'll bring the drums");
   ASSERT_EQ(
-      bob->Request(RawSignallingClient::Server::kMessageTransfer, kCmdUplinkGroupMessage, reply)->status,
+      bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, reply)->status,
       200);
   ExpectCall("RecvMsg_RecvGroupMsg", [&](const RecordedCall& call) {
     const auto& r = call.As<GroupChatMessage_s>();
@@ -246,7 +240,7 @@ TEST_F(GroupEndToEnd, GroupMessagesReachTheOtherMembers) {
   devserver::AddChatGroup(service.directory(), kCarol, "Carol's", {});
   reply.mutable_group_id()->set_number(band + 1);
   EXPECT_EQ(
-      bob->Request(RawSignallingClient::Server::kMessageTransfer, kCmdUplinkGroupMessage, reply)->status,
+      bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, reply)->status,
       403);
 }
 
@@ -258,17 +252,19 @@ TEST_F(GroupEndToEnd, HistoryAnswersCarryWhatWasSent) {
     message.set_to_user_id(kAlice);
     message.set_is_online(1);
     message.set_message(text);
-    ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, kCmdUplinkMessage, message)->status,
-              200);
+    ASSERT_EQ(
+        bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, message)->status,
+        200);
   }
   mts::UplinkGroupMessageRequest group_message;
   group_message.set_from_user_id(kBob);
   group_message.mutable_group_id()->set_number(band);
   group_message.mutable_group_id()->set_type(vy_im_group::GENERIC_GROUP_TYPE);
   group_message.set_message("to the band");
-  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, kCmdUplinkGroupMessage, group_message)
-                ->status,
-            200);
+  ASSERT_EQ(
+      bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, group_message)
+          ->status,
+      200);
 
   HistoryMessageFromUserRequest_s from_bob{};
   from_bob.from_user_id = kBob;
@@ -320,7 +316,7 @@ TEST_F(GroupEndToEnd, StoredNoticesAreReplayedAfterTheSignIn) {
   ask.set_group_id(closed);
   ask.set_verify_type(1);
   ask.set_verify_msg("let me in");
-  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kTerminalAccess, kCmdJoinGroupVerify, ask)->status,
+  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kJoinGroupVerify, ask)->status,
             200);
   SignAliceIn();
   HistoryMessageFromUserRequest_s notices{};
@@ -348,7 +344,7 @@ TEST_F(GroupEndToEnd, StoredNoticesAreReplayedAfterTheSignIn) {
     EXPECT_EQ(+call.As<GroupMemberEvent_s>().user_id, kBob);
   });
   const std::optional<WireFrame> joined = bob->WaitForPush([](const WireFrame& f) {
-    return f.cmd == kCmdDownlinkGroupMessage &&
+    return f.cmd == vycmd::kDownlinkGroupMessage &&
            Parsed<mts::DownlinkGroupMessageRequest>(f.body).message_type() == 1001;
   });
   EXPECT_TRUE(joined);
@@ -776,7 +772,7 @@ TEST_F(GroupEndToEnd, GroupChangesReachTheMembersAsEvents) {
     EXPECT_STREQ(r.notice, "Rehearsal at eight");
   });
   EXPECT_TRUE(bob->WaitForPush([](const WireFrame& f) {
-    return f.cmd == kCmdDownlinkGroupMessage &&
+    return f.cmd == vycmd::kDownlinkGroupMessage &&
            Parsed<mts::DownlinkGroupMessageRequest>(f.body).message_type() == 1009;
   }));
 
@@ -786,7 +782,7 @@ TEST_F(GroupEndToEnd, GroupChangesReachTheMembersAsEvents) {
   invitation.set_group_id(bobs);
   invitation.add_user_id(kAlice);
   ASSERT_EQ(
-      bob->Request(RawSignallingClient::Server::kTerminalAccess, kCmdInviteJoinGroup, invitation)->status,
+      bob->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kInviteJoinGroup, invitation)->status,
       200);
   ExpectCall("OnInviteJoinGroupRequest", [&](const RecordedCall& call) {
     EXPECT_EQ(+call.As<InviteJoinGroupInfo>().admin_id, kBob);

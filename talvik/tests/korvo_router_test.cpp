@@ -1,15 +1,18 @@
 // The packet router between the event agent and the host: room, link-mic and red-packet answers
-// go to the room dispatcher, everything else to the IM dispatcher (which announces every frame);
-// transport events reach the host's callback object as they are, and nothing reaches a host that
-// has not been set.
+// (as the command table has them) go to the room dispatcher, everything else to the IM dispatcher (which
+// announces every frame); transport events reach the host's callback object as they are, and nothing reaches
+// a host that has not been set.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
+#include "im_callback/im_routes.h"
 #include "lifecycle/message_router.h"
 #include "recording_notify.h"
+#include "show_callback/room_routes.h"
 #include "transport/packet.h"
 #include "transport_harness.h"
 
@@ -24,13 +27,18 @@ vywire::Packet Frame(uint16_t cmd_id, uint8_t mode = vywire::kModeAnswer, uint32
   return packet;
 }
 
-TEST(PacketRouter, RoomRangesGoToTheRoomDispatcherAndTheRestToTheImDispatcher) {
+// A room answer, a red-packet answer, the two group pushes (which carry room events) and a number
+// without a row.
+TEST(PacketRouter, TheCommandTableChoosesTheDispatcher) {
   struct Case {
     uint16_t cmd_id;
     bool room;
   };
-  const Case cases[] = {{0x3000, false}, {0x3001, true}, {0x3FFF, true},  {0x4000, false},
-                        {0x4400, true},  {0x440F, true}, {0x4410, false}, {0x4224, false}};
+  const Case cases[] = {{vycmd::kEnterChannel, true},
+                        {vycmd::kGetRedPackList, true},
+                        {vycmd::kDownlinkGroupMessage, false},
+                        {vycmd::kRoomGroupMessage, false},
+                        {0x3FFF, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cmd_id);
     EXPECT_EQ(KORVO_MessageHandler::IsRoomCommand(c.cmd_id), c.room);
@@ -44,7 +52,21 @@ TEST(PacketRouter, RoomRangesGoToTheRoomDispatcherAndTheRestToTheImDispatcher) {
   }
 }
 
-TEST(PacketRouter, EveryReceivedFrameIsLoggedWithItsHeader) {
+// Each dispatcher serves only commands the table gives it, so none of its routes is out of reach.
+TEST(PacketRouter, EveryRouteOfADispatcherIsOneTheTableSendsThere) {
+  for (const talvik::ImRouteSet& family : talvik::ImRouteFamilies()) {
+    for (const auto* routes : {&family.server_requests, &family.answers}) {
+      for (const talvik::ImRoute& route : *routes) {
+        EXPECT_FALSE(KORVO_MessageHandler::IsRoomCommand(route.cmd_id)) << vycmd::NameOf(route.cmd_id);
+      }
+    }
+  }
+  for (const talvik::RoomRoute& route : talvik::RoomAnswerRoutes()) {
+    EXPECT_TRUE(KORVO_MessageHandler::IsRoomCommand(route.cmd_id)) << vycmd::NameOf(route.cmd_id);
+  }
+}
+
+TEST(PacketRouter, EveryReceivedFrameIsLoggedWithItsHeaderAndName) {
   vytest::LogCapture log;
   RecordingNotify notify;
   KORVO_MessageHandler router;
@@ -53,7 +75,7 @@ TEST(PacketRouter, EveryReceivedFrameIsLoggedWithItsHeader) {
   packet.header.len = 5;
   packet.body = "12345";
   router.OnPacket(packet);
-  EXPECT_EQ(log.Count("[cmd_id: 0x4105 mod:2 error:200 len:5]"), 1u);
+  EXPECT_EQ(log.Count("[cmd_id: 0x4105 mod:2 error:200 len:5] GetFriendList"), 1u);
 }
 
 TEST(PacketRouter, TransportEventsReachTheHostAsTheyAre) {

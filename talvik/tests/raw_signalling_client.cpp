@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "terminal_protocol.pb.h"
 
 namespace vytest {
@@ -18,8 +19,6 @@ namespace {
 constexpr uint16_t kClientKind = 4;
 constexpr uint8_t kModeRequest = 1;
 constexpr uint8_t kModeAnswer = 2;
-constexpr uint16_t kCmdLogin = 0x4101;
-constexpr uint16_t kCmdMtsLogin = 0x4201;
 constexpr uint16_t kStatusOk = 200;
 
 int Connect(int port) {
@@ -64,7 +63,7 @@ bool RawSignallingClient::SignIn(const std::string& account, const std::string& 
   login.set_password(digest);
   login.set_online_state(1);
   login.set_terminal_type(6);
-  const auto answer = Request(Server::kTerminalAccess, kCmdLogin, login);
+  const auto answer = Request(Server::kTerminalAccess, vycmd::kLogin, login);
   TerminalProtocol::LoginResponse signed_in;
   if (!answer || !signed_in.ParseFromString(answer->body) || signed_in.result().code() != 0) return false;
   user_id_ = signed_in.user_id();
@@ -73,7 +72,7 @@ bool RawSignallingClient::SignIn(const std::string& account, const std::string& 
   mts_login.set_user_id(user_id_);
   mts_login.set_dev_type(6);
   mts_login.set_token(signed_in.token());
-  const auto mts_answer = Request(Server::kMessageTransfer, kCmdMtsLogin, mts_login);
+  const auto mts_answer = Request(Server::kMessageTransfer, vycmd::kMtsLogin, mts_login);
   return mts_answer && mts_answer->status == kStatusOk;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "korvo/IKorvoCommon.h"
 #include "raw_signalling_client.h"
 #include "room_recording_notify.h"
@@ -31,11 +32,6 @@ constexpr uint64_t kBob = 20002;    // in the audience, through the raw client
 constexpr uint64_t kRoom = 5000;
 const std::string kAliceDigest = "7abdccbea8473767e91378e37850d296";
 const std::string kBobDigest = "2acba7f51acfd4fd5102ad090fc612ee";
-
-constexpr uint16_t kCmdSubscribe = 0x4211;
-constexpr uint16_t kCmdGroupMessage = 0x4224;
-constexpr uint16_t kCmdEnterChannel = 0x3008;
-constexpr uint16_t kCmdControlMicQueue = 0x3503;
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
@@ -108,15 +104,16 @@ class RoomEndToEnd : public testing::Test {
     vy_im_group::GroupId* group = subscribe.add_groupid_list();
     group->set_number(kRoom);
     group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
-    const auto subscribed =
-        bob.Request(RawSignallingClient::Server::kMessageTransfer, kCmdSubscribe, subscribe);
+    const auto subscribed = bob.Request(RawSignallingClient::Server::kMessageTransfer,
+                                        vycmd::kRegisterInterestGroupId, subscribe);
     ASSERT_TRUE(subscribed && subscribed->status == 200);
     if (!enter) return;
     rs::enter_info request;
     request.set__uid(kBob);
     request.set__channel_id(kRoom);
     request.set__cmd(rs::platform_pc);
-    const auto entered = bob.Request(RawSignallingClient::Server::kTerminalAccess, kCmdEnterChannel, request);
+    const auto entered =
+        bob.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, request);
     ASSERT_TRUE(entered && entered->status == 200);
   }
 
@@ -128,7 +125,7 @@ class RoomEndToEnd : public testing::Test {
     vy_mts::DownlinkGroupMessageRequest group;
     Message event;
     const auto push = bob.WaitForPush([&](const devserver::WireFrame& frame) {
-      return frame.cmd == kCmdGroupMessage && group.ParseFromString(frame.body) &&
+      return frame.cmd == vycmd::kDownlinkGroupMessage && group.ParseFromString(frame.body) &&
              group.message_type() == type && event.ParseFromString(group.message()) && which(event);
     });
     EXPECT_TRUE(push.has_value()) << "room event " << type;
@@ -211,7 +208,7 @@ TEST_F(RoomEndToEnd, GiftsAndTheMicrophoneQueueAreSeenByEveryone) {
   take.set__channel_id(kRoom);
   take.set__type(rs::queue_mic_mode);
   take.set__action(1);
-  const auto taken = bob.Request(RawSignallingClient::Server::kTerminalAccess, kCmdControlMicQueue, take);
+  const auto taken = bob.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kControlMicQueue, take);
   ASSERT_TRUE(taken && taken->status == 200);
   const rs::notify_control_mic queue = BobSees<rs::notify_control_mic>(bob, 2006);
   ASSERT_EQ(queue._mic_users_size(), 1);
@@ -274,7 +271,7 @@ TEST_F(RoomEndToEnd, TheRoomServiceChecksWhoAsks) {
   rs::enter_info elsewhere;
   elsewhere.set__uid(kBob);
   elsewhere.set__channel_id(kRoom + 1);
-  EXPECT_EQ(status(kCmdEnterChannel, elsewhere), 404);
+  EXPECT_EQ(status(vycmd::kEnterChannel, elsewhere), 404);
 
   // Once black-listed by the anchor, Bob is out and cannot come back.
   AliceJoinsTheGroup();
@@ -289,7 +286,7 @@ TEST_F(RoomEndToEnd, TheRoomServiceChecksWhoAsks) {
   rs::enter_info again;
   again.set__uid(kBob);
   again.set__channel_id(kRoom);
-  EXPECT_EQ(status(kCmdEnterChannel, again), 403);
+  EXPECT_EQ(status(vycmd::kEnterChannel, again), 403);
 }
 
 // One call of each room request slot, and the callback its answer reaches.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "transport/agent_base.h"
 #include "transport/frame_codec.h"
 #include "transport/io_buffer.h"
@@ -69,11 +70,16 @@ TEST(Sequence, RunsFromOneAndSkipsAllOnes) {
   for (const auto& [previous, next] : steps) EXPECT_EQ(SequenceAfter(previous), next) << previous;
 }
 
+// The server the command table names; no agent for a number without a row.
 TEST(Routing, AgentNameOfCommand) {
   const std::pair<uint16_t, const char*> table[] = {
-      {0x4100, ""},    {0x4101, "TAS"}, {0x41FF, "TAS"}, {0x4200, ""},    {0x4201, "MTS"},
-      {0x42FF, "MTS"}, {0x3000, ""},    {0x3001, "TAS"}, {0x3FFF, "TAS"}, {0x4300, ""},
-      {0x43FF, ""},    {0x4400, "TAS"}, {0x440F, "TAS"}, {0x4410, ""},    {0x0000, ""},
+      {vycmd::kLogin, "TAS"},
+      {vycmd::kEnterChannel, "TAS"},
+      {vycmd::kSendRedPack, "TAS"},
+      {vycmd::kUplinkMessage, "MTS"},
+      {vycmd::kMtsLogin, "MTS"},
+      {0x41F0, ""},
+      {0x0000, ""},
   };
   for (const auto& [cmd, agent] : table) EXPECT_EQ(AgentNameOf(cmd), agent) << std::hex << cmd;
 }

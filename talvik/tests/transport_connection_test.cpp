@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/command_table.h"
 #include "peer/loopback_peer.h"
 #include "transport/agent_group.h"
 #include "transport/agent_mgr.h"
@@ -26,7 +27,8 @@ using vytest::HandlerEvent;
 using vytest::kPatience;
 using Reply = LoopbackPeer::Reply;
 
-constexpr uint16_t kProbeCmd = 0x41F0;
+// A command the peer only records, travelling behind what a test wrote.
+constexpr uint16_t kProbeCmd = vycmd::kGetUserOnlineState;
 
 uint32_t Request(uint16_t cmd, const std::string& body = std::string(), uint8_t mode = kModeRequest) {
   return SendRequest(cmd, body.data(), static_cast<uint32_t>(body.size()), mode, 0);
@@ -241,12 +243,12 @@ TEST_F(ConnectionTest, KeepAlivesGoOutOncePerPeriodWhileLoggedIn) {
   for (const auto& step : steps) {
     rig_->Advance(step.advance);
     FlushToPeer();
-    EXPECT_EQ(FramesOf(vytest::kKeepAliveCmd), step.keepalives) << vytest::FakeTick::Now();
+    EXPECT_EQ(FramesOf(vycmd::kKeepAlive), step.keepalives) << vytest::FakeTick::Now();
   }
 }
 
 TEST_F(ConnectionTest, ALoggedInConnectionSilentForMoreThan45SecondsIsClosedAndReconnects) {
-  peer_.SetReply(vytest::kKeepAliveCmd, Reply::kSwallow);  // keep-alives bring no answer
+  peer_.SetReply(vycmd::kKeepAlive, Reply::kSwallow);  // keep-alives bring no answer
   ASSERT_TRUE(rig_->ConnectAndLogIn(peer_.address()));
   rig_->Advance(45000);
   EXPECT_EQ(handler().Count(HandlerEvent::kConnection, kEventClosed), 0u);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "transport/agent_base.h"
 #include "transport/agent_group.h"
 #include "transport/agent_mgr.h"
@@ -69,13 +70,16 @@ TEST(AgentGroupTest, ChoosesTheQueueFromTheCurrentItem) {
     uint16_t cmd;
     AgentGroup::Queue queue;
   };
+  // Received frames wait where the command table says, a number without a row with the rest
+  // received; anything but a received frame waits with the others.
   const Case table[] = {
-      {kRecv, 0x300D, AgentGroup::kQueueGifts},   {kRecv, 0x3007, AgentGroup::kQueueGifts},
-      {kRecv, 0x3016, AgentGroup::kQueueGifts},   {kRecv, 0x3008, AgentGroup::kQueueRoom},
-      {kRecv, 0x3001, AgentGroup::kQueueRoom},    {kRecv, 0x3FFF, AgentGroup::kQueueRoom},
-      {kRecv, 0x4222, AgentGroup::kQueueReceived}, {kRecv, 0x4401, AgentGroup::kQueueReceived},
-      {kRecv, 0x3000, AgentGroup::kQueueReceived}, {kTimeOut, 0x300D, AgentGroup::kQueueOther},
-      {kSend, 0x3008, AgentGroup::kQueueOther},
+      {kRecv, vycmd::kSendGift, AgentGroup::kQueueGifts},
+      {kRecv, vycmd::kEnterChannel, AgentGroup::kQueueRoom},
+      {kRecv, vycmd::kDownlinkMessage, AgentGroup::kQueueReceived},
+      {kRecv, vycmd::kSendRedPack, AgentGroup::kQueueReceived},
+      {kRecv, 0x3FFF, AgentGroup::kQueueReceived},
+      {kTimeOut, vycmd::kSendGift, AgentGroup::kQueueOther},
+      {kSend, vycmd::kEnterChannel, AgentGroup::kQueueOther},
   };
   for (const Case& c : table) {
     MessageItem item;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "commands/command_table.h"
 #include "transport/agent_group.h"
 #include "transport/agent_mgr.h"
 #include "transport/agent_mq.h"
@@ -115,14 +116,14 @@ bool RecordingHandler::WaitFor(HandlerEvent::Kind kind, size_t count, int32_t co
 }
 
 void StandInAgent::OnFrame(const vywire::Packet& packet) {
-  if (packet.header.cmd_id == kLoginCmd && packet.header.mode == vywire::kModeAnswer &&
+  if (packet.header.cmd_id == vycmd::kLogin && packet.header.mode == vywire::kModeAnswer &&
       packet.header.error == vywire::kStatusOk) {
     set_connect_state(vywire::kStateLoggedIn);
   }
 }
 
 void StandInAgent::SendKeepAlive() {
-  if (KeepAliveDue()) vywire::SendRequest(kKeepAliveCmd, nullptr, 0, vywire::kModeRequest, 0);
+  if (KeepAliveDue()) vywire::SendRequest(vycmd::kKeepAlive, nullptr, 0, vywire::kModeRequest, 0);
 }
 
 TransportRig::TransportRig(bool fake_tick, std::function<void(vywire::TransportTiming&)> shape) {
@@ -160,7 +161,7 @@ bool TransportRig::Connect(const std::string& address) {
 
 bool TransportRig::ConnectAndLogIn(const std::string& address) {
   if (!Connect(address)) return false;
-  vywire::SendRequest(kLoginCmd, "login", 5, vywire::kModeRequest, 0);
+  vywire::SendRequest(vycmd::kLogin, "login", 5, vywire::kModeRequest, 0);
   return log_.WaitFor("set_connect_state connected->login");
 }
 

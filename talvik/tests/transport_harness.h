@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "transport/agent_base.h"
 #include "transport/message_handler.h"
 #include "transport/timing.h"
@@ -88,12 +89,10 @@ class RecordingHandler : public vywire::IMessageHandler {
   std::vector<HandlerEvent> events_;
 };
 
-// Commands the stand-in agent knows: an answer with status 200 to kLoginCmd logs it in.
-constexpr uint16_t kLoginCmd = 0x4101;
-constexpr uint16_t kKeepAliveCmd = 0x4102;
+// Commands the stand-in agent knows: an answer with status 200 to vycmd::kLogin logs it in.
 
 // A server agent reduced to what the base leaves to it: it logs in on a successful answer to
-// kLoginCmd and sends kKeepAliveCmd once per keep-alive period.
+// vycmd::kLogin and sends vycmd::kKeepAlive once per keep-alive period.
 class StandInAgent : public vywire::AgentBase {
  public:
   StandInAgent() : AgentBase("TAS") {}

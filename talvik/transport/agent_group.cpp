@@ -7,6 +7,7 @@
 #include "agent_base.h"
 #include "agent_mgr.h"
 #include "clock.h"
+#include "commands/command_table.h"
 
 namespace vywire {
 
@@ -62,10 +63,17 @@ AgentBase* AgentGroup::Find(const std::string& name) {
 
 AgentGroup::Queue AgentGroup::QueueFor(const MessageItem& item) {
   if (item.kind != kRecv) return kQueueOther;
-  const uint16_t cmd = item.packet.header.cmd_id;
-  if (cmd == 0x3007 || cmd == 0x3016 || cmd == 0x300D) return kQueueGifts;
-  if (cmd < 0x3001 || cmd > 0x3FFF) return kQueueReceived;
-  return kQueueRoom;
+  const vycmd::Command* command = vycmd::Find(item.packet.header.cmd_id);
+  if (command == nullptr) return kQueueReceived;
+  switch (command->queue) {
+    case vycmd::Queue::kGifts:
+      return kQueueGifts;
+    case vycmd::Queue::kRoom:
+      return kQueueRoom;
+    case vycmd::Queue::kReceived:
+      break;
+  }
+  return kQueueReceived;
 }
 
 int AgentGroup::Post(MessagePtr message) {

@@ -44,6 +44,7 @@ class AgentGroup : public Select, public vybase::Thread {
   AgentBase* Find(const std::string& name);
 
   int Post(MessagePtr message);
+  // The queue of a received frame is its command's, as the command table has it.
   static Queue QueueFor(const MessageItem& item);
   size_t queued(Queue queue);
 

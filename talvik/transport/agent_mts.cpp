@@ -8,6 +8,7 @@
 #include "agent_mgr.h"
 #include "agent_tas.h"
 #include "clock.h"
+#include "commands/command_table.h"
 #include "send.h"
 
 namespace vywire {
@@ -34,7 +35,8 @@ void SendGroups(uint64_t user_id, const std::map<uint64_t, uint32_t>& groups) {
     LOG(INFO) << "subscribe group " << number << " " << type << " " << user_id;
   }
   const std::string body = request.SerializePartialAsString();
-  SendRequest(kCmdMtsSubscribe, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
+  SendRequest(vycmd::kRegisterInterestGroupId, body.data(), static_cast<uint32_t>(body.size()), kModeRequest,
+              0);
 }
 
 }  // namespace
@@ -115,16 +117,20 @@ void AgentMTS::SendLoginRequest() {
   request.set_dev_type(terminal_type_);
   request.set_token(token_);
   const std::string body = request.SerializePartialAsString();
-  SendRequest(kCmdMtsLogin, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
+  SendRequest(vycmd::kMtsLogin, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
 }
 
 void AgentMTS::OnFrame(const Packet& packet) {
   switch (packet.header.cmd_id) {
-    case kCmdMtsSubscribe: OnSubscribeGroups(packet); break;
-    case kCmdMtsUnsubscribe: OnUnsubscribeGroups(packet); break;
+    case vycmd::kRegisterInterestGroupId:
+      OnSubscribeGroups(packet);
+      break;
+    case vycmd::kUnRegisterInterestGroupId:
+      OnUnsubscribeGroups(packet);
+      break;
     default: break;
   }
-  if (fd_ >= 0 && packet.header.cmd_id == kCmdMtsLogin) OnLoginResponse(packet);
+  if (fd_ >= 0 && packet.header.cmd_id == vycmd::kMtsLogin) OnLoginResponse(packet);
 }
 
 void AgentMTS::OnSubscribeGroups(const Packet& packet) {
@@ -165,12 +171,12 @@ void AgentMTS::Resubscribe() {
 }
 
 void AgentMTS::SendKeepAlive() {
-  if (KeepAliveDue()) SendRequest(kCmdMtsKeepAlive, nullptr, 0, kModeRequest, 0);
+  if (KeepAliveDue()) SendRequest(vycmd::kMtsKeepAlive, nullptr, 0, kModeRequest, 0);
 }
 
 void AgentMTS::OnRequestTimeout(const Packet& packet) {
-  if (packet.header.cmd_id == kCmdMtsLogin) SendLoginRequest();
-  if (packet.header.cmd_id == kCmdMtsSubscribe) Resubscribe();
+  if (packet.header.cmd_id == vycmd::kMtsLogin) SendLoginRequest();
+  if (packet.header.cmd_id == vycmd::kRegisterInterestGroupId) Resubscribe();
 }
 
 void AgentMTS::ResetLogin() {

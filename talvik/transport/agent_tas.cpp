@@ -4,6 +4,7 @@
 
 #include "agent_mgr.h"
 #include "clock.h"
+#include "commands/command_table.h"
 #include "send.h"
 #include "terminal_protocol.pb.h"
 
@@ -81,7 +82,7 @@ void AgentTAS::SendLoginRequest() {
 
 void AgentTAS::WriteLoginFrame(std::string body) {
   if (!host_login_frame_) {
-    SendRequest(kCmdTasLogin, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
+    SendRequest(vycmd::kLogin, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
     return;
   }
   // The host's frame keeps its header and number; only the body is written anew.
@@ -97,8 +98,12 @@ void AgentTAS::WriteLoginFrame(std::string body) {
 void AgentTAS::OnFrame(const Packet& packet) {
   if (fd_ < 0) return;
   switch (packet.header.cmd_id) {
-    case kCmdTasLogin: OnLoginResponse(packet); break;
-    case kCmdTasKickOffline: OnKickUserOffline(packet); break;
+    case vycmd::kLogin:
+      OnLoginResponse(packet);
+      break;
+    case vycmd::kKickOffline:
+      OnKickUserOffline(packet);
+      break;
     default: break;
   }
 }
@@ -145,11 +150,11 @@ void AgentTAS::SendKeepAlive() {
   TerminalProtocol::KeepaliveRequest request;
   request.set_user_id(login_.user_id);
   const std::string body = request.SerializePartialAsString();
-  SendRequest(kCmdTasKeepAlive, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
+  SendRequest(vycmd::kKeepAlive, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
 }
 
 void AgentTAS::OnRequestTimeout(const Packet& packet) {
-  if (packet.header.cmd_id == kCmdTasLogin) SendLoginRequest();
+  if (packet.header.cmd_id == vycmd::kLogin) SendLoginRequest();
 }
 
 void AgentTAS::ResetLogin() {

@@ -15,9 +15,6 @@
 namespace vywire {
 
 // Commands this agent sends or watches.
-constexpr uint16_t kCmdTasLogin = 0x4101;
-constexpr uint16_t kCmdTasKeepAlive = 0x4102;
-constexpr uint16_t kCmdTasKickOffline = 0x4104;
 
 // Close code of both server agents when the user was signed in elsewhere.
 constexpr int kCloseKicked = 100;

@@ -4,6 +4,7 @@
 
 #include "agent_mgr.h"
 #include "clock.h"
+#include "commands/command_table.h"
 #include "message.h"
 
 namespace vywire {
@@ -45,12 +46,9 @@ uint32_t Post(int32_t kind, uint16_t cmd_id, const void* body, uint32_t body_len
 }  // namespace
 
 std::string AgentNameOf(uint16_t cmd_id) {
-  if ((cmd_id >= 0x4101 && cmd_id <= 0x41FF) || (cmd_id >= 0x3001 && cmd_id <= 0x3FFF) ||
-      (cmd_id >= 0x4400 && cmd_id <= 0x440F)) {
-    return kAgentTas;
-  }
-  if (cmd_id >= 0x4201 && cmd_id <= 0x42FF) return kAgentMts;
-  return std::string();
+  const vycmd::Command* command = vycmd::Find(cmd_id);
+  if (command == nullptr) return std::string();
+  return command->server == vycmd::Server::kTas ? kAgentTas : kAgentMts;
 }
 
 uint32_t SequenceAfter(uint32_t previous) {

@@ -12,8 +12,8 @@ extern const char kAgentTas[];  // "TAS"
 extern const char kAgentMts[];  // "MTS"
 extern const char kAgentMq[];   // "MQ"
 
-// The connection a command travels on: "TAS", "MTS" or empty (no agent: the message
-// ends with error 404).
+// The connection a command travels on, as the command table has it: "TAS", "MTS", or empty for
+// a number without a row (no agent: the message ends with error 404).
 std::string AgentNameOf(uint16_t cmd_id);
 
 // Process-wide sequence numbers: 1, 2, ..., 0xFFFFFFFE, 0, 1, ...

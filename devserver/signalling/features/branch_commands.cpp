@@ -3,6 +3,7 @@
 // friends go to cannot be deleted; the friends of a deleted branch move there.
 #include <cstdint>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/signed_in_user.h"
 #include "terminal_protocol.pb.h"
@@ -11,11 +12,6 @@ namespace devserver {
 namespace {
 
 namespace tp = TerminalProtocol;
-
-constexpr uint16_t kCmdAddBranch = 0x4111;
-constexpr uint16_t kCmdDeleteBranch = 0x4112;
-constexpr uint16_t kCmdUpdateBranchName = 0x4113;
-constexpr uint16_t kCmdGetBranchList = 0x411B;
 
 void GetBranchList(Exchange& exchange) {
   tp::GetBranchListRequest request;
@@ -88,10 +84,10 @@ void UpdateBranchName(Exchange& exchange) {
 }
 
 void AddBranchCommands(CommandTable& table) {
-  table.Add(kCmdGetBranchList, &GetBranchList);
-  table.Add(kCmdAddBranch, &AddBranch);
-  table.Add(kCmdDeleteBranch, &DeleteBranch);
-  table.Add(kCmdUpdateBranchName, &UpdateBranchName);
+  table.Add(vycmd::kGetBranchList, &GetBranchList);
+  table.Add(vycmd::kAddBranch, &AddBranch);
+  table.Add(vycmd::kDeleteBranch, &DeleteBranch);
+  table.Add(vycmd::kUpdateBranchName, &UpdateBranchName);
 }
 
 const FeatureRegistration kBranches(Server::kTerminalAccess, &AddBranchCommands);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/signed_in_user.h"
 #include "signalling/terminal_result.h"
@@ -14,19 +15,6 @@ namespace devserver {
 namespace {
 
 namespace tp = TerminalProtocol;
-
-constexpr uint16_t kCmdGetFriendList = 0x4105;
-constexpr uint16_t kCmdAddFriend = 0x4107;
-constexpr uint16_t kCmdDeleteFriend = 0x4108;
-constexpr uint16_t kCmdUpdateFriendBranch = 0x4109;
-constexpr uint16_t kCmdGetUserInfo = 0x410A;
-constexpr uint16_t kCmdUpdateFriendRemark = 0x410B;
-constexpr uint16_t kCmdGetFriendBasicInfo = 0x410C;
-constexpr uint16_t kCmdAddFriendVerify = 0x410F;
-constexpr uint16_t kCmdAddFriendNotify = 0x4142;
-constexpr uint16_t kCmdAddFriendConfirm = 0x4143;
-constexpr uint16_t kCmdSetFriendOption = 0x4146;
-constexpr uint16_t kCmdGetFriendVerifyInfo = 0x4147;
 
 tp::AddFriendNotify FriendAdded(uint64_t user_id, uint64_t friend_id, uint32_t type, uint32_t code = 0,
                                 const std::string& text = "ok") {
@@ -126,7 +114,7 @@ void AddFriend(Exchange& exchange) {
   }
   exchange.Answer(response);
   if (response.verify_type() == kAnyoneMayAdd) {
-    exchange.Push(request.friend_id(), kCmdAddFriendNotify,
+    exchange.Push(request.friend_id(), vycmd::kAddFriendNotify,
                   FriendAdded(request.user_id(), request.friend_id(), kAnyoneMayAdd));
   }
 }
@@ -167,9 +155,9 @@ void AddFriendVerify(Exchange& exchange) {
   }
   exchange.Answer(response);
   if (verify_type == kVerificationNeeded) {
-    exchange.Push(request.friend_id(), kCmdAddFriendVerify, request);
+    exchange.Push(request.friend_id(), vycmd::kAddFriendVerify, request);
   } else if (response.is_allow() != 0) {
-    exchange.Push(request.friend_id(), kCmdAddFriendNotify,
+    exchange.Push(request.friend_id(), vycmd::kAddFriendNotify,
                   FriendAdded(request.user_id(), request.friend_id(), verify_type));
   }
 }
@@ -189,9 +177,9 @@ void AddFriendConfirm(Exchange& exchange) {
     return;
   }
   exchange.AnswerStatus(kStatusOk);
-  exchange.Push(request.friend_id(), kCmdAddFriendNotify,
-                FriendAdded(request.user_id(), request.friend_id(), kVerificationNeeded, request.result().code(),
-                            request.result().msg()));
+  exchange.Push(request.friend_id(), vycmd::kAddFriendNotify,
+                FriendAdded(request.user_id(), request.friend_id(), kVerificationNeeded,
+                            request.result().code(), request.result().msg()));
 }
 
 void DeleteFriend(Exchange& exchange) {
@@ -210,7 +198,7 @@ void DeleteFriend(Exchange& exchange) {
   tp::DeleteFriendNotify notify;
   notify.set_user_id(request.user_id());
   notify.set_friend_id(request.friend_id());
-  exchange.Push(request.friend_id(), kCmdDeleteFriend, notify);
+  exchange.Push(request.friend_id(), vycmd::kDeleteFriend, notify);
 }
 
 void UpdateFriendBranch(Exchange& exchange) {
@@ -268,17 +256,17 @@ void GetFriendVerifyInfo(Exchange& exchange) {
 }
 
 void AddFriendCommands(CommandTable& table) {
-  table.Add(kCmdGetFriendList, &GetFriendList);
-  table.Add(kCmdGetFriendBasicInfo, &GetFriendBasicInfo);
-  table.Add(kCmdGetUserInfo, &GetUserInfo);
-  table.Add(kCmdAddFriend, &AddFriend);
-  table.Add(kCmdAddFriendVerify, &AddFriendVerify);
-  table.Add(kCmdAddFriendConfirm, &AddFriendConfirm);
-  table.Add(kCmdDeleteFriend, &DeleteFriend);
-  table.Add(kCmdUpdateFriendBranch, &UpdateFriendBranch);
-  table.Add(kCmdUpdateFriendRemark, &UpdateFriendRemark);
-  table.Add(kCmdSetFriendOption, &SetFriendOption);
-  table.Add(kCmdGetFriendVerifyInfo, &GetFriendVerifyInfo);
+  table.Add(vycmd::kGetFriendList, &GetFriendList);
+  table.Add(vycmd::kGetFriendBasicInfo, &GetFriendBasicInfo);
+  table.Add(vycmd::kGetUserInfo, &GetUserInfo);
+  table.Add(vycmd::kAddFriend, &AddFriend);
+  table.Add(vycmd::kAddFriendVerify, &AddFriendVerify);
+  table.Add(vycmd::kAddFriendConfirm, &AddFriendConfirm);
+  table.Add(vycmd::kDeleteFriend, &DeleteFriend);
+  table.Add(vycmd::kUpdateFriendBranch, &UpdateFriendBranch);
+  table.Add(vycmd::kUpdateFriendRemark, &UpdateFriendRemark);
+  table.Add(vycmd::kSetFriendOption, &SetFriendOption);
+  table.Add(vycmd::kGetFriendVerifyInfo, &GetFriendVerifyInfo);
 }
 
 const FeatureRegistration kFriends(Server::kTerminalAccess, &AddFriendCommands);

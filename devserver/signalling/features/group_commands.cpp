@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/signed_in_user.h"
@@ -18,19 +19,6 @@ namespace {
 
 namespace tp = TerminalProtocol;
 namespace ums = umsProtocol;
-
-constexpr uint16_t kCmdGetGroupList = 0x4106;
-constexpr uint16_t kCmdSetGroupManager = 0x4125;
-constexpr uint16_t kCmdCreateGroup = 0x4126;
-constexpr uint16_t kCmdDeleteGroup = 0x4127;
-constexpr uint16_t kCmdUpdateGroupNotice = 0x4129;
-constexpr uint16_t kCmdGetGroupInfo = 0x412B;
-constexpr uint16_t kCmdUpdateGroupInfo = 0x412C;
-constexpr uint16_t kCmdUpdateGroupOption = 0x412F;
-constexpr uint16_t kCmdSetGroupMsgMode = 0x4144;
-constexpr uint16_t kCmdSetGroupTalkMode = 0x4145;
-constexpr uint16_t kCmdGetGroupOption = 0x4148;
-constexpr uint16_t kCmdGetGroupManagerList = 0x414A;
 
 constexpr uint32_t kEventManagerSet = 1004;
 constexpr uint32_t kEventGroupDropped = 1005;
@@ -281,18 +269,18 @@ void SetGroupMsgMode(Exchange& exchange) {
 }
 
 void AddGroupCommands(CommandTable& table) {
-  table.Add(kCmdGetGroupList, &GetGroupList);
-  table.Add(kCmdSetGroupManager, &SetGroupManager);
-  table.Add(kCmdCreateGroup, &CreateGroup);
-  table.Add(kCmdDeleteGroup, &DeleteGroup);
-  table.Add(kCmdUpdateGroupNotice, &UpdateGroupNotice);
-  table.Add(kCmdGetGroupInfo, &GetGroupInfo);
-  table.Add(kCmdUpdateGroupInfo, &UpdateGroupInfo);
-  table.Add(kCmdUpdateGroupOption, &UpdateGroupOption);
-  table.Add(kCmdSetGroupMsgMode, &SetGroupMsgMode);
-  table.Add(kCmdSetGroupTalkMode, &SetGroupTalkMode);
-  table.Add(kCmdGetGroupOption, &GetGroupOption);
-  table.Add(kCmdGetGroupManagerList, &GetGroupManagerList);
+  table.Add(vycmd::kGetGroupList, &GetGroupList);
+  table.Add(vycmd::kSetGroupManager, &SetGroupManager);
+  table.Add(vycmd::kCreateGroup, &CreateGroup);
+  table.Add(vycmd::kDeleteGroup, &DeleteGroup);
+  table.Add(vycmd::kUpdateGroupNotice, &UpdateGroupNotice);
+  table.Add(vycmd::kGetGroupInfo, &GetGroupInfo);
+  table.Add(vycmd::kUpdateGroupInfo, &UpdateGroupInfo);
+  table.Add(vycmd::kUpdateGroupOption, &UpdateGroupOption);
+  table.Add(vycmd::kSetGroupMsgMode, &SetGroupMsgMode);
+  table.Add(vycmd::kSetGroupTalkMode, &SetGroupTalkMode);
+  table.Add(vycmd::kGetGroupOption, &GetGroupOption);
+  table.Add(vycmd::kGetGroupManagerList, &GetGroupManagerList);
 }
 
 const FeatureRegistration kGroups(Server::kTerminalAccess, &AddGroupCommands);

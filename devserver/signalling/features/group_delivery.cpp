@@ -3,6 +3,7 @@
 #include <chrono>
 #include <set>
 
+#include "commands/command_table.h"
 #include "signalling/features/chat_groups.h"
 
 namespace devserver {
@@ -54,7 +55,7 @@ size_t DeliverGroupMessage(UserDirectory& directory, const std::vector<GroupReci
   for (const GroupRecipient& recipient : recipients) {
     message.mutable_group_id()->set_type(static_cast<vy_im_group::GroupType>(recipient.group_type));
     // Group messages are never acknowledged, so they go out one-way.
-    delivered += directory.PushOverMessageTransfer(recipient.user_id, kCmdDownlinkGroupMessage,
+    delivered += directory.PushOverMessageTransfer(recipient.user_id, vycmd::kDownlinkGroupMessage,
                                                    message.SerializeAsString(), kModeOneWay) != 0;
   }
   return delivered;

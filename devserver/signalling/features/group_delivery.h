@@ -13,8 +13,6 @@
 
 namespace devserver {
 
-constexpr uint16_t kCmdDownlinkGroupMessage = 0x4224;
-
 // Seconds since the epoch, as the service stamps messages.
 uint32_t ServiceClock();
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/signed_in_user.h"
@@ -18,20 +19,6 @@ namespace {
 
 namespace tp = TerminalProtocol;
 namespace ums = umsProtocol;
-
-constexpr uint16_t kCmdJoinGroup = 0x4121;
-constexpr uint16_t kCmdExitGroup = 0x4122;
-constexpr uint16_t kCmdGetGroupUserList = 0x4123;
-constexpr uint16_t kCmdKickoutGroupUser = 0x4124;
-constexpr uint16_t kCmdUpdateGroupRemark = 0x4128;
-constexpr uint16_t kCmdGetGroupUserCard = 0x412D;
-constexpr uint16_t kCmdUpdateGroupUserCard = 0x412E;
-constexpr uint16_t kCmdGetGroupUserInfo = 0x4131;
-constexpr uint16_t kCmdJoinGroupVerify = 0x414B;
-constexpr uint16_t kCmdJoinGroupConfirm = 0x414C;
-constexpr uint16_t kCmdJoinGroupNotify = 0x414D;
-constexpr uint16_t kCmdInviteJoinGroup = 0x4151;
-constexpr uint16_t kCmdInviteJoinGroupReply = 0x4152;
 
 constexpr uint32_t kEventMemberJoined = 1001;
 constexpr uint32_t kEventMemberLeft = 1002;
@@ -99,7 +86,8 @@ void JoinGroupVerify(Exchange& exchange) {
   for (const uint64_t manager : managers) {
     tp::JoinGroupVerifyRequest forwarded = request;
     forwarded.set_group_manager_id(manager);
-    PushOrStore(exchange, manager, kCmdJoinGroupVerify, forwarded, request.user_id(), kNoticeJoinGroupVerify);
+    PushOrStore(exchange, manager, vycmd::kJoinGroupVerify, forwarded, request.user_id(),
+                kNoticeJoinGroupVerify);
   }
 }
 
@@ -123,7 +111,8 @@ void JoinGroupConfirm(Exchange& exchange) {
   outcome.set_user_id(requester);
   outcome.set_group_id(request.group_id());
   outcome.set_group_manager_id(request.user_id());
-  PushOrStore(exchange, requester, kCmdJoinGroupNotify, outcome, request.user_id(), kNoticeJoinGroupOutcome);
+  PushOrStore(exchange, requester, vycmd::kJoinGroupNotify, outcome, request.user_id(),
+              kNoticeJoinGroupOutcome);
   if (!members.empty()) {
     PublishGroupEvent(exchange.directory(), request.group_id(), members, requester, kEventMemberJoined);
   }
@@ -148,7 +137,7 @@ void InviteJoinGroup(Exchange& exchange) {
     invitation.set_admin_id(request.admin_id());
     invitation.set_group_id(request.group_id());
     invitation.add_user_id(user_id);
-    exchange.Push(user_id, kCmdInviteJoinGroup, invitation);
+    exchange.Push(user_id, vycmd::kInviteJoinGroup, invitation);
   }
 }
 
@@ -164,7 +153,7 @@ void InviteJoinGroupReply(Exchange& exchange) {
   });
   exchange.AnswerStatus(status);
   if (status != kStatusOk) return;
-  exchange.Push(request.admin_id(), kCmdInviteJoinGroupReply, request);
+  exchange.Push(request.admin_id(), vycmd::kInviteJoinGroupReply, request);
   if (!members.empty()) {
     PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(),
                       kEventMemberJoined);
@@ -333,18 +322,18 @@ void UpdateGroupUserCard(Exchange& exchange) {
 }
 
 void AddGroupMemberCommands(CommandTable& table) {
-  table.Add(kCmdJoinGroup, &JoinGroup);
-  table.Add(kCmdExitGroup, &ExitGroup);
-  table.Add(kCmdGetGroupUserList, &GetGroupUserList);
-  table.Add(kCmdKickoutGroupUser, &KickoutGroupUser);
-  table.Add(kCmdUpdateGroupRemark, &UpdateGroupRemark);
-  table.Add(kCmdGetGroupUserCard, &GetGroupUserCard);
-  table.Add(kCmdUpdateGroupUserCard, &UpdateGroupUserCard);
-  table.Add(kCmdGetGroupUserInfo, &GetGroupUserInfo);
-  table.Add(kCmdJoinGroupVerify, &JoinGroupVerify);
-  table.Add(kCmdJoinGroupConfirm, &JoinGroupConfirm);
-  table.Add(kCmdInviteJoinGroup, &InviteJoinGroup);
-  table.Add(kCmdInviteJoinGroupReply, &InviteJoinGroupReply);
+  table.Add(vycmd::kJoinGroup, &JoinGroup);
+  table.Add(vycmd::kExitGroup, &ExitGroup);
+  table.Add(vycmd::kGetGroupUserList, &GetGroupUserList);
+  table.Add(vycmd::kKickoutGroupUser, &KickoutGroupUser);
+  table.Add(vycmd::kUpdateGroupRemark, &UpdateGroupRemark);
+  table.Add(vycmd::kGetGroupUserCard, &GetGroupUserCard);
+  table.Add(vycmd::kUpdateGroupUserCard, &UpdateGroupUserCard);
+  table.Add(vycmd::kGetGroupUserInfo, &GetGroupUserInfo);
+  table.Add(vycmd::kJoinGroupVerify, &JoinGroupVerify);
+  table.Add(vycmd::kJoinGroupConfirm, &JoinGroupConfirm);
+  table.Add(vycmd::kInviteJoinGroup, &InviteJoinGroup);
+  table.Add(vycmd::kInviteJoinGroupReply, &InviteJoinGroupReply);
 }
 
 const FeatureRegistration kGroupMembers(Server::kTerminalAccess, &AddGroupMemberCommands);

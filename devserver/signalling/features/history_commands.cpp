@@ -2,6 +2,7 @@
 // a sender, the whole conversation), the counts per sender, and the history of a group he belongs
 // to or subscribed.
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/message_store.h"
@@ -9,10 +10,6 @@
 
 namespace devserver {
 namespace {
-
-constexpr uint16_t kCmdHistoryGroupMessage = 0x4227;
-constexpr uint16_t kCmdHistoryMessageCount = 0x4231;
-constexpr uint16_t kCmdHistoryFromUser = 0x4232;
 
 void GetHistoryFromUser(Exchange& exchange) {
   vy_mts::HistoryMessageFromUserRequest request;
@@ -51,9 +48,9 @@ void GetGroupHistory(Exchange& exchange) {
 }
 
 void AddHistoryCommands(CommandTable& table) {
-  table.Add(kCmdHistoryGroupMessage, &GetGroupHistory);
-  table.Add(kCmdHistoryMessageCount, &GetMessageCounts);
-  table.Add(kCmdHistoryFromUser, &GetHistoryFromUser);
+  table.Add(vycmd::kHistoryGroupMessage, &GetGroupHistory);
+  table.Add(vycmd::kHistoryMessageCountInfo, &GetMessageCounts);
+  table.Add(vycmd::kHistoryMessageFromUser, &GetHistoryFromUser);
 }
 
 const FeatureRegistration kHistory(Server::kMessageTransfer, &AddHistoryCommands);

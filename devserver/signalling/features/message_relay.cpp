@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/group_delivery.h"
@@ -14,10 +15,6 @@
 
 namespace devserver {
 namespace {
-
-constexpr uint16_t kCmdUplinkMessage = 0x4221;
-constexpr uint16_t kCmdDownlinkMessage = 0x4222;
-constexpr uint16_t kCmdUplinkGroupMessage = 0x4223;
 
 void SendMessage(Exchange& exchange) {
   vy_mts::UplinkMessageRequest request;
@@ -34,7 +31,7 @@ void SendMessage(Exchange& exchange) {
     return;
   }
   exchange.AnswerStatus(kStatusOk);
-  exchange.Push(request.to_user_id(), kCmdDownlinkMessage, delivered, kModeOneWay);
+  exchange.Push(request.to_user_id(), vycmd::kDownlinkMessage, delivered, kModeOneWay);
 }
 
 void SendGroupMessage(Exchange& exchange) {
@@ -68,8 +65,8 @@ void SendGroupMessage(Exchange& exchange) {
 }
 
 void AddMessageRelay(CommandTable& table) {
-  table.Add(kCmdUplinkMessage, &SendMessage);
-  table.Add(kCmdUplinkGroupMessage, &SendGroupMessage);
+  table.Add(vycmd::kUplinkMessage, &SendMessage);
+  table.Add(vycmd::kUplinkGroupMessage, &SendGroupMessage);
 }
 
 const FeatureRegistration kMessageRelay(Server::kMessageTransfer, &AddMessageRelay);

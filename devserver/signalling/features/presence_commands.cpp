@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/signed_in_user.h"
 #include "terminal_protocol.pb.h"
@@ -11,10 +12,6 @@ namespace devserver {
 namespace {
 
 namespace tp = TerminalProtocol;
-
-constexpr uint16_t kCmdChangeOnlineState = 0x4114;
-constexpr uint16_t kCmdFriendOnlineState = 0x4115;
-constexpr uint16_t kCmdGetUserOnlineState = 0x4149;
 
 // Users that are not known are left out.
 void GetUserOnlineState(Exchange& exchange) {
@@ -55,12 +52,12 @@ void ChangeOnlineState(Exchange& exchange) {
     notify.set_mts_port(data.mts_port);
   });
   exchange.AnswerStatus(kStatusOk);
-  for (const uint64_t id : friends) exchange.Push(id, kCmdFriendOnlineState, notify);
+  for (const uint64_t id : friends) exchange.Push(id, vycmd::kFriendOnlineState, notify);
 }
 
 void AddPresenceCommands(CommandTable& table) {
-  table.Add(kCmdGetUserOnlineState, &GetUserOnlineState);
-  table.Add(kCmdChangeOnlineState, &ChangeOnlineState);
+  table.Add(vycmd::kGetUserOnlineState, &GetUserOnlineState);
+  table.Add(vycmd::kChangeOnlineState, &ChangeOnlineState);
 }
 
 const FeatureRegistration kPresence(Server::kTerminalAccess, &AddPresenceCommands);

@@ -2,6 +2,7 @@
 // name and the avatar. Fields a request leaves out stay as they were.
 #include <cstdint>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/signed_in_user.h"
 #include "terminal_protocol.pb.h"
@@ -10,11 +11,6 @@ namespace devserver {
 namespace {
 
 namespace tp = TerminalProtocol;
-
-constexpr uint16_t kCmdUpdateUserInfo = 0x4117;
-constexpr uint16_t kCmdUpdateUserMood = 0x4118;
-constexpr uint16_t kCmdUpdateUserNickName = 0x4119;
-constexpr uint16_t kCmdUpdateAvatar = 0x411A;
 
 // Parses a profile request of the signed-in user, applies it and answers 200.
 template <typename Request, typename Apply>
@@ -64,10 +60,10 @@ void UpdateAvatar(Exchange& exchange) {
 }
 
 void AddProfileCommands(CommandTable& table) {
-  table.Add(kCmdUpdateUserInfo, &UpdateUserInfo);
-  table.Add(kCmdUpdateUserMood, &UpdateUserMood);
-  table.Add(kCmdUpdateUserNickName, &UpdateUserNickName);
-  table.Add(kCmdUpdateAvatar, &UpdateAvatar);
+  table.Add(vycmd::kUpdateUserInfo, &UpdateUserInfo);
+  table.Add(vycmd::kUpdateUserMood, &UpdateUserMood);
+  table.Add(vycmd::kUpdateUserNickName, &UpdateUserNickName);
+  table.Add(vycmd::kUpdateAvatar, &UpdateAvatar);
 }
 
 const FeatureRegistration kProfile(Server::kTerminalAccess, &AddProfileCommands);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/group_delivery.h"
 #include "signalling/features/room_hall.h"
@@ -527,30 +528,30 @@ void SetAmusementTaskHeart(Exchange& exchange) {
 }
 
 void AddRoomChannelCommands(CommandTable& table) {
-  table.Add(0x3008, &EnterChannel);
-  table.Add(0x3108, &ExitChannel);
-  table.Add(0x3001, &SetChannelInfo);
-  table.Add(0x3103, &GetChannelInfo);
-  table.Add(0x3009, &SetChannelNotice);
-  table.Add(0x3109, &GetChannelNotice);
-  table.Add(0x3002, &SetUserInfo);
-  table.Add(0x3102, &GetUserInfo);
-  table.Add(0x3101, &GetChannelManager);
-  table.Add(0x3017, &SetChannelManageUserInfo);
-  table.Add(0x3004, &SetChannelBlackList);
-  table.Add(0x3104, &GetChannelBlackList);
-  table.Add(0x3121, &SetUserBlackList);
-  table.Add(0x300A, &GetUserBlackList);
-  table.Add(0x301E, &SetCollectionUserChannel);
-  table.Add(0x3022, &GetCollectionUserChannel);
-  table.Add(0x3023, &GetOnlineUsers<false>);
-  table.Add(0x3024, &GetOnlineUsers<true>);
-  table.Add(0x311C, &GetVisitRecord);
-  table.Add(0x3120, &GetChannelUnionList);
-  table.Add(0x300E, &SetLiveNotifyMe);
-  table.Add(0x3107, &GetAmusementTask);
-  table.Add(0x3007, &SetAmusementTaskFlower);
-  table.Add(0x3016, &SetAmusementTaskHeart);
+  table.Add(vycmd::kEnterChannel, &EnterChannel);
+  table.Add(vycmd::kExitChannel, &ExitChannel);
+  table.Add(vycmd::kSetChannelInfo, &SetChannelInfo);
+  table.Add(vycmd::kGetChannelInfo, &GetChannelInfo);
+  table.Add(vycmd::kSetChannelNotice, &SetChannelNotice);
+  table.Add(vycmd::kGetChannelNotice, &GetChannelNotice);
+  table.Add(vycmd::kSetUserInfo, &SetUserInfo);
+  table.Add(vycmd::kGetUserInfo2, &GetUserInfo);
+  table.Add(vycmd::kGetChannelManager, &GetChannelManager);
+  table.Add(vycmd::kSetChannelManageUserInfo, &SetChannelManageUserInfo);
+  table.Add(vycmd::kSetChannelBlackList, &SetChannelBlackList);
+  table.Add(vycmd::kGetChannelBlackList, &GetChannelBlackList);
+  table.Add(vycmd::kSetUserBlackList, &SetUserBlackList);
+  table.Add(vycmd::kGetUserBlackList, &GetUserBlackList);
+  table.Add(vycmd::kSetCollectionUserChannel, &SetCollectionUserChannel);
+  table.Add(vycmd::kGetCollectionUserChannel, &GetCollectionUserChannel);
+  table.Add(vycmd::kGetOnlineUserInfo, &GetOnlineUsers<false>);
+  table.Add(vycmd::kGetOnlineRobotInfo, &GetOnlineUsers<true>);
+  table.Add(vycmd::kGetVisitRecord, &GetVisitRecord);
+  table.Add(vycmd::kGetChannelUnionList, &GetChannelUnionList);
+  table.Add(vycmd::kSetLiveNotifyMe, &SetLiveNotifyMe);
+  table.Add(vycmd::kGetAmusementTask, &GetAmusementTask);
+  table.Add(vycmd::kSetAmusementTaskFlower, &SetAmusementTaskFlower);
+  table.Add(vycmd::kSetAmusementTaskHeart, &SetAmusementTaskHeart);
 }
 
 const FeatureRegistration kRoomChannels(Server::kTerminalAccess, &AddRoomChannelCommands);

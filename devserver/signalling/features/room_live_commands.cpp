@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "redpack.pb.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/group_delivery.h"
@@ -446,21 +447,21 @@ void GetRedPackList(Exchange& exchange) {
 }
 
 void AddRoomLiveCommands(CommandTable& table) {
-  table.Add(0x3201, &StartLive);
-  table.Add(0x3202, &StopLive);
-  table.Add(0x3203, &LinkUser);
-  table.Add(0x3204, &LinkAnchor);
-  table.Add(0x3205, &RejectLink);
-  table.Add(0x3206, &AcceptLink);
-  table.Add(0x3207, &CancelLink);
-  table.Add(0x3208, &LiveState);
-  table.Add(0x3209, &LiveStatistics);
-  table.Add(0x4400, &GetRulesConfig);
-  table.Add(0x4401, &SendRedPack);
-  table.Add(0x4402, &GrabRedPack);
-  table.Add(0x4403, &OpenRedPack);
-  table.Add(0x4404, &GetRedPackLuckyList);
-  table.Add(0x4405, &GetRedPackList);
+  table.Add(vycmd::kStartLive, &StartLive);
+  table.Add(vycmd::kStopLive, &StopLive);
+  table.Add(vycmd::kLinkUser, &LinkUser);
+  table.Add(vycmd::kLinkAnchor, &LinkAnchor);
+  table.Add(vycmd::kRejectLink, &RejectLink);
+  table.Add(vycmd::kAcceptLink, &AcceptLink);
+  table.Add(vycmd::kCancelLink, &CancelLink);
+  table.Add(vycmd::kLiveState, &LiveState);
+  table.Add(vycmd::kLiveStatisticsInfo, &LiveStatistics);
+  table.Add(vycmd::kGetRulesConfig, &GetRulesConfig);
+  table.Add(vycmd::kSendRedPack, &SendRedPack);
+  table.Add(vycmd::kGrabRedPack, &GrabRedPack);
+  table.Add(vycmd::kOpenRedPack, &OpenRedPack);
+  table.Add(vycmd::kGetRedPackLuckyList, &GetRedPackLuckyList);
+  table.Add(vycmd::kGetRedPackList, &GetRedPackList);
 }
 
 const FeatureRegistration kRoomLive(Server::kTerminalAccess, &AddRoomLiveCommands);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/room_hall.h"
 
@@ -734,39 +735,39 @@ void AnchorHeartbeat(Exchange& exchange) {
 }
 
 void AddRoomMicGiftCommands(CommandTable& table) {
-  table.Add(0x3503, &ControlMicQueue);
-  table.Add(0x3501, &ControlMenuMic);
-  table.Add(0x3502, &GetMicUserList);
-  table.Add(0x310C, &GetMicStateInfo);
-  table.Add(0x3043, &GetFreeVoiceUserList);
-  table.Add(0x3044, &RequestFreeVoice);
-  table.Add(0x300D, &SendGift);
-  table.Add(0x303F, &QueryAccountBalance);
-  table.Add(0x303E, &GetVipUsers);
-  table.Add(0x311B, &GetExpendTopUser);
-  table.Add(0x3110, &GetSupportTeams);
-  table.Add(0x311F, &GetIntimate);
-  table.Add(0x3112, &GetAnchorInfo);
-  table.Add(0x310D, &GetGift);
-  table.Add(0x3056, &GetGlobalGiftConf);
-  table.Add(0x3057, &GetGlobalGiftInfo);
-  table.Add(0x3041, &GetCarConfig);
-  table.Add(0x3119, &GetControlGlobal);
-  table.Add(0x3058, &GetLevelControlVest);
-  table.Add(0x3059, &GetLevelControlVip);
-  table.Add(0x3062, &GetLevelControlNoble);
-  table.Add(0x3063, &GetLevelControlAnchor);
-  table.Add(0x3069, &GetLiveAnchorList);
-  table.Add(0x3040, &KickChannelUser);
-  table.Add(0x3020, &SetBroadcast);
-  table.Add(0x3051, &ShoutTrumpet);
-  table.Add(0x3050, &NotifyLiveStart);
-  table.Add(0x3052, &GetChannelLimitUserList);
-  table.Add(0x3053, &SetChannelLimitUser);
-  table.Add(0x3054, &GetChannelWriteLimit);
-  table.Add(0x3055, &SetChannelWriteLimit);
-  table.Add(0x3070, &UserQuitUnion);
-  table.Add(0x3300, &AnchorHeartbeat);
+  table.Add(vycmd::kControlMicQueue, &ControlMicQueue);
+  table.Add(vycmd::kControlMenuMic, &ControlMenuMic);
+  table.Add(vycmd::kGetMicUserList, &GetMicUserList);
+  table.Add(vycmd::kGetMicStateInfo, &GetMicStateInfo);
+  table.Add(vycmd::kGetFreeVoiceUserList, &GetFreeVoiceUserList);
+  table.Add(vycmd::kRequestFreeVoice, &RequestFreeVoice);
+  table.Add(vycmd::kSendGift, &SendGift);
+  table.Add(vycmd::kQueryAccountBalance, &QueryAccountBalance);
+  table.Add(vycmd::kGetVipUsers, &GetVipUsers);
+  table.Add(vycmd::kGetExpendTopUser, &GetExpendTopUser);
+  table.Add(vycmd::kGetSupportTeams, &GetSupportTeams);
+  table.Add(vycmd::kGetIntimate, &GetIntimate);
+  table.Add(vycmd::kGetAnchorInfo, &GetAnchorInfo);
+  table.Add(vycmd::kGetGift, &GetGift);
+  table.Add(vycmd::kGetGlobalGiftConf, &GetGlobalGiftConf);
+  table.Add(vycmd::kGetGlobalGiftInfo, &GetGlobalGiftInfo);
+  table.Add(vycmd::kGetCarConfig, &GetCarConfig);
+  table.Add(vycmd::kGetControlGlobal, &GetControlGlobal);
+  table.Add(vycmd::kGetLevelControlVest, &GetLevelControlVest);
+  table.Add(vycmd::kGetLevelControlVip, &GetLevelControlVip);
+  table.Add(vycmd::kGetLevelControlNoble, &GetLevelControlNoble);
+  table.Add(vycmd::kGetLevelControlAnchor, &GetLevelControlAnchor);
+  table.Add(vycmd::kGetLiveAnchorList, &GetLiveAnchorList);
+  table.Add(vycmd::kKickChannelUser, &KickChannelUser);
+  table.Add(vycmd::kSetBroadcast, &SetBroadcast);
+  table.Add(vycmd::kShoutTrumpet, &ShoutTrumpet);
+  table.Add(vycmd::kNotifyLiveStart, &NotifyLiveStart);
+  table.Add(vycmd::kGetChannelLimitUserList, &GetChannelLimitUserList);
+  table.Add(vycmd::kSetChannelLimitUser, &SetChannelLimitUser);
+  table.Add(vycmd::kGetChannelWriteLimit, &GetChannelWriteLimit);
+  table.Add(vycmd::kSetChannelWriteLimit, &SetChannelWriteLimit);
+  table.Add(vycmd::kUserQuitUnion, &UserQuitUnion);
+  table.Add(vycmd::kAnchorHeartbeat, &AnchorHeartbeat);
 }
 
 const FeatureRegistration kRoomMicGifts(Server::kTerminalAccess, &AddRoomMicGiftCommands);
