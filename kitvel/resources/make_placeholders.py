@@ -92,12 +92,32 @@ def shadow_piece(kind):
     return draw
 
 
+def crown(x, y):
+    # A small white crown on the head band: three points over a base.
+    base = 14 <= y <= 17 and 4 <= x <= 17
+    body = 9 <= y <= 14 and 4 <= x <= 17
+    spikes = any(abs(x - cx) <= (y - 4) * 0.45 for cx in (5, 10.5, 16)) and 4 <= y <= 9
+    inside = 1.0 if (base or body or spikes) else 0.0
+    return 255, 255, 255, 255 * inside
+
+
+def close_cross(x, y):
+    # A white cross with rounded ends on a transparent square.
+    d1 = abs((x - 9.5) - (y - 9.5)) / math.sqrt(2)
+    d2 = abs((x - 9.5) + (y - 9.5)) / math.sqrt(2)
+    within = max(abs(x - 9.5), abs(y - 9.5)) <= 5.5
+    a = coverage(1.2 - min(d1, d2)) if within else 0.0
+    return 255, 255, 255, 255 * a
+
+
 def main():
     write_png("Vy.png", 64, 64, app_icon)
     for folder in ("image", "Resources"):
         write_png(f"{folder}/icon_arrows_nor.png", 8, 8, arrow((140, 140, 140)))
         write_png(f"{folder}/icon_arrows_hov.png", 8, 8, arrow((255, 255, 255)))
     write_png("Resources/pic_head.png", 80, 80, head)
+    write_png("ico_set.png", 22, 22, crown)
+    write_png("but_tclose_nor.png", 20, 20, close_cross)
     pieces = {
         "top_l": ("top", "l"), "top_m": ("top", "m"), "top_r": ("top", "r"),
         "middle_r-23": ("middle", "l"), "middle_m": ("middle", "m"), "middle_r-25": ("middle", "r"),
