@@ -22,7 +22,7 @@ void failOnRefusedConnections(QtMsgType type, const QMessageLogContext& context,
 }  // namespace
 
 // Qt's offscreen platform never frees its screen (a QObject) at exit, and the xcb platform's
-// D-Bus session keeps a buffer. Qt is built without frame pointers, so those stacks end
+// D-Bus session keeps a buffer, and WebKit keeps its process-wide caches. Qt is built without frame pointers, so those stacks end
 // inside Qt and D-Bus; leaks made by our code carry our frames.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:libqoffscreen.so\n"
@@ -32,7 +32,8 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
          "leak:QWindowSystemInterface::handleScreenAdded\n"
          "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
          "leak:libdbus-1.so\n"
-         "leak:libubsan.so\n";
+         "leak:libubsan.so\n"
+         "leak:libQt5WebKit.so\n";
 }
 
 int main(int argc, char** argv) {
