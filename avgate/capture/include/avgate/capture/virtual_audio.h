@@ -1,0 +1,72 @@
+// Virtual sound devices that keep real time: each stream moves exactly rate x 20 ms of frames
+// per tick of a steady clock, so tests hear and record what a sound card would without one.
+// Tests may also stop the clocks and tick by hand.
+//
+// Capture device names pick their source:
+//   vy:mic:silence           zeros
+//   vy:mic:tone:HZ           a sine at HZ, amplitude 8000
+//   vy:mic:wav:PATH          a 16-bit PCM WAV file, looped (silence when unreadable)
+//   vy:mic:ring              what the test feeds with Feed(), silence when it runs dry
+//   vy:mic:beeps:MS,MS,...   silence with 100 ms 1 kHz beeps starting at those times
+// Playback devices (any name) record every frame with its play times.
+//
+// Threads: every function may be called from any thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "avgate/capture/audio_devices.h"
+
+namespace avgate {
+
+class VirtualAudioState;
+
+struct PlayedBuffer {
+  int64_t clock_us = 0;  // the stream's own time: ticks x 20 ms since it started
+  int64_t wall_us = 0;   // the wall clock when it played
+  std::vector<int16_t> pcm;
+};
+
+class VirtualAudio final : public AudioDevices {
+ public:
+  static constexpr std::chrono::milliseconds kTick{20};
+
+  VirtualAudio();
+  ~VirtualAudio() override;
+
+  // The process's virtual devices (what ProcessAudioDevices() is in virtual mode).
+  static VirtualAudio& Instance();
+
+  bool CaptureNames(std::vector<std::string>* names) override;
+  bool PlaybackNames(std::vector<std::string>* names) override;
+  std::unique_ptr<AudioStream> OpenCapture(const StreamParams& params, CaptureCallback callback) override;
+  std::unique_ptr<AudioStream> OpenPlayback(const StreamParams& params, PlaybackCallback callback) override;
+
+  // The lists the devices report; listing fails while failing is set.
+  void SetCaptureNames(std::vector<std::string> names);
+  void SetPlaybackNames(std::vector<std::string> names);
+  void SetListingFails(bool fails);
+
+  // Streams opened from now on wait for Tick() instead of the steady clock.
+  void SetManualClock(bool manual);
+  // Moves every running stream one tick (manual clock only).
+  void Tick(int ticks = 1);
+  // Knobs: each tick of the paced clock comes up to jitter late (never early, and the clock
+  // does not drift); every n-th capture tick delivers nothing (0: never).
+  void SetJitter(std::chrono::milliseconds jitter);
+  void SetUnderrunEvery(int n);
+
+  // Interleaved frames for the named ring source.
+  void Feed(const std::string& device, const std::vector<int16_t>& pcm);
+  // What the named playback device played so far.
+  std::vector<PlayedBuffer> Played(const std::string& device);
+
+ private:
+  std::shared_ptr<VirtualAudioState> impl_;
+};
+
+}  // namespace avgate

@@ -1,0 +1,74 @@
+#include "avgate/capture/device_lists.h"
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "avgate/capture/audio_devices.h"
+
+namespace avgate {
+
+namespace {
+
+std::atomic<int64_t> scan_pause_ms{500};
+
+// A name cut to at most limit bytes without splitting a UTF-8 character.
+std::string CutUtf8(const std::string& name, size_t limit) {
+  if (name.size() <= limit) return name;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
+}
+
+bool Scan(bool capture, std::vector<std::string>* listed) {
+  std::vector<std::string> names;
+  AudioDevices& devices = ProcessAudioDevices();
+  const bool ok = capture ? devices.CaptureNames(&names) : devices.PlaybackNames(&names);
+  std::this_thread::sleep_for(std::chrono::milliseconds(scan_pause_ms.load()));
+  if (!ok) return false;
+  listed->clear();
+  for (size_t i = 0; i < names.size() && i < static_cast<size_t>(kMaxListedDevices); ++i) {
+    listed->push_back(CutUtf8(names[i], kMaxDeviceNameBytes));
+  }
+  return true;
+}
+
+int List(bool capture, char** names, int max_count, int name_size) {
+  std::vector<std::string> listed;
+  if (!Scan(capture, &listed)) return 0;
+  const int count = static_cast<int>(listed.size());
+  if (!names) return count;
+  int visited = 0;
+  for (; visited < max_count && visited < count; ++visited) {
+    const std::string& name = listed[static_cast<size_t>(visited)];
+    if (name_size > 0 && name.size() + 1 <= static_cast<size_t>(name_size)) {
+      std::memcpy(names[visited], name.c_str(), name.size() + 1);
+    }
+  }
+  return visited;
+}
+
+}  // namespace
+
+int ListAudioCaptureDevices(char** names, int max_count, int name_size) {
+  return List(true, names, max_count, name_size);
+}
+
+int ListAudioPlaybackDevices(char** names, int max_count, int name_size) {
+  return List(false, names, max_count, name_size);
+}
+
+int FindAudioCaptureDevice(const char* name) {
+  std::vector<std::string> listed;
+  if (!name || !Scan(true, &listed)) return -1;
+  for (const std::string& candidate : listed) {
+    if (candidate == name) return 0;
+  }
+  return -1;
+}
+
+void SetDeviceScanPause(std::chrono::milliseconds pause) { scan_pause_ms = pause.count(); }
+
+}  // namespace avgate

@@ -1,0 +1,150 @@
+#include "avgate/capture/mic_capture.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "avgate/capture/audio_devices.h"
+#include "avgate/media_log.h"
+
+namespace avgate {
+
+BlockAccumulator::BlockAccumulator(size_t block_bytes, size_t max_waiting_bytes)
+    : block_bytes_(block_bytes), max_waiting_bytes_(max_waiting_bytes) {}
+
+void BlockAccumulator::Push(const uint8_t* bytes, size_t size,
+                            const std::function<void(const uint8_t* block)>& deliver) {
+  waiting_.append(reinterpret_cast<const char*>(bytes), size);
+  size_t at = 0;
+  for (; waiting_.size() - at >= block_bytes_; at += block_bytes_) {
+    deliver(reinterpret_cast<const uint8_t*>(waiting_.data() + at));
+  }
+  waiting_.erase(0, at);
+  if (waiting_.size() > max_waiting_bytes_) {
+    const size_t excess = waiting_.size() - max_waiting_bytes_;
+    waiting_.erase(0, excess);
+    dropped_ += excess;
+  }
+}
+
+namespace {
+
+constexpr int kCreating = -1, kStopped = 0, kRunning = 1;
+
+int64_t WallMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+struct MicCapture {
+  std::mutex lock;
+  int state = kCreating;
+  std::string device;
+  int sample_rate = 0;
+  int channels = 0;
+  MicBlockCallback callback = nullptr;
+  void* context = nullptr;
+  std::unique_ptr<BlockAccumulator> accumulator;
+  std::unique_ptr<AudioStream> stream;
+
+  void OnFrames(const int16_t* pcm, size_t frames) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (state != kRunning) {
+      log_print(kLogError, "pjmedia_cap_cb exit\n");
+      return;
+    }
+    accumulator->Push(reinterpret_cast<const uint8_t*>(pcm), frames * static_cast<size_t>(channels) * 2,
+                      [&](const uint8_t* block) {
+                        KR_Frame frame{};
+                        frame.data[0] = const_cast<uint8_t*>(block);
+                        frame.linesize[0] = static_cast<int32_t>(kCaptureBlockBytes);
+                        frame.format = 1;  // signed 16-bit
+                        frame.pts = WallMicros();
+                        callback(&frame, context);
+                      });
+  }
+};
+
+MicCapture* audio_capture_create(const char* device, int sample_rate, int channels, int, MicBlockCallback callback,
+                                 void* context) {
+  if (!callback || sample_rate <= 0 || channels <= 0) {
+    log_print(kLogError, "[pjmedia_audio_capture_create] pjmedia_aud_dev_default_param error\n");
+    return nullptr;
+  }
+  auto capture = std::make_unique<MicCapture>();
+  capture->device = device ? device : "";
+  capture->sample_rate = sample_rate;
+  capture->channels = channels;
+  capture->callback = callback;
+  capture->context = context;
+  const size_t one_second = static_cast<size_t>(sample_rate) * static_cast<size_t>(channels) * 2;
+  capture->accumulator = std::make_unique<BlockAccumulator>(kCaptureBlockBytes, one_second);
+  StreamParams params;
+  params.device = capture->device;
+  params.sample_rate = sample_rate;
+  params.channels = channels;
+  params.frames_per_buffer = sample_rate * 20 / 1000;
+  params.latency_seconds = 0.1;
+  MicCapture* self = capture.get();
+  capture->stream = ProcessAudioDevices().OpenCapture(
+      params, [self](const int16_t* pcm, size_t frames) { self->OnFrames(pcm, frames); });
+  if (!capture->stream) {
+    log_print(kLogError, "[pjmedia_audio_capture_create] pjmedia_aud_stream_create error\n");
+    return nullptr;
+  }
+  capture->state = kStopped;
+  log_print(kLogError, "[pjmedia_audio_capture_create] audio capture create ok\n");
+  return capture.release();
+}
+
+int audio_capture_start(MicCapture* capture) {
+  if (!capture) return -1;
+  {
+    std::lock_guard<std::mutex> hold(capture->lock);
+    if (capture->state != kStopped) return -1;
+    capture->state = kRunning;
+  }
+  if (!capture->stream->Start()) {
+    log_print(kLogError, "[pjmedia_audio_capture_start] pjmedia_aud_stream_start error\n");
+    {
+      std::lock_guard<std::mutex> hold(capture->lock);
+      capture->state = kStopped;
+    }
+    audio_capture_destroy(capture);
+    return -1;
+  }
+  log_print(kLogError, "[pjmedia_audio_capture_start] audio capture start ok\n");
+  return 0;
+}
+
+int audio_capture_stop(MicCapture* capture) {
+  if (!capture) return -1;
+  {
+    std::lock_guard<std::mutex> hold(capture->lock);
+    if (capture->state != kRunning) return -1;
+    capture->state = kStopped;
+  }
+  capture->stream->Stop();
+  log_print(kLogError, "[pjmedia_audio_capture_stop] audio capture stop ok\n");
+  return 0;
+}
+
+int audio_capture_destroy(MicCapture* capture) {
+  if (!capture) return -1;
+  {
+    std::lock_guard<std::mutex> hold(capture->lock);
+    if (capture->state != kStopped) {
+      log_print(kLogError,
+                "[pjmedia_audio_capture_destroy] audio capture destroy error, please stop the capture first\n");
+      return -1;
+    }
+  }
+  capture->stream.reset();
+  delete capture;
+  log_print(kLogError, "[pjmedia_audio_capture_destroy] audio capture destroy ok\n");
+  return 0;
+}
+
+}  // namespace avgate

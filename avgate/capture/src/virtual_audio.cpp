@@ -1,0 +1,273 @@
+#include "avgate/capture/virtual_audio.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "virtual_sources.h"
+
+namespace avgate {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t WallMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+class VirtualStream;
+
+class VirtualAudioState {
+ public:
+  std::mutex lock;
+  std::vector<std::string> capture_names{"vy:mic:tone:440", "vy:mic:silence", "vy:mic:ring"};
+  std::vector<std::string> playback_names{"vy:speaker:0", "vy:speaker:1"};
+  bool listing_fails = false;
+  bool manual = false;
+  std::chrono::milliseconds jitter{0};
+  int underrun_every = 0;
+  std::map<std::string, std::deque<int16_t>> rings;
+  std::map<std::string, std::vector<PlayedBuffer>> played;
+  std::set<VirtualStream*> ticked_by_hand;
+  // Held through a round of ticks by hand, so that a stream stopped meanwhile is not ticked
+  // after its Stop returned (recursive: a callback may stop its own stream).
+  std::recursive_mutex manual_round;
+
+  size_t ReadRing(const std::string& device, int16_t* out, size_t count) {
+    std::lock_guard<std::mutex> hold(lock);
+    std::deque<int16_t>& ring = rings[device];
+    const size_t taken = std::min(count, ring.size());
+    std::copy(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(taken), out);
+    ring.erase(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(taken));
+    return taken;
+  }
+};
+
+// One open virtual stream. Its ticks run on its own paced thread, or on the test's thread
+// under the manual clock; tick_lock_ keeps a tick and Stop apart.
+class VirtualStream final : public AudioStream {
+ public:
+  VirtualStream(std::shared_ptr<VirtualAudioState> impl, const StreamParams& params, CaptureCallback capture,
+                PlaybackCallback playback)
+      : impl_(std::move(impl)),
+        params_(params),
+        frames_per_tick_(static_cast<size_t>(params.sample_rate) * VirtualAudio::kTick.count() / 1000),
+        capture_(std::move(capture)),
+        playback_(std::move(playback)) {
+    if (capture_) {
+      const std::string device = params.device;
+      auto impl_ref = impl_;
+      source_ = MakeVirtualSource(device, [impl_ref, device](int16_t* out, size_t count) {
+        return impl_ref->ReadRing(device, out, count);
+      });
+    }
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    manual_ = impl_->manual;
+  }
+  ~VirtualStream() override { Stop(); }
+
+  bool Start() override {
+    std::lock_guard<std::mutex> hold(state_lock_);
+    if (running_) return false;
+    running_ = true;
+    if (manual_) {
+      std::lock_guard<std::mutex> impl_hold(impl_->lock);
+      impl_->ticked_by_hand.insert(this);
+    } else {
+      stopping_ = false;
+      pacer_ = std::thread([this] { Pace(); });
+    }
+    return true;
+  }
+
+  void Stop() override {
+    std::lock_guard<std::mutex> hold(state_lock_);
+    if (!running_) return;
+    running_ = false;
+    if (manual_) {
+      {
+        std::lock_guard<std::mutex> impl_hold(impl_->lock);
+        impl_->ticked_by_hand.erase(this);
+      }
+      std::lock_guard<std::recursive_mutex> round_hold(impl_->manual_round);
+    } else {
+      {
+        std::lock_guard<std::mutex> wake_hold(wake_lock_);
+        stopping_ = true;
+      }
+      wake_.notify_all();
+      pacer_.join();
+    }
+  }
+
+  void Tick() {
+    std::lock_guard<std::mutex> hold(tick_lock_);
+    const uint64_t tick = ticks_++;
+    const size_t samples = frames_per_tick_ * static_cast<size_t>(params_.channels);
+    buffer_.assign(samples, 0);
+    if (capture_) {
+      int underrun_every = 0;
+      {
+        std::lock_guard<std::mutex> impl_hold(impl_->lock);
+        underrun_every = impl_->underrun_every;
+      }
+      if (underrun_every > 0 && (tick + 1) % static_cast<uint64_t>(underrun_every) == 0) return;
+      source_->Fill(buffer_.data(), frames_per_tick_, params_.channels, params_.sample_rate,
+                    frames_moved_);
+      frames_moved_ += frames_per_tick_;
+      capture_(buffer_.data(), frames_per_tick_);
+      return;
+    }
+    playback_(buffer_.data(), frames_per_tick_);
+    PlayedBuffer played;
+    played.clock_us = static_cast<int64_t>(tick) * VirtualAudio::kTick.count() * 1000;
+    played.wall_us = WallMicros();
+    played.pcm = buffer_;
+    std::lock_guard<std::mutex> impl_hold(impl_->lock);
+    impl_->played[params_.device].push_back(std::move(played));
+  }
+
+ private:
+  // Ticks on an absolute schedule: a late tick never shifts the later ones, so the stream
+  // moves exactly rate x 20 ms per 20 ms of the steady clock.
+  void Pace() {
+    std::mt19937 random(12345);
+    const Clock::time_point begun = Clock::now();
+    for (uint64_t n = 1;; ++n) {
+      std::chrono::milliseconds jitter{0};
+      {
+        std::lock_guard<std::mutex> hold(impl_->lock);
+        jitter = impl_->jitter;
+      }
+      const auto late = jitter.count() > 0 ? std::chrono::milliseconds(random() % (jitter.count() + 1))
+                                           : std::chrono::milliseconds(0);
+      const Clock::time_point due = begun + VirtualAudio::kTick * n + late;
+      {
+        std::unique_lock<std::mutex> hold(wake_lock_);
+        if (wake_.wait_until(hold, due, [&] { return stopping_; })) return;
+      }
+      Tick();
+    }
+  }
+
+  const std::shared_ptr<VirtualAudioState> impl_;
+  const StreamParams params_;
+  const size_t frames_per_tick_;
+  const CaptureCallback capture_;
+  const PlaybackCallback playback_;
+  std::unique_ptr<VirtualSource> source_;
+  bool manual_ = false;
+
+  std::mutex state_lock_;  // running_, the pacer
+  bool running_ = false;
+  std::thread pacer_;
+  std::mutex wake_lock_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+
+  std::mutex tick_lock_;
+  uint64_t ticks_ = 0;
+  uint64_t frames_moved_ = 0;
+  std::vector<int16_t> buffer_;
+};
+
+VirtualAudio::VirtualAudio() : impl_(std::make_shared<VirtualAudioState>()) {}
+VirtualAudio::~VirtualAudio() = default;
+
+VirtualAudio& VirtualAudio::Instance() {
+  static VirtualAudio* devices = new VirtualAudio();  // streams may outlive static destruction
+  return *devices;
+}
+
+bool VirtualAudio::CaptureNames(std::vector<std::string>* names) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  *names = impl_->capture_names;
+  return !impl_->listing_fails;
+}
+
+bool VirtualAudio::PlaybackNames(std::vector<std::string>* names) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  *names = impl_->playback_names;
+  return !impl_->listing_fails;
+}
+
+std::unique_ptr<AudioStream> VirtualAudio::OpenCapture(const StreamParams& params, CaptureCallback callback) {
+  if (params.sample_rate <= 0 || params.channels <= 0 || !callback) return nullptr;
+  return std::make_unique<VirtualStream>(impl_, params, std::move(callback), nullptr);
+}
+
+std::unique_ptr<AudioStream> VirtualAudio::OpenPlayback(const StreamParams& params, PlaybackCallback callback) {
+  if (params.sample_rate <= 0 || params.channels <= 0 || !callback) return nullptr;
+  return std::make_unique<VirtualStream>(impl_, params, nullptr, std::move(callback));
+}
+
+void VirtualAudio::SetCaptureNames(std::vector<std::string> names) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->capture_names = std::move(names);
+}
+
+void VirtualAudio::SetPlaybackNames(std::vector<std::string> names) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->playback_names = std::move(names);
+}
+
+void VirtualAudio::SetListingFails(bool fails) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->listing_fails = fails;
+}
+
+void VirtualAudio::SetManualClock(bool manual) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->manual = manual;
+}
+
+void VirtualAudio::Tick(int ticks) {
+  std::lock_guard<std::recursive_mutex> round(impl_->manual_round);
+  for (int i = 0; i < ticks; ++i) {
+    std::vector<VirtualStream*> streams;
+    {
+      std::lock_guard<std::mutex> hold(impl_->lock);
+      streams.assign(impl_->ticked_by_hand.begin(), impl_->ticked_by_hand.end());
+    }
+    for (VirtualStream* stream : streams) {
+      {
+        std::lock_guard<std::mutex> hold(impl_->lock);
+        if (!impl_->ticked_by_hand.count(stream)) continue;  // stopped by an earlier callback
+      }
+      stream->Tick();  // outside the lock: callbacks may use the devices
+    }
+  }
+}
+
+void VirtualAudio::SetJitter(std::chrono::milliseconds jitter) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->jitter = jitter;
+}
+
+void VirtualAudio::SetUnderrunEvery(int n) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->underrun_every = std::max(0, n);
+}
+
+void VirtualAudio::Feed(const std::string& device, const std::vector<int16_t>& pcm) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  auto& ring = impl_->rings[device];
+  ring.insert(ring.end(), pcm.begin(), pcm.end());
+}
+
+std::vector<PlayedBuffer> VirtualAudio::Played(const std::string& device) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  return impl_->played[device];
+}
+
+}  // namespace avgate

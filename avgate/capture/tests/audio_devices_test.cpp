@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "avgate/capture/audio_output.h"
+#include "avgate/capture/chat_audio.h"
+#include "avgate/capture/mic_capture.h"
+#include "virtual_fixture.h"
+
+namespace avgate {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Blocks {
+ public:
+  static void Take(KR_Frame* frame, void* self) { static_cast<Blocks*>(self)->Add(frame); }
+  void Add(const KR_Frame* frame) {
+    std::lock_guard<std::mutex> hold(lock_);
+    bytes_.insert(bytes_.end(), frame->data[0], frame->data[0] + frame->linesize[0]);
+    sizes_.push_back(frame->linesize[0]);
+    pts_.push_back(frame->pts);
+    times_.push_back(Clock::now());
+    changed_.notify_all();
+  }
+  bool WaitFor(size_t blocks) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::seconds(30), [&] { return sizes_.size() >= blocks; });
+  }
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<uint8_t> bytes_;
+  std::vector<int32_t> sizes_;
+  std::vector<int64_t> pts_;
+  std::vector<Clock::time_point> times_;
+};
+
+using AudioDevicesTest = VirtualDevicesTest;
+
+TEST_F(AudioDevicesTest, PacedClockMoves48000FramesPerSecondOfSteadyClock) {
+  devices().SetManualClock(false);
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::pair<Clock::time_point, size_t>> ticks;
+  StreamParams params;
+  params.device = "vy:mic:silence";
+  auto stream = devices().OpenCapture(params, [&](const int16_t*, size_t frames) {
+    std::lock_guard<std::mutex> hold(lock);
+    ticks.emplace_back(Clock::now(), frames);
+    changed.notify_all();
+  });
+  ASSERT_TRUE(stream->Start());
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return ticks.size() >= 101; }));
+  }
+  stream->Stop();
+  size_t frames = 0;
+  for (size_t i = 1; i < ticks.size(); ++i) frames += ticks[i].second;
+  const double seconds = std::chrono::duration<double>(ticks.back().first - ticks.front().first).count();
+  EXPECT_EQ(ticks.front().second, 960u) << "48 kHz x 20 ms";
+  EXPECT_NEAR(frames / seconds, 48000.0, 480.0);
+}
+
+TEST_F(AudioDevicesTest, CaptureFramesOf3840BytesGiveEvery4096ByteBlockInOrder) {
+  const std::vector<int16_t> fed = Ramp(48000 * 2);  // one second of stereo
+  devices().Feed("vy:mic:ring", fed);
+  Blocks blocks;
+  MicCapture* capture = audio_capture_create("vy:mic:ring", 48000, 2, 1024, Blocks::Take, &blocks);
+  ASSERT_NE(capture, nullptr);
+  ASSERT_EQ(audio_capture_start(capture), 0);
+  devices().Tick(1);
+  EXPECT_TRUE(blocks.sizes_.empty()) << "3840 bytes do not fill a block";
+  devices().Tick(1);
+  ASSERT_EQ(blocks.sizes_.size(), 1u);
+  devices().Tick(48);  // 50 ticks: 192000 bytes
+  ASSERT_EQ(audio_capture_stop(capture), 0);
+  EXPECT_EQ(audio_capture_destroy(capture), 0);
+
+  ASSERT_EQ(blocks.sizes_.size(), 192000u / 4096);
+  for (int32_t size : blocks.sizes_) EXPECT_EQ(size, 4096);
+  const std::vector<uint8_t> expected = Bytes(fed);
+  EXPECT_TRUE(std::equal(blocks.bytes_.begin(), blocks.bytes_.end(), expected.begin())) << "in order, none lost";
+  for (size_t i = 1; i < blocks.pts_.size(); ++i) EXPECT_GE(blocks.pts_[i], blocks.pts_[i - 1]);
+  EXPECT_GT(blocks.pts_.front(), int64_t{1600000000} * 1000000) << "wall-clock microseconds";
+}
+
+TEST(BlockAccumulator, KeepsWhatIsLeftAndDropsTheOldestBeyondItsBound) {
+  std::vector<std::vector<uint8_t>> out;
+  auto take = [&](const uint8_t* block) { out.emplace_back(block, block + 4); };
+  BlockAccumulator accumulator(4, 6);
+  const uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  accumulator.Push(bytes, 3, take);
+  EXPECT_TRUE(out.empty());
+  accumulator.Push(bytes + 3, 8, take);  // 11 bytes: two blocks, three wait
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1], (std::vector<uint8_t>{5, 6, 7, 8}));
+  EXPECT_EQ(accumulator.waiting(), 3u);
+  const std::vector<uint8_t> flood(30, 0xAA);
+  out.clear();
+  accumulator.Push(flood.data(), flood.size(), take);
+  EXPECT_EQ(out.size(), 8u) << "every full block goes out at once";
+  EXPECT_EQ(accumulator.waiting(), 1u);
+}
+
+TEST_F(AudioDevicesTest, MicrophoneStatesRefuseTheWrongCalls) {
+  Blocks blocks;
+  MicCapture* capture = audio_capture_create("no such microphone", 48000, 2, 1024, Blocks::Take, &blocks);
+  ASSERT_NE(capture, nullptr) << "an unknown name falls back to the default device";
+  EXPECT_EQ(audio_capture_stop(capture), -1) << "not running";
+  ASSERT_EQ(audio_capture_start(capture), 0);
+  EXPECT_EQ(audio_capture_start(capture), -1) << "running";
+  EXPECT_EQ(audio_capture_destroy(capture), -1) << "running";
+  EXPECT_EQ(audio_capture_stop(capture), 0);
+  EXPECT_EQ(audio_capture_destroy(capture), 0);
+  EXPECT_EQ(audio_capture_start(nullptr), -1);
+  EXPECT_EQ(audio_capture_create("x", 48000, 2, 1024, nullptr, nullptr), nullptr);
+}
+
+struct PlayCase {
+  int sample_rate;
+  int channels;
+  size_t block_bytes;
+};
+
+class PlayFrames : public VirtualDevicesTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(PlayFrames, BlocksPlayWholeWithLeftoversCarriedAcrossFramesAndUnderruns) {
+  const PlayCase c = GetParam();
+  AudioOutput* output = audio_output_create("vy:speaker:0", c.channels, c.sample_rate);
+  ASSERT_NE(output, nullptr);
+  const size_t samples_per_block = c.block_bytes / 2;
+  std::vector<int16_t> pushed;
+  auto push = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      KR_AudioBlock wanted{};
+      wanted.samples = static_cast<int32_t>(samples_per_block / static_cast<size_t>(c.channels));
+      KR_AudioBlock* block = audio_output_get_block(output, &wanted);
+      const std::vector<int16_t> samples = Ramp(samples_per_block, pushed.size());
+      std::memcpy(block->data, samples.data(), c.block_bytes);
+      block->size = static_cast<int32_t>(c.block_bytes);
+      pushed.insert(pushed.end(), samples.begin(), samples.end());
+      audio_output_push_block(output, block);
+    }
+  };
+  ASSERT_EQ(audio_output_start(output), 0);
+  push(5);
+  devices().Tick(40);  // runs dry: the partial frame waits as leftover
+  push(3);
+  devices().Tick(40);
+  ASSERT_EQ(audio_output_stop(output), 0);
+  EXPECT_EQ(audio_output_destroy(output), 0);
+
+  const std::vector<PlayedBuffer> played = devices().Played("vy:speaker:0");
+  ASSERT_EQ(played.size(), 80u);
+  const size_t frame_samples = static_cast<size_t>(c.sample_rate / 50 * c.channels);
+  EXPECT_EQ(played[0].pcm.size(), frame_samples);
+  EXPECT_EQ(played[1].clock_us - played[0].clock_us, 20000);
+  const std::vector<int16_t> audible = Audible(played);
+  const size_t whole_frames = pushed.size() / frame_samples * frame_samples;
+  ASSERT_GE(audible.size(), whole_frames);
+  EXPECT_TRUE(std::equal(audible.begin(), audible.begin() + static_cast<std::ptrdiff_t>(whole_frames),
+                         pushed.begin()))
+      << "every block's bytes in order, none twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlayFrames,
+                         ::testing::Values(PlayCase{8000, 1, 1000}, PlayCase{44100, 2, 4096},
+                                           PlayCase{44100, 2, 2000}));
+
+TEST_F(AudioDevicesTest, TwentyOneQueuedBlocksGiveOneLineAndKeepOne) {
+  AudioOutput* output = audio_output_create("vy:speaker:1", 2, 48000);
+  ASSERT_NE(output, nullptr);
+  ASSERT_EQ(audio_output_start(output), 0);
+  const size_t frame_bytes = 3840;
+  for (int i = 0; i < 21; ++i) {
+    KR_AudioBlock wanted{};
+    wanted.samples = 960;
+    KR_AudioBlock* block = audio_output_get_block(output, &wanted);
+    EXPECT_EQ(block->size, static_cast<int32_t>(frame_bytes)) << "sized for the samples wanted";
+    audio_output_push_block(output, block);
+  }
+  std::vector<uint8_t> frame(frame_bytes);
+  testing::internal::CaptureStdout();
+  audio_output_play(output, frame.data(), frame.size());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "PCM queue is too long 20\n");
+  EXPECT_EQ(audio_output_queued(output), 1u);
+  audio_output_stop(output);
+  audio_output_destroy(output);
+}
+
+TEST_F(AudioDevicesTest, BlocksComeFromThePoolWhenTheyAreBigEnough) {
+  AudioOutput* output = audio_output_create("vy:speaker:0", 2, 48000);
+  KR_AudioBlock wanted{};
+  wanted.samples = 2048;
+  KR_AudioBlock* big = audio_output_get_block(output, &wanted);
+  EXPECT_EQ(big->size, 8192) << "not a fixed 4096 bytes";
+  big->size = 100;  // what the decoder wrote
+  audio_output_recycle_block(output, big);
+  wanted.samples = 1024;
+  KR_AudioBlock* again = audio_output_get_block(output, &wanted);
+  EXPECT_EQ(again, big);
+  EXPECT_EQ(again->size, 8192) << "its whole room again";
+  audio_output_recycle_block(output, again);
+  wanted.samples = 4096;
+  KR_AudioBlock* bigger = audio_output_get_block(output, &wanted);
+  EXPECT_EQ(bigger->size, 16384);
+  audio_output_recycle_block(output, bigger);
+  EXPECT_EQ(audio_output_destroy(output), 0);
+}
+
+TEST_F(AudioDevicesTest, VolumeIsASoftwareGainInPercent) {
+  AudioOutput* output = audio_output_create("vy:speaker:0", 1, 8000);
+  EXPECT_EQ(audio_output_get_volume(output), 100);
+  ASSERT_EQ(audio_output_set_volume(output, 50), 0);
+  EXPECT_EQ(audio_output_get_volume(output), 50);
+  ASSERT_EQ(audio_output_start(output), 0);
+  KR_AudioBlock wanted{};
+  wanted.samples = 160;
+  KR_AudioBlock* block = audio_output_get_block(output, &wanted);
+  auto* samples = static_cast<int16_t*>(block->data);
+  for (int i = 0; i < 160; ++i) samples[i] = 1000;
+  audio_output_push_block(output, block);
+  std::vector<int16_t> frame(160);
+  audio_output_play(output, reinterpret_cast<uint8_t*>(frame.data()), 320);
+  EXPECT_EQ(frame[0], 500);
+  EXPECT_EQ(audio_output_set_volume(nullptr, 5), -1);
+  audio_output_stop(output);
+  audio_output_destroy(output);
+}
+
+TEST_F(AudioDevicesTest, ChannelIdsAreReusedAndCappedAt100) {
+  std::vector<AudioOutput*> outputs;
+  for (int i = 0; i < 6; ++i) outputs.push_back(audio_output_create("vy:speaker:0", 2, 48000));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(audio_output_channel_id(outputs[static_cast<size_t>(i)]), i);
+  ASSERT_EQ(audio_output_destroy(outputs[3]), 0);
+  outputs[3] = audio_output_create("vy:speaker:0", 2, 48000);
+  EXPECT_EQ(audio_output_channel_id(outputs[3]), 3);
+  while (outputs.size() < 100) outputs.push_back(audio_output_create("vy:speaker:0", 1, 8000));
+  EXPECT_EQ(audio_output_channel_id(outputs.back()), 99);
+  EXPECT_EQ(audio_output_create("vy:speaker:0", 1, 8000), nullptr) << "all 100 in use";
+  for (AudioOutput* output : outputs) EXPECT_EQ(audio_output_destroy(output), 0);
+  EXPECT_EQ(free_channel_id(-1), -1);
+  EXPECT_EQ(free_channel_id(3), -1) << "not in use";
+}
+
+TEST_F(AudioDevicesTest, ListRules) {
+  std::vector<std::string> five = {"vy:mic:silence", "b", "c", "d", "e"};
+  devices().SetCaptureNames(five);
+  EXPECT_EQ(ListAudioCaptureDevices(nullptr, 0, 0), 5);
+  char storage[5][16] = {"x", "x", "x", "x", "x"};
+  char* names[5] = {storage[0], storage[1], storage[2], storage[3], storage[4]};
+  EXPECT_EQ(ListAudioCaptureDevices(names, 2, 16), 2);
+  EXPECT_STREQ(names[1], "b");
+  EXPECT_STREQ(names[2], "x");
+
+  devices().SetCaptureNames({"1234567", "12345678"});
+  std::strcpy(storage[1], "x");
+  EXPECT_EQ(ListAudioCaptureDevices(names, 5, 8), 2);
+  EXPECT_STREQ(names[0], "1234567") << "nameSize - 1 bytes fit";
+  EXPECT_STREQ(names[1], "x") << "nameSize bytes do not: left as it was";
+
+  std::vector<std::string> twelve;
+  for (int i = 0; i < 12; ++i) twelve.push_back("mic " + std::to_string(i));
+  devices().SetCaptureNames(twelve);
+  EXPECT_EQ(ListAudioCaptureDevices(nullptr, 0, 0), 10);
+  EXPECT_EQ(FindAudioCaptureDevice("mic 9"), 0);
+  EXPECT_EQ(FindAudioCaptureDevice("mic 10"), -1) << "beyond the tenth";
+  EXPECT_EQ(FindAudioCaptureDevice("mic"), -1) << "exact names only";
+
+  const std::string long_name(255, 'n');
+  devices().SetCaptureNames({long_name, long_name + "é"});
+  std::vector<char> a(256), b(256);
+  char* long_names[2] = {a.data(), b.data()};
+  EXPECT_EQ(ListAudioCaptureDevices(long_names, 2, 256), 2);
+  EXPECT_EQ(std::string(a.data()), long_name);
+  EXPECT_EQ(std::string(b.data()), long_name) << "cut to 255 bytes, not inside a character";
+
+  devices().SetCaptureNames({});
+  EXPECT_EQ(ListAudioCaptureDevices(nullptr, 0, 0), 0);
+  devices().SetPlaybackNames({"vy:speaker:0"});
+  devices().SetListingFails(true);
+  EXPECT_EQ(ListAudioPlaybackDevices(nullptr, 0, 0), 0);
+  EXPECT_EQ(FindAudioCaptureDevice("vy:mic:silence"), -1);
+}
+
+TEST_F(AudioDevicesTest, ListingPausesHalfASecond) {
+  SetDeviceScanPause(std::chrono::milliseconds(500));
+  const auto begun = Clock::now();
+  EXPECT_EQ(ListAudioPlaybackDevices(nullptr, 0, 0), 2);
+  EXPECT_GE(Clock::now() - begun, std::chrono::milliseconds(500));
+}
+
+int CountChatBlock(void* context, KR_Frame* frame) {
+  static_cast<std::vector<int32_t>*>(context)->push_back(frame->samples);
+  return 0;
+}
+
+TEST_F(AudioDevicesTest, GroupChatCapturesBlocksAndPlaysMono8kHzDroppingTheOldestBeyondSix) {
+  std::vector<int32_t> captured;
+  void* capture = chat_capture_create("vy:mic:tone:300", 8000, 1, 400, CountChatBlock, &captured);
+  ASSERT_NE(capture, nullptr);
+  chat_capture_start(capture);
+  devices().Tick(10);  // 1600 samples: four blocks of 400
+  chat_capture_destroy(capture);
+  EXPECT_EQ(captured, std::vector<int32_t>(4, 400));
+
+  int channels = 2, rate = 48000;
+  void* playback = chat_playback_create(&channels, &rate, nullptr, "ignored");
+  ASSERT_NE(playback, nullptr);
+  EXPECT_EQ(channels, 1);
+  EXPECT_EQ(rate, 8000);
+  std::vector<int16_t> pushed;
+  for (int i = 0; i < 8; ++i) {
+    KR_AudioBlock* block = chat_get_block(playback, 160);
+    EXPECT_EQ(block->size, 640);
+    const std::vector<int16_t> samples = Ramp(160, static_cast<size_t>(i) * 160);
+    std::memcpy(block->data, samples.data(), 320);
+    block->fill = 320;
+    if (i >= 2) pushed.insert(pushed.end(), samples.begin(), samples.end());
+    chat_push_block(playback, block);
+  }
+  ASSERT_EQ(chat_playback_start(playback), 0);
+  EXPECT_EQ(chat_playback_start(playback), -1) << "already playing";
+  devices().Tick(8);
+  chat_playback_flush(playback);
+  chat_playback_destroy(playback);
+  EXPECT_EQ(Audible(devices().Played("")), pushed) << "the two oldest of eight dropped";
+}
+
+}  // namespace
+}  // namespace avgate
