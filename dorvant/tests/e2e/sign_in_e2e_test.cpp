@@ -1,0 +1,279 @@
+// The login road end to end over loopback: the agents of the facade against the stand-in
+// signalling servers and HTTP API in this process, the hall stand-in program and a second
+// client (the agent driver) as processes of their own.
+#include "directory_profiles.h"
+#include "dorvant/agents/login_agent.h"
+#include "dorvant/agents/process_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/agents/user_info_agent.h"
+#include "dorvant/vy_client.h"
+#include "gearbin/file_path_mgr.h"
+#include "hall_link.h"
+#include "http_stand_in.h"
+#include "qt_test_support.h"
+#include "signalling/signalling_stand_in.h"
+#include "transport_harness.h"
+#include "webmule/webmule.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr quint64 kAlice = 10001;
+constexpr quint64 kAliceNumber = 4294967297ull;  // beyond 32 bits
+const char kAlicePassword[] = "alice123";
+const char kAliceDigest[] = "7abdccbea8473767e91378e37850d296";
+constexpr uint32_t kRequestTimeoutMs = 10001;
+
+class SignIn : public testing::Test {
+ protected:
+  SignIn() {
+    testApp();
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
+    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
+    hallRecord_ = QDir(home_.path()).filePath("hall.txt");
+    qputenv("VY_HALL_STANDIN_RECORD", hallRecord_.toUtf8());
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", VY_HALL_STANDIN);
+
+    vytest::DriveAgentsByHand();
+    devserver::UserProfile alice;
+    alice.user_id = kAlice;
+    alice.vy_number = kAliceNumber;
+    alice.account = "alice";
+    alice.password_digest = kAliceDigest;
+    alice.nick_name = "Alice";
+    service_.directory().AddUser(alice);
+    service_.Start();
+    devserver::ServeDirectoryCards(http_, service_.directory());
+    devserver::SetCardMember(service_.directory(), kAlice, "userLevel", "5");
+    EXPECT_GT(http_.start(), 0);
+    http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
+    const QString base = QString::fromStdString(http_.baseUrl());
+    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
+                                         base + "/balance"});
+
+    VyClient::instance()->initConnect();
+    login_ = VyClient::instance()->getLoginAgent();
+    users_ = VyClient::instance()->getUserInfoAgent();
+    VyClient::instance()->getRoomAgent()->setSentHeart(2);
+  }
+
+  ~SignIn() override { http_.stop(); }
+
+  QStringList hallLines() {
+    QFile file(hallRecord_);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  bool hallHeard(const QString& line) {
+    return waitUntil([&] { return hallLines().contains(line); });
+  }
+
+  SHOW_USER_INFO currentUser() {
+    SHOW_USER_INFO user;
+    users_->getCurrentUserInfo(user);
+    return user;
+  }
+
+  // What a failed sign-in must leave: no session of any kind.
+  void expectNoSession() {
+    const SHOW_USER_INFO user = currentUser();
+    EXPECT_EQ(user.userId, 0u);
+    EXPECT_TRUE(user.token.isEmpty());
+    EXPECT_EQ(users_->getCurrentUserId(), 0u);
+    EXPECT_FALSE(QFile::exists(hallRecord_));
+    EXPECT_TRUE(VyClient::instance()->getProcessAgent()->socketPath().isEmpty());
+    EXPECT_FALSE(QDir(QDir(home_.path()).filePath("XDG_DATA_HOME/vy/") + QString::number(kAlice)).exists());
+    for (const std::string& request : http_.requests()) EXPECT_EQ(request.find("token="), std::string::npos) << request;
+  }
+
+  QTemporaryDir home_;
+  QString hallRecord_;
+  devserver::SignallingStandIn service_;
+  devserver::HttpStandIn http_;
+  LoginAgent* login_ = nullptr;
+  UserInfoAgent* users_ = nullptr;
+};
+
+TEST_F(SignIn, ASignInSetsUpTheSessionAndStartsTheHallWithoutTheToken) {
+  SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
+  SignalRecorder mtsAnswers(login_, &LoginAgent::sig_RecvMsg_LoginMtsResponse);
+  SignalRecorder ownCards(users_, &UserInfoAgent::sig_onGetSelfVcard);
+  emit login_->getLogIp("alice", kAlicePassword, 0);
+
+  ASSERT_TRUE(answers.waitFor());
+  const LoginResponseData answer = std::get<0>(answers.last());
+  ASSERT_EQ(answer.nResult, 0) << answer.strResultMsg;
+  EXPECT_EQ(answer.nVyNum, kAliceNumber);
+  ASSERT_TRUE(mtsAnswers.waitFor());
+  EXPECT_EQ(std::get<0>(mtsAnswers.last()).nResult, 0);
+
+  const SHOW_USER_INFO user = currentUser();
+  EXPECT_EQ(user.userId, kAlice);
+  EXPECT_EQ(user.vyNum, kAliceNumber);
+  EXPECT_FALSE(user.token.isEmpty());
+  EXPECT_EQ(user.token, answer.strToken);
+  EXPECT_EQ(users_->getCurrentUserId(), kAlice);
+
+  // The user's folders, owner-only.
+  struct stat folder {};
+  ASSERT_EQ(::stat(QFile::encodeName(FilePathMgr::instance()->getUserPath()).constData(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+  // The own card merged: hearts are the level, plus 3, less those sent.
+  ASSERT_TRUE(ownCards.waitFor());
+  EXPECT_EQ(std::get<0>(ownCards.last()).heartCount, 6);
+  EXPECT_EQ(currentUser().heartCount, 6);
+  EXPECT_EQ(currentUser().token, answer.strToken);
+  const std::string tokenQuery = "token=" + answer.strToken.toStdString();
+  bool cardAskedWithToken = false;
+  for (const std::string& request : http_.requests())
+    cardAskedWithToken |= request.find("/live/user/info") != std::string::npos && request.find(tokenQuery) != std::string::npos;
+  EXPECT_TRUE(cardAskedWithToken);
+
+  // The hall: the token first, and never where other processes can read it.
+  ASSERT_TRUE(hallHeard("text /token:" + answer.strToken));
+  const QStringList lines = hallLines();
+  EXPECT_EQ(lines.filter("text ").first(), "text /token:" + answer.strToken);
+  EXPECT_TRUE(lines.contains("arg /tokenuserid:" + QString::number(kAlice)));
+  const QString pid = lines.filter("pid ").value(0).mid(4);
+  QFile cmdline("/proc/" + pid + "/cmdline");
+  if (cmdline.open(QIODevice::ReadOnly)) {
+    EXPECT_FALSE(cmdline.readAll().contains(answer.strToken.toUtf8()));
+  }
+  EXPECT_FALSE(VyClient::instance()->getProcessAgent()->socketPath().contains(answer.strToken));
+  // The hall asks for the skin once connected.
+  SignalRecorder fromHall(VyClient::instance()->getProcessAgent(), &ProcessAgent::sig_dataFromHall);
+  ASSERT_TRUE(fromHall.waitFor());
+  EXPECT_EQ(std::get<0>(fromHall.last()), "getskin");
+}
+
+TEST_F(SignIn, ASecondSignInHandsTheHallTheNewTokenAndStartsNoOther) {
+  SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
+  emit login_->getLogIp("alice", kAlicePassword, 0);
+  ASSERT_TRUE(answers.waitFor());
+  ASSERT_EQ(std::get<0>(answers.last()).nResult, 0);
+  ASSERT_TRUE(hallHeard("text /token:" + std::get<0>(answers.last()).strToken));
+
+  // The first session ends (the client signs in again only once it has), then a new one begins.
+  SignalRecorder kicks(login_, &LoginAgent::sig_KickUserOfflineUI);
+  ASSERT_NE(service_.tas().Kick(kAlice, "127.0.0.1", 1), 0u);
+  ASSERT_TRUE(kicks.waitFor());
+  service_.tas().IssueToken("second-token");
+  emit login_->getLogIp("alice", kAlicePassword, 0);
+  ASSERT_TRUE(answers.waitFor(2));
+  ASSERT_EQ(std::get<0>(answers.last()).nResult, 0) << std::get<0>(answers.last()).strResultMsg;
+  EXPECT_TRUE(hallHeard("text /token:second-token"));
+  EXPECT_EQ(hallLines().filter("pid ").size(), 1);
+  EXPECT_EQ(currentUser().token, "second-token");
+}
+
+TEST_F(SignIn, EveryFailedAttemptEndsInOneFailureAndLeavesNoSession) {
+  const struct {
+    const char* name;
+    std::function<void(devserver::HttpStandIn&)> arrange;
+    QString account;
+    QString password;
+    int result;
+  } cases[] = {
+      {"wrong password", [](devserver::HttpStandIn&) {}, "alice", "wrong", 2},
+      {"lookup answers 500",
+       [](devserver::HttpStandIn& http) { http.setFailure(devserver::Route::LoginAddress, devserver::Failure::ServerError); },
+       "alice", kAlicePassword, kLoginLookupFailed},
+      {"lookup answers no JSON",
+       [](devserver::HttpStandIn& http) { http.setFailure(devserver::Route::LoginAddress, devserver::Failure::Malformed); },
+       "alice", kAlicePassword, kLoginLookupFailed},
+      {"account of 256 bytes", [](devserver::HttpStandIn&) {}, QString(256, 'a'), kAlicePassword, kLoginInputRefused},
+  };
+  SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
+  std::size_t expected = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    http_.setFailure(devserver::Route::LoginAddress, devserver::Failure::None);
+    c.arrange(http_);
+    emit login_->getLogIp(c.account, c.password, 0);
+    ASSERT_TRUE(answers.waitFor(++expected));
+    EXPECT_EQ(std::get<0>(answers.last()).nResult, c.result);
+    expectNoSession();
+  }
+  // Nothing more arrives for any of them.
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(answers.count(), expected);
+}
+
+TEST_F(SignIn, ASwallowedSignInTimesOutOnTheClientsTick) {
+  service_.tas().Swallow(devserver::kCmdLogin, true);
+  SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
+  emit login_->getLogIp("alice", kAlicePassword, 0);
+  ASSERT_TRUE(service_.tas().WaitFor([](const devserver::ReceivedFrame& r) { return r.frame.cmd == devserver::kCmdLogin; }));
+  vytest::TransportRig::Advance(kRequestTimeoutMs);
+  ASSERT_TRUE(answers.waitFor());
+  EXPECT_EQ(std::get<0>(answers.last()).nResult, kRequestTimedOut);
+  expectNoSession();
+}
+
+TEST_F(SignIn, TheSameAccountSigningInElsewhereKicksThisClient) {
+  SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
+  SignalRecorder kicks(login_, &LoginAgent::sig_KickUserOfflineUI);
+  emit login_->getLogIp("alice", kAlicePassword, 0);
+  ASSERT_TRUE(answers.waitFor());
+  ASSERT_EQ(std::get<0>(answers.last()).nResult, 0);
+
+  QProcess driver;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+    environment.insert(name, QDir(home_.path()).filePath(QString("driver-") + name));
+  driver.setProcessEnvironment(environment);
+  driver.start(VY_AGENT_DRIVER, {"--http", QString::fromStdString(http_.baseUrl()), "--account",
+                                 QString::number(kAliceNumber), "--password", kAlicePassword});
+  ASSERT_TRUE(driver.waitForStarted());
+  ASSERT_TRUE(waitUntil([&] { return driver.readAllStandardOutput().startsWith("login 0 "); }, 20000));
+
+  ASSERT_TRUE(kicks.waitFor());
+  EXPECT_EQ(std::get<0>(kicks.last()).nResult, 1);
+  driver.write("quit\n");
+  driver.closeWriteChannel();
+  EXPECT_TRUE(driver.waitForFinished(10000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignIn, ARefusedEditGivesTheRecordTheServicesValuesBack) {
+  SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
+  SignalRecorder ownCards(users_, &UserInfoAgent::sig_onGetSelfVcard);
+  SignalRecorder refused(users_, &UserInfoAgent::sig_onEditUserInfoFailed);
+  emit login_->getLogIp("alice", kAlicePassword, 0);
+  ASSERT_TRUE(answers.waitFor() && ownCards.waitFor());
+
+  http_.setFailure(devserver::Route::ProfileEdit, devserver::Failure::ServerError);
+  users_->editSimpleUserInfo(kAlice, "Mallory", "new sign");
+  EXPECT_EQ(currentUser().nickName, "Mallory");  // applied at once
+  ASSERT_TRUE(refused.waitFor());
+  EXPECT_EQ(std::get<0>(refused.last()), kAlice);
+  ASSERT_TRUE(ownCards.waitFor(2));
+  EXPECT_EQ(currentUser().nickName, "Alice");
+  EXPECT_EQ(currentUser().sign, "");
+
+  // An edit the service takes stays, and the card read after it says the same.
+  http_.setFailure(devserver::Route::ProfileEdit, devserver::Failure::None);
+  SHOW_USER_INFO edit = currentUser();
+  edit.nickName = "Alicia";
+  users_->editUserInfo(edit);
+  ASSERT_TRUE(ownCards.waitFor(3));
+  EXPECT_EQ(currentUser().nickName, "Alicia");
+}
+
+}  // namespace
