@@ -1,6 +1,7 @@
 // The login road end to end over loopback: the agents of the facade against the stand-in
 // signalling servers and HTTP API in this process, the hall stand-in program and a second
 // client (the agent driver) as processes of their own.
+#include "commands/command_table.h"
 #include "directory_profiles.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/process_agent.h"
@@ -213,10 +214,10 @@ TEST_F(SignIn, EveryFailedAttemptEndsInOneFailureAndLeavesNoSession) {
 }
 
 TEST_F(SignIn, ASwallowedSignInTimesOutOnTheClientsTick) {
-  service_.tas().Swallow(devserver::kCmdLogin, true);
+  service_.tas().Swallow(vycmd::kLogin, true);
   SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
   emit login_->getLogIp("alice", kAlicePassword, 0);
-  ASSERT_TRUE(service_.tas().WaitFor([](const devserver::ReceivedFrame& r) { return r.frame.cmd == devserver::kCmdLogin; }));
+  ASSERT_TRUE(service_.tas().WaitFor([](const devserver::ReceivedFrame& r) { return r.frame.cmd == vycmd::kLogin; }));
   vytest::TransportRig::Advance(kRequestTimeoutMs);
   ASSERT_TRUE(answers.waitFor());
   EXPECT_EQ(std::get<0>(answers.last()).nResult, kRequestTimedOut);
