@@ -8,6 +8,7 @@
 #include "dorvant/records/im_records.h"
 #include "dorvant/records/mic_mode_types.h"
 #include "dorvant/records/room_callback_records.h"
+#include "dorvant/records/room_converted_records.h"
 #include "service_records/room_datas_def.h"
 #include "service_records/user_info_datas_def.h"
 
