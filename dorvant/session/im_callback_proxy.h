@@ -1,12 +1,13 @@
 // The agent library's receiver of the signalling client's callbacks: every answer and push of
-// the IM side, the connection events, request failures and the group invitations. Each call
+// the IM side and of the room side (room_callback_proxy.cpp), the connection events, request
+// failures and the group invitations. Each call
 // logs its name, takes an answer's sequence number out of the request-kind registry, copies the
 // record into the agents' record type and emits it on the hub that owns it; the hubs queue it
 // to the agents. A request that timed out or could not be sent is emitted as a failure on the
 // hub of its command, so the agent that waits for it answers it.
 //
 // Threads: every method runs on the signalling client's callback thread, one at a time; the
-// proxy keeps no state. Room answers are not handled here yet.
+// proxy keeps no state.
 #pragma once
 
 #include "korvo/IKorvoCommon.h"
@@ -118,6 +119,157 @@ class IMCallBackProxy final : public IKorvoCallBackNotify {
   void OnInviteJoinGroupRequest(const char* record) override;
   void OnInviteJoinGroupReplyResponse(const char* record, int cseq) override;
   void OnInviteJoinGroupReply(const char* record) override;
+
+  // --- Room side (room_callback_proxy.cpp) ----------------------------------------------
+  void GetSocketError(int code, const char* text, int detail) override;
+  void OnCmdResponseError(uint16_t cmd_id, uint16_t status, const char* text) override;
+
+  // Room answers.
+  void OnEnterChannel(EnterChannelResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnSetChannelInfo(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnSetUserInfo(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnSetChannelBlackList(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnSetAmusementTaskFlower(SetAmusementTaskFlowerResponse_s const& record, int cseq, int result,
+                                const char* status) override;
+  void OnGetChannelManager(GetChannelManagerResponse_s const& record, int cseq, int result,
+                           const char* status) override;
+  void OnSetChannelNotice(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnGetUserBlackList(GetUserBlackListResponse_s const& record, int cseq, int result,
+                          const char* status) override;
+  void OnNotifySysBroadcastMsg(SendSysBroadcastMsgRequest_s const& record, int cseq, int result,
+                               const char* status) override;
+  void OnSetLiveNotifyMe(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnExitChannel(ExitChannelResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetChannelInfo(GetChannelInfoResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetChannelBlackList(GetChannelBlackListResponse_s const& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetAmusementTask(GetAmusementTaskResponse_s const& record, int cseq, int result,
+                          const char* status) override;
+  void OnGetChannelNotice(GetChannelNoticeResponse_s const& record, int cseq, int result,
+                          const char* status) override;
+  void OnGetMicStateInfo(GetMicStateInfoResponse_s const& record, int cseq, int result,
+                         const char* status) override;
+  void OnGetGift(GetGiftResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetSupportTeams(GetSupportTeamsResponse_s const& record, int cseq, int result,
+                         const char* status) override;
+  void OnGetIntimate(GetIntimateResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetAnchorInfo(GetAnchorInfoResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetUserInfo(UserInfo_s const& record, int cseq, int result, const char* status) override;
+  void OnSetChannelManageUserInfo(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnGetControlGlobal(LevelControl_s const& record, int cseq, int result, const char* status) override;
+  void OnGetExpendTopUser(GetExpendTopUserResponse_s const& record, int cseq, int result,
+                          const char* status) override;
+  void OnGetVisitRecord(GetVisitRecordResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnSetCollectionUserChannel(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnSetAmusementTaskHeart(SetAmusementTaskHeartResponse_s const& record, int cseq, int result,
+                               const char* status) override;
+  void OnGetChannelUnionList(GetChannelUnionListResponse_s const& record, int cseq, int result,
+                             const char* status) override;
+  void OnSetUserBlackList(cmd_resp const& record, int cseq, int result, const char* status) override;
+  void OnGetCollectionUserChannel(GetCollectionUserChannelResponse_s const& record, int cseq, int result,
+                                  const char* status) override;
+  void OnGetOnlineUserInfo(GetOnlineUserInfoResponse_s const& record, int cseq, int result,
+                           const char* status) override;
+  void OnGetOnlineRobotInfo(GetOnlineUserInfoResponse_s const& record, int cseq, int result,
+                            const char* status) override;
+  void OnSendGift(SendGiftResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnControlMenuMic(ControlMenuMicResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetMicUserList(GetMicUserListResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnControlMicQueue(ControlMicQueueResponse_s const& record, int cseq, int result,
+                         const char* status) override;
+  void OnQueryAccountBalance(QueryAccountBalanceResponse_s const& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetVipUsers(GetVipUsersResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetCarConfig(GetCarConfigResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnKickChannelUser(KickChannelUserResponse_s const& record, int cseq, int result,
+                         const char* status) override;
+  void OnSetBroadcast(SetBroadcastResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetFreeVoiceUserList(GetFreeVoiceUserListResponse_s const& record, int cseq, int result,
+                              const char* status) override;
+  void OnRequestFreeVoice(RequestFreeVoiceResponse_s const& record, int cseq, int result,
+                          const char* status) override;
+  void OnShoutTrumpet(ShoutTrumpetResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnNotifyLiveStart(NotifyLiveStartResponse_s const& record, int cseq, int result,
+                         const char* status) override;
+  void OnGetChannelLimitUserList(GetChannelLimitUserListResponse_s const& record, int cseq, int result,
+                                 const char* status) override;
+  void OnSetChannelLimitUser(SetChannelLimitUserResponse_s const& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetChannelWriteLimit(GetChannelWriteLimitResponse_s const& record, int cseq, int result,
+                              const char* status) override;
+  void OnSetChannelWriteLimit(SetChannelWriteLimitResponse_s const& record, int cseq, int result,
+                              const char* status) override;
+  void OnGetGlobalGiftConf(GetGlobalGiftConfResponse_s const& record, int cseq, int result,
+                           const char* status) override;
+  void OnGetGlobalGiftInfo(GetGlobalGiftInfoResponse_s const& record, int cseq, int result,
+                           const char* status) override;
+  void OnGetLevelControlVest(GetLevelControlVestResponse_s const& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetLevelControlVip(GetLevelControlVipResponse_s const& record, int cseq, int result,
+                            const char* status) override;
+  void OnGetLevelControlNoble(GetLevelControlNobleResponse_s const& record, int cseq, int result,
+                              const char* status) override;
+  void OnGetLevelControlAnchor(GetLevelControlAnchorResponse_s const& record, int cseq, int result,
+                               const char* status) override;
+  void OnGetLiveAnchorList(GetLiveAnchorListResponse_s const& record, int cseq, int result,
+                           const char* status) override;
+  void OnUserQuitUnion(UserQuitUnionResponse_s const& record, int cseq, int result, const char* status) override;
+
+  // Room pushes.
+  void OnNotifyUserOnline(UserOnlineNotify_s const& record, int result, const char* text) override;
+  void OnNotifyOnlineUserCount(OnlineUserCountNotify_s const& record, int result, const char* text) override;
+  void OnNotifySupportingTeam(SupportingTeamNotify_s const& record, int result, const char* text) override;
+  void OnNotifySendFlower(SendFlowerNotify_s const& record, int result, const char* text) override;
+  void OnNotifyClickHeart(ClickHeartNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetChannelInfo(SetChannelInfoNotify_s const& record, int result, const char* text) override;
+  void OnNotifyControlMic(ControlMicNotify_s const& record, int result, const char* text) override;
+  void OnNotifyMicControlMenu(MicControlMenuNotify_s const& record, int result, const char* text) override;
+  void OnNotifySendGift(SendGiftNotify_s const& record, int result, const char* text) override;
+  void OnNotifyExitChannel(ExitChannelNotify_s const& record, int result, const char* text) override;
+  void OnNotifySubscribeLiveCount(SubscribeLiveCountNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetChannelBaseInfo(SetChannelBaseInfoNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetChannelManager(SetChannelManagerNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetChannelBlackUser(SetChannelBlackUserNotify_s const& record, int result,
+                                   const char* text) override;
+  void OnNotifySetUserInfo(UserOnlineNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetAnchorInfo(SetAnchorInfoNotify_s const& record, int result, const char* text) override;
+  void OnNotifyExpendTopUserChange(ExpendTopUserChangeNotify_s const& record, int result,
+                                   const char* text) override;
+  void OnNotifyKickChannelUser(KickChannelUserNotify_s const& record, int result, const char* text) override;
+  void OnNotifyChangeSupportingTeam(ChangeSupportingTeamNotify_s const& record, int result,
+                                    const char* text) override;
+  void OnNotifySetBroadcast(SetBroadcastNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetGift(SetGiftNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetControlGlobal(SetControlGlobalNotify_s const& record, int result, const char* text) override;
+  void OnNotifyUpdateCarConfig(UpdateCarConfigNotify_s const& record, int result, const char* text) override;
+  void OnNotifyChannelManageUserInfo(ChannelManageUserInfoNotify_s const& record, int result,
+                                     const char* text) override;
+  void OnNotifyVoiceUserChanged(VoiceUserChangedNotify_s const& record, int result, const char* text) override;
+  void OnNotifyShoutTrumpet(ShoutTrumpetNotify_s const& record, int result, const char* text) override;
+  void OnNotifyFrozenChannel(FrozenChannelNotify_s const& record, int result, const char* text) override;
+  void OnNotifyAnchorMicStarted(AnchorMicStartedNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetNoble(SetNobleNotify_s const& record, int result, const char* text) override;
+  void OnNotifyRenewNoble(RenewNobleNotify_s const& record, int result, const char* text) override;
+  void OnNotifyLiveStarted(LiveStartedNotify_s const& record, int result, const char* text) override;
+  void OnNotifySetChannelLimitUser(SetChannelLimitUserNotify_s const& record, int result,
+                                   const char* text) override;
+  void OnNotifyChannelWriteLimit(ChannelWriteLimitNotify_s const& record, int result, const char* text) override;
+  void OnNotifyForbidChannelMic(ForbidChannelMicNotify_s const& record, int result, const char* text) override;
+  void OnNotifyForbidAnchorMic(ForbidAnchorMicNotify_s const& record, int result, const char* text) override;
+  void OnNotifyFrozenUser(FrozenUserNotify_s const& record, int result, const char* text) override;
+  void OnNotifyQuitUnionChannel(QuitUnionChannelNotify_s const& record, int result, const char* text) override;
+  void OnNotifyGiftContinueEnd(GiftContinueEndNotify_s const& record, int result, const char* text) override;
+
+  // Red packets.
+  void OnGetRulesConfig(GetRulesConfigResponse_t const& record, int cseq, int result, const char* status) override;
+  void OnSendRedPack(Result_t const& record, int cseq, int result, const char* status) override;
+  void OnGrabRedPack(GrabRedPackResponse_t const& record, int cseq, int result, const char* status) override;
+  void OnOpenRedPack(OpenRedPackResponse_t const& record, int cseq, int result, const char* status) override;
+  void OnGetRedPackLuckyList(GetLuckyListResponse_t const& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetRedPackList(GetRedPackListResponse_t const& record, int cseq, int result, const char* status) override;
+  void OnSendRedPackNotify(SendRedPackNotify_t const& record) override;
+  void OnOpenRedPackNotify(OpenRedPackNotify_t const& record) override;
 
  private:
   // The log line of a push; false when there is no record to read.
