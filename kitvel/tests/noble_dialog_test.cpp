@@ -125,4 +125,20 @@ TEST_F(NobleDialog, TheHeadIsTheCaptionWithBordersAtItsEdges) {
   for (const Case& c : cases) EXPECT_EQ(dialog.hitTestAt(c.point), c.code) << c.point;
 }
 
+TEST_F(NobleDialog, TheHeadDragsTheWindowAndTheCloseButtonDoesNot) {
+  dialog.move(100, 100);
+  auto* head = dialog.findChild<QWidget*>(QStringLiteral("headWidget"));
+  auto* close = dialog.findChild<QWidget*>(QStringLiteral("closeBtn"));
+  const QPoint grab = dialog.mapToGlobal(QPoint(300, 10));
+  widgettest::mouseAtGlobal(head, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  widgettest::mouseAtGlobal(head, QEvent::MouseMove, grab + QPoint(40, 25), Qt::NoButton, Qt::LeftButton);
+  widgettest::mouseAtGlobal(head, QEvent::MouseButtonRelease, grab + QPoint(40, 25), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(dialog.pos(), QPoint(140, 125));
+
+  const QPoint onClose = close->mapToGlobal(QPoint(5, 5));
+  widgettest::mouseAtGlobal(close, QEvent::MouseButtonPress, onClose, Qt::LeftButton, Qt::LeftButton);
+  widgettest::mouseAtGlobal(close, QEvent::MouseMove, onClose + QPoint(40, 25), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(dialog.pos(), QPoint(140, 125));
+}
+
 #include "noble_dialog_test.moc"

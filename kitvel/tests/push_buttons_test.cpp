@@ -201,3 +201,42 @@ TEST(CaptionButtons, UnderlineShowsAtOnceOnOneAndAtTheNextRepaintOnTheOther) {
   report.SetLineFlag(true);
   EXPECT_EQ(pixel(&report, {30, 19}), QColor(105, 179, 233));
 }
+
+TEST(VyPushButtonEx, HoverWidgetStaysWhileTheCursorGoesIntoItAndPopWidgetWhileOverEither) {
+  QWidget window;
+  window.setGeometry(100, 100, 200, 100);
+  auto* button = new VyPushButtonEx(&window);
+  useFacePictures(*button);
+  button->move(50, 50);
+  QWidget hover;
+  hover.resize(60, 30);
+  button->setHaveSlipSubWidget(true, &hover);
+  QSignalSpy entered(button, &VyPushButtonEx::mouseEnter);
+  window.show();
+
+  enter(button);
+  EXPECT_TRUE(hover.isVisible());
+  EXPECT_EQ(entered.count(), 1);
+  EXPECT_EQ(hover.pos(), button->mapToGlobal(QPoint(-4, 15 - 30 + 8)));
+  QCursor::setPos(hover.mapToGlobal(QPoint(60, 30)));  // the inclusive corner
+  leave(button);
+  EXPECT_TRUE(hover.isVisible());
+  QCursor::setPos(700, 500);
+  leave(button);
+  EXPECT_FALSE(hover.isVisible());
+
+  QWidget pop;
+  pop.setGeometry(400, 400, 80, 40);
+  pop.show();
+  button->setHavePopSubWidget(true, &pop);
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QCursor::setPos(pop.mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(button, &out);
+  EXPECT_TRUE(pop.isVisible());
+  QCursor::setPos(button->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(button, &out);
+  EXPECT_TRUE(pop.isVisible());
+  QCursor::setPos(700, 500);
+  QApplication::sendEvent(button, &out);
+  EXPECT_FALSE(pop.isVisible());
+}
