@@ -92,10 +92,11 @@ TEST(VyPushButtonEx, PaintingOnlyPaints) {
   PaintCounter paints(button);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::qWait(30);
+  // Repaints are posted events: once they have run, running events again paints nothing more.
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   const int settled = paints.count();
   EXPECT_GE(settled, 1);
-  QTest::qWait(60);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(paints.count(), settled);
 }
 

@@ -1,5 +1,6 @@
 // The screenshot tool's desktop picture on a real X server: what a window shows is what the
 // tool grabs.
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,10 +13,15 @@ TEST(ScreenGrabOnX11, TheDesktopPictureShowsAWindowsColour) {
   window.setGeometry(200, 150, 120, 80);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::qWait(100);  // the window's first paint reaches the server
+  const QColor red(200, 60, 40);
+  const QPoint centre = window.geometry().center();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return screen->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0) == red; }, 10000))
+      << "the window's first paint reaches the server";
   fullScreenLabel* tool = fullScreenLabel::instance();
   tool->beginShotPixmap();
   ASSERT_TRUE(tool->isVisible());
   const QImage desktop = tool->pixmap(Qt::ReturnByValue).toImage();
-  EXPECT_EQ(desktop.pixelColor(window.geometry().center()), QColor(200, 60, 40));
+  EXPECT_EQ(desktop.pixelColor(centre), red);
 }

@@ -32,7 +32,6 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
          "leak:QWindowSystemInterface::handleScreenAdded\n"
          "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
          "leak:libdbus-1.so\n"
-         "leak:libubsan.so\n"
          "leak:libQt5WebKit.so\n";
 }
 
