@@ -12,12 +12,11 @@
 #include "audio_blocks.h"
 #include "avgate/capture/audio_devices.h"
 #include "avgate/media_log.h"
+#include "stream_state.h"
 
 namespace avgate {
 
 namespace {
-
-constexpr int kCreating = -1, kStopped = 0, kRunning = 1;
 
 // A locked first-in first-out queue of blocks whose reader may only try the lock.
 struct BlockQueue {
@@ -38,8 +37,7 @@ struct BlockQueue {
 }  // namespace
 
 struct AudioOutput {
-  std::mutex lock;  // the state and the leftover; held by the play callback and by stop
-  int state = kCreating;
+  StreamState state;  // its lock also guards the leftover
   int channel_id = -1;
   int channels = 0;
   int sample_rate = 0;
@@ -68,8 +66,8 @@ struct AudioOutput {
 };
 
 void audio_output_play(AudioOutput* output, uint8_t* frame, size_t bytes) {
-  std::lock_guard<std::mutex> hold(output->lock);
-  if (output->state != kRunning) {
+  std::lock_guard<std::mutex> hold(output->state.lock());
+  if (!output->state.running()) {
     std::memset(frame, 0, bytes);
     log_print(kLogError, "pjmedia_play_cb exit\n");
     return;
@@ -134,25 +132,16 @@ AudioOutput* audio_output_create(const char* speaker, int channels, int sample_r
     free_channel_id(channel_id);
     return nullptr;
   }
-  output->state = kStopped;
+  output->state.MarkMade();
   log_print(kLogError, "[pjmedia_audio_create] audio player create ok\n");
   return output.release();
 }
 
 int audio_output_start(AudioOutput* output) {
-  if (!output) return -1;
-  {
-    std::lock_guard<std::mutex> hold(output->lock);
-    if (output->state != kStopped) return -1;
-    output->state = kRunning;
-  }
-  if (!output->stream->Start()) {
+  if (!output || !output->state.stopped()) return -1;
+  if (!output->state.Start(*output->stream)) {
     log_print(kLogError, "[pjmedia_audio_start] pjmedia_aud_stream_start error\n");
-    {
-      std::lock_guard<std::mutex> hold(output->lock);
-      output->state = kStopped;
-    }
-    audio_output_destroy(output);
+    audio_output_destroy(output);  // its owner forgets it and makes a new one
     return -1;
   }
   log_print(kLogError, "[pjmedia_audio_start] audio stream start ok\n");
@@ -160,25 +149,16 @@ int audio_output_start(AudioOutput* output) {
 }
 
 int audio_output_stop(AudioOutput* output) {
-  if (!output) return -1;
-  {
-    std::lock_guard<std::mutex> hold(output->lock);
-    if (output->state != kRunning) return -1;
-    output->state = kStopped;
-  }
-  output->stream->Stop();
+  if (!output || !output->state.Stop(*output->stream)) return -1;
   log_print(kLogError, "[pjmedia_audio_stop] audio stream stop ok\n");
   return 0;
 }
 
 int audio_output_destroy(AudioOutput* output) {
   if (!output) return -1;
-  {
-    std::lock_guard<std::mutex> hold(output->lock);
-    if (output->state != kStopped) {
-      log_print(kLogError, "[pjmedia_audio_destroy] audio player is running, please stop first\n");
-      return -1;
-    }
+  if (!output->state.stopped()) {
+    log_print(kLogError, "[pjmedia_audio_destroy] audio player is running, please stop first\n");
+    return -1;
   }
   output->stream.reset();
   output->play_queue.FreeAll();

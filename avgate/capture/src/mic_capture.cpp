@@ -6,6 +6,7 @@
 
 #include "avgate/capture/audio_devices.h"
 #include "avgate/media_log.h"
+#include "stream_state.h"
 
 namespace avgate {
 
@@ -29,8 +30,6 @@ void BlockAccumulator::Push(const uint8_t* bytes, size_t size,
 
 namespace {
 
-constexpr int kCreating = -1, kStopped = 0, kRunning = 1;
-
 int64_t WallMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -39,8 +38,7 @@ int64_t WallMicros() {
 }  // namespace
 
 struct MicCapture {
-  std::mutex lock;
-  int state = kCreating;
+  StreamState state;
   std::string device;
   int sample_rate = 0;
   int channels = 0;
@@ -50,8 +48,8 @@ struct MicCapture {
   std::unique_ptr<AudioStream> stream;
 
   void OnFrames(const int16_t* pcm, size_t frames) {
-    std::lock_guard<std::mutex> hold(lock);
-    if (state != kRunning) {
+    std::lock_guard<std::mutex> hold(state.lock());
+    if (!state.running()) {
       log_print(kLogError, "pjmedia_cap_cb exit\n");
       return;
     }
@@ -94,25 +92,16 @@ MicCapture* audio_capture_create(const char* device, int sample_rate, int channe
     log_print(kLogError, "[pjmedia_audio_capture_create] pjmedia_aud_stream_create error\n");
     return nullptr;
   }
-  capture->state = kStopped;
+  capture->state.MarkMade();
   log_print(kLogError, "[pjmedia_audio_capture_create] audio capture create ok\n");
   return capture.release();
 }
 
 int audio_capture_start(MicCapture* capture) {
-  if (!capture) return -1;
-  {
-    std::lock_guard<std::mutex> hold(capture->lock);
-    if (capture->state != kStopped) return -1;
-    capture->state = kRunning;
-  }
-  if (!capture->stream->Start()) {
+  if (!capture || !capture->state.stopped()) return -1;
+  if (!capture->state.Start(*capture->stream)) {
     log_print(kLogError, "[pjmedia_audio_capture_start] pjmedia_aud_stream_start error\n");
-    {
-      std::lock_guard<std::mutex> hold(capture->lock);
-      capture->state = kStopped;
-    }
-    audio_capture_destroy(capture);
+    audio_capture_destroy(capture);  // its owner forgets it and makes a new one
     return -1;
   }
   log_print(kLogError, "[pjmedia_audio_capture_start] audio capture start ok\n");
@@ -120,26 +109,16 @@ int audio_capture_start(MicCapture* capture) {
 }
 
 int audio_capture_stop(MicCapture* capture) {
-  if (!capture) return -1;
-  {
-    std::lock_guard<std::mutex> hold(capture->lock);
-    if (capture->state != kRunning) return -1;
-    capture->state = kStopped;
-  }
-  capture->stream->Stop();
+  if (!capture || !capture->state.Stop(*capture->stream)) return -1;
   log_print(kLogError, "[pjmedia_audio_capture_stop] audio capture stop ok\n");
   return 0;
 }
 
 int audio_capture_destroy(MicCapture* capture) {
   if (!capture) return -1;
-  {
-    std::lock_guard<std::mutex> hold(capture->lock);
-    if (capture->state != kStopped) {
-      log_print(kLogError,
-                "[pjmedia_audio_capture_destroy] audio capture destroy error, please stop the capture first\n");
-      return -1;
-    }
+  if (!capture->state.stopped()) {
+    log_print(kLogError, "[pjmedia_audio_capture_destroy] audio capture destroy error, please stop the capture first\n");
+    return -1;
   }
   capture->stream.reset();
   delete capture;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -331,6 +332,68 @@ TEST_F(AudioDevicesTest, GroupChatCapturesBlocksAndPlaysMono8kHzDroppingTheOldes
   chat_playback_flush(playback);
   chat_playback_destroy(playback);
   EXPECT_EQ(Audible(devices().Played("")), pushed) << "the two oldest of eight dropped";
+}
+
+// One tick of a mono capture of the named device.
+std::vector<int16_t> OneTick(VirtualAudio& devices, const std::string& device, int rate = 1000) {
+  std::vector<int16_t> got;
+  StreamParams params;
+  params.device = device;
+  params.sample_rate = rate;
+  params.channels = 1;
+  auto stream = devices.OpenCapture(params, [&](const int16_t* pcm, size_t frames) { got.assign(pcm, pcm + frames); });
+  stream->Start();
+  devices.Tick(1);
+  stream->Stop();
+  return got;
+}
+
+TEST_F(AudioDevicesTest, MicrophoneNamesPickTheirSource) {
+  const std::vector<int16_t> silence = OneTick(devices(), "vy:mic:silence");
+  EXPECT_EQ(silence, std::vector<int16_t>(20, 0));
+
+  const std::vector<int16_t> beeps = OneTick(devices(), "vy:mic:beeps:10", 8000);
+  ASSERT_EQ(beeps.size(), 160u);
+  for (size_t i = 0; i < 80; ++i) EXPECT_EQ(beeps[i], 0) << i;
+  int loud = 0;
+  for (size_t i = 80; i < 160; ++i) loud += beeps[i] != 0;
+  EXPECT_GT(loud, 0) << "the beep starts at 10 ms";
+
+  const std::vector<int16_t> tone = OneTick(devices(), "vy:mic:tone:250");
+  EXPECT_EQ(tone[0], 0);
+  EXPECT_EQ(tone[1], 8000) << "a quarter of a 250 Hz period at 1 kHz is its peak";
+
+  char path[] = "/tmp/vy_wav_XXXXXX";
+  const int fd = ::mkstemp(path);
+  const int16_t samples[3] = {5, -6, 7};
+  const uint32_t data_bytes = sizeof samples, riff_bytes = 36 + data_bytes, fmt_bytes = 16, rate = 1000,
+                 byte_rate = 2000;
+  const uint16_t pcm = 1, mono = 1, align = 2, bits = 16;
+  std::string wav = "RIFF";
+  auto put = [&](const void* v, size_t n) { wav.append(static_cast<const char*>(v), n); };
+  put(&riff_bytes, 4);
+  wav += "WAVEfmt ";
+  put(&fmt_bytes, 4), put(&pcm, 2), put(&mono, 2), put(&rate, 4), put(&byte_rate, 4), put(&align, 2), put(&bits, 2);
+  wav += "data";
+  put(&data_bytes, 4), put(samples, sizeof samples);
+  ASSERT_EQ(::write(fd, wav.data(), wav.size()), static_cast<ssize_t>(wav.size()));
+  ::close(fd);
+  const std::vector<int16_t> looped = OneTick(devices(), std::string("vy:mic:wav:") + path);
+  ::unlink(path);
+  ASSERT_EQ(looped.size(), 20u);
+  EXPECT_EQ(std::vector<int16_t>(looped.begin(), looped.begin() + 4), (std::vector<int16_t>{5, -6, 7, 5}));
+  EXPECT_EQ(OneTick(devices(), "vy:mic:wav:/no/such/file"), std::vector<int16_t>(20, 0));
+}
+
+TEST_F(AudioDevicesTest, UnderrunKnobLeavesOutEveryNthCaptureTick) {
+  devices().SetUnderrunEvery(2);
+  size_t callbacks = 0;
+  StreamParams params;
+  auto stream = devices().OpenCapture(params, [&](const int16_t*, size_t) { ++callbacks; });
+  stream->Start();
+  devices().Tick(10);
+  stream->Stop();
+  EXPECT_EQ(callbacks, 5u);
 }
 
 }  // namespace

@@ -211,6 +211,26 @@ TEST_P(VywireTest, RefusedRoomFails) {
 INSTANTIATE_TEST_SUITE_P(Backends, VywireTest, ::testing::Values(Backend::kHub, Backend::kRelay),
                          [](const auto& param_info) { return param_info.param == Backend::kHub ? "Hub" : "Relay"; });
 
+TEST(VywireHub, LosesAndHoldsBackPacketsOnRequest) {
+  auto hub = wiremod::Hub::Install();
+  ASSERT_EQ(Vywire_new(CallbackRecorder::OnData, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(Vywire_connect("127.0.0.1", 1, 1, kSelf), 0);
+  hub->Publish(kHost, "host");
+  ASSERT_EQ(Vywire_openStream(kHost, &kStreamContext), 0);
+  ASSERT_EQ(Vywire_openAudioStream(kHost), 0);
+  hub->SetDropPercent(50);
+  hub->SetDelay(std::chrono::milliseconds(30));
+  for (int i = 0; i < 10; ++i) hub->Send(kHost, VYWIRE_CHANNEL_AUDIO, std::to_string(i));
+  hub->SetDropPercent(0);
+  hub->Send(kHost, VYWIRE_CHANNEL_AUDIO, "last");
+  ASSERT_TRUE(CallbackRecorder::Instance().WaitForData(6));
+  std::vector<std::string> got;
+  for (const DataPacket& p : CallbackRecorder::Instance().data()) got.push_back(p.packet);
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "3", "5", "7", "9", "last"}));
+  Vywire_release();
+  wiremod::Hub::Uninstall();
+}
+
 TEST(VywireWithoutClient, EveryCallFailsSafely) {
   EXPECT_EQ(Vywire_new(nullptr, nullptr, nullptr, nullptr), -1);
   char config[VYWIRE_CONFIG_MAX];
