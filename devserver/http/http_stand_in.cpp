@@ -158,6 +158,7 @@ void HttpStandIn::installRoutes() {
     for (const auto& [key, value] : req.params) query += (query.empty() ? "?" : "&") + key + "=" + value;
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(req.method + " " + req.path + query);
+    queries_.emplace_back(req.path, std::multimap<std::string, std::string>(req.params.begin(), req.params.end()));
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
@@ -194,7 +195,7 @@ void HttpStandIn::installRoutes() {
     res.set_content(*bytes, "application/octet-stream");
   };
   s.Get(R"(/file/download/(.+))", download);
-  s.Get(R"(/image/(.+))", download);
+  installHallRoutes();
 
   s.Get("/live/user/info", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;

@@ -2,7 +2,10 @@
 //   balance:     GET  /balance (login server), GET /balance/media (media server)
 //                -> {"resultcode":200,"ip":"...","port":N}
 //   file server: POST /file/upload/ (multipart part "file") -> {"resultcode":200,"filename":"..."}
-//                GET  /file/download/<name>, GET /image/<name> -> the bytes, or 404
+//                GET  /file/download/<name> -> the bytes, or 404
+//   image host:  GET, HEAD /image/<name> -> the bytes with Content-Length and Last-Modified;
+//                "Range: bytes=N-" -> 206 with Content-Range (unless If-Range names another
+//                stamp); per-picture switches for failures (ImageSwitches)
 //   live API:    GET  /live/user/info?userid=N -> {"resultcode":200,"result":{profile}}
 //                GET  /live/index/city[?province=N] -> {"resultcode":200,"list":[{"id":N,"name":"..."}]}
 //                GET  /live/channel/my?userid=N -> {"resultcode":200,"list":[{channel row}]}
@@ -14,6 +17,8 @@
 //                (user cards and edits come from a profile store when one is set,
 //                 see directory_profiles.h; an unknown user's card is then a 404)
 //   upload API:  POST /uploadapi/Upload/allupload -> {"resultcode":200,"url":"..."}
+//   hall data:   GET  /live/index/channelLabels, GET /live/channel/history -> the documents
+//                set with setHallDocument
 // Each route group can be switched to a failure answer. All members are thread-safe.
 #pragma once
 
@@ -30,6 +35,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 struct Response;
 }
 
@@ -37,6 +43,19 @@ namespace devserver {
 
 // ProfileEdit (both edits) and HeadUpload fail on their own switch or on UserData's.
 enum class Route { LoginAddress, MediaAddress, Upload, Download, UserData, ProfileEdit, HeadUpload };
+
+enum class HallDocument { ChannelLabels, ChannelHistory };
+
+// How one picture of the image host is served; the default is a well-behaved server.
+struct ImageSwitches {
+  bool ignoreRange = false;     // answer 200 with the whole file to a Range request
+  bool noContentLength = false; // chunked, so neither HEAD nor GET names the size
+  bool noLastModified = false;
+  long long cutAfter = -1;      // drop the connection after this many body bytes of an answer
+  std::string redirectTo;       // answer 302 with this Location
+  bool notFound = false;
+  bool hang = false;            // no answer until releaseHung() or stop()
+};
 
 enum class Failure {
   None,
@@ -76,6 +95,18 @@ class HttpStandIn {
   std::optional<std::string> file(const std::string& name) const;
   // Every request seen, as "METHOD path?query".
   std::vector<std::string> requests() const;
+  // The decoded query parameters of every request to `path`, in order.
+  std::vector<std::multimap<std::string, std::string>> queries(const std::string& path) const;
+
+  void setHallDocument(HallDocument document, const std::string& body);
+  // A picture (also served by name from the file store) and its modification time in
+  // seconds since 1970; putting it again changes its content and stamp.
+  void putImage(const std::string& name, const std::string& bytes, long long lastModified);
+  void setImageSwitches(const std::string& name, const ImageSwitches& switches);
+  // The Range header of every GET of the picture ("" when it had none), in order.
+  std::vector<std::string> rangeHeaders(const std::string& name) const;
+  // Body bytes of the picture written to clients so far.
+  long long bytesServed(const std::string& name) const;
 
  private:
   void installRoutes();
@@ -84,6 +115,8 @@ class HttpStandIn {
   // The same for a route that also fails with UserData.
   bool failedUserData(Route route, httplib::Response& response);
   std::string storeUpload(const std::string& fileName, const std::string& bytes);
+  void installHallRoutes();
+  void serveImage(const httplib::Request& request, httplib::Response& response);
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
@@ -103,7 +136,14 @@ class HttpStandIn {
   std::string downloadUrl_;
   std::map<std::string, std::string> files_;
   std::vector<std::string> requests_;
+  std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;
   int uploads_ = 0;
+  std::map<HallDocument, std::string> hallDocuments_;
+  std::map<std::string, std::shared_ptr<const std::string>> images_;
+  std::map<std::string, long long> imageStamps_;
+  std::map<std::string, ImageSwitches> imageSwitches_;
+  std::map<std::string, std::vector<std::string>> rangeHeaders_;
+  std::map<std::string, long long> bytesServed_;
 };
 
 }  // namespace devserver
