@@ -77,16 +77,10 @@ void HttpStandIn::setImageSwitches(const std::string& name, const ImageSwitches&
   if (switches.hang) released_ = false;
 }
 
-std::vector<std::string> HttpStandIn::rangeHeaders(const std::string& name) const {
+std::vector<HttpStandIn::ImageServing> HttpStandIn::imageServings(const std::string& name) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  const auto found = rangeHeaders_.find(name);
-  return found == rangeHeaders_.end() ? std::vector<std::string>() : found->second;
-}
-
-long long HttpStandIn::bytesServed(const std::string& name) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const auto found = bytesServed_.find(name);
-  return found == bytesServed_.end() ? 0 : found->second;
+  const auto found = imageServings_.find(name);
+  return found == imageServings_.end() ? std::vector<ImageServing>() : found->second;
 }
 
 std::vector<std::multimap<std::string, std::string>> HttpStandIn::queries(const std::string& path) const {
@@ -125,9 +119,13 @@ void HttpStandIn::serveImage(const httplib::Request& req, httplib::Response& res
   ImageSwitches switches;
   std::shared_ptr<const std::string> bytes;
   long long stamp = kDefaultStamp;
+  std::size_t serving = 0;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (req.method == "GET") rangeHeaders_[name].push_back(range);
+    if (req.method == "GET") {
+      serving = imageServings_[name].size();
+      imageServings_[name].push_back({range, 0});
+    }
     if (const auto found = imageSwitches_.find(name); found != imageSwitches_.end()) switches = found->second;
     if (switches.hang) hungReleased_.wait(lock, [this] { return released_; });
     if (const auto found = images_.find(name); found != images_.end()) {
@@ -179,12 +177,13 @@ void HttpStandIn::serveImage(const httplib::Request& req, httplib::Response& res
   const long long length = last - first + 1;
   const long long cut = switches.cutAfter;
   // Writes the answer's bytes [from, from + count) and counts them; false drops the connection.
-  const auto write = [this, name, bytes, first, cut](long long from, long long count, httplib::DataSink& sink) {
+  const auto write = [this, name, serving, bytes, first, cut](long long from, long long count,
+                                                              httplib::DataSink& sink) {
     if (cut >= 0) count = std::min(count, cut - from);
     if (count > 0) {
       if (!sink.write(bytes->data() + first + from, static_cast<std::size_t>(count))) return false;
       std::lock_guard<std::mutex> lock(mutex_);
-      bytesServed_[name] += count;
+      imageServings_[name][serving].bytes += count;
     }
     return cut < 0 || from + count < cut;
   };

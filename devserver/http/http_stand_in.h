@@ -103,10 +103,13 @@ class HttpStandIn {
   // seconds since 1970; putting it again changes its content and stamp.
   void putImage(const std::string& name, const std::string& bytes, long long lastModified);
   void setImageSwitches(const std::string& name, const ImageSwitches& switches);
-  // The Range header of every GET of the picture ("" when it had none), in order.
-  std::vector<std::string> rangeHeaders(const std::string& name) const;
-  // Body bytes of the picture written to clients so far.
-  long long bytesServed(const std::string& name) const;
+  // Every GET of the picture, in order: its Range header ("" without one) and the body
+  // bytes written for it so far.
+  struct ImageServing {
+    std::string range;
+    long long bytes = 0;
+  };
+  std::vector<ImageServing> imageServings(const std::string& name) const;
 
  private:
   void installRoutes();
@@ -142,8 +145,7 @@ class HttpStandIn {
   std::map<std::string, std::shared_ptr<const std::string>> images_;
   std::map<std::string, long long> imageStamps_;
   std::map<std::string, ImageSwitches> imageSwitches_;
-  std::map<std::string, std::vector<std::string>> rangeHeaders_;
-  std::map<std::string, long long> bytesServed_;
+  std::map<std::string, std::vector<ImageServing>> imageServings_;
 };
 
 }  // namespace devserver

@@ -99,6 +99,11 @@ class Downloads : public ::testing::Test {
     ASSERT_FALSE(QFileInfo::exists(target("a.bin")));
   }
 
+  std::string lastRange(const std::string& name) const {
+    const auto servings = stand_.imageServings(name);
+    return servings.empty() ? "(none)" : servings.back().range;
+  }
+
   bool completed(const char* name, const std::string& bytes) const {
     return fileBytes(target(name)) == QByteArray::fromStdString(bytes) && !QFileInfo::exists(tmp(name)) &&
            !QFileInfo::exists(cfg(name));
@@ -117,8 +122,9 @@ class Downloads : public ::testing::Test {
 TEST_F(Downloads, FreshDownloadIsComplete) {
   EXPECT_EQ(download(image("a.bin")), 0);
   EXPECT_TRUE(completed("a.bin", content_));
-  EXPECT_EQ(stand_.rangeHeaders("a.bin"), std::vector<std::string>{""});
-  EXPECT_EQ(stand_.bytesServed("a.bin"), kSize);
+  ASSERT_EQ(stand_.imageServings("a.bin").size(), 1u);
+  EXPECT_EQ(stand_.imageServings("a.bin")[0].range, "");
+  EXPECT_EQ(stand_.imageServings("a.bin")[0].bytes, kSize);
 }
 
 TEST_F(Downloads, CutHalfwayThenResumedFromWhereTheDataEnds) {
@@ -128,11 +134,13 @@ TEST_F(Downloads, CutHalfwayThenResumedFromWhereTheDataEnds) {
   EXPECT_EQ(stored.value(QStringLiteral("cfg/stamp")).toLongLong(), kStamp);
 
   stand_.setImageSwitches("a.bin", ImageSwitches());
-  const long long servedBefore = stand_.bytesServed("a.bin");
   EXPECT_EQ(download(image("a.bin")), 0);
   EXPECT_TRUE(completed("a.bin", content_));
-  EXPECT_EQ(stand_.rangeHeaders("a.bin"), (std::vector<std::string>{"", "bytes=" + std::to_string(kSize / 2) + "-"}));
-  EXPECT_EQ(stand_.bytesServed("a.bin") - servedBefore, kSize - kSize / 2);
+  // Qt may resend a cut request on its own; the resumed attempt is the one with a range.
+  const auto servings = stand_.imageServings("a.bin");
+  EXPECT_EQ(servings.back().range, "bytes=" + std::to_string(kSize / 2) + "-");
+  EXPECT_EQ(servings.back().bytes, kSize - kSize / 2);
+  for (std::size_t i = 0; i + 1 < servings.size(); ++i) EXPECT_EQ(servings[i].range, "");
 }
 
 TEST_F(Downloads, WithoutLastModifiedTheSizeAloneAllowsResuming) {
@@ -144,7 +152,7 @@ TEST_F(Downloads, WithoutLastModifiedTheSizeAloneAllowsResuming) {
   stand_.setImageSwitches("a.bin", noStamp);
   EXPECT_EQ(download(image("a.bin")), 0);
   EXPECT_TRUE(completed("a.bin", content_));
-  EXPECT_EQ(stand_.rangeHeaders("a.bin").back(), "bytes=" + std::to_string(kSize / 2) + "-");
+  EXPECT_EQ(lastRange("a.bin"), "bytes=" + std::to_string(kSize / 2) + "-");
 }
 
 TEST_F(Downloads, AChangedFileStartsOverFromByteZero) {
@@ -162,7 +170,7 @@ TEST_F(Downloads, AChangedFileStartsOverFromByteZero) {
     stand_.setImageSwitches("a.bin", ImageSwitches());
     EXPECT_EQ(download(image("a.bin")), 0);
     EXPECT_TRUE(completed("a.bin", changed)) << c.size << " " << c.stamp;
-    EXPECT_EQ(stand_.rangeHeaders("a.bin").back(), "");
+    EXPECT_EQ(lastRange("a.bin"), "");
   }
 }
 
@@ -173,7 +181,7 @@ TEST_F(Downloads, ARangeAnsweredWithTheWholeFileIsWrittenFromZero) {
   stand_.setImageSwitches("a.bin", ignoreRange);
   EXPECT_EQ(download(image("a.bin")), 0);
   EXPECT_TRUE(completed("a.bin", content_));
-  EXPECT_EQ(stand_.rangeHeaders("a.bin").back(), "bytes=" + std::to_string(kSize / 2) + "-");
+  EXPECT_EQ(lastRange("a.bin"), "bytes=" + std::to_string(kSize / 2) + "-");
 }
 
 TEST_F(Downloads, ATmpOrCfgFileAloneIsDroppedAndTheDownloadStartsOver) {
@@ -187,7 +195,7 @@ TEST_F(Downloads, ATmpOrCfgFileAloneIsDroppedAndTheDownloadStartsOver) {
     }
     EXPECT_EQ(download(image("a.bin")), 0);
     EXPECT_TRUE(completed("a.bin", content_)) << keepTmp;
-    EXPECT_EQ(stand_.rangeHeaders("a.bin").back(), "");
+    EXPECT_EQ(lastRange("a.bin"), "");
   }
 }
 
@@ -213,7 +221,7 @@ TEST_F(Downloads, TheSameTargetTwiceAtOnceIsOneTransfer) {
   EXPECT_EQ(first, second);
   ASSERT_TRUE(waitUntil([this] { return QFileInfo::exists(target("a.bin")); }));
   EXPECT_TRUE(completed("a.bin", content_));
-  EXPECT_EQ(stand_.rangeHeaders("a.bin").size(), 1u);
+  EXPECT_EQ(stand_.imageServings("a.bin").size(), 1u);
 }
 
 TEST_F(Downloads, RedirectsUpToFiveOverHttpOnly) {

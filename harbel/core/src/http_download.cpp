@@ -315,8 +315,11 @@ void HttpDownLoad::httpFinished() {
 void HttpDownLoad::completeDownload() {
   m_file.flush();
   m_file.close();
-  if (m_storedSize > 0 && QFileInfo(m_tmpPath).size() != m_storedSize) {
-    removeFiles();
+  const qint64 held = QFileInfo(m_tmpPath).size();
+  if (m_storedSize > 0 && held != m_storedSize) {
+    // A short file is a transfer cut off without an error (some servers close early): it
+    // stays for the next attempt. A longer one cannot be the stored file.
+    if (held > m_storedSize) removeFiles();
     finish(1);
     return;
   }
