@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using harbel::CHANNEL_INFO;
@@ -56,7 +57,7 @@ void runCommand(const QString& line) {
 
 void watchStdin(QCoreApplication* app) {
   auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, app);
-  auto* pending = new std::string;
+  auto pending = std::make_shared<std::string>();
   QObject::connect(notifier, &QSocketNotifier::activated, app, [notifier, pending] {
     char buffer[4096];
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
