@@ -5,7 +5,6 @@
 #include "harbel/hall_command.h"
 #include "harbel/hall_query.h"
 #include "harbel/hall_settings.h"
-#include "harbel/link_line_buffer.h"
 #include "harbel/link_start.h"
 #include "harbel/plain_file_name.h"
 
@@ -21,26 +20,6 @@
 
 namespace harbel {
 namespace {
-
-TEST(LinkLines, CutsLinesAndKeepsPartialOnes) {
-  LinkLineBuffer buffer(16);
-  std::vector<std::string> lines;
-  ASSERT_TRUE(buffer.feed("OpenHall\nbgcolor:#fff\nskinbg", lines));
-  EXPECT_EQ(lines, (std::vector<std::string>{"OpenHall", "bgcolor:#fff"}));
-  lines.clear();
-  ASSERT_TRUE(buffer.feed("path:/a\n\n", lines));
-  EXPECT_EQ(lines, (std::vector<std::string>{"skinbgpath:/a", ""}));
-}
-
-TEST(LinkLines, ALineOverTheLimitBreaksTheStream) {
-  LinkLineBuffer buffer(8);
-  std::vector<std::string> lines;
-  EXPECT_TRUE(buffer.feed("12345678\n1234", lines));
-  EXPECT_FALSE(buffer.feed("56789", lines));  // still unfinished, already too long
-  EXPECT_TRUE(buffer.broken());
-  EXPECT_FALSE(buffer.feed("\nok\n", lines));
-  EXPECT_EQ(lines, (std::vector<std::string>{"12345678"}));
-}
 
 TEST(HallCommands, PrefixAtTheStartAndTheRestAsPayload) {
   struct Case {

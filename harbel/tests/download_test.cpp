@@ -249,7 +249,9 @@ TEST_F(Downloads, RedirectsUpToFiveOverHttpOnly) {
   for (const Case c : {Case{"r0", 0}, Case{"r4", 0}, Case{"r5", 1}, Case{"loop", 1}, Case{"tofile", 1}}) {
     EXPECT_EQ(download(image(c.name)), c.result) << c.name;
     EXPECT_EQ(QFileInfo::exists(target(c.name)), c.result == 0) << c.name;
-    if (c.result == 0) EXPECT_TRUE(completed(c.name, content_)) << c.name;
+    if (c.result == 0) {
+      EXPECT_TRUE(completed(c.name, content_)) << c.name;
+    }
     EXPECT_FALSE(QFileInfo::exists(tmp(c.name))) << c.name;
   }
   EXPECT_EQ(download(QStringLiteral("file:///etc/passwd")), -1);
@@ -336,7 +338,9 @@ TEST_F(Downloads, RequestsCarryTheEncodedTokenAndListsArrive) {
   ASSERT_TRUE(waitUntil([this] { return QFileInfo::exists(target("a.bin")) && QFileInfo::exists(target("p q.png")); }));
   EXPECT_TRUE(completed("a.bin", content_));
   for (const std::string& request : stand_.requests()) {
-    if (request.find("/image/") != std::string::npos) EXPECT_EQ(request.find("token"), std::string::npos) << request;
+    if (request.find("/image/") != std::string::npos) {
+      EXPECT_EQ(request.find("token"), std::string::npos) << request;
+    }
   }
 }
 

@@ -141,13 +141,13 @@ TEST_F(HallLink, ReceiveTable) {
                                   QStringLiteral("anchor|0"), QStringLiteral("color|#102030")}));
 }
 
-TEST_F(HallLink, MessagesGoOutAsLinesAndLineBreaksAreRefused) {
+TEST_F(HallLink, MessagesGoOutAsOneLineEach) {
   linkUp();
   link_->sendMsg(QStringLiteral("openchannelid:5\nCloseCurShow"));
   link_->sendMsg(QStringLiteral("openchannelid:7"));
   link_->sendMsg(QStringLiteral("OpenCurShow"));
   ASSERT_TRUE(client_.waitForReceived("OpenCurShow\n"));
-  EXPECT_EQ(client_.received(), QByteArray("k3y-one-time\nopenchannelid:7\nOpenCurShow\n"));
+  EXPECT_EQ(client_.received(), QByteArray("k3y-one-time\nopenchannelid:5 CloseCurShow\nopenchannelid:7\nOpenCurShow\n"));
 }
 
 TEST_F(HallLink, LinkDownAfterTheTokenEndsWithZeroPromptly) {

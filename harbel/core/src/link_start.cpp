@@ -1,6 +1,6 @@
 #include "harbel/link_start.h"
 
-#include <hall_link/hall_link_env.h>
+#include "hall_link.h"
 
 #include <QFileInfo>
 
@@ -47,11 +47,11 @@ LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVa
   }
   start.socketPath = QString::fromLocal8Bit(socketVariable);
   if (socketVariable.isEmpty() || !socketVariable.startsWith('/')) {
-    start.error = QStringLiteral("%1 must name an absolute socket path").arg(QLatin1String(hall_link::kSocketVariable));
+    start.error = QStringLiteral("%1 must name an absolute socket path").arg(QLatin1String(hall_link::kSocketPathEnv));
     return start;
   }
   if (keyVariable.isEmpty() || keyVariable.size() > kMaxKeyBytes || !isPrintableLine(keyVariable)) {
-    start.error = QStringLiteral("%1 must hold a one-line key").arg(QLatin1String(hall_link::kKeyVariable));
+    start.error = QStringLiteral("%1 must hold a one-line key").arg(QLatin1String(hall_link::kKeyEnv));
     return start;
   }
   start.key = keyVariable;
@@ -59,10 +59,10 @@ LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVa
 }
 
 void takeLinkVariables(QByteArray* socketVariable, QByteArray* keyVariable) {
-  *socketVariable = qgetenv(hall_link::kSocketVariable);
-  *keyVariable = qgetenv(hall_link::kKeyVariable);
-  qunsetenv(hall_link::kSocketVariable);
-  qunsetenv(hall_link::kKeyVariable);
+  *socketVariable = qgetenv(hall_link::kSocketPathEnv);
+  *keyVariable = qgetenv(hall_link::kKeyEnv);
+  qunsetenv(hall_link::kSocketPathEnv);
+  qunsetenv(hall_link::kKeyEnv);
 }
 
 QString checkSocketFolder(const QString& socketPath) {

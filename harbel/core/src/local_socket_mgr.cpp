@@ -4,15 +4,11 @@
 #include "harbel/hall_command.h"
 #include "harbel/link_start.h"
 
-#include <hall_link/hall_link_env.h>
-
 #include <QDebug>
 #include <QThread>
 
 #include <unistd.h>
 
-#include <string>
-#include <vector>
 
 namespace harbel {
 
@@ -22,7 +18,7 @@ LocalSocketMgr* LocalSocketMgr::instance() {
 }
 
 LocalSocketMgr::LocalSocketMgr(LinkTiming timing, QObject* parent)
-    : QObject(parent), m_timing(timing), m_lines(hall_link::kMaxLineBytes) {
+    : QObject(parent), m_timing(timing) {
   m_retryTimer.setSingleShot(true);
   connect(&m_retryTimer, &QTimer::timeout, this, &LocalSocketMgr::tryConnect);
   m_tokenTimer.setSingleShot(true);
@@ -105,17 +101,16 @@ void LocalSocketMgr::displayError(QLocalSocket::LocalSocketError socketError) {
 void LocalSocketMgr::dataReceived() {
   Q_ASSERT(QThread::currentThread() == thread());
   if (!m_socket) return;
-  std::vector<std::string> lines;
+  QStringList lines;
   while (m_socket && m_socket->bytesAvailable() > 0) {
-    const QByteArray bytes = m_socket->readAll();
-    if (!m_lines.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), lines)) {
+    if (!m_lines.feed(m_socket->readAll(), lines)) {
       endLink(m_state == State::Linked ? 0 : 3, QStringLiteral("the client sent an overlong line"));
       return;
     }
   }
-  for (const std::string& line : lines) {
+  for (const QString& line : lines) {
     if (m_state != State::AwaitingToken && m_state != State::Linked) return;
-    handleLine(QString::fromUtf8(line.data(), static_cast<int>(line.size())));
+    handleLine(line);
   }
 }
 
@@ -146,8 +141,7 @@ void LocalSocketMgr::getSkin() { sendMsg(QStringLiteral("getskin")); }
 void LocalSocketMgr::sendMsg(const QString& text) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (m_state != State::Linked || !m_socket) return;
-  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) return;
-  m_socket->write(text.toUtf8() + '\n');
+  m_socket->write(hall_link::encodeLine(text));
   m_socket->flush();
 }
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "harbel/hall_query.h"
-#include "harbel/link_line_buffer.h"
+#include "hall_link.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -46,8 +46,8 @@ class LocalSocketMgr : public QObject {
   int start(const QStringList& arguments);
   QString startError() const { return m_startError; }
 
-  // Sends one message (a line of its own). Dropped while not linked, and refused when it
-  // holds a line break, which would smuggle in a second message.
+  // Sends one message as a line of its own (a line break inside travels as a space, so no
+  // text can pass for two messages). Dropped while not linked.
   void sendMsg(const QString& text);
 
   QString getUserId() const { return m_userId; }
@@ -87,7 +87,7 @@ class LocalSocketMgr : public QObject {
   QString m_socketPath;
   QByteArray m_key;
   QString m_startError;
-  LinkLineBuffer m_lines;
+  hall_link::LineReader m_lines;
   QElapsedTimer m_sinceStart;
   QTimer m_retryTimer;
   QTimer m_tokenTimer;
