@@ -3,13 +3,13 @@
 // or environment), and with a wrong key is closed without one.
 #include "dorvant/agents/process_agent.h"
 
-#include <http_stand_in.h>
+#include "probe_support.h"
+
 #include <qt_test_support.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -28,23 +28,14 @@ class ClientLink : public ::testing::Test {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home_.filePath(QStringLiteral("run"))));
     QDir().mkpath(home_.filePath(QStringLiteral("run")));
     QFile::setPermissions(home_.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSettings servers(home_.filePath(QStringLiteral("config/vy/servers.ini")), QSettings::IniFormat);
-    servers.setValue(QStringLiteral("liveApiBase"), QString::fromStdString(stand_.baseUrl() + "/live"));
-    servers.sync();
     ASSERT_TRUE(agent_.init(1001, kToken));
   }
 
   void startProbe(QProcessEnvironment environment) {
-    environment.insert(QStringLiteral("HOME"), home_.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    useProbeHome(home_, stand_, &environment);
     probe_.setProcessEnvironment(environment);
     probe_.start(QStringLiteral(HARBEL_PROBE_PATH), {QStringLiteral("/tokenuserid:1001")});
     ASSERT_TRUE(probe_.waitForStarted());
-  }
-
-  QByteArray procFile(const char* name) const {
-    QFile file(QStringLiteral("/proc/%1/%2").arg(probe_.processId()).arg(QLatin1String(name)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   devserver::HttpStandIn stand_;
@@ -59,8 +50,8 @@ TEST_F(ClientLink, TheHallLinksAndGetsTheTokenOverTheLinkOnly) {
   // "getskin" comes only after the token has arrived.
   ASSERT_TRUE(fromHall_.waitFor(1, 15000));
   EXPECT_EQ(std::get<0>(fromHall_.at(0)), QStringLiteral("getskin"));
-  EXPECT_FALSE(procFile("cmdline").contains(kToken.toUtf8()));
-  EXPECT_FALSE(procFile("environ").contains(kToken.toUtf8()));
+  EXPECT_FALSE(procFile(probe_, "cmdline").contains(kToken.toUtf8()));
+  EXPECT_FALSE(procFile(probe_, "environ").contains(kToken.toUtf8()));
   ASSERT_TRUE(waitUntil([this] { return !stand_.queries("/live/index/channelLabels").empty(); }));
   EXPECT_EQ(stand_.queries("/live/index/channelLabels").front().find("token")->second, kToken.toStdString());
 

@@ -1,7 +1,8 @@
 // harbel-probe started as the client starts the hall program: the only argument, the socket
 // path and the one-time key in the environment, against a scripted client server and the
 // HTTP stand-in.
-#include <http_stand_in.h>
+#include "probe_support.h"
+
 #include <qt_test_support.h>
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,16 +65,11 @@ class Probe : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(runtime_));
     ::chmod(QFile::encodeName(runtime_).constData(), 0700);
     socketPath_ = runtime_ + QStringLiteral("/hall.sock");
-    QSettings servers(home_.filePath(QStringLiteral("config/vy/servers.ini")), QSettings::IniFormat);
-    servers.setValue(QStringLiteral("liveApiBase"), QString::fromStdString(stand_.baseUrl() + "/live"));
-    servers.setValue(QStringLiteral("imageBase"), QString::fromStdString(stand_.baseUrl() + "/image"));
-    servers.sync();
   }
 
   void startProbe(const QStringList& arguments, const QByteArray& key) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home_.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    useProbeHome(home_, stand_, &environment);
     environment.insert(QStringLiteral("VY_HALL_SOCKET"), socketPath_);
     environment.insert(QStringLiteral("VY_HALL_KEY"), QString::fromLatin1(key));
     probe_.setProcessEnvironment(environment);
@@ -86,11 +81,6 @@ class Probe : public ::testing::Test {
   bool waitOut(const QByteArray& text) { return waitUntil([&] { return out_.contains(text); }); }
   bool waitExit(int ms = 15000) {
     return waitUntil([this] { return probe_.state() == QProcess::NotRunning; }, ms);
-  }
-
-  QByteArray procFile(const char* name) const {
-    QFile file(QStringLiteral("/proc/%1/%2").arg(probe_.processId()).arg(QLatin1String(name)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   devserver::HttpStandIn stand_;
@@ -111,8 +101,8 @@ TEST_F(Probe, LinksGetsTheTokenAndKeepsItOutOfSight) {
   const auto query = stand_.queries("/live/index/channelLabels").front();
   EXPECT_EQ(query.find("token")->second, kToken.toStdString());
   EXPECT_EQ(query.find("token_userid")->second, "1001");
-  EXPECT_FALSE(procFile("cmdline").contains(kToken));
-  EXPECT_FALSE(procFile("environ").contains(kToken));
+  EXPECT_FALSE(procFile(probe_, "cmdline").contains(kToken));
+  EXPECT_FALSE(procFile(probe_, "environ").contains(kToken));
   ASSERT_TRUE(waitOut("hallSubClass 2 Hot,Music\n"));
 
   client.send("OpenHall\nbgcolor:#abcdef\n");
