@@ -118,6 +118,17 @@ size_t MediaRelay::SessionCount() {
   return count;
 }
 
+void MediaRelay::PublishSessionCount() {
+  std::lock_guard<std::mutex> hold(count_lock_);
+  session_count_ = sessions_.size();
+  count_changed_.notify_all();
+}
+
+bool MediaRelay::WaitForSessionCount(size_t count, std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> hold(count_lock_);
+  return count_changed_.wait_for(hold, limit, [&] { return session_count_ == count; });
+}
+
 Clock::duration MediaRelay::IdleFor() {
   Clock::duration idle{};
   OnServingThread([&] { idle = sessions_.empty() ? Clock::now() - idle_since_ : Clock::duration{}; });
@@ -161,6 +172,7 @@ void MediaRelay::Accept() {
   session->id = next_session_id_++;
   session->fd = fd;
   sessions_[session->id] = std::move(session);
+  PublishSessionCount();
 }
 
 void MediaRelay::Read(Session& session) {
@@ -391,6 +403,7 @@ void MediaRelay::Close(uint64_t session_id) {
   sessions_.erase(session);
   last_due_.erase(session_id);
   if (sessions_.empty()) idle_since_ = Clock::now();
+  PublishSessionCount();
 }
 
 }  // namespace devserver

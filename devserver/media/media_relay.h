@@ -12,9 +12,11 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <string>
@@ -64,6 +66,8 @@ class MediaRelay {
 
   MediaCounters Counters(uint32_t uid);
   size_t SessionCount();
+  // Waits until the relay serves exactly count sessions; false after the time-out.
+  bool WaitForSessionCount(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
   // How long the relay has had no session (0 while it has one).
   std::chrono::steady_clock::duration IdleFor();
 
@@ -117,6 +121,12 @@ class MediaRelay {
   bool bad_configs_ = false;
   std::chrono::steady_clock::time_point idle_since_;
   uint32_t jitter_seed_ = 12345;
+
+  // The number of sessions, for waiting threads.
+  std::mutex count_lock_;
+  std::condition_variable count_changed_;
+  size_t session_count_ = 0;  // guarded by count_lock_
+  void PublishSessionCount();
 };
 
 }  // namespace devserver

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -61,11 +62,20 @@ TEST_F(AudioDevicesTest, PacedClockMoves48000FramesPerSecondOfSteadyClock) {
     ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return ticks.size() >= 101; }));
   }
   stream->Stop();
-  size_t frames = 0;
-  for (size_t i = 1; i < ticks.size(); ++i) frames += ticks[i].second;
-  const double seconds = std::chrono::duration<double>(ticks.back().first - ticks.front().first).count();
-  EXPECT_EQ(ticks.front().second, 960u) << "48 kHz x 20 ms";
-  EXPECT_NEAR(frames / seconds, 48000.0, 480.0);
+  for (const auto& tick : ticks) ASSERT_EQ(tick.second, 960u) << "48 kHz x 20 ms";
+  // A tick may come late on a busy machine, never early: the earliest of each group of ticks
+  // shows where the clock stands. Over 100 ticks the clock may drift by 1 % at most.
+  auto earliest_offset = [&](size_t from, size_t to) {
+    double earliest = 1e30;
+    for (size_t i = from; i < to; ++i) {
+      const double since = std::chrono::duration<double>(ticks[i].first - ticks[0].first).count();
+      earliest = std::min(earliest, since - 0.020 * static_cast<double>(i));
+    }
+    return earliest;
+  };
+  const double drift = earliest_offset(81, 101) - earliest_offset(0, 20);
+  const double seconds = 2.0 + drift;
+  EXPECT_NEAR(96000 / seconds, 48000.0, 480.0);
 }
 
 TEST_F(AudioDevicesTest, CaptureFramesOf3840BytesGiveEvery4096ByteBlockInOrder) {

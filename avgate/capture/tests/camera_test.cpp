@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -84,9 +86,16 @@ TEST_F(CameraTest, SyntheticCameraDeliversStampedPicturesAt30FramesPerSecond) {
     EXPECT_EQ(stamp.counter, i);
     EXPECT_EQ(static_cast<int64_t>(stamp.capture_ms), p.pts / 1000);
   }
-  // Pictures are due on a fixed schedule, so 30 intervals span one second.
-  const double seconds = static_cast<double>(pictures[30].pts - pictures[0].pts) / 1e6;
-  EXPECT_NEAR(seconds, 1.0, 0.05);
+  // Pictures are due on a fixed schedule: 30 intervals span one second. A picture may come late
+  // on a busy machine, never early, so the earliest of each group of ten shows the schedule.
+  auto earliest_offset_us = [&](size_t from, size_t to) {
+    int64_t earliest = INT64_MAX;
+    for (size_t i = from; i < to; ++i) {
+      earliest = std::min(earliest, pictures[i].pts - pictures[0].pts - static_cast<int64_t>(i) * 1000000 / 30);
+    }
+    return earliest;
+  };
+  EXPECT_NEAR(earliest_offset_us(21, 31) - earliest_offset_us(0, 10), 0, 50000);
 }
 
 TEST_F(CameraTest, Rgb24PicturesComeBottomUpWithTheirStamp) {

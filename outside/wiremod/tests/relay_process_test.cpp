@@ -11,6 +11,7 @@
 #include <string>
 
 #include "callback_recorder.h"
+#include "client.h"
 #include "media/media_relay.h"
 #include "wiremod/vywire.h"
 
@@ -119,6 +120,17 @@ TEST_F(RelaySwitches, EchoHandsTheHostItsOwnPacketsAndCountersCountThem) {
   EXPECT_EQ(counters.packets_in, 2u);
   EXPECT_EQ(counters.bytes_in, 16u);
   EXPECT_EQ(counters.packets_out, 1u);
+}
+
+TEST_F(RelaySwitches, ConfigurationIsGoneWithItsSession) {
+  wiremod::Client viewer(wiremod::Callbacks{CallbackRecorder::OnData, nullptr, nullptr, nullptr});
+  ASSERT_EQ(viewer.Connect("127.0.0.1", relay_.port(), kSubscriber), 0);
+  char config[VYWIRE_CONFIG_MAX];
+  ASSERT_EQ(viewer.GetConfig(kHost, config), 4);
+  ASSERT_EQ(Vywire_close(), 0);
+  ASSERT_TRUE(relay_.WaitForSessionCount(1));
+  EXPECT_LT(viewer.GetConfig(kHost, config), 0);
+  EXPECT_TRUE(CallbackRecorder::Instance().events().empty()) << "a close is no loss";
 }
 
 TEST_F(RelaySwitches, UnreadableConfigurationIsHandedOverForTheEngineToRefuse) {
