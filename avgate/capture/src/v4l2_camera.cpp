@@ -70,6 +70,8 @@ class V4l2Camera final : public CameraSource {
     raw_type_ = format.fmt.pix.pixelformat == V4L2_PIX_FMT_RGB24 ? KR_RAW_RGB24 : KR_RAW_YUY2;
     width_ = static_cast<int>(format.fmt.pix.width);  // the size the driver grants
     height_ = static_cast<int>(format.fmt.pix.height);
+    log_print(kLogTrace, "[camera] %s (%s) gives %dx%d %s\n", request_.unique_id.c_str(), card.c_str(), width_,
+              height_, raw_type_ == KR_RAW_RGB24 ? "RGB24" : "YUYV");
     if (request_.fps > 0) {
       v4l2_streamparm rate{};
       rate.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
