@@ -207,10 +207,17 @@ TEST_F(Downloads, ACompleteTmpFinishesWithoutARequest) {
   EXPECT_TRUE(stand_.requests().empty());
 }
 
-TEST_F(Downloads, AnExistingTargetIsReplaced) {
+TEST_F(Downloads, AnExistingTargetIsReplacedAndAFailedRenameIsAFailure) {
   writeFile(target("a.bin"), "old picture");
   EXPECT_EQ(download(image("a.bin")), 0);
   EXPECT_TRUE(completed("a.bin", content_));
+
+  // A folder in the target's place cannot be replaced: the data and its ".cfg" stay.
+  ASSERT_TRUE(QFile::remove(target("a.bin")));
+  ASSERT_TRUE(QDir().mkpath(target("a.bin") + QStringLiteral("/inside")));
+  EXPECT_EQ(download(image("a.bin")), 1);
+  EXPECT_EQ(fileBytes(tmp("a.bin")), QByteArray::fromStdString(content_));
+  EXPECT_TRUE(QFileInfo::exists(cfg("a.bin")));
 }
 
 TEST_F(Downloads, TheSameTargetTwiceAtOnceIsOneTransfer) {
