@@ -119,6 +119,31 @@ TEST_P(VywireTest, OwnUploadsGoOutOnTheirChannels) {
   EXPECT_EQ(Vywire_registerConfig(VYWIRE_CONFIG_HOST, "x", VYWIRE_CONFIG_MAX + 1), -1);
 }
 
+TEST_P(VywireTest, UploadsFromTwoThreadsArriveWholeAndInTheirOrder) {
+  ASSERT_EQ(Vywire_registerConfig(VYWIRE_CONFIG_HOST, "mine", 4), 0);
+  ASSERT_EQ(Vywire_startAction(), 0);
+  constexpr int kEach = 200;
+  auto encoder = [](char thread) {
+    for (int i = 0; i < kEach; ++i) {
+      const std::string packet = std::string(1, thread) + std::to_string(i) + std::string(1000, thread);
+      Vywire_uploadAVdata(thread == 'a' ? 0 : 1, packet.data(), static_cast<int>(packet.size()));
+    }
+  };
+  std::thread audio(encoder, 'a');
+  std::thread video(encoder, 'v');
+  audio.join();
+  video.join();
+  const auto got = backend_->WaitForUploads(2 * kEach);
+  ASSERT_EQ(got.size(), 2u * kEach);
+  int next[2] = {0, 0};
+  for (const wiremod::HubUpload& upload : got) {
+    const char thread = upload.channel == 0 ? 'a' : 'v';
+    int& expected = next[upload.channel];
+    ASSERT_EQ(upload.data, std::string(1, thread) + std::to_string(expected) + std::string(1000, thread));
+    ++expected;
+  }
+}
+
 TEST_P(VywireTest, GroupDataOfEveryTypeReachesTheGroupReceiverUntilUnregistered) {
   ASSERT_EQ(Vywire_openRoom(5, 0), 0);
   ASSERT_EQ(Vywire_setGroupCallback(CallbackRecorder::OnGroup, &kGroupContext), 0);
