@@ -176,6 +176,7 @@ void HttpDownLoad::beginFromZero(QNetworkReply* head) {
 }
 
 void HttpDownLoad::slot_getHttpHead() {
+  Q_ASSERT(QThread::currentThread() == thread());
   QNetworkReply* head = takeReply();
   if (!head) return;
   switch (redirectOf(head)) {
@@ -192,6 +193,7 @@ void HttpDownLoad::slot_getHttpHead() {
 }
 
 void HttpDownLoad::slot_getResumeStatus() {
+  Q_ASSERT(QThread::currentThread() == thread());
   QNetworkReply* head = takeReply();
   if (!head) return;
   switch (redirectOf(head)) {
@@ -268,6 +270,7 @@ void HttpDownLoad::decideSink() {
 }
 
 void HttpDownLoad::httpReadyRead() {
+  Q_ASSERT(QThread::currentThread() == thread());
   decideSink();
   if (!m_reply) return;
   const QByteArray data = m_reply->readAll();
@@ -284,6 +287,7 @@ void HttpDownLoad::httpReadyRead() {
 }
 
 void HttpDownLoad::httpFinished() {
+  Q_ASSERT(QThread::currentThread() == thread());
   decideSink();
   if (m_reply && m_sink == Sink::Write) httpReadyRead();
   QNetworkReply* reply = takeReply();

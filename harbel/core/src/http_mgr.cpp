@@ -59,6 +59,7 @@ HttpDownLoad* HttpMgr::downloadFile(const QString& address, const QString& folde
 }
 
 void HttpMgr::slot_HallSubClass(const QList<PROGRAM_CLASS_INFO>& hallClassInfoList) {
+  Q_ASSERT(QThread::currentThread() == thread());
   const QString hallPath = m_paths->getHallPath();
   for (const PROGRAM_CLASS_INFO& category : hallClassInfoList) {
     downloadFile(category.norPicUrl, hallPath);
@@ -68,6 +69,7 @@ void HttpMgr::slot_HallSubClass(const QList<PROGRAM_CLASS_INFO>& hallClassInfoLi
 }
 
 void HttpMgr::slot_RecentChannel(const QList<CHANNEL_INFO>& recentChannelList) {
+  Q_ASSERT(QThread::currentThread() == thread());
   const QString hallPath = m_paths->getHallPath();
   for (const CHANNEL_INFO& channel : recentChannelList) {
     if (channel.picName.isEmpty() || channel.picName == QLatin1String("null")) continue;
