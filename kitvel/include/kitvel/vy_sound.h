@@ -1,0 +1,29 @@
+// The client's short notification sounds, played by kind from WAV files named without an
+// extension under "./wave" (relative to the current folder at the time of the call). Playing
+// returns at once; without an audio device nothing is heard and nothing is reported. UI thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "kitvel/kitvel_export.h"
+
+class KITVEL_EXPORT VySound : public QObject {
+  Q_OBJECT
+
+ public:
+  // Starts playing a file in the background (Qt Multimedia's QSound unless replaced).
+  using Player = std::function<void(const QString& file)>;
+
+  explicit VySound(QObject* parent = nullptr, Player player = {});
+  ~VySound() override;
+
+  void playSound(int kind);
+
+  // The file a kind plays; empty for kinds that play nothing.
+  static QString fileOfKind(int kind);
+
+ private:
+  Player m_player;
+};

@@ -1,0 +1,31 @@
+#include "kitvel/vy_sound.h"
+
+#include <QSound>
+
+VySound::VySound(QObject* parent, Player player)
+    : QObject(parent), m_player(player ? std::move(player) : [](const QString& file) { QSound::play(file); }) {}
+
+VySound::~VySound() = default;
+
+QString VySound::fileOfKind(int kind) {
+  switch (kind) {
+    case 0:
+    case 1:
+      return QStringLiteral("./wave/system");
+    case 2:
+    case 4:
+    case 5:
+      return QStringLiteral("./wave/message");
+    case 3:
+      return QStringLiteral("./wave/heavy");
+    case 6:
+      return QStringLiteral("./wave/voice");
+    default:
+      return QString();
+  }
+}
+
+void VySound::playSound(int kind) {
+  const QString file = fileOfKind(kind);
+  if (!file.isEmpty()) m_player(file);
+}
