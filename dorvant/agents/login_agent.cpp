@@ -15,6 +15,7 @@
 #include "room_request_registry.h"
 #include "shared_types.h"
 #include "system_db_mgr.h"
+#include "thread_check.h"
 #include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
@@ -106,7 +107,7 @@ int LoginAgent::loginRegExp(const QString& account) { return login_request::acco
 // --- The sign-in ----------------------------------------------------------------------------
 
 void LoginAgent::slot_getLogIp(QString userAcount, QString password, int state) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (inFlight_) fail(kRequestNotSent, QStringLiteral("replaced by a newer sign-in"));
   pending_ = PendingLogin{userAcount, password, state};
   inFlight_ = true;
@@ -122,7 +123,7 @@ void LoginAgent::slot_getLogIp(QString userAcount, QString password, int state) 
 }
 
 void LoginAgent::slot_LoginNetInfo(QString strConnectIp, int nConnectPort) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (!inFlight_ || loginCseq_ != 0) return;  // no attempt waits for an address
   LoginRequest_s record{};
   if (!login_request::build(strConnectIp, nConnectPort, pending_.account, pending_.password, pending_.state,
@@ -141,19 +142,19 @@ void LoginAgent::slot_LoginNetInfo(QString strConnectIp, int nConnectPort) {
 }
 
 void LoginAgent::slot_GetLoginNetFail() {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (inFlight_ && loginCseq_ == 0) fail(kLoginLookupFailed, QStringLiteral("the sign-in server cannot be found"));
 }
 
 void LoginAgent::slot_requestFailed(int cmd, int cseq, int code) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (cmd != kLoginCommand || !inFlight_ || cseq != loginCseq_) return;
   fail(code, code == kRequestTimedOut ? QStringLiteral("the sign-in server did not answer")
                                       : QStringLiteral("the sign-in could not be sent"));
 }
 
 void LoginAgent::slot_deadlinePassed() {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (inFlight_) fail(kRequestTimedOut, QStringLiteral("the sign-in took too long"));
 }
 
@@ -176,7 +177,7 @@ void LoginAgent::fail(int code, const QString& text) {
 }
 
 void LoginAgent::slot_loginResponse(LoginResponseData answer) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (!inFlight_ || answer.nCseq != loginCseq_) {
     // The client signed in again by itself after a reconnect, or an attempt that has ended.
     if (answer.nResult == 0 && answer.nUserId != 0 && answer.nUserId == sessionUser_) refreshToken(answer);
@@ -246,23 +247,35 @@ void LoginAgent::startHall(quint64 userId, const QString& token) {
 // --- Relays, version check and notices ------------------------------------------------------
 
 void LoginAgent::slot_checkVersion(bool isShowHint) {
+  VY_ASSERT_THREAD(thread());
   log(QStringLiteral("checking the version"));
   http_.checkVersion(isShowHint);
 }
 
 void LoginAgent::slot_getNoticeAnchorList(int type, qint64 nUserID) {
+  VY_ASSERT_THREAD(thread());
   http_.getLiveNiticeAnchorList(type, nUserID);
 }
 
-void LoginAgent::slot_showLoginWindow(bool isShowHint) { emit sig_showLoginWindow(isShowHint); }
+void LoginAgent::slot_showLoginWindow(bool isShowHint) {
+  VY_ASSERT_THREAD(thread());
+  emit sig_showLoginWindow(isShowHint);
+}
 
-void LoginAgent::slot_RecvMsg_LoginMtsResponse(Result_ResData result) { emit sig_RecvMsg_LoginMtsResponse(result); }
+void LoginAgent::slot_RecvMsg_LoginMtsResponse(Result_ResData result) {
+  VY_ASSERT_THREAD(thread());
+  emit sig_RecvMsg_LoginMtsResponse(result);
+}
 
 void LoginAgent::slot_OnConnectHandler(int error, QString errorDesc, QString addr) {
+  VY_ASSERT_THREAD(thread());
   emit sig_OnConnectHandlerUI(error, errorDesc, addr);
 }
 
-void LoginAgent::slot_KickUserOffline(KickUserOfflineData data) { emit sig_KickUserOfflineUI(data); }
+void LoginAgent::slot_KickUserOffline(KickUserOfflineData data) {
+  VY_ASSERT_THREAD(thread());
+  emit sig_KickUserOfflineUI(data);
+}
 
 // --- Saved logins ---------------------------------------------------------------------------
 

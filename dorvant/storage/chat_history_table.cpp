@@ -1,7 +1,9 @@
 #include "chat_history_table.h"
 
+#include "agent_thread_mgr.h"
 #include "chat_history_types.h"
 #include "sql_values.h"
+#include "thread_check.h"
 
 ChatHistoryTable::ChatHistoryTable(const QString& tableName, const QString& idColumn, const QString& columns,
                                    const QStringList& rowColumns)
@@ -46,6 +48,7 @@ int ChatHistoryTable::countRows(quint64 id) {
 }
 
 void ChatHistoryTable::getMsgCount(IDbHandler* handleAddr, quint64 id) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   const int count = countRows(id);
   if (handleAddr) handleAddr->onGetMsgCount(count, id);
 }

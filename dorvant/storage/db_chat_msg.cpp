@@ -1,6 +1,8 @@
 #include "db_chat_msg.h"
 
+#include "agent_thread_mgr.h"
 #include "sql_values.h"
+#include "thread_check.h"
 
 DBChatMsg::DBChatMsg()
     : ChatHistoryTable(QStringLiteral("chatTable"), QStringLiteral("friendID"),
@@ -15,11 +17,13 @@ DBChatMsg::DBChatMsg()
 
 void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
                           const QString& msgContent, const QDateTime& dateTime) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   insertRow({idToColumn(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
              timeToColumn(dateTime)});
 }
 
 void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   QList<MessageInfo> page;
   forEachPageRow(curPage, msgCount, frindUserID, [&page](const QSqlQuery& row) {
     MessageInfo message;

@@ -1,6 +1,8 @@
 #include "db_group_chat_msg.h"
 
+#include "agent_thread_mgr.h"
 #include "sql_values.h"
+#include "thread_check.h"
 
 DBGroupChatMsg::DBGroupChatMsg()
     : ChatHistoryTable(QStringLiteral("groupChatTable"), QStringLiteral("groupID"),
@@ -14,10 +16,12 @@ DBGroupChatMsg::DBGroupChatMsg()
 
 void DBGroupChatMsg::insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
                                const QString& msgContent, const QDateTime& dateTime) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   insertRow({idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
 }
 
 void DBGroupChatMsg::getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   QList<GroupMessageInfo> page;
   forEachPageRow(curPage, msgCount, groupId, [&page, groupId](const QSqlQuery& row) {
     GroupMessageInfo message;

@@ -2,9 +2,11 @@
 
 #include <QSqlQuery>
 
+#include "agent_thread_mgr.h"
 #include "keychain_secret_store.h"
 #include "sql_transaction.h"
 #include "sql_values.h"
+#include "thread_check.h"
 
 namespace {
 
@@ -136,6 +138,7 @@ bool DbLoginRecordTable::hasSecret(const QString& loginId) const {
 
 void DbLoginRecordTable::slot_insertLoginRecord(const QString& loginId, const QString& password, bool remember,
                                                 bool autoLogin, const QString& userImage, quint64 userId) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   if (!openDatabase()) return;
   StoredLogin row{loginId, noPassword(), false, remember, autoLogin, userImage, userId};
   if (remember && !password.isEmpty()) {
@@ -154,6 +157,7 @@ void DbLoginRecordTable::slot_insertLoginRecord(const QString& loginId, const QS
 }
 
 void DbLoginRecordTable::slot_deleteLoginRecord(const QString& loginId) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   if (!openDatabase()) return;
   SqlTransaction transaction(*database());
   const bool hadSecret = hasSecret(loginId);
@@ -188,6 +192,7 @@ QString DbLoginRecordTable::takePassword(const StoredLogin& row, bool* rowChange
 }
 
 void DbLoginRecordTable::slot_getLoginRecords() {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   QList<LoginRecord> records;
   if (openDatabase()) {
     SqlTransaction transaction(*database());
@@ -209,6 +214,7 @@ void DbLoginRecordTable::slot_getLoginRecords() {
 }
 
 void DbLoginRecordTable::slot_getAutoLoginSet(quint64 userId) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   if (!openDatabase()) return;
   QList<StoredLogin> rows;
   if (readRows(QStringLiteral("WHERE userId = ?"), {idToColumn(userId)}, &rows) && !rows.isEmpty())
@@ -216,6 +222,7 @@ void DbLoginRecordTable::slot_getAutoLoginSet(quint64 userId) {
 }
 
 void DbLoginRecordTable::slot_updateAutoLoginSet(bool autoLogin, quint64 userId) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   if (!openDatabase()) return;
   SqlTransaction transaction(*database());
   // All rows are read before any is stored again, so each is rewritten exactly once.
@@ -229,6 +236,7 @@ void DbLoginRecordTable::slot_updateAutoLoginSet(bool autoLogin, quint64 userId)
 }
 
 void DbLoginRecordTable::slot_updateUserImage(const QString& userImage, quint64 userId) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   if (!openDatabase()) return;
   QSqlQuery query(*database());
   if (!prepare(query, QStringLiteral("UPDATE loginRecord SET userImage = ? WHERE userId = ?"), "update picture"))

@@ -1,7 +1,9 @@
 #include "local_db_mgr.h"
 
+#include "agent_thread_mgr.h"
 #include "db_thread.h"
 #include "local_db_file.h"
+#include "thread_check.h"
 
 LocalDbMgr::LocalDbMgr(const QString& connectionName) : QObject(nullptr), connectionName_(connectionName) {
   placeOnDbThread(this);
@@ -16,6 +18,7 @@ void LocalDbMgr::open() {
 void LocalDbMgr::close() { emit sig_close(); }
 
 void LocalDbMgr::slot_open(const QString& filePath) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   if (hasOpened()) return;
   if (!db_.isValid()) db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
   if (!openLocalDatabase(db_, filePath)) return;
@@ -23,4 +26,7 @@ void LocalDbMgr::slot_open(const QString& filePath) {
   opened_.store(true);
 }
 
-void LocalDbMgr::slot_close() { db_.close(); }
+void LocalDbMgr::slot_close() {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
+  db_.close();
+}

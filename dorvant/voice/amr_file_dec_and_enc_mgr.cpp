@@ -4,6 +4,7 @@
 
 #include "agent_thread_mgr.h"
 #include "amr_transcoding.h"
+#include "thread_check.h"
 
 amrFileDecAndEncMgr* amrFileDecAndEncMgr::instance() {
   static amrFileDecAndEncMgr* const mgr = new amrFileDecAndEncMgr;
@@ -19,5 +20,6 @@ amrFileDecAndEncMgr::amrFileDecAndEncMgr() : QObject(nullptr) {
 
 void amrFileDecAndEncMgr::StartTrascoding(quint64 nGroupID, const QString& WAVFile, const QString& AMRFile,
                                           bool bEncode, quint64 nDuration) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getTranscodeThread());
   AMRTranscoding::instance()->transcode(nGroupID, WAVFile, AMRFile, bEncode, nDuration);
 }

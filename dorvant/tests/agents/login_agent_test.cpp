@@ -55,4 +55,16 @@ TEST_F(LoginAgentTest, LoginEventsFromTheCallbackThreadReachTheViewsAsIntactCopi
   EXPECT_TRUE(korvo_.Methods().empty());
 }
 
+// The agent's slots run on the agent thread; one called on any other thread (here directly on
+// the test thread, as a wrong connection type would) stops the process in checked builds.
+TEST_F(LoginAgentTest, SlotCalledOnAnotherThreadAborts) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "thread checks are built only with assertions (the sanitizer builds)";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(QMetaObject::invokeMethod(agent_, "slot_OnConnectHandler", Qt::DirectConnection, Q_ARG(int, -2),
+                                         Q_ARG(QString, "closed"), Q_ARG(QString, "")),
+               "slot_OnConnectHandler.* must run on the agent thread, not on the unnamed thread");
+}
+
 }  // namespace

@@ -59,6 +59,8 @@ TEST(VyClient, GettersAreNullUntilInitConnectAndThenEveryAgentHasItsThread) {
   }
   ASSERT_NE(client->getHttpAgent(), nullptr);
   EXPECT_EQ(client->getHttpAgent()->thread(), QThread::currentThread());
+  // The process does not end while the agent thread is still starting up.
+  QMetaObject::invokeMethod(client->getLoginAgent(), [] {}, Qt::BlockingQueuedConnection);
 }
 
 TEST(VyClient, RequestSignalFromTheUiThreadRunsOnTheAgentThreadAfterTheEmitterReturns) {
