@@ -5,6 +5,7 @@
 #include "gearbin/logger.h"
 #include "hall_link.h"
 #include "shared_types.h"
+#include "thread_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,7 +101,7 @@ void ProcessAgent::onAgentThread(F f) {
 }
 
 bool ProcessAgent::init(quint64 userId, const QString& token) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   token_ = token;
   if (server_ != nullptr) return true;
   const QString folder = socketFolder();
@@ -169,7 +170,7 @@ void ProcessAgent::sendSkin() {
 }
 
 void ProcessAgent::slot_newConnection() {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     if (!peerIsOurUser(socket)) {
       log(QStringLiteral("refused a hall connection of another user"));
@@ -185,7 +186,7 @@ void ProcessAgent::slot_newConnection() {
 }
 
 void ProcessAgent::slot_dataRec() {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   // Every connection with bytes waiting: a queued call may stand for any of them.
   const QList<QLocalSocket*> sockets = peers_.keys();
   for (QLocalSocket* socket : sockets) {
@@ -221,7 +222,7 @@ void ProcessAgent::admit(QLocalSocket* socket) {
 }
 
 void ProcessAgent::slot_disconnected() {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (auto* socket = qobject_cast<QLocalSocket*>(sender())) drop(socket);
 }
 

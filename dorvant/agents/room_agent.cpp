@@ -2,6 +2,7 @@
 
 #include "agent_thread_mgr.h"
 #include "shared_types.h"
+#include "thread_check.h"
 #include "webmule/http_res_sender.h"
 
 #include <QThread>
@@ -42,13 +43,13 @@ QString RoomAgent::mediaServer() const {
 }
 
 void RoomAgent::slot_mediaServerInfo(QString host, int port) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   QMutexLocker lock(&mutex_);
   mediaServer_ = host + QLatin1Char(':') + QString::number(port);
 }
 
 void RoomAgent::slot_getControlGlobal(GetControlGlobalRequest) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   QMutexLocker lock(&mutex_);
   ++controlGlobalRequests_;
 }

@@ -9,6 +9,7 @@
 #include "gearbin/logger.h"
 #include "shared_types.h"
 #include "system_db_mgr.h"
+#include "thread_check.h"
 #include "user_card.h"
 #include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
@@ -133,19 +134,19 @@ void UserInfoAgent::uploadUserPhoto(quint64 userId, int iconIndex, const QPixmap
 // --- Answers of the HTTP client -------------------------------------------------------------
 
 void UserInfoAgent::slot_onEditSimpleUserInfo() {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   SHOW_USER_INFO current;
   getCurrentUserInfo(current);
   emit sig_onEditSimpleUserInfo(current.nickName, current.sign);
 }
 
 void UserInfoAgent::slot_onEditUserInfo(quint64 userId) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   getUserInfo(userId);
 }
 
 void UserInfoAgent::slot_onGetUserVcard(QString json) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   // The hearts are read before the lock: the room agent has a lock of its own.
   RoomAgent* roomAgent = rooms();
   const int sentHearts = roomAgent != nullptr ? roomAgent->getSentHeart() : 0;
@@ -173,16 +174,23 @@ void UserInfoAgent::slot_onGetUserVcard(QString json) {
   downloadUserPicture(card->logo, card->userId);
 }
 
-void UserInfoAgent::slot_onGetProvince(QMap<int, QString> provinceMap) { emit sig_onGetProvince(provinceMap); }
+void UserInfoAgent::slot_onGetProvince(QMap<int, QString> provinceMap) {
+  VY_ASSERT_THREAD(thread());
+  emit sig_onGetProvince(provinceMap);
+}
 
-void UserInfoAgent::slot_onGetCity(QMap<int, QString> cityMap) { emit sig_onGetCity(cityMap); }
+void UserInfoAgent::slot_onGetCity(QMap<int, QString> cityMap) {
+  VY_ASSERT_THREAD(thread());
+  emit sig_onGetCity(cityMap);
+}
 
 void UserInfoAgent::slot_onGetMyChanlList(QList<CHANLLISTCELLINFO> channelList, quint64 userId) {
+  VY_ASSERT_THREAD(thread());
   emit sig_onGetMyChanlList(channelList, userId);
 }
 
 void UserInfoAgent::slot_onUploadUserImage(QString picName, quint64 userId) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (userId != getCurrentUserId()) return;
   rememberHeadPicture(picName, userId);
   CommonFun::downloadPixmap(picName, CommonFun::LargeHeadPicture, nullptr);
@@ -190,14 +198,14 @@ void UserInfoAgent::slot_onUploadUserImage(QString picName, quint64 userId) {
 }
 
 void UserInfoAgent::slot_onEditFailed(quint64 userId) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   Logger::instance()->LogError(QStringLiteral("UserInfoAgent: a profile edit was not taken; reading the card again"));
   getUserInfo(userId);
   emit sig_onEditUserInfoFailed(userId);
 }
 
 void UserInfoAgent::slot_onUploadUserImageFail(quint64 userId) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   Logger::instance()->LogError(QStringLiteral("UserInfoAgent: a head picture was not taken; reading the card again"));
   getUserInfo(userId);
   emit sig_onUploadUserPhotoFailed(userId);
@@ -225,7 +233,7 @@ void UserInfoAgent::downloadUserPicture(const QString& url, quint64 userId) {
 }
 
 void UserInfoAgent::slot_downloadHeadPic(bool downloadSuccess, QString picPath, quint64 id) {
-  Q_ASSERT(QThread::currentThread() == thread());
+  VY_ASSERT_THREAD(thread());
   if (HttpDownLoadPictureInterface* downloader = downloads_.take(id)) downloader->deleteLater();
   if (!downloadSuccess) return;
   QPixmap picture(picPath);
