@@ -110,6 +110,29 @@ def close_cross(x, y):
     return 255, 255, 255, 255 * a
 
 
+def rounded_box(width, height, radius, fill, border):
+    """A rounded rectangle with a 1-pixel border, transparent outside."""
+    def draw(x, y):
+        cx, cy = (width - 1) / 2, (height - 1) / 2
+        qx = max(abs(x - cx) - (cx - radius), 0)
+        qy = max(abs(y - cy) - (cy - radius), 0)
+        edge = radius - math.hypot(qx, qy)
+        inside = coverage(edge)
+        ring = coverage(1.0 - abs(edge - 0.5))
+        r, g, b = (f * (1 - ring) + c * ring for f, c in zip(fill, border))
+        return r, g, b, 255 * inside
+    return draw
+
+
+def exclamation(x, y):
+    # A round orange badge with a white "!".
+    disc = coverage(7.5 - math.hypot(x - 7.5, y - 7.5))
+    bar = abs(x - 7.5) <= 1.0 and 3 <= y <= 9
+    dot = math.hypot(x - 7.5, y - 11.5) <= 1.2
+    white = bar or dot
+    return (255, 255, 255, 255 * disc) if white else (240, 140, 30, 255 * disc)
+
+
 def main():
     write_png("Vy.png", 64, 64, app_icon)
     for folder in ("image", "Resources"):
@@ -118,6 +141,9 @@ def main():
     write_png("Resources/pic_head.png", 80, 80, head)
     write_png("ico_set.png", 22, 22, crown)
     write_png("but_tclose_nor.png", 20, 20, close_cross)
+    write_png("but_propaganda_prompt.png", 188, 53, rounded_box(188, 53, 6, (251, 251, 251), (200, 200, 200)))
+    write_png("ico_exclamation.png", 16, 16, exclamation)
+    write_png("bg_promptword.png", 30, 30, rounded_box(30, 30, 8, (255, 250, 225), (214, 190, 120)))
     pieces = {
         "top_l": ("top", "l"), "top_m": ("top", "m"), "top_r": ("top", "r"),
         "middle_r-23": ("middle", "l"), "middle_m": ("middle", "m"), "middle_r-25": ("middle", "r"),
