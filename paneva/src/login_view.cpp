@@ -1,0 +1,138 @@
+#include "paneva/login_view.h"
+
+#include "dorvant/agents/login_agent.h"
+#include "dorvant/agents/user_info_agent.h"
+#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+#include "dorvant/vy_client.h"
+#include "gearbin/logger.h"
+#include "poolrix/app_lifecycle.h"
+#include "poolrix/hall_msg_process_view.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+namespace {
+
+constexpr int kQuitAfterRestartMs = 250;
+
+QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+}  // namespace
+
+LoginView::LoginView(QObject* parent) : QObject(parent) {
+  qRegisterMetaType<RecvGroupMessage_UI>("RecvGroupMessage_UI");
+  VyClient* client = VyClient::instance();
+  client->initConnect();
+  m_pLoginAgent = client->getLoginAgent();
+  m_pUserInfoAgent = client->getUserInfoAgent();
+  HallMsgProcessView::instance();
+  initConnect();
+}
+
+LoginView::~LoginView() = default;
+
+void LoginView::initConnect() {
+  if (m_pLoginAgent) {
+    connect(m_pLoginAgent, &LoginAgent::sig_showLoginWindow, this, &LoginView::slot_showLoginWindow);
+    connect(m_pLoginAgent, &LoginAgent::sig_updateSoft, this, &LoginView::slot_updateSoft);
+    connect(m_pLoginAgent, &LoginAgent::sig_loginResponse, this, &LoginView::slot_loginResponse);
+    connect(m_pLoginAgent, &LoginAgent::sig_onGetLoginRecords, this, &LoginView::sig_onGetLoginRecords);
+    connect(m_pLoginAgent, &LoginAgent::sig_KickUserOfflineUI, this, &LoginView::slot_KickUserOfflineUI);
+  }
+  GroupChatSigSenderForUI* groups = GroupChatSigSenderForUI::instance();
+  connect(groups, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage, this,
+          &LoginView::slot_onNotifyGroupMessage);
+  connect(groups, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupPictureMessage, this,
+          &LoginView::slot_onNotifyGroupPicture);
+  connect(groups, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupVoiceMessage, this,
+          &LoginView::slot_onNotifyGroupAudio);
+}
+
+void LoginView::loginVy(QString account, QString password, int state) {
+  if (m_pLoginAgent) emit m_pLoginAgent->getLogIp(account, password, state);
+}
+
+void LoginView::checkVersion(bool isShowHint) {
+  if (m_pLoginAgent) emit m_pLoginAgent->checkVersion(isShowHint);
+}
+
+void LoginView::getLoginRecords() {
+  if (m_pLoginAgent) m_pLoginAgent->getLoginRecords();
+}
+
+void LoginView::insertLoginRecord(QString account, QString password, bool remember, bool autoLogin, QString headImage,
+                                  quint64 userId) {
+  if (m_pLoginAgent) m_pLoginAgent->insertLoginRecord(account, password, remember, autoLogin, headImage, userId);
+}
+
+void LoginView::deleteLoginRecord(QString account) {
+  if (m_pLoginAgent) m_pLoginAgent->deleteLoginRecord(account);
+}
+
+SystemDbMgr* LoginView::getSystemDB() { return m_pLoginAgent ? m_pLoginAgent->getSystemDB() : nullptr; }
+
+void LoginView::closeSystemDB() {
+  if (m_pLoginAgent) m_pLoginAgent->closeSystemDB();
+}
+
+quint64 LoginView::getCurUserId() {
+  return m_pUserInfoAgent ? m_pUserInfoAgent->getCurrentUserId() : std::numeric_limits<quint64>::max();
+}
+
+void LoginView::getNoticeAnchorList() {
+  if (m_pLoginAgent && m_pUserInfoAgent)
+    emit m_pLoginAgent->getNoticeAnchorList(2, qint64(m_pUserInfoAgent->getCurrentUserId()));
+}
+
+void LoginView::slot_showLoginWindow(bool isShowHint) { emit sig_showLoginWindow(isShowHint); }
+
+void LoginView::slot_updateSoft(UpdateInfoDef updateInfo) { emit sig_updateSoft(updateInfo); }
+
+void LoginView::slot_loginResponse(LoginResponseData loginResponseData) {
+  // Ids keep their 64 bits: the record carries them unsigned.
+  if (m_pUserInfoAgent) m_pUserInfoAgent->setCurrentUserId(loginResponseData.nUserId);
+  emit sig_loginResponse(loginResponseData);
+}
+
+void LoginView::slot_KickUserOfflineUI(KickUserOfflineData kickInfo) {
+  if (kickInfo.nResult != 1) return;
+  if (!AppLifecycle::restart(kQuitAfterRestartMs))
+    Logger::instance()->LogError(QStringLiteral("signed out elsewhere, and the client could not be started again"));
+}
+
+void LoginView::slot_onNotifyGroupMessage(GroupTextMessageNotify notify) {
+  RecvGroupMessage_UI message;
+  message.groupId = notify.groupId;
+  message.senderId = notify.senderId;
+  message.time = now();
+  message.msgType = 0;
+  message.content = notify.text;
+  message.fontHeader = notify.fontHeader;
+  emit sig_recvGroupMessage(message);
+}
+
+void LoginView::slot_onNotifyGroupPicture(GroupPictureMessageNotify notify) {
+  RecvGroupMessage_UI message;
+  message.spare = notify.spare;
+  message.groupId = notify.groupId;
+  message.senderId = notify.senderId;
+  message.time = now();
+  message.msgType = 1;
+  message.content = notify.localPath;
+  message.fontHeader = notify.fontHeader;
+  emit sig_recvGroupMessage(message);
+}
+
+void LoginView::slot_onNotifyGroupAudio(GroupVoiceMessageNotify notify) {
+  RecvGroupMessage_UI message;
+  message.spare = notify.spare;
+  message.groupId = notify.groupId;
+  message.senderId = notify.senderId;
+  message.time = now();
+  message.duration = notify.duration;
+  message.msgType = 2;
+  message.content = notify.localPath;
+  message.fontHeader = notify.extraText;
+  emit sig_recvGroupMessage(message);
+}

@@ -1,0 +1,20 @@
+// Base addresses of the service's web sites; pages are a path and query after them. The host
+// program sets them from its settings; unset ones are the local stand-in's. UI thread.
+#pragma once
+
+#include "poolrix/poolrix_export.h"
+
+#include <QString>
+#include <QUrl>
+
+class POOLRIX_EXPORT SiteAddresses {
+ public:
+  enum Site { Live, Security, Help, Pay, Vip, Game };
+
+  // The settings key of a site ("sites/live" and so on).
+  static QString key(Site site);
+  static QString base(Site site);
+  static void setBase(Site site, const QString& address);
+  // The base address followed by the path (and query) as given.
+  static QUrl page(Site site, const QString& pathAndQuery = QString());
+};

@@ -1,0 +1,37 @@
+#include "poolrix/site_addresses.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<int, QString>& bases() {
+  static QHash<int, QString> table;
+  return table;
+}
+
+}  // namespace
+
+QString SiteAddresses::key(Site site) {
+  switch (site) {
+    case Live: return QStringLiteral("sites/live");
+    case Security: return QStringLiteral("sites/security");
+    case Help: return QStringLiteral("sites/help");
+    case Pay: return QStringLiteral("sites/pay");
+    case Vip: return QStringLiteral("sites/vip");
+    case Game: return QStringLiteral("sites/game");
+  }
+  return QString();
+}
+
+QString SiteAddresses::base(Site site) {
+  const QString set = bases().value(site);
+  return set.isEmpty() ? QStringLiteral("http://127.0.0.1:8090") : set;
+}
+
+void SiteAddresses::setBase(Site site, const QString& address) {
+  QString trimmed = address.trimmed();
+  while (trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
+  bases()[site] = trimmed;
+}
+
+QUrl SiteAddresses::page(Site site, const QString& pathAndQuery) { return QUrl(base(site) + pathAndQuery); }
