@@ -47,10 +47,11 @@ KickUserOffline_s MakeKickUserOffline(const TerminalProtocol::KickUserOffline& m
   return record;
 }
 
-FriendIdListBlock MakeFriendIdList(const TerminalProtocol::GetFriendListResponse& message) {
+std::optional<FriendIdListBlock> MakeFriendIdList(const TerminalProtocol::GetFriendListResponse& message) {
   const int count = message.friend_id_size();
-  FriendIdListBlock block(count);
-  FriendIdList_s& list = block.header();
+  std::optional<FriendIdListBlock> block = MakeRecordBlock<FriendIdList_s, uint64_t>(count);
+  if (!block) return std::nullopt;
+  FriendIdList_s& list = block->header();
   list.user_id = message.user_id();
   list.count = count;
   list.version_id = message.version_id();
@@ -58,10 +59,13 @@ FriendIdListBlock MakeFriendIdList(const TerminalProtocol::GetFriendListResponse
   return block;
 }
 
-FriendBaseInfoListBlock MakeFriendBaseInfoList(const TerminalProtocol::GetFriendBasicInfoResponse& message) {
+std::optional<FriendBaseInfoListBlock> MakeFriendBaseInfoList(
+    const TerminalProtocol::GetFriendBasicInfoResponse& message) {
   const int count = message.friend_info_size();
-  FriendBaseInfoListBlock block(count);
-  FriendBaseInfoList_s& list = block.header();
+  std::optional<FriendBaseInfoListBlock> block =
+      MakeRecordBlock<FriendBaseInfoList_s, FriendBaseInfo_s>(count);
+  if (!block) return std::nullopt;
+  FriendBaseInfoList_s& list = block->header();
   list.user_id = message.user_id();
   list.count = count;
   for (int i = 0; i < count; ++i) {
@@ -138,10 +142,12 @@ FriendOnlineState_s MakeFriendOnlineState(const TerminalProtocol::FriendOnlineSt
   return record;
 }
 
-FriendStateListBlock MakeFriendStateList(const TerminalProtocol::FriendsOnlineStateNotify& message) {
+std::optional<FriendStateListBlock> MakeFriendStateList(
+    const TerminalProtocol::FriendsOnlineStateNotify& message) {
   const int count = message.friend_state_size();
-  FriendStateListBlock block(count);
-  FriendStateList_s& list = block.header();
+  std::optional<FriendStateListBlock> block = MakeRecordBlock<FriendStateList_s, FriendOnlineState_s>(count);
+  if (!block) return std::nullopt;
+  FriendStateList_s& list = block->header();
   list.user_id = message.user_id();
   list.sum_num = message.sum_num();
   list.count = count;
@@ -149,11 +155,13 @@ FriendStateListBlock MakeFriendStateList(const TerminalProtocol::FriendsOnlineSt
   return block;
 }
 
-UserOnlineStateListBlock MakeUserOnlineStateList(
+std::optional<UserOnlineStateListBlock> MakeUserOnlineStateList(
     const TerminalProtocol::GetUserOnlineStateResponse& message) {
   const int count = message.user_info_size();
-  UserOnlineStateListBlock block(count);
-  UserOnlineStateList_s& list = block.header();
+  std::optional<UserOnlineStateListBlock> block =
+      MakeRecordBlock<UserOnlineStateList_s, UserOnlineState_s>(count);
+  if (!block) return std::nullopt;
+  UserOnlineStateList_s& list = block->header();
   list.count = count;
   for (int i = 0; i < count; ++i) {
     const TerminalProtocol::UserOnlineStateInfo& info = message.user_info(i);
@@ -177,30 +185,30 @@ AddBranchResponse_s MakeAddBranchResponse(const TerminalProtocol::AddBranchRespo
   return record;
 }
 
-BranchListRecord MakeBranchList(const TerminalProtocol::GetBranchListResponse& message) {
-  BranchListRecord record;
+std::optional<BranchListRecord> MakeBranchList(const TerminalProtocol::GetBranchListResponse& message) {
+  std::optional<BranchListRecord> record(std::in_place);
   const int branch_count = message.list_item_size();
-  record.branches.resize(branch_count);
-  record.users.resize(branch_count);
+  BranchItem_s* branches = record->arrays.Allocate<BranchItem_s>(branch_count);
+  if (branch_count > 0 && branches == nullptr) return std::nullopt;
   for (int b = 0; b < branch_count; ++b) {
     const TerminalProtocol::BranchListItem& item = message.list_item(b);
-    BranchItem_s& branch = record.branches[b];
+    BranchItem_s& branch = branches[b];
     branch.branch_id = item.branch_id();
     CopyText(branch.branch_name, item.branch_name());
     branch.branch_sort = Low16(item.branch_sort());
     const int user_count = item.users_size();
-    branch.user_count = user_count;
-    std::vector<BranchUser_s>& users = record.users[b];
-    users.resize(user_count);
+    BranchUser_s* users = record->arrays.Allocate<BranchUser_s>(user_count);
+    if (user_count > 0 && users == nullptr) return std::nullopt;
     for (int u = 0; u < user_count; ++u) {
       users[u].user_id = item.users(u).user_id();
       CopyText(users[u].user_remark, item.users(u).user_remark());
     }
-    branch.users = users.empty() ? nullptr : users.data();
+    branch.user_count = user_count;
+    branch.users = users;
   }
-  record.list.user_id = message.user_id();
-  record.list.branch_count = branch_count;
-  record.list.branches = record.branches.empty() ? nullptr : record.branches.data();
+  record->list.user_id = message.user_id();
+  record->list.branch_count = branch_count;
+  record->list.branches = branches;
   return record;
 }
 

@@ -16,6 +16,8 @@ class CallbackArrays {
  public:
   // record_size counts against the budget too.
   explicit CallbackArrays(size_t record_size) : used_(record_size) {}
+  // Moving keeps every array where it is, so pointers into them stay valid.
+  CallbackArrays(CallbackArrays&&) = default;
   CallbackArrays(const CallbackArrays&) = delete;
   CallbackArrays& operator=(const CallbackArrays&) = delete;
 

@@ -1,34 +1,18 @@
-// Callback records that own lists: one zero-filled block of a header followed by its entries, and
-// the branch list, whose branches and users are arrays of their own. Both live until the handler
-// returns from the callback and are freed with it.
+// Callback records that own lists: one zero-filled block of a header followed by its entries,
+// made only by MakeRecordBlock, which asks the memory budget of one callback first. A block lives
+// until the handler returns from the callback and is freed with it.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-#include "korvo/im_records.h"
-
 namespace talvik {
 
 // Header's last member is the flexible array of Entry; its offset is sizeof(Header) in every
 // packed list record.
 template <typename Header, typename Entry>
-class RecordBlock {
- public:
-  explicit RecordBlock(size_t count) : bytes_(sizeof(Header) + count * sizeof(Entry), 0) {}
-  RecordBlock(RecordBlock&&) = default;
-  RecordBlock(const RecordBlock&) = delete;
-  RecordBlock& operator=(const RecordBlock&) = delete;
-
-  // Packed records have alignment 1, so any byte of the block may start one.
-  Header& header() { return *reinterpret_cast<Header*>(bytes_.data()); }
-  const Header& header() const { return *reinterpret_cast<const Header*>(bytes_.data()); }
-  const char* address() const { return bytes_.data(); }
-
- private:
-  std::vector<char> bytes_;
-};
+class RecordBlock;
 
 // The most memory the records of one callback may take. A few bytes on the wire can stand for
 // an entry of kilobytes, so a frame within the transport's limit could otherwise ask for
@@ -48,25 +32,27 @@ std::optional<RecordBlock<Header, Entry>> MakeRecordBlock(size_t count) {
 }
 
 template <typename Header, typename Entry>
-const char* RecordAddress(const RecordBlock<Header, Entry>& block) {
-  return block.address();
-}
+class RecordBlock {
+ public:
+  RecordBlock(RecordBlock&&) = default;
+  RecordBlock(const RecordBlock&) = delete;
+  RecordBlock& operator=(const RecordBlock&) = delete;
 
-// The branch list with the arrays its pointers refer to. Moving it keeps every pointer valid (the
-// arrays do not move); copying would not, so it cannot be copied.
-struct BranchListRecord {
-  BranchListRecord() = default;
-  BranchListRecord(BranchListRecord&&) = default;
-  BranchListRecord(const BranchListRecord&) = delete;
-  BranchListRecord& operator=(const BranchListRecord&) = delete;
+  // Packed records have alignment 1, so any byte of the block may start one.
+  Header& header() { return *reinterpret_cast<Header*>(bytes_.data()); }
+  const Header& header() const { return *reinterpret_cast<const Header*>(bytes_.data()); }
+  const char* address() const { return bytes_.data(); }
 
-  BranchList_s list{};
-  std::vector<BranchItem_s> branches;
-  std::vector<std::vector<BranchUser_s>> users;  // one array per branch
+ private:
+  friend std::optional<RecordBlock> MakeRecordBlock<Header, Entry>(size_t count);
+  explicit RecordBlock(size_t count) : bytes_(sizeof(Header) + count * sizeof(Entry), 0) {}
+
+  std::vector<char> bytes_;
 };
 
-inline const char* RecordAddress(const BranchListRecord& record) {
-  return reinterpret_cast<const char*>(&record.list);
+template <typename Header, typename Entry>
+const char* RecordAddress(const RecordBlock<Header, Entry>& block) {
+  return block.address();
 }
 
 }  // namespace talvik

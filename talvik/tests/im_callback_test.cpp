@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "dispatch_rig.h"
 #include "im_callback/im_routes.h"
 #include "recording_notify.h"
 #include "recording_sender.h"
+#include "records/record_block.h"
 #include "terminal_protocol.pb.h"
 #include "transport/packet.h"
 #include "transport_harness.h"
@@ -556,6 +558,54 @@ TEST_F(ImDispatch, SignOutAnswerHasNoCallback) {
   Receive(0x4202, kModeAnswer, 200, 4);
   EXPECT_EQ(notify.slots(), (std::vector<std::string>{kAnnounce}));
   EXPECT_TRUE(log.Lines().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists beyond the memory budget of one callback. A few bytes on the wire stand for an entry of
+// hundreds of bytes, so a 4 MiB answer could ask for hundreds of MiB: such an answer is refused
+// like one that does not decode (the host hears of the frame only), and the largest list within
+// the budget is delivered.
+
+// How many entries of entry_size fit the budget after used bytes.
+size_t MostWithin(size_t used, size_t entry_size) { return (talvik::kMaxCallbackBytes - used) / entry_size; }
+
+// Delivers body as an answer of cmd_id; whether its callback came.
+bool Delivers(uint16_t cmd_id, const std::string& body) {
+  DispatchRig rig;
+  rig.Receive(cmd_id, kModeAnswer, 200, 8, body);
+  return rig.notify.slots().size() == 2;
+}
+
+TEST(ImDispatchBudget, FriendInfoListCountsItsEntries) {
+  const size_t most = MostWithin(sizeof(FriendBaseInfoList_s), sizeof(FriendBaseInfo_s));
+  tp::GetFriendBasicInfoResponse answer;
+  for (size_t i = 0; i < most; ++i) answer.add_friend_info()->set_user_id(1);
+  EXPECT_TRUE(Delivers(vycmd::kGetFriendBasicInfo, answer.SerializeAsString()));
+  answer.add_friend_info()->set_user_id(1);
+  EXPECT_FALSE(Delivers(vycmd::kGetFriendBasicInfo, answer.SerializeAsString()));
+}
+
+// A branch list of `branches` branches, the first holding `users` users.
+std::string BranchList(size_t branches, size_t users) {
+  tp::GetBranchListResponse answer;
+  answer.set_user_id(7);
+  for (size_t b = 0; b < branches; ++b) answer.add_list_item()->set_branch_id(b);
+  for (size_t u = 0; u < users; ++u) answer.mutable_list_item(0)->add_users()->set_user_id(u);
+  return answer.SerializeAsString();
+}
+
+// The branches and every branch's users count against one budget: many branches, many users in
+// one branch, and half the budget in each, which fit alone but not together.
+TEST(ImDispatchBudget, BranchListCountsBranchesAndUsersAgainstOneBudget) {
+  const size_t header = sizeof(BranchList_s);
+  const size_t branches = MostWithin(header, sizeof(BranchItem_s));
+  EXPECT_FALSE(Delivers(vycmd::kGetBranchList, BranchList(branches + 1, 0))) << "many branches";
+  const size_t users = MostWithin(header + sizeof(BranchItem_s), sizeof(BranchUser_s));
+  EXPECT_FALSE(Delivers(vycmd::kGetBranchList, BranchList(1, users + 1))) << "many users in one branch";
+  const size_t half = branches / 2;
+  const size_t rest = MostWithin(header + half * sizeof(BranchItem_s), sizeof(BranchUser_s));
+  EXPECT_TRUE(Delivers(vycmd::kGetBranchList, BranchList(half, rest))) << "the budget to the byte";
+  EXPECT_FALSE(Delivers(vycmd::kGetBranchList, BranchList(half, rest + 1))) << "one user beyond it";
 }
 
 // ---------------------------------------------------------------------------------------------
