@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "private_folder.h"
+#include "paths/private_folder.h"
 
 namespace avgate {
 
@@ -69,7 +69,7 @@ void MediaLog::Write(const char* message) {
 void MediaLog::Append(const char* entry, size_t size) {
   const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
   int fd = ::open(path_.c_str(), flags, 0600);
-  if (fd < 0 && errno == ENOENT && MakePrivateFolder(folder_)) fd = ::open(path_.c_str(), flags, 0600);
+  if (fd < 0 && errno == ENOENT && vy::MakePrivateFolder(folder_)) fd = ::open(path_.c_str(), flags, 0600);
   if (fd < 0) return;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) + size > rotate_at_bytes_ &&
@@ -122,7 +122,7 @@ void MediaLog::NetworkLineV(int kind, const char* format, va_list args) {
 }
 
 MediaLog& ProcessMediaLog() {
-  static MediaLog* log = new MediaLog(PrivateLogFolder());  // kept for the threads still logging at exit
+  static MediaLog* log = new MediaLog(vy::PrivateLogFolder());  // kept for the threads still logging at exit
   return *log;
 }
 

@@ -1,4 +1,4 @@
-#include "private_folder.h"
+#include "paths/private_folder.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace avgate {
+namespace vy {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool MakePrivateFolder(const std::string& folder) {
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace avgate
+}  // namespace vy

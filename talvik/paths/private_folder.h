@@ -1,0 +1,18 @@
+// Where the programs and libraries keep what they write for the user alone: the user's private XDG
+// state folder, made with mode 0700 where it does not exist yet (files in it are made 0600 by
+// their writers). One rule for every log of the project, so that the signalling library, the
+// agent library and the media engine write side by side. Free of Qt; safe on any thread.
+#pragma once
+
+#include <string>
+
+namespace vy {
+
+// The log folder: $VY_LOG_DIR when set (tests move it there), else $XDG_STATE_HOME/vy/log (an
+// absolute value only), else $HOME/.local/state/vy/log.
+std::string PrivateLogFolder();
+
+// Makes folder and its missing parents with mode 0700; false when it cannot.
+bool MakePrivateFolder(const std::string& folder);
+
+}  // namespace vy
