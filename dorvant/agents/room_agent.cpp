@@ -1,55 +1,519 @@
+// The room agent's construction, its connection tables, the plain operations on the room data
+// and the slots that only hand on to the microphone agent.
 #include "dorvant/agents/room_agent.h"
 
 #include "agent_thread_mgr.h"
-#include "shared_types.h"
+#include "audience_bridge.h"
+#include "dorvant/agents/mic_mode_agent.h"
+#include "dorvant/agents/user_info_agent.h"
+#include "dorvant/hubs/room_mic_mode_sig_sender.h"
+#include "dorvant/hubs/room_sig_sender.h"
+#include "dorvant/vy_client.h"
+#include "korvo/IKorvoCommon.h"
+#include "korvo_common_holder.h"
+#include "room_data.h"
 #include "thread_check.h"
+#include "room_http.h"
+#include "room_request_registry.h"
+#include "shared_types.h"
 #include "webmule/http_res_sender.h"
 
+#include <QDateTime>
 #include <QThread>
 
-RoomAgent::RoomAgent(QThread* home) : QObject(nullptr) {
+#include <vector>
+
+namespace {
+
+void registerRoomTypes() {
   registerSharedTypes();
+  qRegisterMetaType<QVariant>("QVariant");
   qRegisterMetaType<GetControlGlobalRequest>("GetControlGlobalRequest");
-  connect(this, &RoomAgent::getControlGlobal, this, &RoomAgent::slot_getControlGlobal);
-  connect(HttpResSender::instance(), &HttpResSender::sig_mediaServerInfo, this, &RoomAgent::slot_mediaServerInfo);
-  if (home == nullptr)
+  qRegisterMetaType<GetUserBlackListRequest>("GetUserBlackListRequest");
+  qRegisterMetaType<SetUserBlackListRequest>("SetUserBlackListRequest");
+  qRegisterMetaType<GetIntimateRequest>("GetIntimateRequest");
+  qRegisterMetaType<SetChannelBlackListRequest>("SetChannelBlackListRequest");
+  qRegisterMetaType<SetBroadcastRequest>("SetBroadcastRequest");
+  qRegisterMetaType<SendRedPackInfo>("SendRedPackInfo");
+  qRegisterMetaType<OpenRedPackInfo>("OpenRedPackInfo");
+  qRegisterMetaType<GrabRedPackInfo>("GrabRedPackInfo");
+  qRegisterMetaType<GetRPLuckyListInfo>("GetRPLuckyListInfo");
+  qRegisterMetaType<GetRedPackListInfo>("GetRedPackListInfo");
+  qRegisterMetaType<AUDIO_INFO>("AUDIO_INFO");
+  qRegisterMetaType<MEDIA_INFO>("MEDIA_INFO");
+  qRegisterMetaType<MicControlType_e>("MicControlType_e");
+  qRegisterMetaType<ControlMicMenuAction>("ControlMicMenuAction");
+  qRegisterMetaType<FreeVoiceAction>("FreeVoiceAction");
+  qRegisterMetaType<ForbidReason>("ForbidReason");
+  qRegisterMetaType<AuthorityGradeClass>("AuthorityGradeClass");
+  qRegisterMetaType<ChannelInfoAndSet>("ChannelInfoAndSet");
+}
+
+}  // namespace
+
+RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
+    : QObject(nullptr),
+      korvo_(c.korvo != nullptr ? *c.korvo : *KorvoCommonHolder::instance()),
+      http_(c.http != nullptr ? *c.http : webmuleRoomHttp()),
+      httpReplies_(c.httpReplies != nullptr ? *c.httpReplies : *HttpResSender::instance()),
+      hub_(c.hub != nullptr ? *c.hub : *RoomSigSender::instance()),
+      micHub_(c.micHub != nullptr ? *c.micHub : *RoomMicModeSigSender::instance()),
+      registry_(c.registry != nullptr ? *c.registry : *RoomRequestRegistry::instance()),
+      users_(c.users),
+      data_(new RoomData),
+      audience_(new AudienceBridge) {
+  registerRoomTypes();
+  connectCallbacks();
+  connectMicrophoneHub();
+  connectRequests();
+  if (home == nullptr) {
     AgentThreadMgr::moveToAgentThread(this);
-  else
+    AgentThreadMgr::moveToAgentThread(audience_);
+  } else {
     moveToThread(home);
+    audience_->moveToThread(home);
+  }
+}
+
+// The room data and the audience live as long as the process; an agent made by a test goes
+// with them.
+RoomAgent::~RoomAgent() {
+  delete audience_;
+  delete data_;
+}
+
+// --- Connection tables ---------------------------------------------------------------------
+
+void RoomAgent::connectCallbacks() {
+  RoomSigSender* hub = &hub_;
+  // Answers and pushes this agent handles.
+  connect(hub, &RoomSigSender::sig_onGetChannelBlackList, this, &RoomAgent::slot_onGetChannelBlackList);
+  connect(hub, &RoomSigSender::sig_onSetChannelBlackList, this, &RoomAgent::slot_onSetChannelBlackList);
+  connect(hub, &RoomSigSender::sig_onNotifySetChannelBlackUser, this, &RoomAgent::slot_onNotifySetChannelBlackUser);
+  connect(hub, &RoomSigSender::sig_onGetUserBlackList, this, &RoomAgent::slot_onGetUserBlackList);
+  connect(hub, &RoomSigSender::sig_onSetUserBlackList, this, &RoomAgent::slot_onSetUserBlackList);
+  connect(hub, &RoomSigSender::sig_onSetLiveNotifyMe, this, &RoomAgent::slot_onSetLiveNotifyMe);
+  connect(hub, &RoomSigSender::sig_onNotifySubscribeLiveCount, this, &RoomAgent::slot_onNotifySubscribeLiveCount);
+  connect(hub, &RoomSigSender::sig_onLiveStart, this, &RoomAgent::slot_onLiveStart);
+  connect(hub, &RoomSigSender::sig_onNotifyLiveStarted, this, &RoomAgent::slot_onNotifyLiveStarted);
+  connect(hub, &RoomSigSender::sig_onGetAmusementTask, this, &RoomAgent::slot_onGetAmusementTask);
+  connect(hub, &RoomSigSender::sig_onGetIntimate, this, &RoomAgent::slot_onGetIntimate);
+  connect(hub, &RoomSigSender::sig_onEnterChannel, this, &RoomAgent::slot_onEnterChannel);
+  connect(hub, &RoomSigSender::sig_onGetControlGlobal, this, &RoomAgent::slot_onGetControlGlobal);
+  connect(hub, &RoomSigSender::sig_onNotifySetControlGlobal, this, &RoomAgent::slot_onNotifySetControlGlobal);
+  connect(hub, &RoomSigSender::sig_onNotifyFrozenChannel, this, &RoomAgent::slot_onNotifyFrozenChannel);
+  connect(hub, &RoomSigSender::sig_onNotifyFrozenUser, this, &RoomAgent::slot_onNotifyFrozenUser);
+  connect(hub, &RoomSigSender::sig_onSetAmusementTaskHeart, this, &RoomAgent::slot_onSetAmusementTaskHeart);
+  connect(hub, &RoomSigSender::sig_onNotifyChangeGift, this, &RoomAgent::slot_onNotifyChangeGift);
+  connect(hub, &RoomSigSender::sig_onKickChannelUser, this, &RoomAgent::slot_onKickChannelUser);
+  connect(hub, &RoomSigSender::sig_onNotifyKickChannelUser, this, &RoomAgent::slot_onNotifyKickChannelUser);
+  connect(hub, &RoomSigSender::sig_onSetChannelManageUserInfo, this, &RoomAgent::slot_onSetChannelManageUserInfo);
+  connect(hub, &RoomSigSender::sig_onNotifySetChannelManager, this, &RoomAgent::slot_onNotifySetChannelManager);
+  connect(hub, &RoomSigSender::sig_onExitChannel, this, &RoomAgent::slot_onExitChannel);
+  connect(hub, &RoomSigSender::sig_onGetChannelInfo, this, &RoomAgent::slot_onGetChannelInfo);
+  connect(hub, &RoomSigSender::sig_onSetChannelInfo, this, &RoomAgent::slot_onSetChannelInfo);
+  connect(hub, &RoomSigSender::sig_onNotifySetChannelInfo, this, &RoomAgent::slot_onNotifySetChannelInfo);
+  connect(hub, &RoomSigSender::sig_onGetUserInfo, this, &RoomAgent::slot_onGetUserInfo);
+  connect(hub, &RoomSigSender::sig_onGetAnchorInfo, this, &RoomAgent::slot_onGetAnchorInfo);
+  connect(hub, &RoomSigSender::sig_onNotifySetAnchorInfo, this, &RoomAgent::slot_onNotifySetAnchorInfo);
+  connect(hub, &RoomSigSender::sig_onNotifyAnchorMicStarted, this, &RoomAgent::slot_onNotifyAnchorMicStarted);
+  connect(hub, &RoomSigSender::sig_onGetChannelUnionList, this, &RoomAgent::slot_onGetChannelUnionList);
+  connect(hub, &RoomSigSender::sig_onUserQuitUnion, this, &RoomAgent::slot_onUserQuitUnion);
+  connect(hub, &RoomSigSender::sig_onNotifyQuitUnionChannel, this, &RoomAgent::slot_onNotifyQuitUnionChannel);
+  connect(hub, &RoomSigSender::sig_onSetChannelLimitUser, this, &RoomAgent::slot_onSetChannelLimitUser);
+  connect(hub, &RoomSigSender::sig_onNotifySetChannelLimitUser, this, &RoomAgent::slot_onNotifySetChannelLimitUser);
+  connect(hub, &RoomSigSender::sig_onGetChannelWriteLimit, this, &RoomAgent::slot_onGetChannelWriteLimit);
+  connect(hub, &RoomSigSender::sig_onSetChannelWriteLimit, this, &RoomAgent::slot_onSetChannelWriteLimit);
+  connect(hub, &RoomSigSender::sig_onNotifySetChannelWriteLimit, this, &RoomAgent::slot_onNotifySetChannelWriteLimit);
+  connect(hub, &RoomSigSender::sig_onConnectHandler, this, &RoomAgent::slot_onConnectHandler);
+  connect(hub, &RoomSigSender::sig_onNotifySetUserInfo, this, &RoomAgent::slot_onNotifySetUserInfo);
+  connect(hub, &RoomSigSender::sig_OnGetMicStateInfo, this, &RoomAgent::slot_onGetMicStateInfo);
+  connect(hub, &RoomSigSender::sig_requestFailed, this, &RoomAgent::slot_requestFailed);
+  // The audience list follows who comes and goes.
+  connect(hub, &RoomSigSender::sig_onNotifyUserOnline, this, &RoomAgent::slot_onNotifyUserOnline);
+  connect(hub, &RoomSigSender::sig_onNotifyExitChannel, this, &RoomAgent::slot_onNotifyExitChannel);
+  connect(audience_, &AudienceBridge::sig_AudienceLeave, audience_, &AudienceBridge::slot_userLeft);
+  connect(audience_, &AudienceBridge::sig_AudienceLeave, this, &RoomAgent::sig_audienceLeave);
+
+  // Answers and pushes passed on to the views as they are.
+  connect(hub, &RoomSigSender::sig_onSetAmusementTaskFlower, this, &RoomAgent::sig_onSetAmusementTaskFlower);
+  connect(hub, &RoomSigSender::sig_onReciveGift, this, &RoomAgent::sig_onReciveGift);
+  connect(hub, &RoomSigSender::sig_onGetGift, this, &RoomAgent::sig_onGetGift);
+  connect(hub, &RoomSigSender::sig_onQueryAccountBalance, this, &RoomAgent::sig_onQueryAccountBalance);
+  connect(hub, &RoomSigSender::sig_onNotifyReciveGift, this, &RoomAgent::sig_onNotifyReciveGift);
+  connect(hub, &RoomSigSender::sig_onNotifyGiftContinueEnd, this, &RoomAgent::sig_onNotifyGiftContinueEnd);
+  connect(hub, &RoomSigSender::sig_onNotifyClickHeart, this, &RoomAgent::sig_onNotifyClickHeart);
+  connect(hub, &RoomSigSender::sig_onNotifySendFlower, this, &RoomAgent::sig_onNotifySendFlower);
+  connect(hub, &RoomSigSender::sig_onNotifySetChannelBaseInfo, this, &RoomAgent::sig_onNotifySetChannelBaseInfo);
+  connect(hub, &RoomSigSender::sig_onGetChannelNotice, this, &RoomAgent::sig_onGetChannelNotice);
+  connect(hub, &RoomSigSender::sig_onSetChannelNotice, this, &RoomAgent::sig_onSetChannelNotice);
+  connect(hub, &RoomSigSender::sig_onGetVipUsers, this, &RoomAgent::sig_onGetVipUsers);
+  connect(hub, &RoomSigSender::sig_onNotifySetNoble, this, &RoomAgent::sig_onNotifySetNoble);
+  connect(hub, &RoomSigSender::sig_onNotifyRenewNoble, this, &RoomAgent::sig_onNotifyRenewNoble);
+  connect(hub, &RoomSigSender::sig_onGetSupportTeams, this, &RoomAgent::sig_onGetSupportTeams);
+  connect(hub, &RoomSigSender::sig_onNotifySupportingTeam, this, &RoomAgent::sig_onNotifySupportingTeam);
+  connect(hub, &RoomSigSender::sig_onNotifyChangeSupportingTeam, this, &RoomAgent::sig_onNotifyChangeSupportingTeam);
+  connect(hub, &RoomSigSender::sig_onNotifyExpendTopUserChange, this, &RoomAgent::sig_onNotifyExpendTopUserChange);
+  connect(hub, &RoomSigSender::sig_onGetExpendTopUser, this, &RoomAgent::sig_onGetExpendTopUser);
+  connect(hub, &RoomSigSender::sig_onGetChannelManager, this, &RoomAgent::sig_onGetChannelManager);
+  connect(hub, &RoomSigSender::sig_onNotifyChannelManageUserInfo, this,
+          &RoomAgent::sig_onNotifyChannelManageUserInfo);
+  connect(hub, &RoomSigSender::sig_onGetChannelLimitUserList, this, &RoomAgent::sig_onGetChannelLimitUserList);
+  connect(hub, &RoomSigSender::sig_onShoutTrumpet, this, &RoomAgent::sig_onShoutTrumpet);
+  connect(hub, &RoomSigSender::sig_onNotifyShoutTrumpet, this, &RoomAgent::sig_onNotifyShoutTrumpet);
+  connect(hub, &RoomSigSender::sig_onGetOnlineUserInfo, this, &RoomAgent::sig_onGetOnlineUserInfo);
+  connect(hub, &RoomSigSender::sig_onGetOnlineRebotInfo, this, &RoomAgent::sig_onGetOnlineRebotInfo);
+  connect(hub, &RoomSigSender::sig_onNotifyOnlineUserCount, this, &RoomAgent::sig_onNotifyOnlineUserCount);
+  connect(hub, &RoomSigSender::sig_onGetCarConfig, this, &RoomAgent::sig_onGetCarConfig);
+  connect(hub, &RoomSigSender::sig_onNotifyUpdateCarConfig, this, &RoomAgent::sig_onNotifyUpdateCarConfig);
+  connect(hub, &RoomSigSender::sig_onGetSendRedPacketConfig, this, &RoomAgent::sig_onGetSendRedPacketConfig);
+  connect(hub, &RoomSigSender::sig_SendRedPackResponse, this, &RoomAgent::sig_SendRedPackResponse);
+  connect(hub, &RoomSigSender::sig_SendRedPackNotify, this, &RoomAgent::sig_SendRedPackNotify);
+  connect(hub, &RoomSigSender::sig_SendRedPackAllChannelNotify, this, &RoomAgent::sig_SendRedPackAllChannelNotify);
+  connect(hub, &RoomSigSender::sig_GrabRedPackResponse, this, &RoomAgent::sig_GrabRedPackResponse);
+  connect(hub, &RoomSigSender::sig_OpenRedPackResponse, this, &RoomAgent::sig_OpenRedPackResponse);
+  connect(hub, &RoomSigSender::sig_GetRPLuckyListResponse, this, &RoomAgent::sig_GetRPLuckyListResponse);
+  connect(hub, &RoomSigSender::sig_GetRedPacketListResponse, this, &RoomAgent::sig_GetRedPacketListResponse);
+  connect(hub, &RoomSigSender::sig_OpenRedPackNotify, this, &RoomAgent::sig_OpenRedPackNotify);
+
+  // The HTTP client's replies.
+  connect(&httpReplies_, &HttpResSender::sig_onGetLiveNoticeList, this, &RoomAgent::slot_onGetLiveNoticeList);
+  connect(&httpReplies_, &HttpResSender::sig_onGetglobalGiftConfig, this, &RoomAgent::slot_onGetglobalGiftConfig);
+  connect(&httpReplies_, &HttpResSender::sig_mediaServerInfo, this, &RoomAgent::slot_mediaServerInfo);
+  connect(&httpReplies_, &HttpResSender::sig_getAVServerInfoFail, this, &RoomAgent::slot_getAVServerInfoFail);
+  connect(&httpReplies_, &HttpResSender::sig_updateVideoBackPics, this, &RoomAgent::sig_updateVideoBackPics);
+  connect(&httpReplies_, &HttpResSender::sig_getShareLive, this, &RoomAgent::sig_getShareLive);
+
+  connect(this, &RoomAgent::setChannelBlackList, this, &RoomAgent::slot_setChannelBlackList);
+  connect(this, &RoomAgent::getControlGlobal, this, &RoomAgent::slot_GetControlGlobal);
+}
+
+void RoomAgent::connectMicrophoneHub() {
+  RoomMicModeSigSender* hub = &micHub_;
+  connect(hub, &RoomMicModeSigSender::sig_setUIChangePlayStack, this, &RoomAgent::slot_setUIChangePlayStack);
+  connect(hub, &RoomMicModeSigSender::sig_MediaNetBroken, this, &RoomAgent::slot_mediaNetbroken);
+  connect(hub, &RoomMicModeSigSender::sig_resetCurUserRole, this, &RoomAgent::slot_resetRole);
+  connect(hub, &RoomMicModeSigSender::sig_setMiclistDataForUI, this, &RoomAgent::sig_setMiclistDataForUI);
+  connect(hub, &RoomMicModeSigSender::sig_setUIRobMicBtn, this, &RoomAgent::sig_setUIRobMicBtn);
+  connect(hub, &RoomMicModeSigSender::sig_setUIRobMicBtnBefor, this, &RoomAgent::sig_setUIRobMicBtnBefor);
+  connect(hub, &RoomMicModeSigSender::sig_setUIControlMicBtn, this, &RoomAgent::sig_setUIControlMicBtn);
+  connect(hub, &RoomMicModeSigSender::sig_setUIControlMicBtnBefor, this, &RoomAgent::sig_setUIControlMicBtnBefor);
+  connect(hub, &RoomMicModeSigSender::sig_setUIForbidMicBtn, this, &RoomAgent::sig_setUIForbidMicBtn);
+  connect(hub, &RoomMicModeSigSender::sig_setUIForbidMicBtnBefor, this, &RoomAgent::sig_setUIForbidMicBtnBefor);
+  connect(hub, &RoomMicModeSigSender::sig_changeMode, this, &RoomAgent::sig_changeMode);
+  connect(hub, &RoomMicModeSigSender::sig_setUIHideMicTimeLabel, this, &RoomAgent::sig_setUIHideMicTimeLabel);
+  connect(hub, &RoomMicModeSigSender::sig_setUIShowLinderWnd, this, &RoomAgent::sig_setUIShowLinderWnd);
+  connect(hub, &RoomMicModeSigSender::sig_setUIRecord, this, &RoomAgent::sig_setUIRecord);
+  connect(hub, &RoomMicModeSigSender::sig_setUIShowReport, this, &RoomAgent::sig_setUIShowReport);
+  connect(hub, &RoomMicModeSigSender::sig_setUIPlayerControl, this, &RoomAgent::sig_setUIPlayerControl);
+  connect(hub, &RoomMicModeSigSender::sig_setUIPlayerTools, this, &RoomAgent::sig_setUIPlayerTools);
+  connect(hub, &RoomMicModeSigSender::sig_setUIVoiceBtn, this, &RoomAgent::sig_setUIVoiceBtn);
+  connect(hub, &RoomMicModeSigSender::sig_setUIAddMicTime, this, &RoomAgent::sig_setUIAddMicTime);
+  connect(hub, &RoomMicModeSigSender::sig_setUIAskAgreeLinkMic, this, &RoomAgent::sig_setUIAskAgreeLinkMic);
+  connect(hub, &RoomMicModeSigSender::sig_setCurUserRole, this, &RoomAgent::sig_setCurUserRole);
+  connect(hub, &RoomMicModeSigSender::sig_setVideoDeviceStringList, this, &RoomAgent::sig_setVideoDeviceStringList);
+  connect(hub, &RoomMicModeSigSender::sig_setAudioDeviceStringList, this, &RoomAgent::sig_setAudioDeviceStringList);
+  connect(hub, &RoomMicModeSigSender::sig_setAudioSpeakerDeviceStringList, this,
+          &RoomAgent::sig_setAudioSpeakerDeviceStringList);
+  connect(hub, &RoomMicModeSigSender::sig_showPromptBox, this, &RoomAgent::sig_showPromptBox);
+
+  // The microphone requests.
+  connect(this, &RoomAgent::sendGetMicUserListRequest, this, &RoomAgent::slot_sendGetMicUserListRequest);
+  connect(this, &RoomAgent::sendControlMicQueueRequest, this, &RoomAgent::slot_sendControlMicQueueRequest);
+  connect(this, &RoomAgent::sendControlMicMenuRequest, this, &RoomAgent::slot_sendControlMicMenuRequest);
+  connect(this, &RoomAgent::sendFreeVoiceRequest, this, &RoomAgent::slot_sendFreeVoiceRequest);
+  connect(this, &RoomAgent::clickPreview, this, &RoomAgent::slot_clickPreview);
+  connect(this, &RoomAgent::openAudio, this, &RoomAgent::slot_openAudio);
+  connect(this, &RoomAgent::closeAudio, this, &RoomAgent::slot_closeAudio);
+  connect(this, &RoomAgent::clickAcceptLinkMic, this, &RoomAgent::slot_clickAcceptLinkMic);
+  connect(this, &RoomAgent::showReportDlg, this, &RoomAgent::slot_showReportDlg);
+  connect(this, &RoomAgent::reportHost, this, &RoomAgent::slot_reportHost);
+  connect(this, &RoomAgent::recordMP4, this, &RoomAgent::slot_recordMP4);
+  connect(this, &RoomAgent::networkBreaks, this, &RoomAgent::slot_networkBreaks);
+  connect(this, &RoomAgent::manualReOpenMedia, this, &RoomAgent::slot_manualReOpenMedia);
+  connect(this, &RoomAgent::setVolume, this, &RoomAgent::slot_setVolume);
+  connect(this, &RoomAgent::setMicVolume, this, &RoomAgent::slot_setMicVolume);
+  connect(this, &RoomAgent::saveAduioInfo, this, &RoomAgent::slot_saveAduioInfo);
+  connect(this, &RoomAgent::saveMediaInfo, this, &RoomAgent::slot_saveMediaInfo);
+  connect(this, &RoomAgent::saveHostWnd, this, &RoomAgent::slot_saveHostWnd);
+  connect(this, &RoomAgent::saveLinkerWnd, this, &RoomAgent::slot_saveLinkerWnd);
+  connect(this, &RoomAgent::saveGroupChatWnd, this, &RoomAgent::slot_saveGroupChatWnd);
+  connect(this, &RoomAgent::saveMicVolumeWnd, this, &RoomAgent::slot_saveMicVolumeWnd);
+  connect(this, &RoomAgent::sendSetLiveNotifyMe, this, &RoomAgent::slot_setLiveNotifyMe);
+  connect(this, &RoomAgent::sendNotifyLiveStartRequest, this, &RoomAgent::slot_NotifyLiveStart);
+  connect(this, &RoomAgent::sendSetAnchorHeartBeat, this, &RoomAgent::slot_sendSetAnchorHeartBeat);
+  connect(this, &RoomAgent::sig_getMicStateInfo, this, &RoomAgent::slot_getMicStateInfo);
+}
+
+void RoomAgent::connectRequests() {
+  connect(this, &RoomAgent::enterChannel, this, &RoomAgent::slot_enterChannel);
+  connect(this, &RoomAgent::sendFlower, this, &RoomAgent::slot_sendFlower);
+  connect(this, &RoomAgent::sendHeart, this, &RoomAgent::slot_sendHeart);
+  connect(this, &RoomAgent::getGiftConfig, this, &RoomAgent::slot_getGiftConfig);
+  connect(this, &RoomAgent::sendGift, this, &RoomAgent::slot_sendGift);
+  connect(this, &RoomAgent::getQueryAccountBalance, this, &RoomAgent::slot_getQueryAccountBalance);
+  connect(this, &RoomAgent::getChannelNotice, this, &RoomAgent::slot_getChannelNotice);
+  connect(this, &RoomAgent::setChannelNotice, this, &RoomAgent::slot_setChannelNotice);
+  connect(this, &RoomAgent::getVipList, this, &RoomAgent::slot_getVipList);
+  connect(this, &RoomAgent::getSupportTeams, this, &RoomAgent::slot_getSupportTeams);
+  connect(this, &RoomAgent::getExpendTopUser, this, &RoomAgent::slot_getExpendTopUser);
+  connect(this, &RoomAgent::setKickChannelUser, this, &RoomAgent::slot_setKickChannelUser);
+  connect(this, &RoomAgent::getChannelManager, this, &RoomAgent::slot_getChannelManager);
+  connect(this, &RoomAgent::setChannelManageUserInfo, this, &RoomAgent::slot_setChannelManageUserInfo);
+  connect(this, &RoomAgent::setExitChannel, this, &RoomAgent::slot_setExitChannel);
+  connect(this, &RoomAgent::goBackToHall, this, &RoomAgent::slot_goBackToHall);
+  connect(this, &RoomAgent::getShowChannelInfo, this, &RoomAgent::slot_getShowChannelInfo);
+  connect(this, &RoomAgent::setShowChannelInfo, this, &RoomAgent::slot_setShowChannelInfo);
+  connect(this, &RoomAgent::getUserInfo, this, &RoomAgent::slot_getUserInfo);
+  connect(this, &RoomAgent::getAnchorInfo, this, &RoomAgent::slot_getAnchorInfo);
+  connect(this, &RoomAgent::getChannelUnionList, this, &RoomAgent::slot_getChannelUnionList);
+  connect(this, &RoomAgent::setUserQuitUnion, this, &RoomAgent::slot_setUserQuitUnion);
+  connect(this, &RoomAgent::getChannelLimitUserList, this, &RoomAgent::slot_getChannelLimitUserList);
+  connect(this, &RoomAgent::setChannelLimitUser, this, &RoomAgent::slot_setChannelLimitUser);
+  connect(this, &RoomAgent::getChannelWriteLimit, this, &RoomAgent::slot_getChannelWriteLimit);
+  connect(this, &RoomAgent::setChannelWriteLimit, this, &RoomAgent::slot_setChannelWriteLimit);
+  connect(this, &RoomAgent::shoutTrumpet, this, &RoomAgent::slot_shoutTrumpet);
+  connect(this, &RoomAgent::getOnlineUserInfo, this, &RoomAgent::slot_getOnlineUserInfo);
+  connect(this, &RoomAgent::getOnlineRebotInfo, this, &RoomAgent::slot_getOnlineRebotInfo);
+  connect(this, &RoomAgent::getCarConfig, this, &RoomAgent::slot_getCarConfig);
+  connect(this, &RoomAgent::setBroadcast, this, &RoomAgent::slot_setBroadcast);
+  connect(this, &RoomAgent::sendGetFreeVoiceUserListRequest, this, &RoomAgent::slot_sendGetFreeVoiceUserListRequest);
+  connect(this, &RoomAgent::sig_getVideoDeviceStringList, this, &RoomAgent::slot_getVideoDeviceStringList);
+  connect(this, &RoomAgent::sig_getAudioDeviceStringList, this, &RoomAgent::slot_getAudioDeviceStringList);
+  connect(this, &RoomAgent::sig_getAudioSpeakerDevicStringList, this, &RoomAgent::slot_getAudioSpeakerDevicStringList);
+  connect(this, &RoomAgent::mediaNetbroken, this, &RoomAgent::slot_mediaNetbrokenTest);
+  connect(this, &RoomAgent::sig_getSendRedPacketConfig, this, &RoomAgent::slot_getSendRedPacketConfig);
+}
+
+// --- Plain operations ----------------------------------------------------------------------
+
+void RoomAgent::getCurrentChannelInfo(CHANNEL_INFO& out) const {
+  QMutexLocker lock(&dataMutex_);
+  out = data_->channel;
+}
+
+void RoomAgent::getCurrentAnchorInfo(ANCHOR_INFO& out) const {
+  QMutexLocker lock(&dataMutex_);
+  out = data_->anchor;
+}
+
+void RoomAgent::setCurrentAnchorInfo(const ANCHOR_INFO& info) {
+  QMutexLocker lock(&dataMutex_);
+  data_->anchor = info;
+}
+
+void RoomAgent::getNoticeAnchorList(QList<qint64>& out) const {
+  QMutexLocker lock(&dataMutex_);
+  out = data_->noticeAnchors;
+}
+
+void RoomAgent::setNoticeAnchorList(const QList<qint64>& anchors) {
+  QMutexLocker lock(&dataMutex_);
+  data_->noticeAnchors = anchors;
+}
+
+void RoomAgent::getGlobalGiftConfigMap(QMap<int, QString>& out) const {
+  QMutexLocker lock(&dataMutex_);
+  out = data_->giftConfig;
+}
+
+int RoomAgent::getCurrentChnlLimit() const {
+  QMutexLocker lock(&dataMutex_);
+  return data_->writeLimit;
 }
 
 int RoomAgent::getSentHeart() const {
-  QMutexLocker lock(&mutex_);
-  return sentHearts_;
+  QMutexLocker lock(&dataMutex_);
+  return data_->heartsGiven;
 }
-
-void RoomAgent::getCurrentAnchorInfo(ANCHOR_INFO& out) const { out = ANCHOR_INFO(); }
-
-void RoomAgent::getCurrentChannelInfo(CHANNEL_INFO& out) const { out = CHANNEL_INFO(); }
 
 void RoomAgent::setSentHeart(int hearts) {
-  QMutexLocker lock(&mutex_);
-  sentHearts_ = hearts;
+  QMutexLocker lock(&dataMutex_);
+  data_->heartsGiven = hearts;
 }
 
-int RoomAgent::controlGlobalRequests() const {
-  QMutexLocker lock(&mutex_);
-  return controlGlobalRequests_;
+bool RoomAgent::hasRecvHeartRes() const {
+  QMutexLocker lock(&dataMutex_);
+  return data_->heartPermit;
 }
 
-QString RoomAgent::mediaServer() const {
-  QMutexLocker lock(&mutex_);
-  return mediaServer_;
+bool RoomAgent::isInRoom() const {
+  QMutexLocker lock(&dataMutex_);
+  return data_->inRoom;
+}
+
+bool RoomAgent::hasAuthority(AuthorityGradeClass gradeClass, int level, int function) const {
+  QMutexLocker lock(&dataMutex_);
+  const auto levels = data_->permissions.constFind(static_cast<int>(gradeClass));
+  if (levels == data_->permissions.constEnd()) return false;
+  const auto functions = levels->constFind(level);
+  return functions != levels->constEnd() && functions->contains(function);
+}
+
+bool RoomAgent::getAudienceInfo(SHOW_USER_INFO& out, quint64 userId) const {
+  return audience_->getAudienceInfo(out, userId);
+}
+
+void RoomAgent::getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const { audience_->getAudiences(out); }
+
+void RoomAgent::getMicUserList(MicUserList& out) const {
+  QMutexLocker lock(&dataMutex_);
+  out = data_->micUsers;
+}
+
+void RoomAgent::setMicUserList(const MicUserList& list) {
+  {
+    QMutexLocker lock(&dataMutex_);
+    data_->micUsers = list;
+  }
+  emit micHub_.sig_setMiclistDataForUI(list);
+}
+
+void RoomAgent::getGUID(QString& out) const {
+  QMutexLocker lock(&guidMutex_);
+  out = guid_;
+}
+
+void RoomAgent::setOnLineUserRearLightIcon(SHOW_USER_INFO& user) const {
+  const int writeLimit = getCurrentChnlLimit();
+  user.extInt4 = room_rules::rearLightStatus(writeLimit, user.manageLevel);
+}
+
+void RoomAgent::setConnectFlag(bool connected) {
+  QMutexLocker lock(&connectMutex_);
+  connected_ = connected;
+}
+
+void RoomAgent::getConnectFlag(bool& out) const {
+  QMutexLocker lock(&connectMutex_);
+  out = connected_;
+}
+
+// --- Shared steps ----------------------------------------------------------------------------
+
+SHOW_USER_INFO RoomAgent::currentUser() const {
+  SHOW_USER_INFO user;
+  UserInfoAgent* users = users_ != nullptr ? users_ : VyClient::instance()->getUserInfoAgent();
+  if (users != nullptr) users->getCurrentUserInfo(user);
+  return user;
+}
+
+void RoomAgent::storeCurrentUser(const SHOW_USER_INFO& user) {
+  UserInfoAgent* users = users_ != nullptr ? users_ : VyClient::instance()->getUserInfoAgent();
+  if (users != nullptr) users->setCurrentUserInfo(user);
+}
+
+quint64 RoomAgent::currentChannelId() const {
+  QMutexLocker lock(&dataMutex_);
+  return data_->channel.channelId;
+}
+
+QString RoomAgent::currentChannelName() const {
+  QMutexLocker lock(&dataMutex_);
+  return data_->channel.channelName;
+}
+
+quint64 RoomAgent::currentAnchorId() const {
+  QMutexLocker lock(&dataMutex_);
+  return data_->anchor.anchorId;
+}
+
+int RoomAgent::registered(int kind, int cseq) {
+  registry_.registerRequest(kind, static_cast<uint>(cseq));
+  return cseq;
+}
+
+void RoomAgent::createGUID() {
+  const QString guid = QString::number(static_cast<qint64>(currentUser().userId)) +
+                       QString::number(QDateTime::currentDateTime().toTime_t());
+  QMutexLocker lock(&guidMutex_);
+  guid_ = guid;
+}
+
+void RoomAgent::closeRoom(quint64 channelId) {
+  if (micAgent_ == nullptr) return;
+  micAgent_->slot_closeRoom(channelId);
+  // Closing the room's media closes the media server connection.
+  setConnectFlag(false);
+}
+
+void RoomAgent::SendMsg_RegisterInterestGroupIdRequest(quint64 userId, uint count, GroupType groupType,
+                                                       quint64 groupId) {
+  std::vector<char> block(sizeof(InterestGroupIdRequest_s) + sizeof(GroupId_s));
+  auto* request = reinterpret_cast<InterestGroupIdRequest_s*>(block.data());
+  request->user_id = userId;
+  request->group_count = count;
+  request->groupid_list[0] = GroupId_s{groupId, static_cast<uint32_t>(groupType)};
+  korvo_.common()->RegisterInterestGroupId(request);
+}
+
+void RoomAgent::SendMsg_UnRegisterInterestGroupIdRequest(qint64 userId, int count, GroupType groupType,
+                                                         qint64 groupId) {
+  std::vector<char> block(sizeof(InterestGroupIdRequest_s) + sizeof(GroupId_s));
+  auto* request = reinterpret_cast<InterestGroupIdRequest_s*>(block.data());
+  request->user_id = static_cast<uint64_t>(userId);
+  request->group_count = static_cast<uint32_t>(count);
+  request->groupid_list[0] = GroupId_s{static_cast<uint64_t>(groupId), static_cast<uint32_t>(groupType)};
+  registered(e_UnRegisterInterestGroupId, korvo_.common()->UnRegisterInterestGroupId(request));
+}
+
+// --- Forwarding to the microphone agent, media and devices ---------------------------------
+// The media engine and the microphone roles are still to be built: these keep what they are
+// given and otherwise do nothing.
+
+void RoomAgent::slot_clickPreview(bool) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_openAudio() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_closeAudio() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_clickAcceptLinkMic(bool) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_showReportDlg() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_reportHost(qulonglong, QString, int, int) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_recordMP4(bool, QString) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_networkBreaks() {
+  VY_ASSERT_THREAD(thread());
+  networkBreaks_ = true;
+}
+void RoomAgent::slot_mediaNetbrokenTest(bool) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_mediaNetbroken(bool) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_manualReOpenMedia() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_setVolume(int) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_setMicVolume(int) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_saveAduioInfo(AUDIO_INFO) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_saveMediaInfo(MEDIA_INFO) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_resetRole() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_getVideoDeviceStringList() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_getAudioDeviceStringList() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_getAudioSpeakerDevicStringList() { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_onConnectHandler(int, QString, QString) { VY_ASSERT_THREAD(thread()); }
+void RoomAgent::slot_getAVServerInfoFail() { VY_ASSERT_THREAD(thread()); }
+
+void RoomAgent::slot_setUIChangePlayStack(PlayStack statck, bool bDispPanel) {
+  VY_ASSERT_THREAD(thread());
+  emit sig_setUIChangePlayStack(statck, bDispPanel);
+}
+
+void RoomAgent::slot_saveHostWnd(void* window) {
+  VY_ASSERT_THREAD(thread());
+  hostWnd_ = window;
+}
+
+void RoomAgent::slot_saveLinkerWnd(void* window) {
+  VY_ASSERT_THREAD(thread());
+  linkerWnd_ = window;
+}
+
+void RoomAgent::slot_saveGroupChatWnd(void* window) {
+  VY_ASSERT_THREAD(thread());
+  groupChatWnd_ = window;
+}
+
+void RoomAgent::slot_saveMicVolumeWnd(void* window) {
+  VY_ASSERT_THREAD(thread());
+  micVolumeWnd_ = window;
 }
 
 void RoomAgent::slot_mediaServerInfo(QString host, int port) {
   VY_ASSERT_THREAD(thread());
-  QMutexLocker lock(&mutex_);
-  mediaServer_ = host + QLatin1Char(':') + QString::number(port);
-}
-
-void RoomAgent::slot_getControlGlobal(GetControlGlobalRequest) {
-  VY_ASSERT_THREAD(thread());
-  QMutexLocker lock(&mutex_);
-  ++controlGlobalRequests_;
+  QMutexLocker lock(&mediaServerMutex_);
+  mediaHost_ = host;
+  mediaPort_ = port;
 }

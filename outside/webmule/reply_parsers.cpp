@@ -106,6 +106,14 @@ std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body) {
   return rows;
 }
 
+std::optional<QStringList> textList(const QByteArray& body) {
+  const auto list = listOf(body);
+  if (!list) return std::nullopt;
+  QStringList texts;
+  for (const QJsonValue& entry : *list) texts << textOf(entry);
+  return texts;
+}
+
 std::optional<QList<qint64>> idList(const QByteArray& body) {
   const auto list = listOf(body);
   if (!list) return std::nullopt;

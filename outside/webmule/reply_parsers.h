@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +35,9 @@ std::optional<QMap<int, QString>> codeNames(const QByteArray& body);
 
 // {"list": [{"channelid", "shortid", "name", "headpic", "owner", "online", "live", "time", "fav"}]}
 std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body);
+
+// {"list": [texts]}
+std::optional<QStringList> textList(const QByteArray& body);
 
 // {"list": [ids as numbers or texts]}
 std::optional<QList<qint64>> idList(const QByteArray& body);

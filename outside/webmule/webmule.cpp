@@ -201,6 +201,44 @@ void Webmule::getChnlActivityInfo(quint64 channelId, quint64 anchorId) {
   });
 }
 
+void Webmule::channelRow(quint64 channelId, quint64 userId, int type) {
+  const QUrl url = address(Endpoint::ChannelInfo, {{QStringLiteral("channelid"), number(channelId)},
+                                                   {QStringLiteral("userid"), number(userId)},
+                                                   {QStringLiteral("type"), QString::number(type)}});
+  NetTransfer::instance()->send(get(url), [type](const NetReply& reply) {
+    const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt;
+    if (rows && !rows->isEmpty()) emit HttpResSender::instance()->sig_onGetChannelInfo(rows->first(), type);
+  });
+}
+
+void Webmule::getChannelInfoAddRecnetList(quint64 channelId, quint64 userId, int type) {
+  channelRow(channelId, userId, type);
+}
+
+void Webmule::getChannelInfoAddMyChannel(quint64 channelId, quint64 userId, int type) {
+  channelRow(channelId, userId, type);
+}
+
+void Webmule::getVideoBg(quint64 channelId) {
+  const QUrl url = address(Endpoint::VideoBackground, {{QStringLiteral("channelid"), number(channelId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (const auto names = reply.ok ? ReplyParsers::textList(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_updateVideoBackPics(QVariant::fromValue(*names));
+  });
+}
+
+void Webmule::getAnchorPic(quint64 anchorId) {
+  const QUrl url = address(Endpoint::AnchorImage, {{QStringLiteral("anchorid"), number(anchorId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply&) {});
+}
+
+void Webmule::getGlobalGiftConfig() {
+  NetTransfer::instance()->send(get(address(Endpoint::GiftCar, {})), [](const NetReply& reply) {
+    if (const auto gifts = reply.ok ? ReplyParsers::codeNames(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetglobalGiftConfig(*gifts);
+  });
+}
+
 void Webmule::postIMPeerPicFile(const QString& path, qint64 senderId, qint64 receiverId) {
   postFile(UploadKind::PeerPicture, path, senderId, receiverId);
 }

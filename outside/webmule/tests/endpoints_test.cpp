@@ -12,7 +12,7 @@ ServerBases distinctBases() {
 
 TEST(ServiceEndpoints, EveryEndpointIsItsServerBaseFollowedByItsPath) {
   const ServerBases bases = distinctBases();
-  ASSERT_EQ(kEndpoints.size(), 44u);
+  ASSERT_EQ(kEndpoints.size(), 45u);
   for (std::size_t i = 0; i < kEndpoints.size(); ++i) {
     const EndpointRow& row = kEndpoints[i];
     EXPECT_EQ(static_cast<std::size_t>(row.endpoint), i);

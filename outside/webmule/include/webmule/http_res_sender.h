@@ -45,6 +45,14 @@ class HttpResSender : public QObject {
   void sig_getChnlActivityInfo(QString json);
   void sig_onEditGroupHeadPic(quint64 groupId, QString picUrl);
 
+  // Rooms: a channel's row (type echoes the request: 0 recent channels, 1 my channels), the
+  // room's video backgrounds (a QVariant holding a QStringList of picture names), the gift
+  // configuration (gift id -> its document) and the share address of a show.
+  void sig_onGetChannelInfo(CHANLLISTCELLINFO channel, int type);
+  void sig_updateVideoBackPics(QVariant pictures);
+  void sig_onGetglobalGiftConfig(QMap<int, QString> gifts);
+  void sig_getShareLive(QString url);
+
   // Uploads: the local path as given, the net file name (empty on failure), the peer or group id,
   // and 0 on success or the failure's code (the HTTP status, or -1 without one).
   void signal_postIMPeerPicFileResponse(QString localFilename, QString netFilename, qint64 peerId, qint64 errCode);

@@ -107,6 +107,7 @@ enum class Endpoint {
   SearchChannel,
   SearchFriend,
   SearchGroup,
+  VideoBackground,
 };
 
 struct EndpointRow {
@@ -115,7 +116,7 @@ struct EndpointRow {
   const char* path;  // appended to the base with nothing in between
 };
 
-inline constexpr std::array<EndpointRow, 44> kEndpoints{{
+inline constexpr std::array<EndpointRow, 45> kEndpoints{{
     {Endpoint::AnchorImage, ServerRole::LiveApi, "/anchor/img?"},
     {Endpoint::IndexChannelActivity, ServerRole::LiveApi, "/index/channelActivity?"},
     {Endpoint::ChannelInfo, ServerRole::LiveApi, "/channel/info?"},
@@ -160,6 +161,7 @@ inline constexpr std::array<EndpointRow, 44> kEndpoints{{
     {Endpoint::SearchChannel, ServerRole::LiveApi, "/Indexroom/searchchannenl_info"},
     {Endpoint::SearchFriend, ServerRole::LiveApi, "/Indexroom/searchfriend"},
     {Endpoint::SearchGroup, ServerRole::LiveApi, "/Indexroom/searchgroup"},
+    {Endpoint::VideoBackground, ServerRole::LiveApi, "/channel/videoBg?"},
 }};
 
 inline constexpr const EndpointRow& endpointRow(Endpoint endpoint) {

@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 class HttpDownLoadInterface;
 
@@ -50,6 +51,13 @@ class Webmule {
   void uploadUserPhoto(quint64 userId, int iconIndex, const QByteArray& picture);
   void getChnlActivityInfo(quint64 channelId, quint64 anchorId);
 
+  // Rooms. The channel's row, added to the user's recent channels (type 0) or my channels (1).
+  void getChannelInfoAddRecnetList(quint64 channelId, quint64 userId, int type);
+  void getChannelInfoAddMyChannel(quint64 channelId, quint64 userId, int type);
+  void getVideoBg(quint64 channelId);
+  void getAnchorPic(quint64 anchorId);
+  void getGlobalGiftConfig();
+
   void postIMPeerPicFile(const QString& path, qint64 senderId, qint64 receiverId);
   void postIMPeerAudioFile(const QString& path, qint64 senderId, qint64 receiverId);
   void postIMGroupPicFile(const QString& path, qint64 userId, qint64 groupId);
@@ -63,6 +71,7 @@ class Webmule {
   Webmule();
   // The endpoint's address with the session token (for the service's API) and params.
   QUrl address(Endpoint endpoint, const Params& params, bool withToken = true) const;
+  void channelRow(quint64 channelId, quint64 userId, int type);
   void postFile(UploadKind kind, const QString& path, qint64 senderId, qint64 targetId);
 
   mutable QMutex mutex_;

@@ -1,0 +1,348 @@
+// Entering and leaving a room: the black-list pages, the enter request, the user's own record,
+// the room's message groups and follow-up requests, the microphone state, and the exit.
+#include "audience_bridge.h"
+#include "dorvant/agents/mic_mode_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "gearbin/logger.h"
+#include "korvo/IKorvoCommon.h"
+#include "korvo_common_holder.h"
+#include "room_data.h"
+#include "thread_check.h"
+#include "room_record_conversions.h"
+#include "room_request_registry.h"
+#include "dorvant/records/room_callback_records.h"
+#include "room_http.h"
+
+#include <QThread>
+
+namespace {
+
+// The message groups every room member follows: the room's own and the all-rooms group.
+constexpr quint64 kAllRoomsGroup = ~quint64(0);
+constexpr int kPlatformPc = 6;
+
+const QString kEnterFailed = QStringLiteral("进入频道失败！");
+
+QString enterRefusal(const QString& status) {
+  static const QMap<QString, QString> texts{
+      {QStringLiteral("401"), QStringLiteral("参数错误！")},
+      {QStringLiteral("402"), QStringLiteral("用户数据错误！")},
+      {QStringLiteral("403"), QStringLiteral("您被踢出此频道，暂时不能进入，请联系频道管理员！")},
+      {QStringLiteral("404"), QStringLiteral("此频道被冻结，不能使用。如有疑问，请联系Vy客服！")},
+      {QStringLiteral("405"), QStringLiteral("频道人数已满，不能进入，如有疑问，请联系Vy客服！")},
+      {QStringLiteral("406"), QStringLiteral("进入频道密码错误！")},
+  };
+  return texts.value(status, kEnterFailed);
+}
+
+}  // namespace
+
+void RoomAgent::slot_enterChannel(quint64 channelId) {
+  VY_ASSERT_THREAD(thread());
+  const SHOW_USER_INFO user = currentUser();
+  {
+    QMutexLocker lock(&dataMutex_);
+    data_->channel = CHANNEL_INFO();
+    data_->channel.channelId = channelId;
+    data_->blackListPage = 0;
+  }
+  enteringCseq_ = getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), 0,
+                                      kBlackListPageSize);
+}
+
+int RoomAgent::getChannelBlackList(qint64 userId, qint64 channelId, int pageIndex, int pageSize) {
+  GetChannelBlackListRequest_s request{};
+  request.uid = static_cast<uint64_t>(userId);
+  request.channel_id = static_cast<uint64_t>(channelId);
+  request.index = static_cast<uint64_t>(pageIndex);
+  request.singlepack_count = static_cast<uint64_t>(pageSize);
+  return registered(e_GetChannelBlackList, korvo_.common()->GetChannelBlackList(&request));
+}
+
+int RoomAgent::sendEnterChannelRequest(qint64 channelId, qint64 userId) {
+  EnterChannelRequest_s request{};
+  request.channel_id = static_cast<uint64_t>(channelId);
+  request.uid = static_cast<uint64_t>(userId);
+  request.cmd = kPlatformPc;
+  request.vyid = 0;
+  return registered(e_EnterChannel, korvo_.common()->EnterChannel(&request));
+}
+
+// The entering road ends without a room: the hall comes back with the failure text.
+void RoomAgent::failEntering() {
+  enteringCseq_ = 0;
+  {
+    QMutexLocker lock(&dataMutex_);
+    data_->blackListPage = 0;
+  }
+  emit sig_closeShowOpenHall();
+  emit sig_tipContent(kEnterFailed);
+}
+
+void RoomAgent::slot_requestFailed(int, int cseq, int) {
+  VY_ASSERT_THREAD(thread());
+  // Only the entering road waits: a lost black-list page or enter answer would leave the
+  // user looking at a room that never opens.
+  if (enteringCseq_ != 0 && cseq == enteringCseq_) failEntering();
+}
+
+void RoomAgent::slot_onGetChannelBlackList(QVariant res, int cseq, int err_no, QString) {
+  VY_ASSERT_THREAD(thread());
+  if (!res.canConvert<GetChannelBlackListResponse>()) return;
+  const GetChannelBlackListResponse page = res.value<GetChannelBlackListResponse>();
+  const quint64 channelId = currentChannelId();
+  if (page._channel_id != channelId || cseq != enteringCseq_) return;  // another room's, or a stale page
+  if (err_no != 0) {
+    failEntering();
+    return;
+  }
+  const SHOW_USER_INFO user = currentUser();
+  Logger::instance()->LogDebug(
+      QStringLiteral("获取频道黑名单列表响应，用户id:%1,房间id：%2").arg(user.userId).arg(channelId));
+  if (page.hacker_user.isEmpty()) {
+    {
+      QMutexLocker lock(&dataMutex_);
+      data_->blackListPage = 0;
+    }
+    enteringCseq_ = sendEnterChannelRequest(static_cast<qint64>(channelId), static_cast<qint64>(user.userId));
+    return;
+  }
+  for (const HackerUser& entry : page.hacker_user) {
+    if (entry._hacker_u != user.userId || entry._channel_id != channelId) continue;
+    enteringCseq_ = 0;
+    {
+      QMutexLocker lock(&dataMutex_);
+      data_->blackListPage = 0;
+      data_->channel = CHANNEL_INFO();
+    }
+    Logger::instance()->LogInfo(QStringLiteral("RecvMsg_GetChannelBlackList:INIT CHANNEL_INFO"));
+    emit sig_forbidEnterRoom(ForbidBanned);
+    emit sig_closeShowOpenHall();
+    emit sig_tipContent(QStringLiteral("您被封了ID，暂时不能进入此频道，请联系频道管理员！"));
+    return;
+  }
+  if (page.hacker_user.size() < kBlackListPageSize) {
+    enteringCseq_ = sendEnterChannelRequest(static_cast<qint64>(channelId), static_cast<qint64>(user.userId));
+  } else if (page.hacker_user.size() == kBlackListPageSize) {
+    int next = 0;
+    {
+      QMutexLocker lock(&dataMutex_);
+      next = ++data_->blackListPage;
+    }
+    enteringCseq_ = getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), next,
+                                        kBlackListPageSize);
+  } else {
+    failEntering();  // more than a page holds: the server is not to be trusted with this room
+  }
+}
+
+void RoomAgent::slot_onEnterChannel(QVariant, int cseq, int, QString err_msg) {
+  VY_ASSERT_THREAD(thread());
+  if (cseq == enteringCseq_) enteringCseq_ = 0;
+  if (err_msg != QLatin1String("200")) {
+    emit sig_closeShowOpenHall();
+    emit sig_tipContent(enterRefusal(err_msg));
+    return;
+  }
+  createGUID();
+  slot_getUserInfo();
+  const quint64 channelId = currentChannelId();
+  emit audience_->sig_ChangeChannel();
+  emit sig_enterChannelSucced(static_cast<qint64>(channelId));
+  {
+    QMutexLocker lock(&dataMutex_);
+    data_->inRoom = true;
+  }
+  http_.getChannelInfoAddRecnetList(channelId, currentUser().userId, 0);
+}
+
+int RoomAgent::slot_getUserInfo() {
+  VY_ASSERT_THREAD(thread());
+  GetUserInfo2Request_s request{};
+  request.uid = currentUser().userId;
+  request.channel_id = currentChannelId();
+  return registered(e_GetUserInfo, korvo_.common()->GetUserInfo2(&request));
+}
+
+void RoomAgent::slot_onGetUserInfo(QVariant res, int, int, QString) {
+  VY_ASSERT_THREAD(thread());
+  SHOW_USER_INFO user = currentUser();
+  if (!res.canConvert<UserInfo>()) return;
+  const UserInfo info = res.value<UserInfo>();
+  if (info._uid != user.userId) return;
+  const quint64 channelId = currentChannelId();
+  user.anchorLevel = static_cast<int>(info._anchor_level);
+  user.anchorType = room_rules::anchorType(info._anchor_type);
+  user.nickName = info._calias.trimmed();
+  if (user.nickName.isEmpty()) user.nickName = QString::number(info._vyid);
+  user.carId = info._car_id;
+  user.manageLevel = info._channel_manage_level;
+  user.governmentLevel = static_cast<int>(info._government_level);
+  user.cidiograph = info._cidiograph;
+  user.gender = info._gender;
+  user.exp = info._grow_value.toInt();
+  user.headerPicId = info._header_pic_id;
+  user.nobleLevel = info._noble_level;
+  user.platformType = room_rules::platformCode(info._platform_type);
+  Logger::instance()->LogDebug(
+      QStringLiteral("获取用户信息响应，用户id:%1,房间id：%2,马甲等级[%3],贵族等级为：%4，登录设备为：%5")
+          .arg(user.userId)
+          .arg(channelId)
+          .arg(user.manageLevel)
+          .arg(user.nobleLevel)
+          .arg(info._platform_type));
+  const QJsonObject rearLight = room_rules::rearLightObject(info._rear_light_icon);
+  if (const auto noble = room_rules::rearLightLevel(rearLight, "noblelevel")) user.nobleLevel = *noble;
+  if (const auto anchor = room_rules::rearLightLevel(rearLight, "anchortype"))
+    user.anchorType = room_rules::anchorType(*anchor);
+  user.vyNum = static_cast<int>(info._vyid);
+  user.vipLevel = static_cast<int>(info._vip_level);
+  user.carTypeId = info._car_type_id;
+  storeCurrentUser(user);
+  http_.getUserInfo(user.userId);
+  emit sig_updateShowActUserInfo(QVariant::fromValue(user));
+  emit sig_enterChannle(channelId);
+  sendEnterChnlRequests();
+}
+
+void RoomAgent::sendEnterChnlRequests() {
+  const quint64 userId = currentUser().userId;
+  const quint64 channelId = currentChannelId();
+  SendMsg_RegisterInterestGroupIdRequest(userId, 1, CompereGroup, channelId);
+  SendMsg_RegisterInterestGroupIdRequest(userId, 1, CompereGroup, kAllRoomsGroup);
+  slot_getShowChannelInfo(static_cast<int>(channelId));
+  slot_getChannelWriteLimit(userId, channelId);
+  slot_getQueryAccountBalance();
+  slot_getChannelManager();
+  slot_getGiftConfig();
+  slot_getAmusementTask(userId);
+  slot_getVipList(channelId);
+  slot_getExpendTopUser();
+  slot_getChannelNotice(userId, channelId);
+  slot_getMicStateInfo(userId, channelId);
+  http_.getVideoBg(channelId);
+}
+
+int RoomAgent::slot_getMicStateInfo(quint64 userId, quint64 channelId) {
+  VY_ASSERT_THREAD(thread());
+  Logger::instance()->LogDebug(QStringLiteral("RoomAgent::发送获取麦状态请求。%1,%2").arg(userId).arg(channelId));
+  GetMicStateInfoRequest_s request{};
+  request.uid = userId;
+  request.channel_id = channelId;
+  return korvo_.common()->GetMicStateInfo(&request);
+}
+
+void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString err_msg) {
+  VY_ASSERT_THREAD(thread());
+  if (err_no != 0) {
+    Logger::instance()->LogError(
+        QStringLiteral("RoomAgent::slot_onGetMicStateInfo()-->error,err_no=%1,err_msg:%2").arg(err_no).arg(err_msg));
+    return;
+  }
+  if (!res.canConvert<carried::GetMicStateInfoResponse_s>()) return;
+  const ::GetMicStateInfoResponse_s answer = res.value<carried::GetMicStateInfoResponse_s>().record;
+  MicStateInfo state;
+  state.channelId = answer.channel_id;
+  state.currentMicMode = answer.current_mic_mode;
+  state.currentLinkMicMode = answer.current_link_mic_mode != 0;
+  state.controlMicState = answer.control_mic_state != 0;
+  state.forbidMicState = answer.forbid_mic_state != 0;
+  state.anchorUpMicTime = static_cast<int>(answer.anchor_up_mic_time);
+  state.anchorRemainMicTime = static_cast<int>(answer.anchor_remain_mic_time);
+  state.currentFirstUpMicId = answer.current_first_up_mic_id;
+  state.firstIdMediaState = static_cast<int>(answer.first_id_media_state);
+  state.currentLinkMicId = answer.current_link_mic_id;
+  state.linkIdMediaState = static_cast<int>(answer.link_id_media_state);
+  if (state.currentLinkMicId == 0 && state.currentLinkMicMode) {
+    state.currentLinkMicMode = false;
+    state.linkIdMediaState = 0;
+  }
+  if (state.currentFirstUpMicId != 0) {
+    {
+      QMutexLocker lock(&dataMutex_);
+      data_->anchor.anchorId = state.currentFirstUpMicId;
+    }
+    slot_getAnchorInfo();
+  }
+  if (micAgent_ != nullptr) {
+    micAgent_->deleteLater();
+    micAgent_ = nullptr;
+  }
+  if (state.currentMicMode != QueueMicMode) return;
+  micAgent_ = new MicModeAgent(nullptr);
+  QString host;
+  int port = 0;
+  {
+    QMutexLocker lock(&mediaServerMutex_);
+    host = mediaHost_;
+    port = mediaPort_;
+  }
+  emit micAgent_->saveHostWnd(hostWnd_);
+  emit micAgent_->saveLinkerWnd(linkerWnd_);
+  emit micAgent_->saveGroupChatWnd(groupChatWnd_);
+  emit micAgent_->saveAVSrvIPPORT(host, port);
+  emit micAgent_->saveMicVolumeWnd(micVolumeWnd_);
+  bool connected = false;
+  getConnectFlag(connected);
+  if (!connected) {
+    // Marked at once so that a second state does not connect twice; the microphone agent
+    // clears it again when the connection fails or closes.
+    setConnectFlag(true);
+    emit micAgent_->connAVSrv(host, port, state);
+  } else {
+    emit micAgent_->saveMicStateInfo(state);
+    Logger::instance()->LogDebug(QStringLiteral("Already Connected."));
+  }
+}
+
+int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, quint64 by_operator_uid,
+                                   uint close_type) {
+  VY_ASSERT_THREAD(thread());
+  const SHOW_USER_INFO user = currentUser();
+  const quint64 current = currentChannelId();
+  enteringCseq_ = 0;
+  closeRoom(current);
+  SendMsg_UnRegisterInterestGroupIdRequest(static_cast<qint64>(user.userId), 1, CompereGroup,
+                                           static_cast<qint64>(current));
+  SendMsg_UnRegisterInterestGroupIdRequest(static_cast<qint64>(user.userId), 1, CompereGroup,
+                                           static_cast<qint64>(kAllRoomsGroup));
+  ExitChannelRequest_s request{};
+  request.operator_uid = operator_uid;
+  request.channel_id = channel_id;
+  request.by_operator_uid = by_operator_uid;
+  request.close_type_ = static_cast<int32_t>(close_type);
+  const int cseq = registered(e_ExitChannel, korvo_.common()->ExitChannel(&request));
+  resetRoomData();
+  return cseq;
+}
+
+void RoomAgent::resetRoomData() {
+  {
+    QMutexLocker lock(&dataMutex_);
+    data_->leave();
+  }
+  audience_->clearAll();
+}
+
+void RoomAgent::slot_onExitChannel(QVariant, int, int, QString) { VY_ASSERT_THREAD(thread()); }
+
+void RoomAgent::slot_goBackToHall() {
+  VY_ASSERT_THREAD(thread());
+  emit sig_goBackToHall();
+}
+
+void RoomAgent::slot_onNotifyUserOnline(QVariant res, int, QString) {
+  VY_ASSERT_THREAD(thread());
+  SHOW_USER_INFO user;
+  if (analysisAudienceEnterAndModifyInfo(res, user)) audience_->slot_userEntered(user);
+}
+
+void RoomAgent::slot_onNotifyExitChannel(QVariant res, int, QString) {
+  VY_ASSERT_THREAD(thread());
+  if (!res.canConvert<ExitChannelNotify>()) return;
+  const ExitChannelNotify left = res.value<ExitChannelNotify>();
+  if (left._channel_id != currentChannelId()) return;
+  // Leaving by oneself names only the operator; a manager's close names the user closed.
+  const bool self = left._close_type_ == 0 || left._by_operator_uid == 0;
+  audience_->slot_userLeft(self ? left._operator_uid : left._by_operator_uid);
+}

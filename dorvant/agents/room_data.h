@@ -1,0 +1,44 @@
+// The current room's data, kept by the room agent under its room-data lock.
+#pragma once
+
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/records/room_callback_records.h"
+#include "dorvant/records/room_converted_records.h"
+#include "room_rules.h"
+
+#include <QMap>
+#include <QPair>
+
+struct RoomAgent::RoomData {
+  CHANNEL_INFO channel;
+  ANCHOR_INFO anchor;
+  QList<qint64> noticeAnchors;
+  QMap<int, QString> giftConfig;
+  int blackListPage = 0;
+  bool inRoom = false;
+  room_rules::PermissionTable permissions;
+  int writeLimit = 0;
+  bool heartPermit = true;
+  int heartsGiven = 0;
+  QMap<quint64, QPair<qint64, qint64>> limitChanges;  // user -> operator type, operator option
+  // Pending settings whose answer does not name its user, each under the sequence number of
+  // its request, so that every answer applies its own request and no other.
+  QMap<int, QPair<quint64, int>> managerChanges;         // user, requested level
+  QMap<int, QPair<quint64, QString>> banTargets;         // user, reason
+  QMap<int, QPair<quint64, QString>> kickTargets;        // user, reason
+  quint64 unionExit = 0;
+  MicUserList micUsers;  // the shared microphone state's list until the microphone modes hold it
+
+  // Leaving: the room's own data goes, what belongs to the user stays.
+  void leave() {
+    channel = CHANNEL_INFO();
+    anchor = ANCHOR_INFO();
+    blackListPage = 0;
+    inRoom = false;
+    writeLimit = 0;
+    limitChanges.clear();
+    managerChanges.clear();
+    banTargets.clear();
+    kickTargets.clear();
+  }
+};
