@@ -171,19 +171,9 @@ void RoomAgent::slot_onGetUserInfo(QVariant res, int, int, QString) {
   const UserInfo info = res.value<UserInfo>();
   if (info._uid != user.userId) return;
   const quint64 channelId = currentChannelId();
-  user.anchorLevel = static_cast<int>(info._anchor_level);
-  user.anchorType = room_rules::anchorType(info._anchor_type);
+  room_rules::applyRoomUser(user, info);
   user.nickName = info._calias.trimmed();
   if (user.nickName.isEmpty()) user.nickName = QString::number(info._vyid);
-  user.carId = info._car_id;
-  user.manageLevel = info._channel_manage_level;
-  user.governmentLevel = static_cast<int>(info._government_level);
-  user.cidiograph = info._cidiograph;
-  user.gender = info._gender;
-  user.exp = info._grow_value.toInt();
-  user.headerPicId = info._header_pic_id;
-  user.nobleLevel = info._noble_level;
-  user.platformType = room_rules::platformCode(info._platform_type);
   Logger::instance()->LogDebug(
       QStringLiteral("获取用户信息响应，用户id:%1,房间id：%2,马甲等级[%3],贵族等级为：%4，登录设备为：%5")
           .arg(user.userId)
@@ -195,9 +185,6 @@ void RoomAgent::slot_onGetUserInfo(QVariant res, int, int, QString) {
   if (const auto noble = room_rules::rearLightLevel(rearLight, "noblelevel")) user.nobleLevel = *noble;
   if (const auto anchor = room_rules::rearLightLevel(rearLight, "anchortype"))
     user.anchorType = room_rules::anchorType(*anchor);
-  user.vyNum = static_cast<int>(info._vyid);
-  user.vipLevel = static_cast<int>(info._vip_level);
-  user.carTypeId = info._car_type_id;
   storeCurrentUser(user);
   http_.getUserInfo(user.userId);
   emit sig_updateShowActUserInfo(QVariant::fromValue(user));

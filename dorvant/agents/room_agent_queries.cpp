@@ -357,22 +357,9 @@ bool RoomAgent::analysisAudienceEnterAndModifyInfo(const QVariant& res, SHOW_USE
   if (!res.canConvert<UserOnlineNotify>()) return false;
   const UserOnlineNotify n = res.value<UserOnlineNotify>();
   if (n._channel_id != currentChannelId()) return false;
+  room_rules::applyRoomUser(out, n);
   out.userId = n._uid;
-  out.anchorLevel = static_cast<int>(n._anchor_level);
-  out.anchorType = room_rules::anchorType(n._anchor_type);
   out.nickName = n._calias;
-  out.carId = n._car_id;
-  out.manageLevel = n._channel_manage_level;
-  out.governmentLevel = static_cast<int>(n._government_level);
-  out.cidiograph = n._cidiograph;
-  out.gender = n._gender;
-  out.exp = n._grow_value.toInt();
-  out.headerPicId = n._header_pic_id;
-  out.platformType = room_rules::platformCode(n._platform_type);
-  out.nobleLevel = n._noble_level;
-  out.vyNum = static_cast<int>(n._vyid);
-  out.vipLevel = static_cast<int>(n._vip_level);
-  out.carTypeId = n._car_type_id;
   out.extFlag = false;
   if (out.nickName.isEmpty()) {
     const SHOW_USER_INFO user = currentUser();

@@ -88,6 +88,23 @@ std::optional<int> rearLightLevel(const QJsonObject& rearLight, const char* key)
   return value.isString() ? value.toString().toInt() : 0;
 }
 
+void applyRoomUser(SHOW_USER_INFO& card, const UserInfo& user) {
+  card.anchorLevel = static_cast<int>(user._anchor_level);
+  card.anchorType = anchorType(user._anchor_type);
+  card.carId = user._car_id;
+  card.manageLevel = user._channel_manage_level;
+  card.governmentLevel = static_cast<int>(user._government_level);
+  card.cidiograph = user._cidiograph;
+  card.gender = user._gender;
+  card.exp = user._grow_value.toInt();  // 0 when it is no number
+  card.headerPicId = user._header_pic_id;
+  card.nobleLevel = user._noble_level;
+  card.platformType = platformCode(user._platform_type);
+  card.vyNum = static_cast<int>(user._vyid);
+  card.vipLevel = static_cast<int>(user._vip_level);
+  card.carTypeId = user._car_type_id;
+}
+
 ChannelInfoAndSet channelDocument(const QString& text) {
   ChannelInfoAndSet info;
   info.spareText = text;

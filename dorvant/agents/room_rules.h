@@ -3,6 +3,7 @@
 // Pure functions, callable from any thread.
 #pragma once
 
+#include "dorvant/records/room_converted_records.h"
 #include "service_records/room_datas_def.h"
 
 #include <QByteArray>
@@ -38,6 +39,10 @@ quint64 serialNumber(const QString& roomIdentifier);
 std::optional<int> rearLightLevel(const QJsonObject& rearLight, const char* key);
 // The rear-light text as an object; empty when it is no JSON object.
 QJsonObject rearLightObject(const QString& text);
+
+// The room server's user record on a user card: levels, car, profile texts, platform and
+// numbers (the nickname, the user's own id and the rear-light levels are the caller's).
+void applyRoomUser(SHOW_USER_INFO& card, const UserInfo& user);
 
 // The channel-information document; the short id is not in it.
 ChannelInfoAndSet channelDocument(const QString& text);
