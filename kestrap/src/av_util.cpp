@@ -26,15 +26,19 @@ PacketPtr makePacket(const uint8_t *data, int size, int64_t pts, int64_t dts, bo
 
 FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
 
+bool copyPadded(uint8_t **dst, int *dstSize, const uint8_t *data, int size) {
+  *dstSize = 0;
+  if (size <= 0) return true;
+  *dst = static_cast<uint8_t *>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (!*dst) return false;
+  std::memcpy(*dst, data, size);
+  *dstSize = size;
+  return true;
+}
+
 bool setExtradata(AVCodecContext *context, const uint8_t *data, int size) {
   av_freep(&context->extradata);
-  context->extradata_size = 0;
-  if (size <= 0) return true;
-  context->extradata = static_cast<uint8_t *>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
-  if (!context->extradata) return false;
-  std::memcpy(context->extradata, data, size);
-  context->extradata_size = size;
-  return true;
+  return copyPadded(&context->extradata, &context->extradata_size, data, size);
 }
 
 CodecPtr openDecoder(const char *codecName, int codecId) {

@@ -41,6 +41,9 @@ using SwsPtr = std::unique_ptr<SwsContext, SwsFree>;
 PacketPtr makePacket(const uint8_t *data, int size, int64_t pts, int64_t dts, bool key);
 FramePtr makeFrame();
 
+// Copies set-up data into a fresh buffer padded as FFmpeg requires (*dst must be empty).
+bool copyPadded(uint8_t **dst, int *dstSize, const uint8_t *data, int size);
+
 // Copies set-up data into a codec context, padded as FFmpeg requires.
 bool setExtradata(AVCodecContext *context, const uint8_t *data, int size);
 

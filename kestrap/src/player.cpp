@@ -58,6 +58,7 @@ Player *Player::create(const KR_PlayerParams *params, Clock clock) {
   if (!p->audioDecoder_ && !p->videoDecoder_) return fail();
 
   p->fillOps();
+  p->keeper_ = std::make_unique<ReportKeeper>(c);
   p->cStatus_.set(kCreated);
   if (p->audioDecoder_) {
     p->aStatus_.set(kRunning);
@@ -96,6 +97,9 @@ void Player::fillOps() {
   o.ff_dump = [](KR_Player *p) {
     if (of(p)) of(p)->dump();
   };
+  o.ff_startReport = [](KR_Player *p, const char *path) { return of(p) ? of(p)->startReport(path) : -1; };
+  o.ff_startMP4 = [](KR_Player *p, const char *path) { return of(p) ? of(p)->startMP4(path) : -1; };
+  o.ff_stopMP4 = [](KR_Player *p) { return of(p) ? of(p)->stopMP4() : -1; };
   if (audioDecoder_) {
     o.ff_startAudio = [](KR_Player *p) {
       return of(p) ? of(p)->startAudio() : (klog(AV_LOG_INFO, "ff_play player is NULL!\n"), -1);
@@ -103,6 +107,8 @@ void Player::fillOps() {
     o.ff_stopAudio = [](KR_Player *p) {
       return of(p) ? of(p)->stopAudio() : (klog(AV_LOG_INFO, "ff_stopAudio player is NULL!\n"), -1);
     };
+    o.ff_startMP3 = [](KR_Player *p, const char *path) { return of(p) ? of(p)->startMP3(path) : -1; };
+    o.ff_stopMP3 = [](KR_Player *p) { return of(p) ? of(p)->stopMP3() : -1; };
   }
   if (videoDecoder_) {
     o.ff_startVideo = [](KR_Player *p) {
@@ -242,12 +248,16 @@ int Player::pushAV(int type, const void *data, unsigned length) {
     klog(AV_LOG_WARNING, "pushAV refused a malformed packet of %u bytes\n", length);
     return -1;
   }
-  if (framed->avType == 1 && aOpen_ == 1 && audioDecoder_) {
-    queueAudioPacket(makePacket(framed->payload, framed->payloadLength, framed->pts, framed->dts, framed->keyFrame));
-    return 0;
-  }
-  if (framed->avType == 2 && vOpen_.get() == 1) {
-    queueVideoPacket(makePacket(framed->payload, framed->payloadLength, framed->pts, framed->dts, framed->keyFrame));
+  bool audio = framed->avType == 1 && aOpen_ == 1 && audioDecoder_;
+  bool video = framed->avType == 2 && vOpen_.get() == 1;
+  if (audio || video) {
+    PacketPtr packet = makePacket(framed->payload, framed->payloadLength, framed->pts, framed->dts, framed->keyFrame);
+    if (!packet) return -1;
+    {
+      std::lock_guard<std::mutex> hold(mp4Lock_);
+      if (mp4_) audio ? mp4_->audioInput(packet.get()) : mp4_->videoInput(packet.get());
+    }
+    audio ? queueAudioPacket(std::move(packet)) : queueVideoPacket(std::move(packet));
     return 0;
   }
   klog(AV_LOG_DEBUG, "Pushing frame, either audio or video don't start(frame-av:%d)!\n", framed->avType);
@@ -291,6 +301,55 @@ void Player::dump() {
        (long long)((lastPicturePts_ - lastAudioPts_) / 1000));
   klog(AV_LOG_ERROR, "Dump info:############sys v-a(%lldms)#################################\n\n",
        (long long)((lastPictureTime_ - lastAudioTime_) / 1000));
+}
+
+namespace {
+// Takes a writer out under its lock and closes it outside, so feeding never waits on a close.
+template <class Writer>
+void closeWriter(std::mutex &lock, std::unique_ptr<Writer> &writer) {
+  std::unique_ptr<Writer> closing;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    closing = std::move(writer);
+  }
+}
+}  // namespace
+
+int Player::startMP4(const char *path) {
+  klog(AV_LOG_INFO, "ff_startMP4 enter\n");
+  std::lock_guard<std::mutex> hold(mp4Lock_);
+  if (mp4_ || !(mp4_ = Mp4Writer::open(config_, path))) return -1;
+  klog(AV_LOG_INFO, "ff_startMP4 leave\n");
+  return 0;
+}
+
+int Player::stopMP4() {
+  klog(AV_LOG_INFO, "ff_stopMP4 enter\n");
+  closeWriter(mp4Lock_, mp4_);
+  klog(AV_LOG_INFO, "ff_stopMP4 leave\n");
+  return 0;
+}
+
+int Player::startMP3(const char *path) {
+  klog(AV_LOG_INFO, "ff_startMP3 enter\n");
+  std::lock_guard<std::mutex> hold(mp3Lock_);
+  if (mp3_ || !path || !(mp3_ = Mp3Writer::open(config_, path, videoDecoder_ != nullptr))) return -1;
+  klog(AV_LOG_INFO, "ff_startMP3 leave\n");
+  return 0;
+}
+
+int Player::stopMP3() {
+  klog(AV_LOG_INFO, "ff_stopMP3 enter\n");
+  closeWriter(mp3Lock_, mp3_);
+  klog(AV_LOG_INFO, "ff_stopMP3 leave\n");
+  return 0;
+}
+
+int Player::startReport(const char *path) {
+  klog(AV_LOG_INFO, "ff_startReport enter\n");
+  int result = keeper_->write(path);
+  klog(AV_LOG_INFO, "ff_startReport leave\n");
+  return result;
 }
 
 void Player::audioThread() {
@@ -369,6 +428,12 @@ void Player::handAudioFrame(const AVFrame *frame) {
   block->samples = frame->nb_samples;
   lastAudioPts_ = frame->pts;
   lastAudioTime_ = clock_();
+  PcmView pcm{out, bytes, block->format, block->channels, block->sampleRate, frame->pts};
+  {
+    std::lock_guard<std::mutex> hold(mp3Lock_);
+    if (mp3_) mp3_->audioInput(pcm);
+  }
+  keeper_->audioInput(pcm);
   // A stopped output still gets decoded audio back as recycled blocks, never queued to play.
   if (audioPlaying_ || !audioOut_->recycleBlock)
     audioOut_->pushBlock(block, audioOut_->context);

@@ -18,6 +18,7 @@
 #include "kestrap/kestrap.h"
 #include "kestrap/stream_format.h"
 #include "picture_timer.h"
+#include "recording.h"
 #include "shell.h"
 #include "sync.h"
 
@@ -54,6 +55,11 @@ public:
   int destroy();
   int pushAV(int type, const void *data, unsigned length);
   void dump();
+  int startReport(const char *path);
+  int startMP3(const char *path);
+  int stopMP3();
+  int startMP4(const char *path);
+  int stopMP4();
 
 private:
   Player() = default;
@@ -64,7 +70,7 @@ private:
   // Decoding a stream of video packets until v_status asks to stop; false to end the thread.
   void decodeVideoPackets(AVFrame *frame, PacketPtr &inHand, int &noPicture);
   void handAudioFrame(const AVFrame *frame);
-  void handPicture(const AVFrame *frame);
+  void handPicture(AVFrame *frame);
   KR_Frame *convertPicture(const AVFrame *frame);
   void queuePicture(KR_Frame *picture, int64_t pts);
   void freeAllPictures();
@@ -108,6 +114,12 @@ private:
 
   std::atomic<int64_t> lastAudioPts_{0}, lastAudioTime_{0}, lastPicturePts_{0}, lastPictureTime_{0};
   std::atomic<int64_t> lastShownPts_{0}, lastShownTime_{0};
+
+  std::mutex mp3Lock_;
+  std::unique_ptr<Mp3Writer> mp3_;
+  std::mutex mp4Lock_;
+  std::unique_ptr<Mp4Writer> mp4_;
+  std::unique_ptr<ReportKeeper> keeper_;
 
   Worker audioWorker_, videoWorker_, displayWorker_;
 };

@@ -105,9 +105,15 @@ void Player::decodeVideoPackets(AVFrame *frame, PacketPtr &inHand, int &noPictur
   }
 }
 
-void Player::handPicture(const AVFrame *frame) {
+void Player::handPicture(AVFrame *frame) {
   pixelFormat_ = frame->format;
   int64_t pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->pkt_dts;
+  frame->pts = pts;
+  {
+    std::lock_guard<std::mutex> hold(mp3Lock_);
+    if (mp3_) mp3_->pictureInput(frame);
+  }
+  keeper_->pictureInput(frame);
   KR_Frame *picture = convertPicture(frame);
   if (!picture) return;
   lastPicturePts_ = pts;

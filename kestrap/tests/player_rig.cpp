@@ -1,6 +1,7 @@
 #include "player_rig.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -99,6 +100,8 @@ PlayerRig::PlayerRig() {
     av_image_alloc(p->data, linesize, p->width, p->height, AVPixelFormat(p->format), 32);
     for (int i = 0; i < 4; ++i) p->linesize[i] = linesize[i];
     ++r->livePictures;
+    ++r->allocated;
+    RigCallbacks::notify(r);
     return p;
   };
   video.display = [](KR_Frame *p, void *c) {
@@ -132,6 +135,16 @@ KR_PlayerParams PlayerRig::params(const std::vector<uint8_t> &config, bool withA
 KR_Player *PlayerRig::create(const std::vector<uint8_t> &config, bool withAudio, bool withVideo) {
   KR_PlayerParams p = params(config, withAudio, withVideo);
   return KR_createPlayer(&p);
+}
+
+KR_Player *PlayerRig::createPlaying(const std::vector<uint8_t> &config) {
+  KR_Player *p = create(config);
+  EXPECT_NE(p, nullptr);
+  if (!p) return nullptr;
+  EXPECT_EQ(p->ops.ff_play(p), 0);
+  EXPECT_EQ(p->ops.ff_startAudio(p), 0);
+  EXPECT_EQ(p->ops.ff_startVideo(p), 0);
+  return p;
 }
 
 bool PlayerRig::waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout) {

@@ -23,6 +23,8 @@ public:
 
   KR_PlayerParams params(const std::vector<uint8_t> &config, bool audio = true, bool video = true);
   KR_Player *create(const std::vector<uint8_t> &config, bool audio = true, bool video = true);
+  // Created, playing, with audio and video open (each asserted).
+  KR_Player *createPlaying(const std::vector<uint8_t> &config);
 
   // Waits (with a generous time-out) until pred holds under the rig's lock.
   bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(30));
@@ -50,6 +52,7 @@ public:
   std::vector<int64_t> pushedBlockTimes;
   std::atomic<int> streamOpens{0}, streamCloses{0}, audioOpens{0}, audioCloses{0}, videoOpens{0}, videoCloses{0};
   std::atomic<int> audioCreates{0}, audioStarts{0}, audioStops{0}, audioDestroys{0}, recycled{0}, overruns{0};
+  std::atomic<int> allocated{0};
   std::atomic<int> videoCreates{0}, videoStarts{0}, videoStops{0}, videoDestroys{0}, livePictures{0};
 
 private:

@@ -89,11 +89,8 @@ TEST(Player, AudioEqualsARawDecodeConvertedAlike) {
   const MadeStream &s = h264Stream();
   std::vector<uint8_t> expected = referencePcm(s, 2, 48000);
   ASSERT_FALSE(expected.empty());
-  KR_Player *p = rig.create(s.config);
+  KR_Player *p = rig.createPlaying(s.config);
   ASSERT_NE(p, nullptr);
-  ASSERT_EQ(p->ops.ff_play(p), 0);
-  ASSERT_EQ(p->ops.ff_startAudio(p), 0);
-  ASSERT_EQ(p->ops.ff_startVideo(p), 0);
   pushAll(p, s);
   EXPECT_TRUE(rig.waitUntil([&] { return rig.pcm.size() >= expected.size(); }));
   EXPECT_TRUE(rig.waitUntil([&] { return !rig.shown.empty(); }));
