@@ -312,11 +312,8 @@ void GroupChat::slotThread(Slot &slot) {
     FramePtr frame = makeFrame();
     PacketPtr packet(av_packet_alloc());
     while (slot.state.get() != kSlotStopAsked) {
-      std::optional<std::vector<uint8_t>> data = slot.packets.tryPop();
-      if (!data) {
-        sleepMs(20);
-        continue;
-      }
+      std::optional<std::vector<uint8_t>> data = slot.packets.popWait(std::chrono::milliseconds(20));
+      if (!data) continue;
       PacketPtr p = makePacket(data->data(), int(data->size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, false);
       int frames = p ? decodePacket(slot.decoder.get(), p.get(), frame.get(),
                                     [&](AVFrame *f) { playFrame(slot, f); })
@@ -365,11 +362,8 @@ void GroupChat::playFrame(Slot &slot, const AVFrame *frame) {
 void GroupChat::encodeThread() {
   int delayed = 0;
   while (ending_.get() == 0) {
-    std::optional<std::vector<uint8_t>> block = blocks_.tryPop();
-    if (!block) {
-      sleepMs(30);
-      continue;
-    }
+    std::optional<std::vector<uint8_t>> block = blocks_.popWait(std::chrono::milliseconds(30));
+    if (!block) continue;
     if (av_frame_make_writable(encoderFrame_.get()) < 0) continue;
     std::memset(encoderFrame_->data[0], 0, size_t(encoderFrame_->nb_samples) * 2);
     std::memcpy(encoderFrame_->data[0], block->data(), std::min(block->size(), size_t(encoderFrame_->nb_samples) * 2));

@@ -364,11 +364,8 @@ void Player::audioThread() {
       sleepMs(20);
       continue;
     }
-    std::optional<PacketPtr> packet = audioPackets_.tryPop();
-    if (!packet) {
-      sleepMs(20);
-      continue;
-    }
+    std::optional<PacketPtr> packet = audioPackets_.popWait(std::chrono::milliseconds(20));
+    if (!packet) continue;
     AVPacket *pkt = packet->get();
     if (lastPts != AV_NOPTS_VALUE && pkt->pts <= lastPts)
       klog(AV_LOG_ERROR,

@@ -318,11 +318,8 @@ void Recorder::encodeAudioFrames(const PcmBlock &block) {
 
 void Recorder::audioThread() {
   while (state_.get() != kDestroying) {
-    std::optional<PcmBlock> block = audioQueue_.tryPop();
-    if (!block) {
-      sleepMs(30);
-      continue;
-    }
+    std::optional<PcmBlock> block = audioQueue_.popWait(std::chrono::milliseconds(30));
+    if (!block) continue;
     encodeAudioFrames(*block);
   }
   ended_.arrive();
@@ -369,11 +366,8 @@ void Recorder::videoThread() {
       sleepMs(20);
       continue;
     }
-    std::optional<BgrPicture> picture = videoQueue_.tryPop();
-    if (!picture) {
-      sleepMs(30);
-      continue;
-    }
+    std::optional<BgrPicture> picture = videoQueue_.popWait(std::chrono::milliseconds(30));
+    if (!picture) continue;
     // The scaler follows each picture's own size (link-mic pictures are half as wide).
     scaler_.reset(sws_getCachedContext(scaler_.release(), picture->width, picture->height, AV_PIX_FMT_BGR24,
                                        config_.vWidth, config_.vHeight, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr,

@@ -23,8 +23,18 @@ template <class T>
 class SyncQueue {
 public:
   void push(T element) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    items_.push_back(std::move(element));
+    {
+      std::lock_guard<std::recursive_mutex> hold(lock_);
+      items_.push_back(std::move(element));
+    }
+    arrived_.notify_one();
+  }
+  // For a worker's loop: the head, or nothing once timeout has passed without one, so the
+  // loop looks at its state words at least that often and takes an element the moment it comes.
+  std::optional<T> popWait(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::recursive_mutex> hold(lock_);
+    arrived_.wait_for(hold, timeout, [&] { return !items_.empty(); });
+    return takeHead();
   }
   // Waits for the lock.
   std::optional<T> pop() {
@@ -44,6 +54,10 @@ public:
   // Runs fn(deque&) under the lock, for bounded pushes that drop what they must.
   template <class Fn>
   auto withItems(Fn &&fn) {
+    struct Notify {
+      std::condition_variable_any &cv;
+      ~Notify() { cv.notify_one(); }
+    } notify{arrived_};
     std::lock_guard<std::recursive_mutex> hold(lock_);
     return fn(items_);
   }
@@ -56,6 +70,7 @@ private:
     return head;
   }
   mutable std::recursive_mutex lock_;
+  std::condition_variable_any arrived_;
   std::deque<T> items_;
 };
 

@@ -46,11 +46,8 @@ void Player::videoDecodeThread() {
         opened = true;
         videoStreamResult_.set(r == 0 ? 1 : -1);
       }
-      std::optional<PacketPtr> packet = videoPackets_.tryPop();
-      if (!packet) {
-        sleepMs(20);
-        continue;
-      }
+      std::optional<PacketPtr> packet = videoPackets_.popWait(std::chrono::milliseconds(20));
+      if (!packet) continue;
       if (!((*packet)->flags & AV_PKT_FLAG_KEY)) continue;
       klog(AV_LOG_INFO, "[%d]VDT go to work\n", 0);
       inHand = std::move(*packet);
@@ -81,11 +78,8 @@ void Player::decodeVideoPackets(AVFrame *frame, PacketPtr &inHand, int &noPictur
   int64_t lastPts = AV_NOPTS_VALUE, lastDts = AV_NOPTS_VALUE;
   while (vStatus_.get() != kStopAsked && cStatus_.get() != kDestroying) {
     if (!inHand) {
-      std::optional<PacketPtr> packet = videoPackets_.tryPop();
-      if (!packet) {
-        sleepMs(30);
-        continue;
-      }
+      std::optional<PacketPtr> packet = videoPackets_.popWait(std::chrono::milliseconds(30));
+      if (!packet) continue;
       inHand = std::move(*packet);
     }
     AVPacket *pkt = inHand.get();
@@ -213,10 +207,7 @@ void Player::displayThread() {
       }
       std::optional<QueuedPicture> inHand;
       while (vStatus_.get() != kDecodeStopped && cStatus_.get() != kDestroying) {
-        if (!inHand && !(inHand = pictures_.tryPop())) {
-          sleepMs(10);
-          continue;
-        }
+        if (!inHand && !(inHand = pictures_.popWait(std::chrono::milliseconds(10)))) continue;
         if (framingMode_ == 0) {
           videoOut_->display(inHand->picture, videoOut_->context);
           videoOut_->freePicture(inHand->picture, videoOut_->context);

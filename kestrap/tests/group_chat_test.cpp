@@ -302,7 +302,7 @@ TEST(GroupChat, FiveTalkersPlayWhatAPlainDecoderMakes) {
     for (auto &p : rig.playbacks) EXPECT_EQ(p->played, g.decoded);
   }
   EXPECT_EQ(chat->ops.FF_chatDestroy(chat), 0);
-  EXPECT_EQ(threadCount(), baseline);
+  EXPECT_TRUE(threadsBackTo(baseline));
 }
 
 TEST(GroupChat, LocalTalkerStartsUploadsAndGivesWayInAFullRoom) {
@@ -371,5 +371,5 @@ TEST(GroupChat, TwoHundredCreateDestroyCyclesEndEveryThread) {
     ASSERT_EQ(chat->ops.FF_chatDestroy(chat), 0);
     EXPECT_EQ(rig.captureDestroys, i % 2);
   }
-  EXPECT_EQ(threadCount(), baseline);
+  EXPECT_TRUE(threadsBackTo(baseline));
 }

@@ -62,7 +62,7 @@ TEST(PlayerLifecycle, EveryStateEndsItsThreads) {
     ASSERT_NE(p, nullptr) << s.name;
     for (size_t i = 0; i < s.steps.size(); ++i) EXPECT_EQ(run(p, s.steps[i]), s.results[i]) << s.name << " step " << i;
     EXPECT_EQ(p->ops.ff_destroy(p), 0) << s.name;
-    EXPECT_EQ(threadCount(), baseline) << s.name;
+    EXPECT_TRUE(threadsBackTo(baseline)) << s.name;
     EXPECT_EQ(rig.audioDestroys, s.audio ? 1 : 0) << s.name;
     EXPECT_EQ(rig.videoDestroys, s.video && !s.failVideo ? 1 : 0) << s.name;
     EXPECT_EQ(rig.audioOpens, rig.audioCloses) << s.name;
@@ -82,5 +82,5 @@ TEST(PlayerLifecycle, TwoHundredCreateDestroyCycles) {
     }
     ASSERT_EQ(p->ops.ff_destroy(p), 0);
   }
-  EXPECT_EQ(threadCount(), baseline);
+  EXPECT_TRUE(threadsBackTo(baseline));
 }

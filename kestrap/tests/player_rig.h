@@ -15,6 +15,10 @@
 namespace kestrap_test {
 
 int threadCount();
+// True once the process has no more threads than count. A joined thread may still be listed
+// for a moment while the kernel finishes it, and nothing signals its going, so this looks
+// again (for up to 10 s) instead of waiting on a condition.
+bool threadsBackTo(int count);
 
 class PlayerRig {
 public:
