@@ -133,6 +133,55 @@ def exclamation(x, y):
     return (255, 255, 255, 255 * disc) if white else (240, 140, 30, 255 * disc)
 
 
+def disc_cross(background):
+    # A round close button: a white cross on a dark disc whose shade tells the state.
+    def draw(x, y):
+        disc = coverage(13.5 - math.hypot(x - 14.5, y - 14.5))
+        cross = close_cross(x - 5, y - 5)[3] / 255 if 5 <= x < 25 and 5 <= y < 25 else 0.0
+        mix = [c * (1 - cross) + 255 * cross for c in background]
+        return mix[0], mix[1], mix[2], 255 * disc
+    return draw
+
+
+def side_arrow(pointing_left, alpha):
+    # A chevron on a round dark backdrop, 40 x 40; the disabled state is faint.
+    def draw(x, y):
+        disc = coverage(19.5 - math.hypot(x - 19.5, y - 19.5))
+        px = (39 - x) if not pointing_left else x
+        d = abs(abs(y - 19.5) - (px - 14)) / math.sqrt(2)
+        stroke = coverage(2.2 - d) if 13 <= px <= 26 and abs(y - 19.5) <= 10 else 0.0
+        c = 60 * (1 - stroke) + 255 * stroke
+        return c, c, c, (150 * disc * (1 - stroke) + 255 * stroke) * alpha
+    return draw
+
+
+def spinner(frame):
+    # Eight dots around a ring, the bright one moving with the frame.
+    def draw(x, y):
+        for i in range(8):
+            a = 2 * math.pi * i / 8
+            cx, cy = 23.5 + 15 * math.cos(a), 23.5 + 15 * math.sin(a)
+            inside = coverage(4 - math.hypot(x - cx, y - cy))
+            if inside > 0:
+                shade = 255 if (i - frame) % 8 == 0 else 140 - 12 * ((i - frame) % 8)
+                return shade, shade, shade, 255 * inside
+        return 0, 0, 0, 0
+    return draw
+
+
+def loading_gif():
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        frames = []
+        for frame in range(8):
+            name = os.path.join(folder, f"f{frame}.png")
+            write_png(name, 48, 48, spinner(frame))
+            frames.append(name)
+        subprocess.run(["/usr/bin/convert-im6.q16", "-delay", "10", "-dispose", "background", *frames,
+                        "-loop", "0", os.path.join(HERE, "image/vy_Loading.gif")], check=True)
+
+
 def main():
     write_png("Vy.png", 64, 64, app_icon)
     for folder in ("image", "Resources"):
@@ -151,6 +200,13 @@ def main():
     }
     for name, kind in pieces.items():
         write_png(f"image/vy_bg_shadow_{name}.png", 20, 20, shadow_piece(kind))
+    # The picture viewer's close button, side arrows and loading animation.
+    for state, shade in (("nor", (70, 70, 70)), ("hov", (200, 60, 50)), ("press", (150, 40, 30))):
+        write_png(f"image/btn_close_{state}.png", 30, 30, disc_cross(shade))
+    for side, left in (("left", True), ("right", False)):
+        write_png(f"image/{side}_normal.png", 40, 40, side_arrow(left, 1.0))
+        write_png(f"image/{side}_disable.png", 40, 40, side_arrow(left, 0.35))
+    loading_gif()
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 // or any thread under the offscreen and minimal platforms).
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -23,6 +24,18 @@ class CommonFun {
 
   // Fetches the URL into the folder under the name that ends the URL.
   static void downLoadFile(const QString& url, const QString& folder);
+
+  // The format of the picture at `path` as QImageReader names it ("png", "jpeg", "gif"...), read
+  // from the content; empty when the file is not a picture it can read.
+  static QString getImageType(const QString& path);
+
+  // A save-dialog filter for pictures of `suffix` ("png", "jpg"...), with "all files" after it.
+  static QString getPicSaveSuffixes(QString suffix);
+
+  // The client's icon font (compiled in): its private-use characters are the picture viewer's
+  // symbols, U+E6AD one-to-one, U+E65B full screen, U+E612 restore, U+E602 save, U+E6A5 send,
+  // U+E6D9 rotate. Needs a GUI application; UI thread.
+  static QFont getIconFont();
 
   // The folder that keeps pictures of one kind; ends with "/".
   static QString pictureFolder(int kind);
