@@ -23,6 +23,7 @@
 #include "MessageTransferServer.pb.h"
 #include "commands/command_table.h"
 #include "peer/wire_frame.h"
+#include "signalling/demo_users.h"
 #include "terminal_protocol.pb.h"
 
 namespace {
@@ -30,10 +31,9 @@ namespace {
 using devserver::WireFrame;
 namespace tp = TerminalProtocol;
 
-constexpr uint64_t kAlice = 501;
-constexpr uint64_t kBob = 502;
+constexpr uint64_t kAlice = devserver::kDemoAlice.user_id;
+constexpr uint64_t kBob = devserver::kDemoBob.user_id;
 constexpr uint16_t kNoSuchCommand = 0x41F0;  // a number the command table has no row for
-const char kDigest[] = "0cc175b9c0f1b6a831c399e269772661";
 
 // One client connection, blocking with a time-out.
 class Client {
@@ -114,21 +114,17 @@ Message Body(const WireFrame& frame) {
 class StandIn : public testing::Test {
  protected:
   StandIn() {
-    for (const uint64_t id : {kAlice, kBob}) {
-      devserver::UserProfile profile;
-      profile.user_id = id;
-      profile.vy_number = id + 1000;
-      profile.account = id == kAlice ? "alice" : "bob";
-      profile.password_digest = kDigest;
-      devserver::FriendSettings settings;
-      settings.verify_type = id == kBob ? devserver::kVerificationNeeded : devserver::kAnyoneMayAdd;
-      service.directory().AddUser(profile, settings);
-    }
+    devserver::AddDemoUser(service.directory(), devserver::kDemoAlice);  // takes anyone as a friend
+    devserver::AddDemoUser(service.directory(), devserver::kDemoBob);    // confirms each friend
     service.Start();
   }
 
-  // Signs in at the terminal access server; the answer.
-  static tp::LoginResponse SignIn(Client& client, const std::string& login_name, const std::string& digest = kDigest) {
+  // Signs in at the terminal access server, by default with alice's or bob's digest; the answer.
+  static tp::LoginResponse SignIn(Client& client, const std::string& login_name, std::string digest = "") {
+    if (digest.empty()) {
+      digest =
+          login_name == "bob" ? devserver::kDemoBob.password_digest : devserver::kDemoAlice.password_digest;
+    }
     tp::LoginRequest request;
     request.set_login_name(login_name);
     request.set_password(digest);
@@ -178,7 +174,8 @@ TEST_F(StandIn, SignInHandsOnToTheTransferServerWhoseTokenHoldsUntilAKick) {
   Client tas(service.tas().port());
   EXPECT_EQ(SignIn(tas, "alice", "ffffffffffffffffffffffffffffffff").result().code(), devserver::kLoginWrongPassword);
   EXPECT_EQ(SignIn(tas, "nobody").result().code(), devserver::kLoginWrongPassword);
-  const tp::LoginResponse answer = SignIn(tas, "1501");  // the number in place of the account
+  const tp::LoginResponse answer =
+      SignIn(tas, std::to_string(devserver::kDemoAlice.vy_number));  // the number in place of the account
   ASSERT_EQ(answer.result().code(), 0u);
   EXPECT_EQ(answer.user_id(), kAlice);
   EXPECT_EQ(answer.mts_ip(), "127.0.0.1");

@@ -23,6 +23,7 @@
 #include "recording_notify.h"
 #include "redpack.pb.h"
 #include "roomserver.pb.h"
+#include "signalling/demo_users.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/push_injection.h"
 #include "signalling/signalling_stand_in.h"
@@ -39,12 +40,12 @@ using devserver::ReceivedFrame;
 using devserver::WireFrame;
 using vytest::RawSignallingClient;
 
-constexpr uint64_t kAlice = 10001;  // through the library
-constexpr uint64_t kBob = 10002;    // through the raw client
-constexpr uint64_t kCarol = 10003;  // never signs in
+constexpr uint64_t kAlice = devserver::kDemoAlice.user_id;  // through the library
+constexpr uint64_t kBob = devserver::kDemoBob.user_id;      // through the raw client
+constexpr uint64_t kCarol = devserver::kDemoCarol.user_id;  // never signs in
 constexpr uint64_t kDave = 10004;   // never signs in
-const std::string kAliceDigest = "7abdccbea8473767e91378e37850d296";
-const std::string kBobDigest = "2acba7f51acfd4fd5102ad090fc612ee";
+const std::string kAliceDigest = devserver::kDemoAlice.password_digest;
+const std::string kBobDigest = devserver::kDemoBob.password_digest;
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {

@@ -18,6 +18,7 @@
 #include "raw_signalling_client.h"
 #include "room_recording_notify.h"
 #include "roomserver.pb.h"
+#include "signalling/demo_users.h"
 #include "signalling/features/room_hall.h"
 #include "signalling/signalling_stand_in.h"
 #include "transport_harness.h"
@@ -27,11 +28,11 @@ namespace {
 namespace rs = roomserver;
 using vytest::RawSignallingClient;
 
-constexpr uint64_t kAlice = 20001;  // the anchor of the room, through the library
-constexpr uint64_t kBob = 20002;    // in the audience, through the raw client
+constexpr uint64_t kAlice = devserver::kDemoAlice.user_id;  // the anchor of the room, through the library
+constexpr uint64_t kBob = devserver::kDemoBob.user_id;      // in the audience, through the raw client
 constexpr uint64_t kRoom = 5000;
-const std::string kAliceDigest = "7abdccbea8473767e91378e37850d296";
-const std::string kBobDigest = "2acba7f51acfd4fd5102ad090fc612ee";
+const std::string kAliceDigest = devserver::kDemoAlice.password_digest;
+const std::string kBobDigest = devserver::kDemoBob.password_digest;
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
@@ -42,8 +43,8 @@ class RoomEndToEnd : public testing::Test {
  protected:
   RoomEndToEnd() {
     vytest::DriveAgentsByHand();
-    AddUser(kAlice, "alice", "Alice", kAliceDigest);
-    AddUser(kBob, "bob", "Bob", kBobDigest);
+    devserver::AddDemoUser(service.directory(), devserver::kDemoAlice);
+    devserver::AddDemoUser(service.directory(), devserver::kDemoBob);
     devserver::AddRoom(service.directory(), {kRoom, kAlice, "Alice's stage", 77});
     devserver::SetBalance(service.directory(), kAlice, devserver::kCoin, 100);
     service.Start();
@@ -52,16 +53,6 @@ class RoomEndToEnd : public testing::Test {
     korvo->SetAddress(devserver::SignallingServer::kHost, service.tas().port());
   }
   ~RoomEndToEnd() override { korvo->Release(); }
-
-  void AddUser(uint64_t id, const std::string& account, const std::string& nick, const std::string& digest) {
-    devserver::UserProfile profile;
-    profile.user_id = id;
-    profile.vy_number = 880000 + id % 100;
-    profile.account = account;
-    profile.password_digest = digest;
-    profile.nick_name = nick;
-    service.directory().AddUser(profile);
-  }
 
   // Alice signs in and subscribes to the room's group.
   void AliceJoinsTheGroup() {

@@ -21,8 +21,9 @@
 #include "MessageTransferServer.pb.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_records.h"
-#include "signalling/signalling_stand_in.h"
 #include "recording_notify.h"
+#include "signalling/demo_users.h"
+#include "signalling/signalling_stand_in.h"
 #include "terminal_protocol.pb.h"
 #include "transport/send.h"
 #include "transport_harness.h"
@@ -35,13 +36,13 @@ using vytest::TransportRig;
 namespace tp = TerminalProtocol;
 using Calls = const RecordingNotify&;
 
-constexpr uint64_t kAlice = 10001;
-constexpr uint64_t kBob = 10002;     // alice's friend; confirms new friends himself
-constexpr uint64_t kCarol = 10003;   // alice's friend; asks a question
+constexpr uint64_t kAlice = devserver::kDemoAlice.user_id;
+constexpr uint64_t kBob = devserver::kDemoBob.user_id;      // alice's friend; confirms new friends himself
+constexpr uint64_t kCarol = devserver::kDemoCarol.user_id;  // alice's friend; asks a question
 constexpr uint64_t kDave = 10004;    // takes no friends
 constexpr uint64_t kErin = 10005;    // takes anyone
 constexpr uint64_t kFrank = 10006;   // confirms new friends himself
-const std::string kAliceDigest = "7abdccbea8473767e91378e37850d296";
+const std::string kAliceDigest = devserver::kDemoAlice.password_digest;
 constexpr uint32_t kKeepAliveMs = 30000;
 constexpr uint32_t kReconnectMs = 2001;
 

@@ -1,0 +1,36 @@
+#include "signalling/demo_users.h"
+
+#include <string>
+
+#include "signalling/features/chat_groups.h"
+#include "signalling/features/room_hall.h"
+
+namespace devserver {
+
+UserProfile DemoProfile(const DemoUser& user) {
+  UserProfile profile;
+  profile.user_id = user.user_id;
+  profile.vy_number = user.vy_number;
+  profile.account = user.account;
+  profile.password_digest = user.password_digest;
+  profile.nick_name = user.nick_name;
+  profile.sign = std::string("Hello from ") + user.nick_name;
+  return profile;
+}
+
+void AddDemoUser(UserDirectory& directory, const DemoUser& user) {
+  FriendSettings settings;
+  settings.verify_type = user.verify_type;
+  directory.AddUser(DemoProfile(user), settings);
+}
+
+void AddDemoWorld(UserDirectory& directory) {
+  for (const DemoUser& user : kDemoUsers) AddDemoUser(directory, user);
+  directory.MakeFriends(kDemoAlice.user_id, kDemoBob.user_id);
+  directory.MakeFriends(kDemoAlice.user_id, kDemoCarol.user_id);
+  AddChatGroup(directory, kDemoAlice.user_id, "Alice's friends", {kDemoBob.user_id, kDemoCarol.user_id});
+  AddRoom(directory, {80001, kDemoAlice.user_id, "Alice's stage", 801});
+  for (const DemoUser& user : kDemoUsers) SetBalance(directory, user.user_id, kCoin, 1000);
+}
+
+}  // namespace devserver
