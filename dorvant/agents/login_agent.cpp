@@ -35,12 +35,6 @@ constexpr uint32_t kTerminalType = 6;
 
 void log(const QString& text) { Logger::instance()->LogInfo(QStringLiteral("LoginAgent: ") + text); }
 
-// "token_userid=<id>&token=<token>&device=6&version=1&": what the HTTP client adds to its requests.
-QString tokenText(quint64 userId, const QString& token) {
-  return QStringLiteral("token_userid=%1&").arg(userId) + QStringLiteral("token=%1&").arg(token) +
-         QStringLiteral("device=%1&").arg(QStringLiteral("6")) + QStringLiteral("version=%1&").arg(QStringLiteral("1"));
-}
-
 // The hall program: the setting "hallProgram" of the client's settings, else Harbel beside the client.
 QString hallProgram() {
   const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vy"), QStringLiteral("client"));
@@ -103,6 +97,10 @@ RoomAgent* LoginAgent::rooms() const {
 }
 
 int LoginAgent::loginRegExp(const QString& account) { return login_request::accountKind(account); }
+
+void LoginAgent::setLoginDeadline(int milliseconds) {
+  QMetaObject::invokeMethod(deadline_, [this, milliseconds] { deadline_->setInterval(milliseconds); });
+}
 
 // --- The sign-in ----------------------------------------------------------------------------
 
@@ -192,7 +190,7 @@ void LoginAgent::slot_loginResponse(LoginResponseData answer) {
 
 void LoginAgent::setUpSession(const LoginResponseData& answer) {
   const quint64 userId = answer.nUserId;
-  http_.setTokenInfo(tokenText(userId, answer.strToken));
+  http_.setTokenInfo(login_request::sessionTokenText(userId, answer.strToken));
   FilePathMgr::instance()->initFileSys(userId, QString());
   if (RoomAgent* roomAgent = rooms()) emit roomAgent->getControlGlobal(GetControlGlobalRequest{userId});
 
@@ -225,7 +223,7 @@ void LoginAgent::refreshToken(const LoginResponseData& answer) {
   SHOW_USER_INFO user;
   users()->getCurrentUserInfo(user);
   if (user.token == answer.strToken) return;
-  http_.setTokenInfo(tokenText(answer.nUserId, answer.strToken));
+  http_.setTokenInfo(login_request::sessionTokenText(answer.nUserId, answer.strToken));
   user.token = answer.strToken;
   users()->setCurrentUserInfo(user);
   if (hallStarted_) hall()->updateToken(answer.strToken);

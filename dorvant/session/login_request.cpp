@@ -59,4 +59,9 @@ bool build(const QString& host, int port, const QString& account, const QString&
   return true;
 }
 
+QString sessionTokenText(quint64 userId, const QString& token) {
+  return QStringLiteral("token_userid=%1&").arg(userId) + QStringLiteral("token=%1&").arg(token) +
+         QStringLiteral("device=%1&").arg(QStringLiteral("6")) + QStringLiteral("version=%1&").arg(QStringLiteral("1"));
+}
+
 }  // namespace login_request

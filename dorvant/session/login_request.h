@@ -21,4 +21,8 @@ QByteArray passwordDigest(const QString& password);
 bool build(const QString& host, int port, const QString& account, const QString& password, int onlineState,
            LoginRequest_s& record);
 
+// What the HTTP client adds to its requests once signed in:
+// "token_userid=<id>&token=<token>&device=6&version=1&".
+QString sessionTokenText(quint64 userId, const QString& token);
+
 }  // namespace login_request

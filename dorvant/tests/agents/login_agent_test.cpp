@@ -68,3 +68,129 @@ TEST_F(LoginAgentTest, SlotCalledOnAnotherThreadAborts) {
 }
 
 }  // namespace
+
+// The sign-in on the recording client: the HTTP look-up is the stand-in's, the server's answers
+// are emitted on a hub of the test's, and the sibling agents live on the test's thread.
+#include "dorvant/agents/process_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/agents/user_info_agent.h"
+#include "http_stand_in.h"
+#include "room_request_registry.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class SignInOnFakes : public ::testing::Test {
+ protected:
+  SignInOnFakes() {
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
+    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", "/nonexistent/hall");
+    EXPECT_GT(http_.start(), 0);
+    http_.setLoginAddress("tas.example", 9000);
+    const QString base = QString::fromStdString(http_.baseUrl());
+    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
+                                         base + "/balance"});
+  }
+
+  LoginResponseData accepted(int cseq) {
+    LoginResponseData answer;
+    answer.nCseq = cseq;
+    answer.nUserId = 42;
+    answer.nVyNum = 4294967297ull;
+    answer.nAvatarId = 300;
+    answer.strToken = "tok";
+    answer.strNickName = "Alice";
+    return answer;
+  }
+
+  QGuiApplication* const app_ = testApp();  // before the agents: their records hold pictures
+  QTemporaryDir home_;
+  devserver::HttpStandIn http_;
+  RecordingKorvo korvo_;
+  KorvoCommonHolder holder_{korvo_};
+  LoginSigSender hub_;
+  RoomAgent* rooms_ = new RoomAgent(RoomAgentCollaborators{&holder_}, QThread::currentThread());
+  UserInfoAgent* users_ = new UserInfoAgent(QThread::currentThread(), rooms_);
+  ProcessAgent* hall_ = new ProcessAgent(QThread::currentThread());
+  LoginAgent* agent_ = new LoginAgent(holder_, *Webmule::instance(), *HttpResSender::instance(), hub_,
+                                      LoginSiblings{users_, hall_, rooms_}, QThread::currentThread());
+  SignalRecorder<LoginResponseData> answers_{agent_, &LoginAgent::sig_loginResponse};
+};
+
+TEST_F(SignInOnFakes, TheRequestCarriesTheAccountItsKindTheDigestAndTheClientsMarks) {
+  emit agent_->getLogIp("13912345678", "alice123", 2);
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("Login") == 1; }));
+  korvo_.Read([](const std::vector<RecordedRequest>& calls) {
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].method, "Init");
+    EXPECT_EQ(calls[1].method, "SetAddress");
+    EXPECT_EQ(calls[1].texts, std::vector<std::string>{"tas.example"});
+    EXPECT_EQ(calls[1].values, std::vector<int>{9000});
+    const LoginRequest_s& request = calls[2].As<LoginRequest_s>();
+    EXPECT_STREQ(request.login_name, "13912345678");
+    EXPECT_EQ(request.login_type, 2);
+    EXPECT_STREQ(request.password, "7abdccbea8473767e91378e37850d296");
+    EXPECT_EQ(request.online_state, 2);
+    EXPECT_EQ(request.terminal_type, 6);
+    EXPECT_STREQ(request.mac_addr, "12.123");
+  });
+  EXPECT_EQ(RoomRequestRegistry::instance()->take(1), 1);  // registered as the sign-in
+}
+
+TEST_F(SignInOnFakes, AnAcceptedAnswerSetsUpTheSessionOnce) {
+  emit agent_->getLogIp("alice", "alice123", 0);
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("Login") == 1; }));
+  emit hub_.sig_loginResponse(accepted(1));
+  ASSERT_TRUE(answers_.waitFor());
+  EXPECT_EQ(std::get<0>(answers_.last()).nResult, 0);
+
+  SHOW_USER_INFO user;
+  users_->getCurrentUserInfo(user);
+  EXPECT_EQ(user.userId, 42u);
+  EXPECT_EQ(user.vyNum, 4294967297ull);
+  EXPECT_EQ(user.token, "tok");
+  EXPECT_EQ(user.headerPicId, "300");  // the number in decimal, not a character of its low byte
+  EXPECT_EQ(users_->getCurrentUserId(), 42u);
+  EXPECT_TRUE(waitUntil([&] { return korvo_.Count("GetControlGlobal") == 1; }));
+  EXPECT_FALSE(hall_->socketPath().isEmpty());  // listening, though the hall program is missing
+
+  // The own card is asked for with the session's token.
+  ASSERT_TRUE(waitUntil([&] {
+    for (const std::string& request : http_.requests())
+      if (request.find("/live/user/info") != std::string::npos && request.find("token=tok") != std::string::npos &&
+          request.find("token_userid=42") != std::string::npos)
+        return true;
+    return false;
+  }));
+}
+
+TEST_F(SignInOnFakes, ATimedOutSignInEndsOnceAndItsLateAnswerChangesNothing) {
+  emit agent_->getLogIp("alice", "alice123", 0);
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("Login") == 1; }));
+  emit hub_.sig_requestFailed(0x4101, 2, kRequestTimedOut);  // another request's number: not ours
+  emit hub_.sig_requestFailed(0x4101, 1, kRequestTimedOut);
+  ASSERT_TRUE(answers_.waitFor());
+  EXPECT_EQ(std::get<0>(answers_.last()).nResult, kRequestTimedOut);
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("Logout") == 1; }));  // no retries behind our back
+
+  emit hub_.sig_loginResponse(accepted(1));
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(answers_.count(), 1u);
+  EXPECT_EQ(users_->getCurrentUserId(), 0u);
+  EXPECT_TRUE(hall_->socketPath().isEmpty());
+}
+
+TEST_F(SignInOnFakes, AnAttemptWithoutAnyAnswerEndsAtTheAgentsDeadline) {
+  agent_->setLoginDeadline(300);
+  emit agent_->getLogIp("alice", "alice123", 0);
+  ASSERT_TRUE(answers_.waitFor());
+  EXPECT_EQ(std::get<0>(answers_.last()).nResult, kRequestTimedOut);
+  EXPECT_EQ(users_->getCurrentUserId(), 0u);
+}
+
+}  // namespace

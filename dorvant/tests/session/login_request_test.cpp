@@ -82,3 +82,14 @@ TEST(LoginRequest, AnAccountOrHostBeyond255BytesIsRefusedNotCut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoginRequest, TheSessionTokenTextEndsEachPartWithAnAmpersand) {
+  EXPECT_EQ(login_request::sessionTokenText(42, QStringLiteral("tok")),
+            QStringLiteral("token_userid=42&token=tok&device=6&version=1&"));
+  EXPECT_EQ(login_request::sessionTokenText(4294967297ull, QString()),
+            QStringLiteral("token_userid=4294967297&token=&device=6&version=1&"));
+}
+
+}  // namespace

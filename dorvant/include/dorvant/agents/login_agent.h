@@ -61,6 +61,9 @@ class DORVANT_EXPORT LoginAgent : public QObject {
   // number, 0 other).
   static int loginRegExp(const QString& account);
 
+  // Any thread: how long later attempts may wait for an answer (kLoginDeadlineMs at first).
+  void setLoginDeadline(int milliseconds);
+
   // Saved logins; any thread.
   SystemDbMgr* getSystemDB();
   void closeSystemDB();
