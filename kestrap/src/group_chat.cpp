@@ -30,12 +30,12 @@ GroupChat *GroupChat::create(KR_ChatDevices *devices) {
     }
     if (!slot->decoder) {
       klog(AV_LOG_ERROR, "##chat create player failed\n");
-      chat->destroy();
+      chat.release()->destroy();
       return nullptr;
     }
   }
   if (!chat->openEncoder()) {
-    chat->destroy();
+    chat.release()->destroy();
     return nullptr;
   }
   for (auto &slot : chat->slots_) {

@@ -79,7 +79,7 @@ Recorder *Recorder::create(KR_RecoderParams *params) {
     r->videoThreadState_.waitFor([](int s) { return s != -1; }, kThreadEndTimeout);
     if (r->videoThreadState_.get() != 0) {
       klog(AV_LOG_ERROR, "create recoder failed\n");
-      r->destroy();
+      r.release()->destroy();  // joins the threads, then frees
       return nullptr;
     }
   }

@@ -81,6 +81,7 @@ PlayerRig::PlayerRig() {
       auto *d = static_cast<uint8_t *>(b->data);
       r->pcm.insert(r->pcm.end(), d, d + b->size);
       r->pushedBlockTimes.push_back(nowUs());
+      r->pushedBlockSizes.push_back(size_t(b->size));
       if (d[b->samples * r->outChannels * 2] != 0x5a) ++r->overruns;
     }
     delete[] static_cast<uint8_t *>(b->data);

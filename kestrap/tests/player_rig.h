@@ -54,6 +54,7 @@ public:
   };
   std::vector<Shown> shown;
   std::vector<int64_t> pushedBlockTimes;
+  std::vector<size_t> pushedBlockSizes;
   std::atomic<int> streamOpens{0}, streamCloses{0}, audioOpens{0}, audioCloses{0}, videoOpens{0}, videoCloses{0};
   std::atomic<int> audioCreates{0}, audioStarts{0}, audioStops{0}, audioDestroys{0}, recycled{0}, overruns{0};
   std::atomic<int> allocated{0};

@@ -84,9 +84,12 @@ TEST(Player, PushResultsBeforeAndAfterOpening) {
   EXPECT_EQ(p->ops.ff_destroy(p), 0);
 }
 
-TEST(Player, AudioEqualsARawDecodeConvertedAlike) {
+class PlayerCodecs : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlayerCodecs, AudioEqualsARawDecodeConvertedAlike) {
   PlayerRig rig;
-  const MadeStream &s = h264Stream();
+  static const MadeStream hevc = makeStream({2, true, 480, 360, 25, 1.0, 10});
+  const MadeStream &s = GetParam() == 2 ? hevc : h264Stream();
   std::vector<uint8_t> expected = referencePcm(s, 2, 48000);
   ASSERT_FALSE(expected.empty());
   KR_Player *p = rig.createPlaying(s.config);
@@ -102,6 +105,8 @@ TEST(Player, AudioEqualsARawDecodeConvertedAlike) {
   EXPECT_EQ(rig.audioDestroys, 1);
   EXPECT_EQ(rig.videoDestroys, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(H264AndHevc, PlayerCodecs, ::testing::Values(1, 2));
 
 TEST(Player, ResampledAudioStaysInsideEachBlock) {
   PlayerRig rig;

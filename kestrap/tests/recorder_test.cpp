@@ -135,6 +135,11 @@ TEST(Recorder, RefusedAndAcceptedConfigurations) {
   EXPECT_EQ(rig.create(mono), nullptr);
   EXPECT_EQ(log.count("Encoder doesn't support the channel 1"), 1);
   EXPECT_EQ(KR_createRecoder(nullptr), nullptr);
+  // A preview that cannot be made fails the creation after both threads started.
+  rig.preview.create = [](void *) { return -1; };
+  auto both = config(3);
+  EXPECT_EQ(rig.create(both, 0), nullptr);
+  EXPECT_EQ(log.count("create recoder failed"), 1);
 }
 
 TEST(Recorder, CameraFollowsVideoAndPreview) {
