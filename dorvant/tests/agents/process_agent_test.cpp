@@ -149,6 +149,34 @@ TEST_F(HallLink, AfterTheHallLeavesTextsDropAndTheNextHallGetsTheSkin) {
   EXPECT_EQ(next.lines(), (QStringList{"/token:new-token", "skinbgpath:/skins/c.png", "bgcolor:#778899"}));
 }
 
+TEST_F(HallLink, AHallThatStopsReadingIsDisconnectedInsteadOfWaitedFor) {
+  // A hall of raw calls that shows the key and then reads nothing.
+  const QByteArray native = QFile::encodeName(agent_.socketPath());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const QByteArray line = key_ + "\n";
+  ASSERT_EQ(::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL), line.size());
+
+  const QString text(60000, QLatin1Char('x'));
+  const qint64 texts = 2 * ProcessAgent::kMaxUnreadBytes / text.size();
+  for (qint64 i = 0; i < texts; ++i) {
+    agent_.sendMsgToHarbel(text);  // never waits, however full the hall's side is
+    QCoreApplication::processEvents();
+  }
+  // What was written reaches the hall, and then the end: the agent let it go.
+  char buffer[65536];
+  bool closed = false;
+  ASSERT_TRUE(waitUntil([&] {
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    closed = got == 0;
+    return closed;
+  }));
+  ::close(fd);
+}
+
 TEST_F(HallLink, AnotherUsersProcessIsRefusedEvenWithTheKey) {
   if (::getuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
   // Let the other user reach the socket, so only the peer check stands in its way.
