@@ -13,18 +13,6 @@ QString CommonFun::pictureFolder(int kind) {
   return FilePathMgr::instance()->getShareImagePath() + QStringLiteral("kind%1/").arg(kind);
 }
 
-QPixmap CommonFun::downloadPixmap(const QString& url, int kind, HttpDownLoadInterface* handler) {
-  const QString folder = pictureFolder(kind);
-  QPixmap kept;
-  const QString name = downloadSaveName(QUrl(url));
-  if (!name.isEmpty()) {
-    const QString path = QDir(folder).filePath(name);
-    if (QFile::exists(path) && !kept.load(path)) kept = getSuitablePixmap(path);
-  }
-  NetTransfer::instance()->download(url, folder, handler);
-  return kept;
-}
-
 QPixmap CommonFun::getSuitablePixmap(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -14,9 +14,17 @@ class CommonFun {
   // Picture kinds, each kept in its own folder of the picture cache.
   enum PictureKind { HeadPicture = 1, LargeHeadPicture = 5 };
 
-  // Returns the picture kept from an earlier download of the URL at once (null when there
-  // is none), and fetches it again; the handler, when given, hears how that ended.
+  // Made for paint code, which asks at every paint: returns the picture at hand for the
+  // address at once (in memory, else kept on disk from an earlier run; null when there is
+  // none yet). Without a handler an address is fetched at most once per run and kind; a
+  // handler is always told of a fetch of its own. An empty address gives null and no request.
+  // PixmapNotifier::pixmapReady(address) follows a fetch that brought a picture.
   static QPixmap downloadPixmap(const QString& url, int kind, HttpDownLoadInterface* handler);
+  // Forgets the pictures in memory and which addresses were fetched (tests).
+  static void clearPixmapMemory();
+
+  // A built-in head picture, drawn here; 0 is the default head.
+  static QPixmap GetUserSysIcon(int index);
 
   // Loads a picture whose file name does not tell its format (or tells a wrong one);
   // null when the content is not a picture.
