@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Draws the main-window library's placeholder pictures (our own artwork, simple shapes).
+
+Run from anywhere; writes next to this script. The pictures are committed, so the build does
+not run this; run it again after changing a drawing. The drawing helpers are the common
+widget library's.
+"""
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "kitvel", "resources"))
+from make_placeholders import coverage, write_png  # noqa: E402
+
+
+def out(path, width, height, pixel):
+    write_png(os.path.join(HERE, path), width, height, pixel)
+
+
+def disc(colour, size, ring=None):
+    c = (size - 1) / 2.0
+    r = size / 2.0 - 0.5
+
+    def pixel(x, y):
+        d = r - math.hypot(x - c, y - c)
+        a = coverage(d)
+        if ring and d < 2.0:
+            return (*ring, 255 * a)
+        return (*colour, 255 * a)
+    return pixel
+
+
+def gradient(top, bottom, height):
+    def pixel(x, y):
+        t = y / max(1, height - 1)
+        return tuple(top[i] + (bottom[i] - top[i]) * t for i in range(3)) + (255,)
+    return pixel
+
+
+def cross(colour, size):
+    def pixel(x, y):
+        d = min(abs((x - y)), abs((x + y) - (size - 1))) / math.sqrt(2)
+        inside = 2 <= x <= size - 3 and 2 <= y <= size - 3
+        return (*colour, 255 * coverage(1.0 - d) if inside else 0)
+    return pixel
+
+
+def head(x, y, size=96):
+    c = size / 2.0
+    bg = (190, 196, 202)
+    if math.hypot(x - c, y - size * 0.38) < size * 0.18:
+        return (255, 255, 255, 255)
+    if y > size * 0.62 and abs(x - c) < (y - size * 0.55) * 0.9 + size * 0.12:
+        return (255, 255, 255, 255)
+    return (*bg, 255)
+
+
+def arrow(colour):
+    def pixel(x, y):
+        return (*colour, 255 if x <= 4 - abs(y - 4) else 0)
+    return pixel
+
+
+def button(fill, border):
+    def pixel(x, y):
+        edge = x == 0 or y == 0 or x == 79 or y == 23
+        return (*(border if edge else fill), 255)
+    return pixel
+
+
+def main():
+    states = {"icon_onLine.png": (76, 196, 70), "icon_hide.png": (150, 150, 150), "icon_leave.png": (245, 180, 40),
+              "icon_busy.png": (225, 70, 60), "icon_game.png": (80, 140, 230)}
+    for name, colour in states.items():
+        out("loginWindow/" + name, 16, 16, disc(colour, 16, ring=(255, 255, 255)))
+        out("menu/" + name, 16, 16, disc(colour, 16))
+    out("loginWindow/bg_login.png", 350, 484, gradient((55, 160, 232), (231, 239, 239), 484))
+    out("loginWindow/bg_icon_hov.png", 20, 20, disc((255, 255, 255), 20))
+    out("loginWindow/icon_clear_nor.png", 14, 14, cross((160, 160, 160), 14))
+    out("loginWindow/icon_clear_hov.png", 14, 14, cross((225, 70, 60), 14))
+    out("login/pic_head.png", 96, 96, head)
+    out("loginWindow/btn_history.png", 14, 8, lambda x, y: (138, 150, 160, 255 if abs(x - 6.5) <= 6.5 - y * 0.9 else 0))
+    out("trayPic/icon_offline.png", 16, 16, disc((150, 150, 150), 16))
+    out("menu/icon_safe_nor.png", 16, 16, disc((76, 196, 70), 16))
+    out("menu/icon_help_nor.png", 16, 16, disc((55, 160, 232), 16))
+    out("menu/icon_update_nor.png", 16, 16, disc((245, 180, 40), 16))
+    out("menu/icon_exit_nor.png", 16, 16, disc((225, 70, 60), 16))
+    out("menu/icon_arrows_nor.png", 5, 9, arrow((150, 150, 150)))
+    out("menu/icon_arrows_hov.png", 5, 9, arrow((255, 255, 255)))
+    out("about/btn_mainmenu_hov.png", 18, 18, disc((255, 255, 255), 18))
+    out("about/pic_about.png", 380, 76, gradient((96, 186, 240), (55, 160, 232), 76))
+    out("about/btn_close_nor.png", 30, 30, cross((255, 255, 255), 30))
+    out("about/btn_close_hov.png", 30, 30, cross((225, 70, 60), 30))
+    out("about/btn_function80_nor.png", 80, 24, button((55, 160, 232), (40, 130, 200)))
+    out("about/btn_function80_hov.png", 80, 24, button((96, 186, 240), (40, 130, 200)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,88 @@
+// The login window and its popups as a user sees them.
+#include "fronvel/login/login_record_widget.h"
+#include "fronvel/login/login_window.h"
+#include "fronvel/login/user_login_state_menu.h"
+#include "fronvel/login/vy_login_menu.h"
+#include "fronvel/panel/vy_about_wgt.h"
+#include "screenshot_main.h"
+
+#include <QCursor>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+
+namespace {
+
+LoginRecord stored(const char* id, const char* password) {
+  LoginRecord r;
+  r.loginId = QString::fromLatin1(id);
+  r.password = QString::fromLatin1(password);
+  r.isRemeberPWD = r.password.size() > 0;
+  return r;
+}
+
+// A login window without a login view, filled as if three logins were stored.
+LoginWindow* filledWindow() {
+  auto* window = new LoginWindow();
+  window->move(100, 60);
+  QMetaObject::invokeMethod(window, "slot_onGetLoginRecords",
+                            Q_ARG(QList<LoginRecord>, (QList<LoginRecord>{stored("carol", ""), stored("bob", "bob123"),
+                                                                           stored("alice", "alice123")})));
+  return window;
+}
+
+}  // namespace
+
+VY_SCREENSHOT(login_page_with_records) {
+  LoginWindow* window = filledWindow();
+  window->show();
+  LoginRecordWidget* popup = window->recordWidget();
+  popup->move(window->findChild<QLineEdit*>("passwordLineEdit")->mapToGlobal(QPoint(0, 0)) - QPoint(0, 11));
+  popup->show();
+  // The pointer rests on the second row: it is drawn large with its delete icon.
+  LoginRecordListView* view = popup->listView();
+  QCoreApplication::processEvents();
+  const QPoint at = view->visualRect(view->recordModel()->index(1, 0)).center();
+  QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  view->viewport()->setAttribute(Qt::WA_UnderMouse);
+  QCoreApplication::sendEvent(view->viewport(), &move);
+  QCursor::setPos(view->viewport()->mapToGlobal(at));
+  return window;
+}
+
+VY_SCREENSHOT(login_page_signing_in) {
+  LoginWindow* window = filledWindow();
+  window->findChild<QStackedWidget*>("stackedWidget")->setCurrentIndex(1);
+  return window;
+}
+
+VY_SCREENSHOT(login_state_menu) {
+  auto* backdrop = new QWidget();
+  backdrop->resize(200, 220);
+  backdrop->show();
+  auto* menu = new UserLoginStateMenu(backdrop);
+  menu->popup(backdrop->mapToGlobal(QPoint(10, 10)));
+  return backdrop;
+}
+
+VY_SCREENSHOT(login_tray_menu) {
+  auto* backdrop = new QWidget();
+  backdrop->resize(320, 220);
+  backdrop->show();
+  auto* menu = new VyLoginMenu(backdrop);
+  menu->popup(backdrop->mapToGlobal(QPoint(10, 10)));
+  if (QMenu* help = menu->findChild<QMenu*>("menu_help")) {
+    menu->setActiveAction(help->menuAction());
+    help->popup(menu->mapToGlobal(QPoint(menu->width(), 60)));
+  }
+  return backdrop;
+}
+
+VY_SCREENSHOT(about_box) {
+  auto* box = new VyAboutWgt();
+  box->setAttribute(Qt::WA_DeleteOnClose, false);
+  return box;
+}
