@@ -24,7 +24,7 @@ bool PictureTimer::noteDecoded(int64_t pts) {
   return false;
 }
 
-PictureTimer::Verdict PictureTimer::decide(int64_t pts, int64_t now) {
+PictureTimer::Verdict PictureTimer::decide(int64_t pts, int64_t now, int queued) {
   if (!timed_) return Verdict::Show;
   int expected = kEnough;
   if (sync_.compare_exchange_strong(expected, kPresenting)) {
@@ -43,8 +43,8 @@ PictureTimer::Verdict PictureTimer::decide(int64_t pts, int64_t now) {
   int64_t due = baseTime_ + pts - basePts_;
   if (now > due + kMaxLateUs) {
     int64_t late = now - due;
-    klog(AV_LOG_WARNING, "##Too slowly %llds:%lldms Diff %lldms\n", (long long)(late / 1000000),
-         (long long)(late % 1000000 / 1000), (long long)((pts - lastPts_) / 1000));
+    klog(AV_LOG_WARNING, "##Too slowly %llds:%lldms Diff %lldms queue:%d\n", (long long)(late / 1000000),
+         (long long)(late % 1000000 / 1000), (long long)((pts - lastPts_) / 1000), queued);
     lastPts_ = pts;
     lastTime_ = now;
     return Verdict::DropLate;

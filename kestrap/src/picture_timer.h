@@ -25,8 +25,9 @@ public:
   // Decode side: returns true the first time the decoded pictures span enough to present.
   bool noteDecoded(int64_t pts);
 
-  // Display side: the verdict for the picture in hand at time nowUs.
-  Verdict decide(int64_t pts, int64_t nowUs);
+  // Display side: the verdict for the picture in hand at time nowUs (queued: pictures waiting
+  // behind it, for the log).
+  Verdict decide(int64_t pts, int64_t nowUs, int queued = 0);
 
   int64_t lastShownPts() const { return lastPts_; }
   int64_t basePts() const { return basePts_; }

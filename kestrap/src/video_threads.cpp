@@ -215,7 +215,7 @@ void Player::displayThread() {
           continue;
         }
         int64_t now = clock_();
-        switch (timer_->decide(inHand->pts, now)) {
+        switch (timer_->decide(inHand->pts, now, pictures_.length())) {
           case PictureTimer::Verdict::Show:
             videoOut_->display(inHand->picture, videoOut_->context);
             lastShownPts_ = inHand->pts;

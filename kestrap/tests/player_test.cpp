@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "kestrap/kestrap.h"
 #include "log_capture.h"
@@ -211,4 +212,24 @@ TEST(Player, HeaderlessStreamShowsPicturesAtOnce) {
   EXPECT_TRUE(rig.waitUntil([&] { return !rig.shown.empty(); }, std::chrono::seconds(30)));
   p->ops.ff_stop(p);
   p->ops.ff_destroy(p);
+}
+
+TEST(Player, GarbagePayloadsBehindGoodHeadersAreSurvived) {
+  PlayerRig rig;
+  KR_Player *p = rig.createPlaying(h264Stream().config);
+  ASSERT_NE(p, nullptr);
+  std::mt19937 random(11);
+  // Each packet the audio decoder refuses costs its thread a 30 ms pause: a hundred will do.
+  for (int i = 0; i < 100; ++i) {
+    MadePacket m{1 + i % 2, i % 7 == 0, 0, 0, std::vector<uint8_t>(1 + random() % 3000)};
+    for (auto &b : m.payload) b = uint8_t(random());
+    auto bytes = m.framed();
+    EXPECT_EQ(p->ops.ff_pushAV(p, 0, bytes.data(), unsigned(bytes.size())), 0);
+  }
+  // A good stream still plays after the garbage.
+  pushAll(p, h264Stream());
+  EXPECT_TRUE(rig.waitUntil([&] { return !rig.shown.empty() && !rig.pcm.empty(); }));
+  EXPECT_EQ(p->ops.ff_stop(p), 0);
+  EXPECT_EQ(p->ops.ff_destroy(p), 0);
+  EXPECT_EQ(rig.overruns, 0);
 }
