@@ -75,7 +75,10 @@ TEST_F(LoginAgentTest, SlotCalledOnAnotherThreadAborts) {
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "http_stand_in.h"
+#include "agent_thread_mgr.h"
 #include "room_request_registry.h"
+#include "secret_store.h"
+#include "system_db_mgr.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -95,6 +98,13 @@ class SignInOnFakes : public ::testing::Test {
     const QString base = QString::fromStdString(http_.baseUrl());
     Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
                                          base + "/balance"});
+  }
+
+  // The saved logins reach the system database on its thread; it stops before the process
+  // tears down the statics it logs with.
+  ~SignInOnFakes() override {
+    AgentThreadMgr::getDbThread()->quit();
+    AgentThreadMgr::getDbThread()->wait();
   }
 
   LoginResponseData accepted(int cseq) {
@@ -191,6 +201,35 @@ TEST_F(SignInOnFakes, AnAttemptWithoutAnyAnswerEndsAtTheAgentsDeadline) {
   ASSERT_TRUE(answers_.waitFor());
   EXPECT_EQ(std::get<0>(answers_.last()).nResult, kRequestTimedOut);
   EXPECT_EQ(users_->getCurrentUserId(), 0u);
+}
+
+// A desktop without a secret store.
+class NoSecretStore : public SecretStore {
+ public:
+  bool write(const QString&, const QString&) override { return false; }
+  ReadStatus read(const QString&, QString*) override { return ReadStatus::Unavailable; }
+  bool remove(const QString&) override { return true; }
+};
+
+TEST_F(SignInOnFakes, SavedLoginsAnswerThroughTheAgentAndSayWhenAPasswordWasNotKept) {
+  SignalRecorder notKept(agent_, &LoginAgent::sig_onPasswordNotRemembered);
+  SignalRecorder records(agent_, &LoginAgent::sig_onGetLoginRecords);
+  SignalRecorder autoLogin(agent_, &LoginAgent::sig_onGetAutoLoginSet);
+  agent_->getSystemDB()->loginRecordTable()->setSecretStore(std::make_shared<NoSecretStore>());
+  users_->setCurrentUserId(42);
+
+  agent_->insertLoginRecord("alice", "alice123", true, false, "head.png", 42);
+  agent_->updateAutoLoginSet(true);
+  agent_->getAutoLoginSet();
+  agent_->getLoginRecords();
+  ASSERT_TRUE(notKept.waitFor() && autoLogin.waitFor() && records.waitFor());
+  EXPECT_EQ(std::get<0>(notKept.last()), "alice");
+  EXPECT_TRUE(std::get<0>(autoLogin.last()));
+  const QList<LoginRecord> saved = std::get<0>(records.last());
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_EQ(saved[0].loginId, "alice");
+  EXPECT_TRUE(saved[0].password.isEmpty());
+  EXPECT_EQ(saved[0].userId, 42u);
 }
 
 }  // namespace
