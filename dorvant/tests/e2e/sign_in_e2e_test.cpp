@@ -239,7 +239,14 @@ TEST_F(SignIn, TheSameAccountSigningInElsewhereKicksThisClient) {
   driver.start(VY_AGENT_DRIVER, {"--http", QString::fromStdString(http_.baseUrl()), "--account",
                                  QString::number(kAliceNumber), "--password", kAlicePassword});
   ASSERT_TRUE(driver.waitForStarted());
-  ASSERT_TRUE(waitUntil([&] { return driver.readAllStandardOutput().startsWith("login 0 "); }, 20000));
+  QByteArray said;
+  const bool signedIn = waitUntil(
+      [&] {
+        said += driver.readAllStandardOutput();
+        return said.contains("login 0 ");
+      },
+      30000);
+  ASSERT_TRUE(signedIn) << said.toStdString() << driver.readAllStandardError().right(2000).toStdString();
 
   ASSERT_TRUE(kicks.waitFor());
   EXPECT_EQ(std::get<0>(kicks.last()).nResult, 1);
