@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "kestrap/kestrap.h"
@@ -18,14 +19,22 @@ using namespace kestrap_test;
 
 namespace {
 
-std::string tempFolder(const std::string &name) {
-  const char *base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kestrap-XXXXXX";
-  std::string folder = mkdtemp(pattern.data());
-  folder += "/" + name;
-  mkdir(folder.c_str(), 0700);
-  return folder;
-}
+// A private folder under $TMPDIR (or /tmp) that goes with everything in it when the test ends.
+class TempFolder {
+public:
+  explicit TempFolder(const std::string &name) {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kestrap-XXXXXX";
+    root_ = mkdtemp(pattern.data());
+    path_ = root_ + "/" + name;
+    mkdir(path_.c_str(), 0700);
+  }
+  ~TempFolder() { std::filesystem::remove_all(root_); }
+  const std::string &path() const { return path_; }
+
+private:
+  std::string root_, path_;
+};
 
 bool exists(const std::string &path) {
   struct stat st;
@@ -70,7 +79,8 @@ void pushPaced(KR_Player *p, const MadeStream &s, PlayerRig &rig) {
 
 TEST(Recording, Mp4StartsAtTheNextKeyFrameWithDtsZero) {
   MadeStream s = makeStream({1, true, 480, 360, 25, 2.0, 10});
-  std::string path = tempFolder("mp4") + "/record.mp4";
+  TempFolder folder("mp4");
+  std::string path = folder.path() + "/record.mp4";
   PlayerRig rig;
   KR_Player *p = rig.createPlaying(s.config);
   ASSERT_NE(p, nullptr);
@@ -110,7 +120,8 @@ TEST(Recording, Mp4StartsAtTheNextKeyFrameWithDtsZero) {
 
 TEST(Recording, Mp3WaitsForItsCover) {
   MadeStream s = makeStream({1, true, 480, 360, 25, 2.0, 10});
-  std::string folder = tempFolder("mp3");
+  TempFolder temp("mp3");
+  const std::string &folder = temp.path();
   PlayerRig rig;
   KR_Player *p = rig.create(s.config);
   ASSERT_NE(p, nullptr);
@@ -159,7 +170,9 @@ TEST(Recording, Mp3WaitsForItsCover) {
 
 TEST(Recording, ReportHoldsTheLastFifteenSeconds) {
   MadeStream s = makeStream({1, true, 160, 120, 5, 20.0, 10});
-  for (std::string folder : {tempFolder("report"), tempFolder("100%d %s")}) {
+  for (const char *folderName : {"report", "100%d %s"}) {
+    TempFolder temp(folderName);
+    const std::string &folder = temp.path();
     PlayerRig rig;
     KR_Player *p = rig.createPlaying(s.config);
     ASSERT_NE(p, nullptr);
