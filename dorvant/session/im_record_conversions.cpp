@@ -19,7 +19,19 @@ QList<Entry> trailing(const Block& block, qint64 count) {
 }  // namespace
 
 QString timeText(uint32_t secondsSinceEpoch) {
-  return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  // Local time through the system's time zone costs microseconds a call; its offset only
+  // changes on a quarter hour, so the offset of the message's quarter hour is kept and the
+  // text made from UTC plus that offset.
+  constexpr qint64 kQuarterHour = 15 * 60;
+  thread_local qint64 cachedQuarter = -1;
+  thread_local int cachedOffset = 0;
+  const qint64 quarter = secondsSinceEpoch / kQuarterHour;
+  if (quarter != cachedQuarter) {
+    cachedOffset = QDateTime::fromSecsSinceEpoch(quarter * kQuarterHour).offsetFromUtc();
+    cachedQuarter = quarter;
+  }
+  return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::OffsetFromUTC, cachedOffset)
+      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 LoginResponseData loginResponse(const LoginResponse_s& record, int cseq) {

@@ -17,6 +17,7 @@
 #include <QDateTime>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -67,6 +68,17 @@ TEST(ImRecords, AReceivedMessageEndsAtItsFirstZeroByteAndCarriesLocalTime) {
   std::memcpy(message.message, "a\xff" "b", 4);
   data = im_records::receivedMessage(message);
   EXPECT_EQ(data.content, QString("a") + QChar(QChar::ReplacementCharacter) + "b");
+}
+
+TEST(ImRecords, MessageTimesAreLocalAcrossADaylightSavingChange) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const uint32_t change = 1774746000;  // 2026-03-29 01:00 UTC: clocks go from 02:00 to 03:00
+  for (uint32_t t = change - 7200; t <= change + 7200; t += 419) {
+    EXPECT_EQ(im_records::timeText(t), QDateTime::fromSecsSinceEpoch(t).toString("yyyy-MM-dd hh:mm:ss")) << t;
+  }
+  EXPECT_EQ(im_records::timeText(change - 1), "2026-03-29 01:59:59");
+  EXPECT_EQ(im_records::timeText(change), "2026-03-29 03:00:00");
 }
 
 TEST(ImRecords, ListsAreCopiedEntryByEntryInServerOrder) {
