@@ -85,6 +85,34 @@ TEST_F(HallLink, TheSocketIsPrivateAndNamedWithoutTheToken) {
   EXPECT_EQ(key_.size(), 64);
 }
 
+TEST_F(HallLink, SocketsLeftByEndedProcessesGoAndOthersStay) {
+  const QDir folder(runtime_.path() + "/vy");
+  const quint64 user = kUser + 1;
+  const QString ended = folder.filePath(QString("hall-%1-999999999").arg(user));
+  const QString living = folder.filePath(QString("hall-%1-1").arg(user));  // init, always running
+  for (const QString& path : {ended, living}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ProcessAgent second(QThread::currentThread());
+  ASSERT_TRUE(second.init(user, "other"));
+  EXPECT_FALSE(QFile::exists(ended));
+  EXPECT_TRUE(QFile::exists(living));
+  EXPECT_TRUE(QFile::exists(second.socketPath()));
+}
+
+TEST_F(HallLink, WithoutARuntimeFolderTheSocketGoesUnderThePrivateRoot) {
+  QTemporaryDir data;
+  qunsetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  ProcessAgent second(QThread::currentThread());
+  ASSERT_TRUE(second.init(kUser, kToken));
+  EXPECT_TRUE(second.socketPath().startsWith(data.path())) << second.socketPath();
+  struct stat folder {};
+  ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(second.socketPath()).absolutePath()).constData(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
 TEST_F(HallLink, TheHallGetsTheTokenFirstThenTheSkinBeforeAndAfterItConnects) {
   agent_.setHallSkin(skin("/skins/a.png", "#112233"));
   Hall hall(agent_.socketPath());
