@@ -7,6 +7,7 @@
 
 #include "dorvant/records/login_record.h"
 #include "fronvel/fronvel_export.h"
+#include "fronvel/login/login_record_widget.h"
 #include "fronvel/login/online_state.h"
 #include "kitvel/vy_move_widget.h"
 
@@ -15,7 +16,6 @@
 #include <QSystemTrayIcon>
 
 class EventPushButton;
-class LoginRecordWidget;
 class LoginView;
 class QCheckBox;
 class QHeadEllipseLabel;

@@ -1,0 +1,94 @@
+#include "host.h"
+
+#include "fronvel/login/login_window.h"
+#include "glimra/prompt_widget.h"
+#include "paneva/login_view.h"
+#include "poolrix/app_lifecycle.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+void say(const QString& line) {
+  std::printf("%s\n", line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+Host::Host(bool restarted, QObject* parent) : QObject(parent), restarted_(restarted) {}
+
+Host::~Host() {
+  delete loginWindow_;
+  delete signedInWindow_;
+}
+
+void Host::start() {
+  loginView_ = new LoginView(this);
+  connect(loginView_, &LoginView::sig_loginResponse, this, &Host::slot_loginResponse);
+  connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &Host::slot_loginRecords);
+  loginWindow_ = new LoginWindow();
+  // Before the stored logins arrive: a restarted client does not sign in by itself, so two
+  // clients of one account do not sign each other out in turn.
+  if (restarted_) loginWindow_->switchAccount();
+  connect(loginWindow_, &LoginWindow::sig_closeVy, this, [] { AppLifecycle::quit(); });
+  connect(loginWindow_, &LoginWindow::sigUpdateVy, this, [this] { loginView_->checkVersion(true); });
+  loginWindow_->setLoginView(loginView_);
+  loginWindow_->show();
+  say(QStringLiteral("login window shown"));
+}
+
+void Host::slot_loginRecords(QList<LoginRecord> records) {
+  for (const LoginRecord& record : records)
+    say(QStringLiteral("stored login %1 remember=%2 auto=%3 password=%4")
+            .arg(record.loginId)
+            .arg(int(record.isRemeberPWD))
+            .arg(int(record.isAutoLogin))
+            .arg(record.password.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")));
+}
+
+void Host::slot_loginResponse(LoginResponseData answer) {
+  if (!loginWindow_) return;  // signed in already: a repeated sign-in only refreshed the session
+  if (loginWindow_->isCanncelLogin()) {
+    say(QStringLiteral("login answer ignored: cancelled"));
+    return;
+  }
+  if (answer.nResult != 0) {
+    loginWindow_->showLoginPage();
+    const QString text =
+        answer.strResultMsg.isEmpty() ? QStringLiteral("cannot reach the service") : answer.strResultMsg;
+    say(QStringLiteral("login failed: ") + text);
+    prompt(text);
+    return;
+  }
+  loginWindow_->insertLoginRecord(answer.nUserId);
+  delete loginWindow_;
+  showSignedIn(answer);
+  loginView_->getNoticeAnchorList();
+}
+
+void Host::prompt(const QString& text) {
+  auto* box = new PromptWidget(nullptr);
+  box->setTitle(QStringLiteral("提示"));
+  box->setPromptContent(text);
+  box->show();
+  say(QStringLiteral("prompt: ") + text);
+}
+
+void Host::showSignedIn(const LoginResponseData& answer) {
+  auto* window = new QWidget();
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(QStringLiteral("Vy"));
+  window->resize(280, 120);
+  auto* layout = new QVBoxLayout(window);
+  auto* name = new QLabel(QStringLiteral("%1 (%2)").arg(answer.strNickName).arg(answer.nVyNum), window);
+  name->setObjectName(QStringLiteral("userName"));
+  name->setStyleSheet(QStringLiteral("font-size:18px;color:#37a0e8;"));
+  name->setAlignment(Qt::AlignCenter);
+  auto* note = new QLabel(QStringLiteral("已登录。主面板尚未完成。"), window);
+  note->setAlignment(Qt::AlignCenter);
+  layout->addWidget(name);
+  layout->addWidget(note);
+  signedInWindow_ = window;
+  window->show();
+  say(QStringLiteral("signed in as %1 (%2)").arg(answer.strNickName).arg(answer.nUserId));
+}

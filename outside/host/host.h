@@ -1,0 +1,40 @@
+// The client program's own part: it makes the login view, shows the login window, answers the
+// login's result and, once signed in, shows a small window naming the user until the main panel
+// exists. Lines on standard output tell what happened (tests read them). UI thread.
+#pragma once
+
+#include "dorvant/records/im_records.h"
+#include "dorvant/records/login_record.h"
+
+#include <QObject>
+#include <QPointer>
+
+class LoginView;
+class LoginWindow;
+class QWidget;
+
+class Host : public QObject {
+  Q_OBJECT
+ public:
+  // restarted: this run follows an account switch or a sign-out elsewhere.
+  explicit Host(bool restarted, QObject* parent = nullptr);
+  ~Host() override;
+
+  void start();
+
+ private slots:
+  void slot_loginResponse(LoginResponseData answer);
+  void slot_loginRecords(QList<LoginRecord> records);
+
+ private:
+  void prompt(const QString& text);
+  void showSignedIn(const LoginResponseData& answer);
+
+  const bool restarted_;
+  LoginView* loginView_ = nullptr;
+  QPointer<LoginWindow> loginWindow_;
+  QPointer<QWidget> signedInWindow_;
+};
+
+// One line on standard output, flushed.
+void say(const QString& line);
