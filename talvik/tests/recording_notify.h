@@ -237,6 +237,126 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   void OnSendRedPackNotify(const SendRedPackNotify_t& record) override;
   void OnOpenRedPackNotify(const OpenRedPackNotify_t& record) override;
 
+  // Room and red-packet answers: the result in values, the status in texts; link-mic answers: the
+  // record alone. Lists are not followed: what they hold is checked where the records are made.
+  void OnEnterChannel(const EnterChannelResponse_s& record, int cseq, int result,
+                      const char* status) override;
+  void OnSetChannelInfo(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnSetUserInfo(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnSetChannelBlackList(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnSetAmusementTaskFlower(const SetAmusementTaskFlowerResponse_s& record, int cseq, int result,
+                                const char* status) override;
+  void OnGetChannelManager(const GetChannelManagerResponse_s& record, int cseq, int result,
+                           const char* status) override;
+  void OnSetChannelNotice(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnGetUserBlackList(const GetUserBlackListResponse_s& record, int cseq, int result,
+                          const char* status) override;
+  void OnNotifySysBroadcastMsg(const SendSysBroadcastMsgRequest_s& record, int cseq, int result,
+                               const char* status) override;
+  void OnSetLiveNotifyMe(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnExitChannel(const ExitChannelResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetChannelInfo(const GetChannelInfoResponse_s& record, int cseq, int result,
+                        const char* status) override;
+  void OnGetChannelBlackList(const GetChannelBlackListResponse_s& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetAmusementTask(const GetAmusementTaskResponse_s& record, int cseq, int result,
+                          const char* status) override;
+  void OnGetChannelNotice(const GetChannelNoticeResponse_s& record, int cseq, int result,
+                          const char* status) override;
+  void OnGetMicStateInfo(const GetMicStateInfoResponse_s& record, int cseq, int result,
+                         const char* status) override;
+  void OnGetGift(const GetGiftResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetSupportTeams(const GetSupportTeamsResponse_s& record, int cseq, int result,
+                         const char* status) override;
+  void OnGetIntimate(const GetIntimateResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetAnchorInfo(const GetAnchorInfoResponse_s& record, int cseq, int result,
+                       const char* status) override;
+  void OnGetUserInfo(const UserInfo_s& record, int cseq, int result, const char* status) override;
+  void OnSetChannelManageUserInfo(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnGetControlGlobal(const LevelControl_s& record, int cseq, int result, const char* status) override;
+  void OnGetExpendTopUser(const GetExpendTopUserResponse_s& record, int cseq, int result,
+                          const char* status) override;
+  void OnGetVisitRecord(const GetVisitRecordResponse_s& record, int cseq, int result,
+                        const char* status) override;
+  void OnSetCollectionUserChannel(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnSetAmusementTaskHeart(const SetAmusementTaskHeartResponse_s& record, int cseq, int result,
+                               const char* status) override;
+  void OnGetChannelUnionList(const GetChannelUnionListResponse_s& record, int cseq, int result,
+                             const char* status) override;
+  void OnSetUserBlackList(const cmd_resp& record, int cseq, int result, const char* status) override;
+  void OnGetCollectionUserChannel(const GetCollectionUserChannelResponse_s& record, int cseq, int result,
+                                  const char* status) override;
+  void OnGetOnlineUserInfo(const GetOnlineUserInfoResponse_s& record, int cseq, int result,
+                           const char* status) override;
+  void OnGetOnlineRobotInfo(const GetOnlineUserInfoResponse_s& record, int cseq, int result,
+                            const char* status) override;
+  void OnSendGift(const SendGiftResponse_s& record, int cseq, int result, const char* status) override;
+  void OnControlMenuMic(const ControlMenuMicResponse_s& record, int cseq, int result,
+                        const char* status) override;
+  void OnGetMicUserList(const GetMicUserListResponse_s& record, int cseq, int result,
+                        const char* status) override;
+  void OnControlMicQueue(const ControlMicQueueResponse_s& record, int cseq, int result,
+                         const char* status) override;
+  void OnQueryAccountBalance(const QueryAccountBalanceResponse_s& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetVipUsers(const GetVipUsersResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetCarConfig(const GetCarConfigResponse_s& record, int cseq, int result,
+                      const char* status) override;
+  void OnKickChannelUser(const KickChannelUserResponse_s& record, int cseq, int result,
+                         const char* status) override;
+  void OnSetBroadcast(const SetBroadcastResponse_s& record, int cseq, int result,
+                      const char* status) override;
+  void OnGetFreeVoiceUserList(const GetFreeVoiceUserListResponse_s& record, int cseq, int result,
+                              const char* status) override;
+  void OnRequestFreeVoice(const RequestFreeVoiceResponse_s& record, int cseq, int result,
+                          const char* status) override;
+  void OnShoutTrumpet(const ShoutTrumpetResponse_s& record, int cseq, int result,
+                      const char* status) override;
+  void OnNotifyLiveStart(const NotifyLiveStartResponse_s& record, int cseq, int result,
+                         const char* status) override;
+  void OnGetChannelLimitUserList(const GetChannelLimitUserListResponse_s& record, int cseq, int result,
+                                 const char* status) override;
+  void OnSetChannelLimitUser(const SetChannelLimitUserResponse_s& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetChannelWriteLimit(const GetChannelWriteLimitResponse_s& record, int cseq, int result,
+                              const char* status) override;
+  void OnSetChannelWriteLimit(const SetChannelWriteLimitResponse_s& record, int cseq, int result,
+                              const char* status) override;
+  void OnGetGlobalGiftConf(const GetGlobalGiftConfResponse_s& record, int cseq, int result,
+                           const char* status) override;
+  void OnGetGlobalGiftInfo(const GetGlobalGiftInfoResponse_s& record, int cseq, int result,
+                           const char* status) override;
+  void OnGetLevelControlVest(const GetLevelControlVestResponse_s& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetLevelControlVip(const GetLevelControlVipResponse_s& record, int cseq, int result,
+                            const char* status) override;
+  void OnGetLevelControlNoble(const GetLevelControlNobleResponse_s& record, int cseq, int result,
+                              const char* status) override;
+  void OnGetLevelControlAnchor(const GetLevelControlAnchorResponse_s& record, int cseq, int result,
+                               const char* status) override;
+  void OnGetLiveAnchorList(const GetLiveAnchorListResponse_s& record, int cseq, int result,
+                           const char* status) override;
+  void OnUserQuitUnion(const UserQuitUnionResponse_s& record, int cseq, int result,
+                       const char* status) override;
+  void OnGetRulesConfig(const GetRulesConfigResponse_t& record, int cseq, int result,
+                        const char* status) override;
+  void OnSendRedPack(const Result_t& record, int cseq, int result, const char* status) override;
+  void OnGrabRedPack(const GrabRedPackResponse_t& record, int cseq, int result, const char* status) override;
+  void OnOpenRedPack(const OpenRedPackResponse_t& record, int cseq, int result, const char* status) override;
+  void OnGetRedPackLuckyList(const GetLuckyListResponse_t& record, int cseq, int result,
+                             const char* status) override;
+  void OnGetRedPackList(const GetRedPackListResponse_t& record, int cseq, int result,
+                        const char* status) override;
+  void onStartLive(int cseq, const StartLiveResp& record) override;
+  void onStopLive(int cseq, const StopLiveResp& record) override;
+  void onLinkUser(int cseq, const LinkUserResp& record) override;
+  void onLinkAnchor(int cseq, const LinkAnchorResp& record) override;
+  void onRejectLink(int cseq, const RejectLinkResp& record) override;
+  void onAcceptLink(int cseq, const AcceptLinkResp& record) override;
+  void onCancelLink(int cseq, const CancelLinkResp& record) override;
+  void onLiveStateInfo(int cseq, const LiveStateInfoResp& record) override;
+  void onLiveStatisticsInfo(int cseq, const LiveStatisticsInfoResp& record) override;
+
  private:
   // The call being recorded: holds the lock while the callback fills it, then wakes the waiters.
   class Recording {
@@ -261,6 +381,8 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   Recording AddEvent(const char* slot, const Record& record);
   template <typename Record>
   Recording AddEvent(const char* slot, const Record& record, int cseq, const char* text);
+  template <typename Record>
+  void AddAnswer(const char* slot, const Record& record, int cseq, int result, const char* status);
 
   std::mutex lock_;
   std::condition_variable changed_;

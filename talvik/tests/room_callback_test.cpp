@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "recording_notify.h"
 #include "redpack.pb.h"
-#include "room_recording_notify.h"
 #include "roomserver.pb.h"
 #include "show_callback/show_callback.h"
 #include "transport_harness.h"
@@ -159,34 +159,33 @@ TEST(RoomDispatcher, EachRowDeliversItsAnswerWithTheFrameStatus) {
   for (const Row& row : Rows()) {
     for (const uint16_t status : {uint16_t{200}, uint16_t{500}}) {
       SCOPED_TRACE(std::string(row.slot) + " status " + std::to_string(status));
-      RoomRecordingNotify notify;
+      RecordingNotify notify;
       EXPECT_TRUE(ShowCallback(notify).Dispatch(row.cmd_id, Frame(row.cmd_id, status, kHighSeq, row.body)));
       ASSERT_EQ(notify.slots(), std::vector<std::string>{row.slot});
-      const RoomCall call = notify.Last(row.slot);
+      const RecordedCall& call = notify.Only(row.slot);
       EXPECT_EQ(static_cast<uint32_t>(call.cseq), kHighSeq);
       if (row.convention == Convention::kLinkMic) {
-        EXPECT_EQ(call.status, "") << "link-mic answers carry no status";
+        EXPECT_TRUE(call.texts.empty()) << "link-mic answers carry no status";
       } else {
-        EXPECT_EQ(call.result, status == 200 ? 0 : -1);
-        EXPECT_EQ(call.status, std::to_string(status));
+        EXPECT_EQ(call.values, std::vector<int64_t>{status == 200 ? 0 : -1});
+        EXPECT_EQ(call.texts, std::vector<std::string>{std::to_string(status)});
       }
     }
   }
 }
 
-void ExpectParseReport(const RoomRecordingNotify& notify, uint16_t cmd_id) {
+void ExpectParseReport(const RecordingNotify& notify, uint16_t cmd_id) {
   ASSERT_EQ(notify.slots(), std::vector<std::string>{"OnCmdResponseError"});
-  const RoomCall report = notify.Last("OnCmdResponseError");
-  EXPECT_EQ(report.cmd_id, cmd_id);
-  EXPECT_EQ(report.error, 200);
-  EXPECT_EQ(report.status, "can not parse response");
+  const RecordedCall& report = notify.Only("OnCmdResponseError");
+  EXPECT_EQ(report.values, (std::vector<int64_t>{cmd_id, 200}));
+  EXPECT_EQ(report.texts, std::vector<std::string>{"can not parse response"});
 }
 
 TEST(RoomDispatcher, UndecodableSuccessIsReportedAndNotDelivered) {
   for (const Row& row : Rows()) {
     if (row.convention == Convention::kBodyless) continue;
     SCOPED_TRACE(row.slot);
-    RoomRecordingNotify notify;
+    RecordingNotify notify;
     ShowCallback(notify).OnPacket(Frame(row.cmd_id, 200, 9, kMalformed));
     ExpectParseReport(notify, row.cmd_id);
   }
@@ -196,7 +195,7 @@ TEST(RoomDispatcher, UndecodableSuccessIsReportedAndNotDelivered) {
 TEST(RoomDispatcher, EmptySuccessIsReportedWhereTheMessageRequiresAField) {
   for (const uint16_t cmd_id : {uint16_t{0x3001}, uint16_t{0x3008}, uint16_t{0x3502}, uint16_t{0x4401}}) {
     SCOPED_TRACE(cmd_id);
-    RoomRecordingNotify notify;
+    RecordingNotify notify;
     ShowCallback(notify).OnPacket(Frame(cmd_id, 200, 9, ""));
     ExpectParseReport(notify, cmd_id);
   }
@@ -207,10 +206,10 @@ TEST(RoomDispatcher, FailedAnswerWithoutRecordStillCompletesItsRequest) {
   for (const Row& row : Rows()) {
     for (const std::string& body : {std::string(), kMalformed}) {
       SCOPED_TRACE(std::string(row.slot) + (body.empty() ? " empty body" : " malformed body"));
-      RoomRecordingNotify notify;
+      RecordingNotify notify;
       ShowCallback(notify).OnPacket(Frame(row.cmd_id, 404, 9, body));
       ASSERT_EQ(notify.slots(), std::vector<std::string>{row.slot});
-      const RoomCall call = notify.Last(row.slot);
+      const RecordedCall& call = notify.Only(row.slot);
       EXPECT_EQ(call.cseq, 9);
       std::vector<char> expected(call.record.size(), 0);
       if (row.convention == Convention::kLinkMic) {
@@ -218,8 +217,8 @@ TEST(RoomDispatcher, FailedAnswerWithoutRecordStillCompletesItsRequest) {
         const uint32_t error = 404;
         std::memcpy(expected.data() + expected.size() - sizeof error, &error, sizeof error);
       } else {
-        EXPECT_EQ(call.result, -1);
-        EXPECT_EQ(call.status, "404");
+        EXPECT_EQ(call.values, std::vector<int64_t>{-1});
+        EXPECT_EQ(call.texts, std::vector<std::string>{"404"});
       }
       EXPECT_EQ(call.record, expected);
     }
@@ -236,27 +235,27 @@ TEST(RoomDispatcher, AnswerBeyondTheMemoryBudgetIsNotDelivered) {
   const std::string body = list.SerializeAsString();
   ASSERT_LT(body.size(), vywire::kMaxBodyLen);
 
-  RoomRecordingNotify notify;
+  RecordingNotify notify;
   ShowCallback(notify).OnPacket(Frame(0x311B, 200, 9, body));
   ExpectParseReport(notify, 0x311B);
 
-  RoomRecordingNotify failed;
+  RecordingNotify failed;
   ShowCallback(failed).OnPacket(Frame(0x311B, 503, 9, body));
   ASSERT_EQ(failed.slots(), std::vector<std::string>{"OnGetExpendTopUser"});
-  EXPECT_EQ(failed.Last("OnGetExpendTopUser").record,
+  EXPECT_EQ(failed.Only("OnGetExpendTopUser").record,
             std::vector<char>(sizeof(GetExpendTopUserResponse_s), 0));
 
   list.mutable__calias()->RemoveLast();
-  RoomRecordingNotify fitting;
+  RecordingNotify fitting;
   ShowCallback(fitting).OnPacket(Frame(0x311B, 200, 9, list.SerializeAsString()));
   ASSERT_EQ(fitting.slots(), std::vector<std::string>{"OnGetExpendTopUser"});
-  EXPECT_EQ(fitting.Last("OnGetExpendTopUser").As<GetExpendTopUserResponse_s>().count, list._calias_size());
+  EXPECT_EQ(fitting.Only("OnGetExpendTopUser").As<GetExpendTopUserResponse_s>().count, list._calias_size());
 }
 
 TEST(RoomDispatcher, CommandWithoutRowIsOnlyLogged) {
   for (const uint16_t cmd_id : {uint16_t{0x3300}, uint16_t{0x4406}, uint16_t{0x3FFF}}) {
     SCOPED_TRACE(cmd_id);
-    RoomRecordingNotify notify;
+    RecordingNotify notify;
     vytest::LogCapture log;
     EXPECT_FALSE(ShowCallback(notify).Dispatch(cmd_id, Frame(cmd_id, 200, 9, kAck)));
     EXPECT_TRUE(notify.calls().empty());

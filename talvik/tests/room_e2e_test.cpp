@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,7 @@
 #include "commands/command_table.h"
 #include "korvo/IKorvoCommon.h"
 #include "raw_signalling_client.h"
-#include "room_recording_notify.h"
+#include "recording_notify.h"
 #include "roomserver.pb.h"
 #include "signalling/demo_users.h"
 #include "signalling/features/room_hall.h"
@@ -81,9 +82,9 @@ class RoomEndToEnd : public testing::Test {
     enter.vyid = 880001;
     const int cseq = korvo->EnterChannel(&enter);
     ASSERT_TRUE(notify.WaitFor("OnEnterChannel"));
-    const RoomCall entered = notify.Last("OnEnterChannel");
+    const Seen entered = Last("OnEnterChannel");
     EXPECT_EQ(entered.cseq, cseq);
-    EXPECT_EQ(entered.status, "200");
+    EXPECT_EQ(entered.texts, std::vector<std::string>{"200"});
     EXPECT_EQ(entered.As<EnterChannelResponse_s>().uid, kAlice);
   }
 
@@ -124,7 +125,33 @@ class RoomEndToEnd : public testing::Test {
     return event;
   }
 
-  RoomRecordingNotify notify;
+  // The last call of the slot, copied under the lock without the lists it points to (empty when
+  // there is none).
+  struct Seen {
+    std::string slot;
+    int cseq = 0;
+    std::vector<int64_t> values;
+    std::vector<std::string> texts;
+    std::vector<char> record;
+
+    template <typename T>
+    T As() const {
+      T value{};
+      std::memcpy(&value, record.data(), std::min(sizeof value, record.size()));
+      return value;
+    }
+  };
+  Seen Last(const std::string& slot) {
+    return notify.Read([&](const RecordingNotify& recorded) {
+      Seen seen;
+      for (const RecordedCall& call : recorded.calls()) {
+        if (call.slot == slot) seen = Seen{call.slot, call.cseq, call.values, call.texts, call.record};
+      }
+      return seen;
+    });
+  }
+
+  RecordingNotify notify;
   devserver::SignallingStandIn service;
   IKorvoCommon* korvo = nullptr;
 };
@@ -137,7 +164,7 @@ TEST_F(RoomEndToEnd, EachEntryIsSeenByWhoIsAlreadyInTheRoom) {
 
   // Alice, subscribed before she entered, saw her own entry first.
   ASSERT_TRUE(notify.WaitFor("OnNotifyUserOnline", 2));
-  const UserOnlineNotify_s seen = notify.Last("OnNotifyUserOnline").As<UserOnlineNotify_s>();
+  const UserOnlineNotify_s seen = Last("OnNotifyUserOnline").As<UserOnlineNotify_s>();
   EXPECT_EQ(seen.group_id, kRoom);
   EXPECT_EQ(seen.from_user_id, kBob);
   EXPECT_EQ(seen.uid, kBob);
@@ -178,13 +205,13 @@ TEST_F(RoomEndToEnd, GiftsAndTheMicrophoneQueueAreSeenByEveryone) {
   gift.currency = devserver::kCoin;
   const int cseq = korvo->SendGift(&gift);
   ASSERT_TRUE(notify.WaitFor("OnSendGift"));
-  const RoomCall paid = notify.Last("OnSendGift");
+  const Seen paid = Last("OnSendGift");
   EXPECT_EQ(paid.cseq, cseq);
-  EXPECT_EQ(paid.result, 0);
+  EXPECT_EQ(paid.values, std::vector<int64_t>{0});
   EXPECT_EQ(paid.As<SendGiftResponse_s>().remain, 70);
 
   ASSERT_TRUE(notify.WaitFor("OnNotifySendGift"));
-  const SendGiftNotify_s alice_sees = notify.Last("OnNotifySendGift").As<SendGiftNotify_s>();
+  const SendGiftNotify_s alice_sees = Last("OnNotifySendGift").As<SendGiftNotify_s>();
   EXPECT_EQ(alice_sees.uid, kAlice);
   EXPECT_EQ(alice_sees.gift_id, 2u);
   EXPECT_EQ(alice_sees.count, 3u);
@@ -205,16 +232,19 @@ TEST_F(RoomEndToEnd, GiftsAndTheMicrophoneQueueAreSeenByEveryone) {
   ASSERT_EQ(queue._mic_users_size(), 1);
   EXPECT_EQ(queue._mic_users(0)._uid(), kBob);
   ASSERT_TRUE(notify.WaitFor("OnNotifyControlMic"));
-  const RoomCall alice_queue = notify.Last("OnNotifyControlMic");
-  EXPECT_EQ(alice_queue.ids, std::vector<uint64_t>{kBob});
-  EXPECT_EQ(alice_queue.As<ControlMicNotify_s>().uid, kBob);
+  notify.Read([&](const RecordingNotify& recorded) {
+    const ControlMicNotify_s& alice_queue = recorded.Only("OnNotifyControlMic").As<ControlMicNotify_s>();
+    EXPECT_EQ(alice_queue.uid, kBob);
+    ASSERT_EQ(alice_queue.mic_users_count, 1u);
+    EXPECT_EQ(alice_queue.mic_users[0].uid, kBob);
+  });
 
   // And Alice asks for the queue herself.
   GetMicUserListRequest_s list{};
   list.channel_id = kRoom;
   korvo->GetMicUserList(&list);
   ASSERT_TRUE(notify.WaitFor("OnGetMicUserList"));
-  EXPECT_EQ(notify.Last("OnGetMicUserList").As<GetMicUserListResponse_s>().count, 1);
+  EXPECT_EQ(Last("OnGetMicUserList").As<GetMicUserListResponse_s>().count, 1);
 }
 
 TEST_F(RoomEndToEnd, AGiftBeyondTheBalanceIsRefusedWithTheBalance) {
@@ -228,9 +258,9 @@ TEST_F(RoomEndToEnd, AGiftBeyondTheBalanceIsRefusedWithTheBalance) {
   gift.count = 1;
   korvo->SendGift(&gift);
   ASSERT_TRUE(notify.WaitFor("OnSendGift"));
-  const RoomCall refused = notify.Last("OnSendGift");
-  EXPECT_EQ(refused.result, -1);
-  EXPECT_EQ(refused.status, "403");
+  const Seen refused = Last("OnSendGift");
+  EXPECT_EQ(refused.values, std::vector<int64_t>{-1});
+  EXPECT_EQ(refused.texts, std::vector<std::string>{"403"});
   EXPECT_EQ(refused.As<SendGiftResponse_s>().remain, 100);
 }
 
@@ -273,7 +303,7 @@ TEST_F(RoomEndToEnd, TheRoomServiceChecksWhoAsks) {
   black.set_opt = 1;
   korvo->SetChannelBlackList(&black);
   ASSERT_TRUE(notify.WaitFor("OnSetChannelBlackList"));
-  EXPECT_EQ(notify.Last("OnSetChannelBlackList").status, "200");
+  EXPECT_EQ(Last("OnSetChannelBlackList").texts, std::vector<std::string>{"200"});
   rs::enter_info again;
   again.set__uid(kBob);
   again.set__channel_id(kRoom);
@@ -621,7 +651,7 @@ TEST_F(RoomEndToEnd, EveryRoomRequestIsAnsweredToItsCallback) {
     const int cseq = c.call(*korvo);
     ASSERT_NE(cseq, 0);
     ASSERT_TRUE(notify.WaitFor(c.callback, c.callback == std::string("OnEnterChannel") ? 2 : 1));
-    const RoomCall answer = notify.Last(c.callback);
+    const Seen answer = Last(c.callback);
     EXPECT_EQ(answer.cseq, cseq);
     if (std::islower(static_cast<unsigned char>(c.callback[0]))) {
       // Link-mic answers carry the server's verdict as the record's last field.
@@ -629,12 +659,12 @@ TEST_F(RoomEndToEnd, EveryRoomRequestIsAnsweredToItsCallback) {
       std::memcpy(&error, answer.record.data() + answer.record.size() - sizeof error, sizeof error);
       EXPECT_EQ(error, 0u);
     } else {
-      EXPECT_EQ(answer.status, std::to_string(c.status));
-      EXPECT_EQ(answer.result, c.status == 200 ? 0 : -1);
+      EXPECT_EQ(answer.texts, std::vector<std::string>{std::to_string(c.status)});
+      EXPECT_EQ(answer.values, std::vector<int64_t>{c.status == 200 ? 0 : -1});
     }
   }
   // Nothing was left undecoded.
-  EXPECT_TRUE(notify.Last("OnCmdResponseError").slot.empty());
+  EXPECT_TRUE(Last("OnCmdResponseError").slot.empty());
 }
 
 // The heartbeat's answer reaches no callback: the dispatcher only logs it.
