@@ -1,8 +1,7 @@
 #include "im_record_conversions.h"
 
 #include "dorvant/records/carried_record.h"
-
-#include <QDateTime>
+#include "gearbin/local_time.h"
 
 #include <cstring>
 
@@ -19,19 +18,7 @@ QList<Entry> trailing(const Block& block, qint64 count) {
 }  // namespace
 
 QString timeText(uint32_t secondsSinceEpoch) {
-  // Local time through the system's time zone costs microseconds a call; its offset only
-  // changes on a quarter hour, so the offset of the message's quarter hour is kept and the
-  // text made from UTC plus that offset.
-  constexpr qint64 kQuarterHour = 15 * 60;
-  thread_local qint64 cachedQuarter = -1;
-  thread_local int cachedOffset = 0;
-  const qint64 quarter = secondsSinceEpoch / kQuarterHour;
-  if (quarter != cachedQuarter) {
-    cachedOffset = QDateTime::fromSecsSinceEpoch(quarter * kQuarterHour).offsetFromUtc();
-    cachedQuarter = quarter;
-  }
-  return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::OffsetFromUTC, cachedOffset)
-      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  return localTimeText(qint64(secondsSinceEpoch) * 1000, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 LoginResponseData loginResponse(const LoginResponse_s& record, int cseq) {

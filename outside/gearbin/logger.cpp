@@ -1,6 +1,7 @@
 #include "gearbin/logger.h"
 
 #include "gearbin/file_path_mgr.h"
+#include "gearbin/local_time.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -48,7 +49,7 @@ QString Logger::redact(const QString& text) {
 
 void Logger::write(Level level, const QString& text) {
   const QString line = QStringLiteral("%1 [%2] %3")
-                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                           .arg(localTimeText(QDateTime::currentMSecsSinceEpoch(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
                                 QLatin1String(levelName(level)), redact(text));
   QMutexLocker lock(&mutex_);
   if (sink_) {

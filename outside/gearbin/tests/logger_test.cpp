@@ -36,3 +36,25 @@ TEST(Logger, EveryLevelReachesTheSinkRedacted) {
 }
 
 }  // namespace
+
+#include "gearbin/local_time.h"
+
+#include <QDateTime>
+
+#include <ctime>
+
+namespace {
+
+TEST(LocalTime, MatchesTheTimeZoneAcrossADaylightSavingChange) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const qint64 change = 1774746000000;  // 2026-03-29 01:00 UTC: clocks go from 02:00 to 03:00
+  const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+  for (qint64 t = change - 7200000; t <= change + 7200000; t += 419123)
+    EXPECT_EQ(localTimeText(t, format), QDateTime::fromMSecsSinceEpoch(t).toString(format)) << t;
+  EXPECT_EQ(localTimeText(change - 1, format), "2026-03-29 01:59:59.999");
+  EXPECT_EQ(localTimeText(change, format), "2026-03-29 03:00:00.000");
+  EXPECT_EQ(localTimeText(-1000, QStringLiteral("yyyy-MM-dd hh:mm:ss")), "1970-01-01 00:59:59");
+}
+
+}  // namespace
