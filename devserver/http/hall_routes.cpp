@@ -26,6 +26,42 @@ const char* kDefaultHistory =
     R"({"resultcode":200,"action":1,"result":[)"
     R"({"roomiD":"801","number":801,"roomname":"Demo room","online":12,"islive":1,"pic":"r1.png","iconid":3,"vestlevel":0}]})";
 
+// The hall's pages: a channel link (last segment a number), a plain page link, links of other
+// schemes and one to another host, as a service page carries them.
+std::string hallPage(const std::string& heading) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
+         "</title></head><body style=\"font-family: sans-serif; margin: 24px\"><h2>" + heading + "</h2><ul>"
+         "<li><a id=\"channel\" href=\"/room/801\">Demo room 801</a></li>"
+         "<li><a id=\"plain\" href=\"/hall/more\">More rooms</a></li>"
+         "<li><a id=\"file\" href=\"file:///etc/passwd\">A local file</a></li>"
+         "<li><a id=\"custom\" href=\"vyapp://open/5\">Another program</a></li>"
+         "<li><a id=\"other\" href=\"http://other.example/page\">Another site</a></li>"
+         "</ul></body></html>";
+}
+
+const char kIconNormal[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x14\x00\x00\x00\x14"
+    "\x08\x06\x00\x00\x00\x8d\x89\x1d\x0d\x00\x00\x00\x9c\x49\x44\x41\x54\x78\xda\x63\x60\x18\xb2\xc0"
+    "\x76\xdd\x27\x03\x20\x9e\x0f\xc4\xf7\x81\xf8\x3f\x14\xdf\x87\x8a\x19\x90\x62\x90\x00\x10\xf7\x23"
+    "\x19\x82\x0b\x83\xd4\x08\x10\x63\xd8\x79\x22\x0c\x83\xe1\xf3\x78\x0d\x25\xd2\x65\x18\x2e\xc5\x17"
+    "\x66\x28\x8a\x27\x5d\xfc\xf1\xbf\xed\xcc\x77\x62\x0c\x35\xc0\x66\xe0\x7c\x74\x85\xf3\xae\xfd\xf8"
+    "\x0f\x02\xe7\x5e\xff\xf9\x9f\xb8\xf7\x0b\x3e\x03\xe7\x63\x33\xf0\x3e\x2e\x03\x61\x00\xc4\xf7\xdc"
+    "\xfc\x19\x9b\x81\xf7\xb1\x19\xf8\x9f\x90\x81\x20\xf0\xfc\xeb\xdf\xff\x55\xc7\xbf\x61\xa8\xa5\x8b"
+    "\x81\x54\xf7\x32\xd5\x23\x85\xba\xc9\x86\xea\x09\x9b\x26\x59\x8f\xea\x85\x03\x4d\x8a\xaf\x41\x07"
+    "\x00\x9a\x8d\x87\xa5\xf6\xa6\xf7\x49\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+const char kIconSelected[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x14\x00\x00\x00\x14"
+    "\x08\x06\x00\x00\x00\x8d\x89\x1d\x0d\x00\x00\x00\x84\x49\x44\x41\x54\x78\xda\x63\x60\x18\xb2\xe0"
+    "\xff\xff\xff\x06\x40\x3c\x1f\x88\xef\xff\x47\x80\xfb\x50\x31\x03\x52\x0c\x12\x00\xe2\xfe\xff\x84"
+    "\x01\x48\x8d\x00\x31\x86\x9d\xff\x4f\x3c\x38\x8f\xd7\x50\x22\x5d\x86\xe1\x52\x7c\x61\x86\xcd\x5b"
+    "\xf3\x89\x30\xd4\x00\x9b\x81\xd8\x34\x36\x40\xe5\x1c\x08\x04\xc5\x7c\x6c\x06\xde\xc7\x65\x20\x92"
+    "\x9a\x06\x20\x7e\x8f\x45\xdd\x7d\x6c\x06\xfe\x27\x64\x20\x54\x9d\x02\x10\xaf\x47\x57\x48\x17\x03"
+    "\xa9\xee\x65\xaa\x47\x0a\x75\x93\x0d\xd5\x13\x36\x4d\xb2\x1e\xd5\x0b\x07\x9a\x14\x5f\x83\x0e\x00"
+    "\x00\xe4\x4a\x1c\xca\xf6\xa8\xdd\xfd\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
+const char* const kDemoCategories[][2] = {{"娱乐表演", "show"}, {"动听电台", "radio"}, {"官方活动", "events"},
+                                          {"Vy会员", "members"}, {"我的Vy", "mine"}, {"排行榜", "ranking"}};
+
 // RFC 7231 date, built by hand so that the process's locale cannot change it.
 std::string httpDate(long long seconds) {
   static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -92,6 +128,26 @@ std::vector<std::multimap<std::string, std::string>> HttpStandIn::queries(const 
   return found;
 }
 
+void HttpStandIn::setDemoHallLabels(const std::string& pageBase, const std::string& imageBase) {
+  std::string labels = R"({"resultcode":200,"result":[)";
+  for (const auto& category : kDemoCategories) {
+    const std::string slug = category[1];
+    if (labels.back() != '[') labels += ',';
+    labels += std::string(R"({"name":")") + category[0] + R"(","url":")" + pageBase + "/hall/" + slug +
+              R"(","norPicUrl":")" + imageBase + "/" + slug + R"(.png","selPicUrl":")" + imageBase + "/" + slug +
+              R"(_sel.png"})";
+  }
+  setHallDocument(HallDocument::ChannelLabels, labels + "]}");
+}
+
+void HttpStandIn::putDemoHallIcons() {
+  for (const auto& category : kDemoCategories) {
+    const std::string slug = category[1];
+    putImage(slug + ".png", std::string(kIconNormal, sizeof kIconNormal - 1), kDefaultStamp);
+    putImage(slug + "_sel.png", std::string(kIconSelected, sizeof kIconSelected - 1), kDefaultStamp);
+  }
+}
+
 void HttpStandIn::installHallRoutes() {
   hallDocuments_[HallDocument::ChannelLabels] = kDefaultLabels;
   hallDocuments_[HallDocument::ChannelHistory] = kDefaultHistory;
@@ -104,6 +160,15 @@ void HttpStandIn::installHallRoutes() {
   };
   server_->Get("/live/index/channelLabels", document(HallDocument::ChannelLabels));
   server_->Get("/live/channel/history", document(HallDocument::ChannelHistory));
+  const auto page = [this](const char* heading) {
+    return [this, heading](const httplib::Request&, httplib::Response& res) {
+      if (failed(Route::UserData, res)) return;
+      res.set_content(hallPage(heading), "text/html; charset=utf-8");
+    };
+  };
+  server_->Get("/index/roomlist", page("Hot rooms"));
+  server_->Get(R"(/hall/[A-Za-z0-9_]+)", page("Category"));
+  server_->Get("/live/Indexroom/seek", page("Search results"));
   // cpp-httplib answers HEAD through the GET handlers and leaves the body out.
   server_->Get(R"(/image/(.+))", [this](const httplib::Request& req, httplib::Response& res) { serveImage(req, res); });
 }

@@ -19,6 +19,9 @@
 //   upload API:  POST /uploadapi/Upload/allupload -> {"resultcode":200,"url":"..."}
 //   hall data:   GET  /live/index/channelLabels, GET /live/channel/history -> the documents
 //                set with setHallDocument
+//   hall pages:  GET  /index/roomlist (the hot page), /hall/<name> (category pages),
+//                /live/Indexroom/seek?keyes=.. (search) -> one HTML page with a channel link,
+//                a plain link, file: and custom-scheme links and a link to another host
 // Each route group can be switched to a failure answer. All members are thread-safe.
 #pragma once
 
@@ -99,6 +102,10 @@ class HttpStandIn {
   std::vector<std::multimap<std::string, std::string>> queries(const std::string& path) const;
 
   void setHallDocument(HallDocument document, const std::string& body);
+  // Categories named like the hall's own buttons, their pages under `pageBase` + "/hall/" and
+  // their icons under `imageBase`; the icons themselves, put on this server's image host.
+  void setDemoHallLabels(const std::string& pageBase, const std::string& imageBase);
+  void putDemoHallIcons();
   // A picture (also served by name from the file store) and its modification time in
   // seconds since 1970; putting it again changes its content and stamp.
   void putImage(const std::string& name, const std::string& bytes, long long lastModified);

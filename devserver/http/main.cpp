@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     }
     std::printf("serving %s\n", servers[i].baseUrl().c_str());
   }
+  // The hall shows categories with the captions of its own buttons, whose icons the image host has.
+  servers[0].setDemoHallLabels(servers[0].baseUrl(), servers[1].baseUrl() + "/image");
+  servers[1].putDemoHallIcons();
   std::fflush(stdout);
 
   std::signal(SIGINT, [](int) { stopRequested = 1; });

@@ -2,6 +2,8 @@
 // that checks the key, hands over the token and sends commands.
 #include "harbel/local_socket_mgr.h"
 
+#include "scripted_client.h"
+
 #include <qt_test_support.h>
 
 #include <QElapsedTimer>
@@ -25,33 +27,6 @@ namespace harbel {
 namespace {
 
 const QString kUserArgument = QStringLiteral("/tokenuserid:1001");
-
-// The client's side of the link, scripted by the test.
-class ScriptedClient {
- public:
-  bool listen(const QString& path) {
-    QObject::connect(&server_, &QLocalServer::newConnection, [this] {
-      hall_ = server_.nextPendingConnection();
-      QObject::connect(hall_, &QLocalSocket::readyRead, [this] { received_ += hall_->readAll(); });
-    });
-    return server_.listen(path);
-  }
-  bool waitForHall() { return waitUntil([this] { return hall_ != nullptr; }); }
-  bool waitForReceived(const QByteArray& text, int ms = 10000) {
-    return waitUntil([&] { return received_.contains(text); }, ms);
-  }
-  void send(const QByteArray& bytes) {
-    hall_->write(bytes);
-    hall_->flush();
-  }
-  void closeHall() { hall_->close(); }
-  QByteArray received() const { return received_; }
-
- private:
-  QLocalServer server_;
-  QLocalSocket* hall_ = nullptr;
-  QByteArray received_;
-};
 
 class HallLink : public ::testing::Test {
  protected:

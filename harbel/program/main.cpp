@@ -1,0 +1,33 @@
+// The hall program: started by the client with "/tokenuserid:<id>" and the link variables,
+// it links to the client first and only then builds its window, so a bad start (exit 2) never
+// builds a web view. It asks for the categories once the client has sent the token, and ends
+// with the link (0 after the token, 3 without a usable link).
+#include "harbel/hall_program.h"
+
+#include "harbel/harbel_window.h"
+#include "harbel/http_mgr.h"
+#include "harbel/local_socket_mgr.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  harbel::installQtTranslator(app);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  harbel::LocalSocketMgr* link = harbel::LocalSocketMgr::instance();
+  QObject::connect(link, &harbel::LocalSocketMgr::sig_linkEnded, [](int code, const QString& reason) {
+    std::fprintf(stderr, "Harbel: %s\n", reason.toLocal8Bit().constData());
+    harbel::endHallProcess(code);
+  });
+  QObject::connect(link, &harbel::LocalSocketMgr::sig_linked, [] { harbel::HttpMgr::instance()->getHallBtnInfo(); });
+  const int started = link->start(app.arguments().mid(1));
+  if (started != 0) {
+    std::fprintf(stderr, "Harbel: %s\n", link->startError().toLocal8Bit().constData());
+    return started;
+  }
+  harbel::Harbel::instance();
+  return app.exec();
+}
