@@ -4,11 +4,13 @@
 //   started with:  --http <base URL of the HTTP API> --account <account> --password <password>
 //   prints:        login <result> <user id> <account number>     the sign-in's answer
 //                  kicked <result>                               the server logged this client off
+//                  hall <text>                                   a text from the hall program
 //   commands:      whoami -> user <user id> <account number> <nick name>
 //                  card <user id> -> card <user id> <nick name>  (another user's card)
 //                  quit
 // Later features add their commands here.
 #include "dorvant/agents/login_agent.h"
+#include "dorvant/agents/process_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
 #include "webmule/service_endpoints.h"
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
   });
   QObject::connect(login, &LoginAgent::sig_KickUserOfflineUI, &app,
                    [](const KickUserOfflineData& kick) { print(QStringLiteral("kicked %1").arg(kick.nResult)); });
+  QObject::connect(client->getProcessAgent(), &ProcessAgent::sig_dataFromHall, &app,
+                   [](const QString& text) { print(QStringLiteral("hall ") + text); });
   QObject::connect(users, &UserInfoAgent::sig_onGetUserVcard, &app, [](const SHOW_USER_INFO& card) {
     print(QStringLiteral("card %1 %2").arg(card.userId).arg(card.nickName));
   });

@@ -259,6 +259,74 @@ TEST_F(SignIn, TheSameAccountSigningInElsewhereKicksThisClient) {
 
 namespace {
 
+// The id of the running process whose command line is `program` with `argument`, or 0.
+qint64 runningProcess(const QString& program, const QByteArray& argument) {
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly)) continue;
+    const QList<QByteArray> words = cmdline.readAll().split('\0');
+    if (words.size() >= 2 && words[0] == QFile::encodeName(program) && words[1] == argument) return pid.toLongLong();
+  }
+  return 0;
+}
+
+bool processGone(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";  // ended, not yet reaped
+}
+
+// The real hall program, started by a client that runs as a process of its own.
+TEST_F(SignIn, TheClientStartsTheHallProgramWhichLinksAndAsksForTheSkin) {
+  const QByteArray token = "hall-road-token-5e1c";
+  service_.tas().IssueToken(token.toStdString());
+  const QString base = QString::fromStdString(http_.baseUrl());
+  const QString config = QDir(home_.path()).filePath("driver-XDG_CONFIG_HOME");
+  QSettings(config + "/vy/client.ini", QSettings::IniFormat).setValue("hallProgram", HARBEL_PROGRAM);
+  QSettings servers(config + "/vy/servers.ini", QSettings::IniFormat);
+  servers.setValue("roomPageBase", base);
+  servers.setValue("liveApiBase", base + "/live");
+  servers.setValue("imageBase", base + "/image");
+  servers.sync();
+
+  QProcess driver;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+    environment.insert(name, QDir(home_.path()).filePath(QString("driver-") + name));
+  environment.insert("HOME", QDir(home_.path()).filePath("driver-home"));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  driver.setProcessEnvironment(environment);
+  driver.start(VY_AGENT_DRIVER, {"--http", base, "--account", QString::number(kAliceNumber), "--password",
+                                 kAlicePassword});
+  ASSERT_TRUE(driver.waitForStarted());
+  QByteArray said;
+  const bool linked = waitUntil(
+      [&] {
+        said += driver.readAllStandardOutput();
+        return said.contains("hall getskin\n");
+      },
+      30000);
+  ASSERT_TRUE(linked) << said.toStdString() << driver.readAllStandardError().right(2000).toStdString();
+  EXPECT_TRUE(said.contains("login 0 10001 "));
+
+  const qint64 hall = runningProcess(HARBEL_PROGRAM, "/tokenuserid:10001");
+  ASSERT_NE(hall, 0);
+  for (const char* file : {"cmdline", "environ"}) {
+    QFile seen(QStringLiteral("/proc/%1/%2").arg(hall).arg(QLatin1String(file)));
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << file;
+    EXPECT_FALSE(seen.readAll().contains(token)) << file;
+  }
+  // The hall asked the service for its categories with the token.
+  ASSERT_TRUE(waitUntil([&] { return !http_.queries("/live/index/channelLabels").empty(); }));
+  EXPECT_EQ(http_.queries("/live/index/channelLabels").front().find("token")->second, token.toStdString());
+
+  driver.write("quit\n");
+  driver.closeWriteChannel();
+  EXPECT_TRUE(driver.waitForFinished(10000));
+  EXPECT_TRUE(waitUntil([hall] { return processGone(hall); }, 10000));
+}
+
 TEST_F(SignIn, ARefusedEditGivesTheRecordTheServicesValuesBack) {
   SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
   SignalRecorder ownCards(users_, &UserInfoAgent::sig_onGetSelfVcard);
