@@ -18,7 +18,9 @@
 #include <QMessageBox>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebSettings>
 #include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
@@ -351,6 +353,24 @@ TEST_F(HallWindow, AClickInTheServicePageReachesTheClient) {
   client_.clearReceived();
   view->page()->mainFrame()->findFirstElement(QStringLiteral("#channel")).evaluateJavaScript(QStringLiteral("this.click()"));
   EXPECT_TRUE(client_.waitForReceived("openchannelid:801\n"));
+}
+
+TEST_F(HallWindow, APageCannotLeadTheViewAwayFromHttp) {
+  QTemporaryDir dir;
+  QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("local-secret-text");
+  secret.close();
+  // Even a load the window would never start reaches nothing but http(s).
+  QWebView* view = window_->webView();
+  ASSERT_TRUE(QTest::qWaitFor([view] { return !view->page()->mainFrame()->findFirstElement("#channel").isNull(); }, 20000));
+  QSignalSpy finished(view, &QWebView::loadFinished);
+  view->load(QUrl::fromLocalFile(secret.fileName()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 10000));
+  EXPECT_FALSE(finished.first().first().toBool());
+  EXPECT_FALSE(view->page()->mainFrame()->toPlainText().contains(QStringLiteral("local-secret-text")));
+  EXPECT_FALSE(view->settings()->testAttribute(QWebSettings::PluginsEnabled));
+  EXPECT_TRUE(view->settings()->testAttribute(QWebSettings::JavascriptEnabled));
 }
 
 TEST_F(HallWindow, SearchLoadsTheSeekPageWithTheTextAsSent) {
