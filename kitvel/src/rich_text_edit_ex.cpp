@@ -32,7 +32,8 @@ void RichTextEditEx::addAnimation(const QString& path) {
   movie->setFileName(path);
   movie->setCacheMode(QMovie::CacheNone);
   m_movieList.append(movie);
-  m_movieUrlHash.insert(movie, url);
+  // The text layout looks built-in pictures (":/...") up as "qrc:/..." resources.
+  m_movieUrlHash.insert(movie, path.startsWith(QLatin1String(":/")) ? QUrl(QStringLiteral("qrc") + path) : url);
   connect(movie, &QMovie::frameChanged, this, &RichTextEditEx::Animate);
   movie->start();
 }
@@ -41,7 +42,10 @@ void RichTextEditEx::Animate(int) {
   auto* movie = qobject_cast<QMovie*>(sender());
   if (!movie) return;
   document()->addResource(QTextDocument::ImageResource, m_movieUrlHash.value(movie), movie->currentPixmap());
-  setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
+  // A frame has the size of the one before, so the layout stands and a repaint of the visible
+  // part shows it; relaying out the whole document per frame would busy the UI thread with a
+  // long text.
+  viewport()->update();
 }
 
 void RichTextEditEx::slot_Paste() {

@@ -85,11 +85,18 @@ TEST(RichTextEditEx, OneMovieFeedsEveryPictureOfAPath) {
   EXPECT_EQ(movie->cacheMode(), QMovie::CacheNone);
   movie->setPaused(true);  // frames now come from the test only
   movie->jumpToFrame(0);
-  const QImage first = edit.document()->resource(QTextDocument::ImageResource, QUrl(kSmile)).value<QPixmap>().toImage();
+  const QImage first = edit.document()->resource(QTextDocument::ImageResource, QUrl("qrc" + kSmile)).value<QPixmap>().toImage();
   movie->jumpToNextFrame();
-  const QImage second = edit.document()->resource(QTextDocument::ImageResource, QUrl(kSmile)).value<QPixmap>().toImage();
+  const QImage second = edit.document()->resource(QTextDocument::ImageResource, QUrl("qrc" + kSmile)).value<QPixmap>().toImage();
   EXPECT_FALSE(first.isNull());
   EXPECT_NE(first, second) << "the shared resource follows the movie";
+
+  edit.resize(200, 80);
+  edit.show();
+  const QImage before = paint(&edit);
+  movie->jumpToFrame(0);
+  const QImage after = paint(&edit);
+  EXPECT_NE(after, before) << "the shown pictures follow the movie";
 }
 
 TEST(RichTextEditEx, MissingAndMarkupPathsInsertOnePictureAndNoMarkup) {
