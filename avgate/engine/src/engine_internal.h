@@ -1,0 +1,16 @@
+// What the engine's parts share: the network data callback that Vy_init hands the network
+// client, and the host's packet upload.
+#pragma once
+
+#include "kestrap/kestrap.h"
+
+namespace avgate {
+
+// Wiremod's data callback: one received packet for the player registered with the stream.
+int PlayerNetworkData(void* player, int type, const void* packet, int length);
+
+// The host's packet upload: the frame header, then the payload, on the channel of its kind;
+// -1 (nothing sent) when both pass the largest upload block.
+int UploadEncodedPacket(const KR_Packet* packet);
+
+}  // namespace avgate

@@ -1,0 +1,60 @@
+// The voice group chat's calls: speaker by exact name, the receiver registered on entering
+// and taken away before the chat goes, and the local speaker's bare uploads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine_fixture.h"
+
+namespace avgate {
+namespace {
+
+using recording_wire::Calls;
+
+std::atomic<int> talk_requests{0};
+int AllowTalk(int, int) {
+  ++talk_requests;
+  return 0;
+}
+void TalkEnded() {}
+
+TEST_F(EngineTest, GroupChatRunsThroughItsLifeInTheCallersOrder) {
+  Vy_GroupChat* chat = Vy_groupChatCreate(AllowTalk, TalkEnded, nullptr, "");
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(Vy_groupChatCreateSpeaker(chat, "VY:MIC:TONE:440"), -1) << "names compare exactly";
+  EXPECT_EQ(Vy_groupChatCreateSpeaker(chat, kMic), 0);
+  EXPECT_EQ(Vy_groupChatEnterRoom(chat), 0);
+  void* context = nullptr;
+  EXPECT_NE(recording_wire::group_receiver(&context), nullptr);
+  EXPECT_NE(context, nullptr);
+
+  EXPECT_EQ(Vy_groupChatStartSpeaker(chat), 0);
+  EXPECT_TRUE(recording_wire::WaitFor([](const std::vector<WireCall>& calls) {
+    for (const WireCall& c : calls)
+      if (c.name == "upload") return true;
+    return false;
+  })) << "the tone is spoken";
+  EXPECT_EQ(Vy_groupChatForbidAllowSomebody(chat, 0, 12), 0);
+  EXPECT_EQ(Vy_groupChatStopSpeaker(chat), 0);
+  EXPECT_EQ(Vy_groupChatDestroySpeaker(chat), 0);
+  Vy_groupChatLeaveRoom(chat);
+  EXPECT_EQ(Vy_groupChatDestroy(chat), 0);
+  EXPECT_EQ(recording_wire::group_receiver(&context), nullptr) << "no receiver outlives the chat";
+
+  EXPECT_GE(talk_requests.load(), 1);
+  bool registered = false;
+  for (const WireCall& c : Calls()) {
+    if (c.name == "registerConfig") {
+      registered = true;
+      EXPECT_EQ(c.args[0], 0) << "announced as a group chat";
+    }
+    if (c.name == "upload") {
+      EXPECT_EQ(c.args[0], 0) << "group audio travels on the audio channel";
+      EXPECT_NE(c.data.substr(0, 2), "Vy") << "without a frame header";
+    }
+  }
+  EXPECT_TRUE(registered);
+}
+
+}  // namespace
+}  // namespace avgate

@@ -1,0 +1,163 @@
+// Hosting: which modes announce the stream, the camera's frame rate, and the upload framing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "avgate/render/capture_target.h"
+#include "engine_fixture.h"
+#include "engine_internal.h"
+#include "kestrap/stream_format.h"
+
+namespace avgate {
+namespace {
+
+using recording_wire::Calls;
+using recording_wire::Names;
+
+kestrap::StreamConfig Announced() {
+  for (const WireCall& c : Calls())
+    if (c.name == "registerConfig") {
+      EXPECT_EQ(c.args, (std::vector<long long>{1, 180}));
+      auto read = kestrap::readStreamConfig(c.data.data(), static_cast<int>(c.data.size()));
+      EXPECT_TRUE(read.config.has_value());
+      return read.config.value_or(kestrap::StreamConfig{});
+    }
+  ADD_FAILURE() << "nothing announced";
+  return {};
+}
+
+TEST_F(EngineTest, ModesDecideWhetherTheStreamIsAnnounced) {
+  int fps = 25;
+  Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"registerConfig", "startAction"}));
+  kestrap::StreamConfig config = Announced();
+  EXPECT_EQ(config.streamFlags, 3);
+  EXPECT_EQ(config.vWidth, 480);
+  EXPECT_EQ(config.vHeight, 360);
+  EXPECT_EQ(config.vFps, 25) << "a given rate replaces the profile's";
+  EXPECT_EQ(config.aSampleRate, 48000);
+  EXPECT_EQ(Vy_hostStartPreview(host), -1) << "no preview window";
+  EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
+  EXPECT_EQ(Names().back(), "stopAction");
+
+  recording_wire::Reset();
+  fps = 0;
+  host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 1);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(Vy_hostDestroy(host, 1), 0);
+  EXPECT_TRUE(Calls().empty()) << "the link-mic mode never announces nor stops";
+
+  CaptureTarget preview;
+  host = Vy_hostCreate(preview.target(), kCamera, nullptr, &fps, 2);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(Announced().streamFlags, 0) << "preview only publishes no stream";
+  EXPECT_EQ(Vy_hostDestroy(host, 2), 0);
+}
+
+TEST_F(EngineTest, FailedCreationAnnouncesNothing) {
+  struct Case {
+    const char* what;
+    const char* camera;
+    const char* mic;
+    int mode;
+  };
+  const Case cases[] = {
+      {"preview only without a window", kCamera, kMic, 2},
+      {"no camera name", nullptr, kMic, 0},
+      {"unknown camera", "vy:cam:yuy2:640x480@30", kMic, 0},
+      {"microphone differing in case", kCamera, "VY:MIC:TONE:440", 0},
+      {"undefined mode", kCamera, kMic, 3},
+  };
+  for (const Case& c : cases) {
+    int fps = 0;
+    EXPECT_EQ(Vy_hostCreate(nullptr, c.camera, c.mic, &fps, c.mode), nullptr) << c.what;
+  }
+  EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(EngineTest, MeasuresTheCameraOrGivesUpOnOneWithoutFrames) {
+  int fps = -1;
+  Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(fps, 30);
+  EXPECT_EQ(Announced().vFps, 30);
+  Vy_hostDestroy(host, 0);
+
+  SetFrameRateMeasureLimit(300);
+  fps = -1;
+  host = Vy_hostCreate(nullptr, "vy:cam:yuy2:480x360@0", kMic, &fps, 0);
+  ASSERT_NE(host, nullptr) << "a silent camera keeps the profile's rate";
+  EXPECT_EQ(fps, 30);
+  Vy_hostDestroy(host, 0);
+}
+
+TEST(HostUpload, FramesEachPacketOnTheChannelOfItsKind) {
+  struct Case {
+    int av_type, key_frame, size;
+    int result, channel;
+  };
+  const Case cases[] = {
+      {1, 0, 100, 0, 0},
+      {1, 1, 100, 0, 0},          // audio stays on channel 0 even when marked key
+      {2, 1, 100, 0, 1},
+      {2, 0, 100, 0, 2},
+      {2, 0, 524264, 0, 2},       // the largest block: 24 + 524264 = 524288
+      {2, 0, 524265, -1, -1},     // one byte more is not sent
+  };
+  for (const Case& c : cases) {
+    recording_wire::Reset();
+    std::vector<uint8_t> payload(static_cast<size_t>(c.size), 0x5a);
+    KR_Packet packet{c.av_type, 900, 800, c.key_frame, c.size, payload.data()};
+    EXPECT_EQ(UploadEncodedPacket(&packet), c.result) << c.size;
+    auto calls = recording_wire::Calls();
+    if (c.result != 0) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args, (std::vector<long long>{c.channel, c.size + 24}));
+    auto read = kestrap::readFramedPacket(1, c.channel, calls[0].data.data(),
+                                          static_cast<unsigned>(calls[0].data.size()));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->avType, c.av_type);
+    EXPECT_EQ(read->keyFrame, c.key_frame != 0);
+    EXPECT_EQ(read->pts, 900);
+    EXPECT_EQ(read->dts, 800);
+    EXPECT_EQ(read->payloadLength, c.size);
+  }
+}
+
+TEST_F(EngineTest, PublishedPacketsReachTheServerFramed) {
+  int fps = 0;
+  CaptureTarget preview;
+  Vy_Host* host = Vy_hostCreate(preview.target(), kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(Vy_hostStart(host), 0);
+  EXPECT_EQ(Vy_hostStartAudio(host), 0);
+  EXPECT_EQ(Vy_hostStartVideo(host), 0);
+  auto seen = [](int channel) {
+    return [channel](const std::vector<WireCall>& calls) {
+      for (const WireCall& c : calls)
+        if (c.name == "upload" && c.args[0] == channel) return true;
+      return false;
+    };
+  };
+  EXPECT_TRUE(recording_wire::WaitFor(seen(0))) << "audio";
+  EXPECT_TRUE(recording_wire::WaitFor(seen(1))) << "video key frame";
+  EXPECT_EQ(Vy_hostStartPreview(host), 0);
+  EXPECT_TRUE(preview.WaitFor(3)) << "the preview shows the camera";
+  EXPECT_EQ(Vy_hostSetConnectMic(host, 1), 0);
+  EXPECT_EQ(Vy_hostStopVideo(host), 0);
+  EXPECT_EQ(Vy_hostStopAudio(host), 0);
+  EXPECT_EQ(Vy_hostStop(host), 0);
+  EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
+  for (const WireCall& c : Calls()) {
+    if (c.name == "upload") {
+      EXPECT_EQ(c.data.substr(0, 2), "Vy");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace avgate
