@@ -69,6 +69,34 @@ def button(fill, border):
     return pixel
 
 
+def app_tile(colour):
+    """A rounded square with a white disc, above an empty caption strip."""
+    def pixel(x, y):
+        if y >= 64:
+            return (0, 0, 0, 0)
+        inside = coverage(min(x, 71 - x, y, 63 - y) + 0.5)
+        if math.hypot(x - 35.5, y - 31.5) < 14:
+            return (255, 255, 255, 255 * inside)
+        return (*colour, 255 * inside)
+    return pixel
+
+
+def title_button(kind, colour, shade):
+    """A glyph on a background that darkens with the state."""
+    def pixel(x, y):
+        cx, cy = x - 12.5, y - 11.5
+        if kind == "close":
+            on = abs(abs(cx) - abs(cy)) < 1.0 and abs(cx) < 5
+        elif kind == "min":
+            on = abs(cy - 3) < 1.0 and abs(cx) < 5
+        else:
+            on = abs(math.hypot(cx, cy) - 5) < 1.0
+        if on:
+            return (*colour, 255)
+        return (0, 0, 0, shade)
+    return pixel
+
+
 def main():
     states = {"icon_onLine.png": (76, 196, 70), "icon_hide.png": (150, 150, 150), "icon_leave.png": (245, 180, 40),
               "icon_busy.png": (225, 70, 60), "icon_game.png": (80, 140, 230)}
@@ -88,6 +116,20 @@ def main():
     out("menu/icon_exit_nor.png", 16, 16, disc((225, 70, 60), 16))
     out("menu/icon_arrows_nor.png", 5, 9, arrow((150, 150, 150)))
     out("menu/icon_arrows_hov.png", 5, 9, arrow((255, 255, 255)))
+    for name, colour in {"icon_services_nor.png": (55, 160, 232), "icon_viper_nor.png": (245, 180, 40),
+                         "icon_creat_nor.png": (76, 196, 70), "icon_changePW_nor.png": (150, 110, 200),
+                         "icon_switch_nor.png": (80, 140, 230)}.items():
+        out("menu/" + name, 16, 16, disc(colour, 16))
+    tiles = {"icon_live_nor.png": (225, 90, 90), "icon_charts_nor.png": (245, 180, 40),
+             "icon_myvy_nor.png": (55, 160, 232), "icon_gamecenter_nor.png": (76, 196, 70),
+             "icon_paycenter_nor.png": (150, 110, 200), "icon_vyvideo_nor.png": (80, 190, 190)}
+    for name, colour in tiles.items():
+        out("mainbody/" + name, 72, 82, app_tile(colour))
+    for name, colour in {"skin": (255, 255, 255), "min": (255, 255, 255), "close": (255, 255, 255)}.items():
+        out("Button/%s.png" % name, 26, 24, title_button(name, colour, 0))
+        out("Button/%s_hover.png" % name, 26, 24, title_button(name, colour, 60))
+        out("Button/%s_pressed.png" % name, 26, 24, title_button(name, colour, 110))
+    out("Button/Vy.png", 32, 32, disc((55, 160, 232), 32, ring=(255, 255, 255)))
     out("about/btn_mainmenu_hov.png", 18, 18, disc((255, 255, 255), 18))
     out("about/pic_about.png", 380, 76, gradient((96, 186, 240), (55, 160, 232), 76))
     out("about/btn_close_nor.png", 30, 30, cross((255, 255, 255), 30))

@@ -1,7 +1,14 @@
 // The login and state menus, the base menu and the about box.
 #include "fronvel/login/user_login_state_menu.h"
 #include "fronvel/login/vy_login_menu.h"
+#include "fronvel/panel/main_app_widget.h"
+#include "fronvel/panel/top_title_bar.h"
 #include "fronvel/panel/vy_about_wgt.h"
+#include "fronvel/panel/vy_menu.h"
+#include "glimra/close_vy_hint.h"
+#include "glimra/glimra_calls.h"
+#include "glimra/vy_ini.h"
+#include "kitvel/vy_push_button.h"
 #include "kitvel/vy_label.h"
 #include "poolrix/app_lifecycle.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -10,8 +17,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -55,13 +64,37 @@ class MenuTest : public testing::Test {
     SiteAddresses::setBase(SiteAddresses::Security, "https://safe.vy.test");
     SiteAddresses::setBase(SiteAddresses::Help, "https://help.vy.test");
     SiteAddresses::setBase(SiteAddresses::Live, "https://live.vy.test");
+    SiteAddresses::setBase(SiteAddresses::Home, "https://www.vy.test");
+    SiteAddresses::setBase(SiteAddresses::Game, "https://game.vy.test");
+    SiteAddresses::setBase(SiteAddresses::UserCentre, "https://my.vy.test");
+    SiteAddresses::setBase(SiteAddresses::Pay, "https://pay.vy.test");
+    SiteAddresses::setBase(SiteAddresses::Shop, "https://shop.vy.test");
+    SiteAddresses::setBase(SiteAddresses::Video, "https://video.example.test");
     AppLifecycle::setQuitter([this] { ++quits_; });
+    AppLifecycle::setStarter([this](const QString&, const QStringList& arguments) {
+      starts_ << arguments;
+      return startWorks_;
+    });
+    qputenv("XDG_CONFIG_HOME", settings_.path().toUtf8());
+    GlimraCalls::take();
   }
   ~MenuTest() override {
     AppLifecycle::setQuitter(nullptr);
+    AppLifecycle::setStarter(nullptr);
     qDeleteAll(aboutBoxes());
   }
+  // Runs events until the quitter was called again; false on time-out.
+  bool waitUntilQuit(int ms = 10000) {
+    const int before = quits_;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (quits_ == before && elapsed.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return quits_ > before;
+  }
   int quits_ = 0;
+  bool startWorks_ = true;
+  QList<QStringList> starts_;
+  QTemporaryDir settings_;
 };
 
 TEST_F(MenuTest, TheLoginMenuDispatchesOnItsKeys) {
@@ -162,6 +195,163 @@ TEST_F(MenuTest, ASkinOnTheHubRecoloursTheAboutBand) {
   skin.backgroundColor = "#40a040";
   emit SharedViewSigSender::instance()->skinChanged(QVariant::fromValue(skin));
   EXPECT_EQ(widgettest::pixel(&box, band), QColor("#40a040"));
+}
+
+TEST_F(MenuTest, TheMainMenuDispatchesOnItsKeysUnderBothNames) {
+  for (const char* name : {"", "vyMenuButton"}) {
+    QWidget owner;
+    VyMenu menu(&owner, QString::fromLatin1(name));
+    UrlCatcher catcher;
+    QSignalSpy panels(SharedViewSigSender::instance(), &SharedViewSigSender::showMainPanel);
+    QSignalSpy upgrades(&menu, &VyMenu::sigUpdateVy);
+    const bool tray = QString::fromLatin1(name).isEmpty();
+    // The bottom bar's menu has no "打开Vy主窗口" and begins with "所有服务".
+    QStringList captions;
+    for (QAction* a : menu.actions())
+      if (!a->isSeparator()) captions << a->text();
+    EXPECT_EQ(captions.first(), tray ? "打开Vy主窗口" : "所有服务") << name;
+    EXPECT_EQ(menu.findChild<QAction*>("action_Vy") != nullptr, tray) << name;
+    EXPECT_FALSE(action(menu, "action_onLineUpgrade")->isVisible());
+
+    struct Case {
+      const char* object;
+      const char* url;
+    };
+    const Case pagesTable[] = {
+        {"action_entertainmentLive", "https://live.vy.test/Liveshow/index"},
+        {"action_wonderfulMV", "https://video.example.test/"},
+        {"action_gameWord", "https://game.vy.test/"},
+        {"action_personalCenter", "https://my.vy.test/live/"},
+        {"action_VyMainWeb", "https://live.vy.test/"},
+        {"action_chargeVyCoin", "https://pay.vy.test/"},
+        {"action_phone", "https://live.vy.test/index/appdown"},
+        {"action_VyVip_2", "https://shop.vy.test/"},
+        {"action_safeCenterHomePage", "https://safe.vy.test"},
+        {"action_applyForAccountProtection", "https://safe.vy.test"},
+        {"action_helpCenter", "https://help.vy.test"},
+        {"action_modifyPassword", "https://safe.vy.test/index/changePassword"},
+    };
+    for (const Case& c : pagesTable) {
+      catcher.urls.clear();
+      action(menu, c.object)->trigger();
+      EXPECT_EQ(catcher.urls, QStringList{c.url}) << name << " " << c.object;
+    }
+    EXPECT_EQ(action(menu, "action_wonderfulMV")->data().toString(), "action_wonderfulWord");
+    action(menu, "action_aboutVy")->trigger();
+    action(menu, "action_aboutVy")->trigger();
+    EXPECT_EQ(aboutBoxes().size(), 2);
+    qDeleteAll(aboutBoxes());
+    action(menu, "action_createChannel")->trigger();
+    EXPECT_EQ(GlimraCalls::take(), QStringList{"QCreateChanel::QCreateChanel"});
+    action(menu, "action_onLineUpgrade")->trigger();
+    EXPECT_EQ(upgrades.count(), 1);
+    if (tray) {
+      action(menu, "action_Vy")->trigger();
+      EXPECT_EQ(panels.count(), 1);
+    }
+    EXPECT_TRUE(catcher.urls.size() <= 1);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "QCreateChanel") delete w;
+}
+
+TEST_F(MenuTest, SwitchingAccountRestartsOrPromptsAndStays) {
+  QWidget owner;
+  VyMenu menu(&owner, QString());
+  action(menu, "action_switchAccount")->trigger();
+  ASSERT_EQ(starts_.size(), 1);
+  EXPECT_EQ(starts_.at(0), QStringList{"Vy is a good Application"});
+  EXPECT_TRUE(waitUntilQuit());
+  startWorks_ = false;
+  action(menu, "action_switchAccount")->trigger();
+  EXPECT_EQ(starts_.size(), 2);
+  EXPECT_EQ(GlimraCalls::take(),
+            (QStringList{"PromptWidget::setTitle 提示", "PromptWidget::setPromptContent 无法重新启动Vy，请稍后再试。"}));
+  EXPECT_FALSE(waitUntilQuit(300));
+  action(menu, "action_quit")->trigger();
+  EXPECT_EQ(quits_, 2);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "PromptWidget") delete w;
+}
+
+TEST_F(MenuTest, TheApplicationPageOpensItsSixPages) {
+  MainAppWidget page;
+  UrlCatcher catcher;
+  const char* const buttons[] = {"vyLiveButton", "channelRankButton", "myVyButton",
+                                 "gameCenterButton", "payCenterButton", "vyVideoButton"};
+  for (const char* name : buttons) {
+    auto* button = page.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->size(), QSize(72, 82));
+    EXPECT_TRUE(button->text().isEmpty());
+    button->click();
+  }
+  EXPECT_EQ(catcher.urls, (QStringList{"https://live.vy.test/Liveshow/index", "https://live.vy.test/Order/index",
+                                       "https://my.vy.test/live/", "https://game.vy.test/",
+                                       "https://pay.vy.test/index/pay/", "https://www.vy.test/"}));
+}
+
+TEST_F(MenuTest, TheTitleBarsCloseButtonFollowsTheKeptAnswer) {
+  struct Case {
+    const char* name;
+    QVariant noHint, minVy;
+    bool dialogShown;
+    int quits;
+  };
+  const Case cases[] = {
+      {"absent", QVariant(), QVariant(), true, 0},
+      {"ask again", false, true, true, 0},
+      {"kept: minimise", true, true, false, 0},
+      {"kept: quit", true, false, false, 1},
+      {"kept, no answer", true, QVariant(), false, 1},
+  };
+  for (const Case& c : cases) {
+    {
+      auto ini = glimra::vyIni();
+      ini->clear();
+      if (c.noHint.isValid()) ini->setValue("closeVy/noHint", c.noHint);
+      if (c.minVy.isValid()) ini->setValue("closeVy/minVy", c.minVy);
+    }
+    quits_ = 0;
+    TopTitleBar bar;
+    bar.findChild<VyPushButton*>("pbtn_close")->click();
+    EXPECT_EQ(bar.closeHint()->isVisible(), c.dialogShown) << c.name;
+    EXPECT_EQ(quits_, c.quits) << c.name;
+    EXPECT_TRUE(glimra::vyIni()->fileName().startsWith(settings_.path())) << c.name;
+  }
+}
+
+TEST_F(MenuTest, TheCloseDialogKeepsItsAnswerInVyIni) {
+  TopTitleBar bar;
+  bar.findChild<VyPushButton*>("pbtn_close")->click();
+  ASSERT_TRUE(bar.closeHint()->isVisible());
+  bar.closeHint()->choose(true, true);
+  bar.closeHint()->accept();
+  EXPECT_FALSE(bar.closeHint()->isVisible());
+  EXPECT_EQ(quits_, 0);
+  EXPECT_TRUE(glimra::vyIni()->value("closeVy/noHint").toBool());
+  EXPECT_TRUE(glimra::vyIni()->value("closeVy/minVy").toBool());
+  bar.findChild<VyPushButton*>("pbtn_close")->click();  // answered from vy.ini now
+  EXPECT_FALSE(bar.closeHint()->isVisible());
+}
+
+TEST_F(MenuTest, TheTitleBarTypeHidesItsButtons) {
+  struct Case {
+    int type;
+    QStringList visible;
+  };
+  const Case cases[] = {{0, {"pbtn_min", "pbtn_close"}},
+                        {1, {"pbtn_min", "pbtn_close"}},
+                        {5, {"pbtn_medal", "pbtn_min", "pbtn_close"}}};
+  for (const Case& c : cases) {
+    TopTitleBar bar;
+    bar.show();
+    bar.SetType(TopTitleBar::TitleType(c.type));
+    QStringList visible;
+    for (const char* name : {"pbtn_medal", "pbtn_feedback", "pbtn_skin", "pbtn_min", "pbtn_close"})
+      if (bar.findChild<VyPushButton*>(name)->isVisible()) visible << name;
+    EXPECT_EQ(visible, c.visible) << c.type;
+  }
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ QStringList& calls() {
 }
 
 // The look the three windows share: frameless, white, a blue title line.
-void frame(QWidget* window, const QString& objectName) {
+void frame(QWidget* window, const QString& objectName, bool deleteOnClose = true) {
   window->setObjectName(objectName);
   window->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
-  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
   window->setStyleSheet(QStringLiteral("QWidget#%1{background:white;border:1px solid #9cc9e8;}"
                                        "QLabel#title{background:#37a0e8;color:white;padding:6px;}")
                             .arg(objectName));
@@ -88,7 +88,8 @@ QString PromptWidget::title() const { return title_->text(); }
 QString PromptWidget::promptContent() const { return content_->text(); }
 
 CloseVyHint::CloseVyHint(QWidget* parent) : QWidget(parent) {
-  frame(this, QStringLiteral("CloseVyHint"));
+  // Its caller owns it and shows it again.
+  frame(this, QStringLiteral("CloseVyHint"), false);
   resize(300, 170);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 10);
@@ -124,13 +125,13 @@ void CloseVyHint::accept() {
   ini->sync();
   GlimraCalls::record(QStringLiteral("CloseVyHint::sigOk %1").arg(minimise ? 1 : 2));
   emit sigOk(minimise ? 1 : 2);
-  close();
+  hide();
 }
 
 void CloseVyHint::cancel() {
   GlimraCalls::record(QStringLiteral("CloseVyHint::sigCancle"));
   emit sigCancle();
-  close();
+  hide();
 }
 
 QCreateChanel::QCreateChanel(QWidget* parent) : QWidget(parent) {

@@ -52,8 +52,7 @@ void HostSettings::applyAddresses() const {
   if (!http.isEmpty())
     Webmule::instance()->setServerBases({http + "/live", http + "/uploadapi", http + "/file", http + "/image/",
                                          http + "/balance"});
-  for (SiteAddresses::Site site : {SiteAddresses::Live, SiteAddresses::Security, SiteAddresses::Help,
-                                   SiteAddresses::Pay, SiteAddresses::Vip, SiteAddresses::Game}) {
+  for (SiteAddresses::Site site : SiteAddresses::kAll) {
     const QString base = ini.value(SiteAddresses::key(site)).toString();
     if (!base.isEmpty()) SiteAddresses::setBase(site, base);
   }

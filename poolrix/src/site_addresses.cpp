@@ -14,11 +14,14 @@ QHash<int, QString>& bases() {
 QString SiteAddresses::key(Site site) {
   switch (site) {
     case Live: return QStringLiteral("sites/live");
+    case Home: return QStringLiteral("sites/home");
+    case Game: return QStringLiteral("sites/game");
+    case UserCentre: return QStringLiteral("sites/usercentre");
+    case Pay: return QStringLiteral("sites/pay");
+    case Shop: return QStringLiteral("sites/shop");
     case Security: return QStringLiteral("sites/security");
     case Help: return QStringLiteral("sites/help");
-    case Pay: return QStringLiteral("sites/pay");
-    case Vip: return QStringLiteral("sites/vip");
-    case Game: return QStringLiteral("sites/game");
+    case Video: return QStringLiteral("sites/video");
   }
   return QString();
 }

@@ -3,7 +3,10 @@
 #include "fronvel/login/login_window.h"
 #include "fronvel/login/user_login_state_menu.h"
 #include "fronvel/login/vy_login_menu.h"
+#include "fronvel/panel/main_app_widget.h"
+#include "fronvel/panel/top_title_bar.h"
 #include "fronvel/panel/vy_about_wgt.h"
+#include "fronvel/panel/vy_menu.h"
 #include "screenshot_main.h"
 
 #include <QCursor>
@@ -85,4 +88,29 @@ VY_SCREENSHOT(about_box) {
   auto* box = new VyAboutWgt();
   box->setAttribute(Qt::WA_DeleteOnClose, false);
   return box;
+}
+
+VY_SCREENSHOT(main_menu) {
+  auto* backdrop = new QWidget();
+  backdrop->resize(420, 460);
+  backdrop->show();
+  auto* menu = new VyMenu(backdrop, QString());
+  menu->popup(backdrop->mapToGlobal(QPoint(10, 10)));
+  if (QMenu* all = menu->findChild<QMenu*>("menu_allService")) {
+    menu->setActiveAction(all->menuAction());
+    all->popup(menu->mapToGlobal(QPoint(menu->width(), 40)));
+  }
+  return backdrop;
+}
+
+VY_SCREENSHOT(application_page) { return new MainAppWidget(); }
+
+VY_SCREENSHOT(title_bar) {
+  auto* backdrop = new QWidget();
+  backdrop->setStyleSheet("background:#37a0e8;");
+  backdrop->resize(240, 40);
+  auto* bar = new TopTitleBar(backdrop);
+  bar->SetType(TopTitleBar::WithSkin);
+  bar->setGeometry(20, 8, 200, 26);
+  return backdrop;
 }

@@ -9,7 +9,8 @@
 
 class POOLRIX_EXPORT SiteAddresses {
  public:
-  enum Site { Live, Security, Help, Pay, Vip, Game };
+  enum Site { Live, Home, Game, UserCentre, Pay, Shop, Security, Help, Video };
+  static constexpr Site kAll[] = {Live, Home, Game, UserCentre, Pay, Shop, Security, Help, Video};
 
   // The settings key of a site ("sites/live" and so on).
   static QString key(Site site);
