@@ -1,5 +1,6 @@
 // The stored-login popup: rows, order, heights, the expanded row and the delete icon.
 #include "fronvel/login/login_record_widget.h"
+#include "gearbin/common_fun.h"
 #include "login_fixture.h"
 #include "widget_test_support.h"
 
@@ -131,6 +132,15 @@ TEST(LoginRecordWidget, ClicksOnARowHandItOnAndOnTheIconDeleteIt) {
   EXPECT_EQ(deletes.count(), 1);
   widgettest::mouse(view->viewport(), QEvent::MouseButtonPress, QPoint(5, view->height() - 3));  // below the rows
   EXPECT_EQ(clicked.count(), 1);
+}
+
+// The built-in head every login without a picture shows.
+TEST(SysIcons, TheDefaultHeadIsDrawnAndKept) {
+  const QPixmap head = CommonFun::GetUserSysIcon(0);
+  ASSERT_FALSE(head.isNull());
+  EXPECT_EQ(head.size(), QSize(100, 100));
+  EXPECT_EQ(CommonFun::GetUserSysIcon(0).cacheKey(), head.cacheKey());
+  EXPECT_NE(CommonFun::GetUserSysIcon(1).toImage().pixel(2, 2), head.toImage().pixel(2, 2));
 }
 
 }  // namespace

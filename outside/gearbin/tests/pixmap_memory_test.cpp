@@ -74,13 +74,4 @@ TEST_F(PixmapMemoryTest, AnEmptyAddressGivesNothingAndAsksNothing) {
   EXPECT_EQ(http_.requests().size(), before);
 }
 
-TEST(SysIcons, TheDefaultHeadIsDrawnAndKept) {
-  testApp();
-  const QPixmap head = CommonFun::GetUserSysIcon(0);
-  ASSERT_FALSE(head.isNull());
-  EXPECT_EQ(head.size(), QSize(100, 100));
-  EXPECT_EQ(CommonFun::GetUserSysIcon(0).cacheKey(), head.cacheKey());
-  EXPECT_NE(CommonFun::GetUserSysIcon(1).toImage().pixel(2, 2), head.toImage().pixel(2, 2));
-}
-
 }  // namespace

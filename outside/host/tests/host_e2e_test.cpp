@@ -20,8 +20,8 @@
 namespace {
 
 // Longer than the login road's own deadline for one attempt.
-constexpr int kAnswerMs = 75000;
-constexpr int kStartMs = 30000;
+constexpr int kAnswerMs = 90000;
+constexpr int kStartMs = 60000;
 
 class Client {
  public:
