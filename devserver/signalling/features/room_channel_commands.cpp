@@ -48,6 +48,11 @@ void EnterChannel(Exchange& exchange) {
   RoomEvent joined, counted;
   const uint16_t status =
       WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall& hall, Room& room) {
+        if (!room.enter_statuses.empty()) {
+          const uint16_t scripted = room.enter_statuses.front();
+          room.enter_statuses.erase(room.enter_statuses.begin());
+          if (scripted != kStatusOk) return scripted;
+        }
         if (room.black_list.count(user) != 0) return kStatusForbidden;
         room.audience.insert(user);
         hall.users[user].visits.emplace_back(room.channel_id, ServiceClock());
@@ -135,7 +140,7 @@ void GetChannelInfo(Exchange& exchange) {
       WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
         answer.set__channel_id(room.channel_id);
         answer.set__short_id(room.short_id);
-        answer.set__channel_set_msg(room.settings);
+        answer.set__channel_set_msg(ChannelDocument(room));
         return kStatusOk;
       });
   exchange.AnswerOrStatus(status, answer);
@@ -281,7 +286,9 @@ void GetChannelBlackList(Exchange& exchange) {
   const uint16_t status =
       WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
         answer.set__channel_id(room.channel_id);
-        Page(room.black_list, request._index(), request._singlepack_count(), [&](const auto& entry) {
+        // The client asks by page number.
+        const uint64_t size = request._singlepack_count();
+        Page(room.black_list, request._index() * size, size, [&](const auto& entry) {
           rs::hacker_user* user = answer.add__hacker_u();
           user->set__uid(room.anchor);
           user->set__channel_id(room.channel_id);
@@ -293,6 +300,15 @@ void GetChannelBlackList(Exchange& exchange) {
             user->set__hacker_vyid(blocked->profile.vy_number);
           }
         });
+        // A page longer than asked for, for clients that must not trust one.
+        while (room.oversized_black_list_pages && size != 0 &&
+               static_cast<uint64_t>(answer._hacker_u_size()) <= size) {
+          rs::hacker_user* filler = answer.add__hacker_u();
+          filler->set__uid(room.anchor);
+          filler->set__channel_id(room.channel_id);
+          filler->set__hacker_u(900000 + static_cast<uint64_t>(answer._hacker_u_size()));
+          filler->set__set_opt(1);
+        }
         return kStatusOk;
       });
   exchange.AnswerOrStatus(status, answer);
@@ -528,30 +544,30 @@ void SetAmusementTaskHeart(Exchange& exchange) {
 }
 
 void AddRoomChannelCommands(CommandTable& table) {
-  table.Add(vycmd::kEnterChannel, &EnterChannel);
-  table.Add(vycmd::kExitChannel, &ExitChannel);
-  table.Add(vycmd::kSetChannelInfo, &SetChannelInfo);
-  table.Add(vycmd::kGetChannelInfo, &GetChannelInfo);
-  table.Add(vycmd::kSetChannelNotice, &SetChannelNotice);
-  table.Add(vycmd::kGetChannelNotice, &GetChannelNotice);
-  table.Add(vycmd::kSetUserInfo, &SetUserInfo);
-  table.Add(vycmd::kGetUserInfo2, &GetUserInfo);
-  table.Add(vycmd::kGetChannelManager, &GetChannelManager);
-  table.Add(vycmd::kSetChannelManageUserInfo, &SetChannelManageUserInfo);
-  table.Add(vycmd::kSetChannelBlackList, &SetChannelBlackList);
-  table.Add(vycmd::kGetChannelBlackList, &GetChannelBlackList);
-  table.Add(vycmd::kSetUserBlackList, &SetUserBlackList);
-  table.Add(vycmd::kGetUserBlackList, &GetUserBlackList);
-  table.Add(vycmd::kSetCollectionUserChannel, &SetCollectionUserChannel);
-  table.Add(vycmd::kGetCollectionUserChannel, &GetCollectionUserChannel);
-  table.Add(vycmd::kGetOnlineUserInfo, &GetOnlineUsers<false>);
-  table.Add(vycmd::kGetOnlineRobotInfo, &GetOnlineUsers<true>);
-  table.Add(vycmd::kGetVisitRecord, &GetVisitRecord);
-  table.Add(vycmd::kGetChannelUnionList, &GetChannelUnionList);
-  table.Add(vycmd::kSetLiveNotifyMe, &SetLiveNotifyMe);
-  table.Add(vycmd::kGetAmusementTask, &GetAmusementTask);
-  table.Add(vycmd::kSetAmusementTaskFlower, &SetAmusementTaskFlower);
-  table.Add(vycmd::kSetAmusementTaskHeart, &SetAmusementTaskHeart);
+  table.Add(vycmd::kEnterChannel, Switched(vycmd::kEnterChannel, &EnterChannel));
+  table.Add(vycmd::kExitChannel, Switched(vycmd::kExitChannel, &ExitChannel));
+  table.Add(vycmd::kSetChannelInfo, Switched(vycmd::kSetChannelInfo, &SetChannelInfo));
+  table.Add(vycmd::kGetChannelInfo, Switched(vycmd::kGetChannelInfo, &GetChannelInfo));
+  table.Add(vycmd::kSetChannelNotice, Switched(vycmd::kSetChannelNotice, &SetChannelNotice));
+  table.Add(vycmd::kGetChannelNotice, Switched(vycmd::kGetChannelNotice, &GetChannelNotice));
+  table.Add(vycmd::kSetUserInfo, Switched(vycmd::kSetUserInfo, &SetUserInfo));
+  table.Add(vycmd::kGetUserInfo2, Switched(vycmd::kGetUserInfo2, &GetUserInfo));
+  table.Add(vycmd::kGetChannelManager, Switched(vycmd::kGetChannelManager, &GetChannelManager));
+  table.Add(vycmd::kSetChannelManageUserInfo, Switched(vycmd::kSetChannelManageUserInfo, &SetChannelManageUserInfo));
+  table.Add(vycmd::kSetChannelBlackList, Switched(vycmd::kSetChannelBlackList, &SetChannelBlackList));
+  table.Add(vycmd::kGetChannelBlackList, Switched(vycmd::kGetChannelBlackList, &GetChannelBlackList));
+  table.Add(vycmd::kSetUserBlackList, Switched(vycmd::kSetUserBlackList, &SetUserBlackList));
+  table.Add(vycmd::kGetUserBlackList, Switched(vycmd::kGetUserBlackList, &GetUserBlackList));
+  table.Add(vycmd::kSetCollectionUserChannel, Switched(vycmd::kSetCollectionUserChannel, &SetCollectionUserChannel));
+  table.Add(vycmd::kGetCollectionUserChannel, Switched(vycmd::kGetCollectionUserChannel, &GetCollectionUserChannel));
+  table.Add(vycmd::kGetOnlineUserInfo, Switched(vycmd::kGetOnlineUserInfo, &GetOnlineUsers<false>));
+  table.Add(vycmd::kGetOnlineRobotInfo, Switched(vycmd::kGetOnlineRobotInfo, &GetOnlineUsers<true>));
+  table.Add(vycmd::kGetVisitRecord, Switched(vycmd::kGetVisitRecord, &GetVisitRecord));
+  table.Add(vycmd::kGetChannelUnionList, Switched(vycmd::kGetChannelUnionList, &GetChannelUnionList));
+  table.Add(vycmd::kSetLiveNotifyMe, Switched(vycmd::kSetLiveNotifyMe, &SetLiveNotifyMe));
+  table.Add(vycmd::kGetAmusementTask, Switched(vycmd::kGetAmusementTask, &GetAmusementTask));
+  table.Add(vycmd::kSetAmusementTaskFlower, Switched(vycmd::kSetAmusementTaskFlower, &SetAmusementTaskFlower));
+  table.Add(vycmd::kSetAmusementTaskHeart, Switched(vycmd::kSetAmusementTaskHeart, &SetAmusementTaskHeart));
 }
 
 const FeatureRegistration kRoomChannels(Server::kTerminalAccess, &AddRoomChannelCommands);

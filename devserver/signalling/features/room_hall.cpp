@@ -39,6 +39,67 @@ void SetBalance(UserDirectory& directory, uint64_t user_id, uint32_t currency, d
       [&](DirectoryData& data) { data.Extension<RoomHall>().users[user_id].balances[currency] = amount; });
 }
 
+namespace {
+
+template <typename F>
+void WithRoomSetUp(UserDirectory& directory, uint64_t channel_id, F&& f) {
+  directory.With([&](DirectoryData& data) {
+    if (Room* room = data.Extension<RoomHall>().FindRoom(channel_id)) f(*room);
+  });
+}
+
+}  // namespace
+
+void ScriptEnterStatuses(UserDirectory& directory, uint64_t channel_id, std::vector<uint16_t> statuses) {
+  WithRoomSetUp(directory, channel_id, [&](Room& room) { room.enter_statuses = std::move(statuses); });
+}
+
+void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, uint64_t first_mic) {
+  WithRoomSetUp(directory, channel_id, [&](Room& room) {
+    room.queue_mode = mode;
+    room.first_mic = first_mic;
+  });
+}
+
+void BanFromRoom(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, const std::string& why) {
+  WithRoomSetUp(directory, channel_id, [&](Room& room) { room.black_list[user_id] = why; });
+}
+
+void SetOversizedBlackListPages(UserDirectory& directory, uint64_t channel_id, bool oversized) {
+  WithRoomSetUp(directory, channel_id, [&](Room& room) { room.oversized_black_list_pages = oversized; });
+}
+
+void SetCommandSwitch(UserDirectory& directory, uint16_t command, CommandSwitch behaviour) {
+  directory.With([&](DirectoryData& data) { data.Extension<RoomHall>().command_switches[command] = behaviour; });
+}
+
+CommandHandler Switched(uint16_t command, CommandHandler handler) {
+  return [command, handler = std::move(handler)](Exchange& exchange) {
+    const CommandSwitch behaviour = WithHall(exchange, [&](DirectoryData&, RoomHall& hall) {
+      const auto found = hall.command_switches.find(command);
+      return found == hall.command_switches.end() ? CommandSwitch{} : found->second;
+    });
+    if (behaviour.silent) return;
+    if (behaviour.status != 0) {
+      exchange.AnswerStatus(behaviour.status);
+      return;
+    }
+    handler(exchange);
+  };
+}
+
+std::string ChannelDocument(const Room& room) {
+  if (!room.settings.empty()) return room.settings;
+  const std::string id = std::to_string(room.channel_id);
+  return R"({"ChannelInfo":{"ChannelId":")" + id + R"(","ChannelName":")" + room.name +
+         R"(","ChannelType":"1","HeaderPicId":""},"ChannelMicTime":"300","ChannelWelCome":"",)"
+         R"("userinitiator":")" + std::to_string(room.anchor) +
+         R"(","channelsetup":{"channellimitchatspeedisclock":"0","channellimitchatspeedeffect":"0",)"
+         R"("channellimitchatspeedtime":"0","memberlimit":{"channelforbidvisitorfreemic":"0",)"
+         R"("channelforbidvisitorprivatechat":"0","channellimitmambertype":"0",)"
+         R"("channelvisitorsendtextlength":"0","channelforbidpower":"0"}}})";
+}
+
 RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t type,
                         const google::protobuf::MessageLite& event) {
   return RoomEvent{channel_id, from_user_id, type, event.SerializePartialAsString()};
@@ -62,6 +123,9 @@ roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64
   info.set__channel_manage_level(static_cast<roomserver::manage_level>(hall.LevelOf(room, user_id)));
   info.set__anchor_type(user_id == room.anchor ? roomserver::anchor_default : roomserver::anchor_null);
   info.set__vip_level(hall.users[user_id].vip_level);
+  // The levels the client shows beside the user's name.
+  info.set__rear_light_icon(R"({"viplevel":")" + std::to_string(hall.users[user_id].vip_level) +
+                            R"(","noblelevel":"0","anchortype":")" + (user_id == room.anchor ? "1" : "0") + R"("})");
   if (const UserEntry* user = data.Find(user_id)) {
     info.set__calias(user->profile.nick_name);
     info.set__vyid(user->profile.vy_number);

@@ -73,6 +73,14 @@ struct Room {
   uint64_t live_since = 0;  // seconds
   uint64_t linked_user = 0;
   std::set<uint64_t> live_notify;  // users who asked to hear of the anchor's shows
+  // What the client sees of the microphone: its mode (0 free, 1 chairman, 2 queue) and the
+  // first microphone's user when the queue is empty.
+  int32_t queue_mode = 2;
+  uint64_t first_mic = 0;
+  // Scripted answers: the statuses of the next enter requests, in turn (200 when none is
+  // left), and black-list pages one entry longer than asked for.
+  std::vector<uint16_t> enter_statuses;
+  bool oversized_black_list_pages = false;
 };
 
 // What a user keeps across rooms.
@@ -86,6 +94,13 @@ struct RoomUser {
   uint32_t vip_level = 0;
 };
 
+// What a room command does instead of its work: nothing at all (no answer, the client's
+// time-out ends it), or an answer with a refusing status.
+struct CommandSwitch {
+  bool silent = false;
+  uint16_t status = 0;  // not 0: answered with this status
+};
+
 struct RoomHall {
   RoomHall();
 
@@ -94,6 +109,7 @@ struct RoomHall {
   std::map<uint32_t, Gift> gifts;
   std::map<std::string, RedPack> red_packs;
   uint64_t next_red_pack = 1;
+  std::map<uint16_t, CommandSwitch> command_switches;  // by command number
 
   Room* FindRoom(uint64_t channel_id);
   // The user's level in the room: owner, manager level or visitor.
@@ -109,6 +125,17 @@ struct RoomSetup {
 };
 void AddRoom(UserDirectory& directory, const RoomSetup& setup);
 void SetBalance(UserDirectory& directory, uint64_t user_id, uint32_t currency, double amount);
+// Scripting of a room's answers and of room commands, from any thread.
+void ScriptEnterStatuses(UserDirectory& directory, uint64_t channel_id, std::vector<uint16_t> statuses);
+void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, uint64_t first_mic);
+void BanFromRoom(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, const std::string& why);
+void SetOversizedBlackListPages(UserDirectory& directory, uint64_t channel_id, bool oversized);
+void SetCommandSwitch(UserDirectory& directory, uint16_t command, CommandSwitch behaviour);
+// A room command's handler under its switch.
+CommandHandler Switched(uint16_t command, CommandHandler handler);
+
+// The channel's settings document as the client reads it, when the room has none of its own.
+std::string ChannelDocument(const Room& room);
 
 // An event of a room: its group message type and the serialized room message.
 struct RoomEvent {

@@ -447,21 +447,21 @@ void GetRedPackList(Exchange& exchange) {
 }
 
 void AddRoomLiveCommands(CommandTable& table) {
-  table.Add(vycmd::kStartLive, &StartLive);
-  table.Add(vycmd::kStopLive, &StopLive);
-  table.Add(vycmd::kLinkUser, &LinkUser);
-  table.Add(vycmd::kLinkAnchor, &LinkAnchor);
-  table.Add(vycmd::kRejectLink, &RejectLink);
-  table.Add(vycmd::kAcceptLink, &AcceptLink);
-  table.Add(vycmd::kCancelLink, &CancelLink);
-  table.Add(vycmd::kLiveState, &LiveState);
-  table.Add(vycmd::kLiveStatisticsInfo, &LiveStatistics);
-  table.Add(vycmd::kGetRulesConfig, &GetRulesConfig);
-  table.Add(vycmd::kSendRedPack, &SendRedPack);
-  table.Add(vycmd::kGrabRedPack, &GrabRedPack);
-  table.Add(vycmd::kOpenRedPack, &OpenRedPack);
-  table.Add(vycmd::kGetRedPackLuckyList, &GetRedPackLuckyList);
-  table.Add(vycmd::kGetRedPackList, &GetRedPackList);
+  table.Add(vycmd::kStartLive, Switched(vycmd::kStartLive, &StartLive));
+  table.Add(vycmd::kStopLive, Switched(vycmd::kStopLive, &StopLive));
+  table.Add(vycmd::kLinkUser, Switched(vycmd::kLinkUser, &LinkUser));
+  table.Add(vycmd::kLinkAnchor, Switched(vycmd::kLinkAnchor, &LinkAnchor));
+  table.Add(vycmd::kRejectLink, Switched(vycmd::kRejectLink, &RejectLink));
+  table.Add(vycmd::kAcceptLink, Switched(vycmd::kAcceptLink, &AcceptLink));
+  table.Add(vycmd::kCancelLink, Switched(vycmd::kCancelLink, &CancelLink));
+  table.Add(vycmd::kLiveState, Switched(vycmd::kLiveState, &LiveState));
+  table.Add(vycmd::kLiveStatisticsInfo, Switched(vycmd::kLiveStatisticsInfo, &LiveStatistics));
+  table.Add(vycmd::kGetRulesConfig, Switched(vycmd::kGetRulesConfig, &GetRulesConfig));
+  table.Add(vycmd::kSendRedPack, Switched(vycmd::kSendRedPack, &SendRedPack));
+  table.Add(vycmd::kGrabRedPack, Switched(vycmd::kGrabRedPack, &GrabRedPack));
+  table.Add(vycmd::kOpenRedPack, Switched(vycmd::kOpenRedPack, &OpenRedPack));
+  table.Add(vycmd::kGetRedPackLuckyList, Switched(vycmd::kGetRedPackLuckyList, &GetRedPackLuckyList));
+  table.Add(vycmd::kGetRedPackList, Switched(vycmd::kGetRedPackList, &GetRedPackList));
 }
 
 const FeatureRegistration kRoomLive(Server::kTerminalAccess, &AddRoomLiveCommands);

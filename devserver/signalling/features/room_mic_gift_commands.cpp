@@ -38,8 +38,19 @@ constexpr uint64_t kLimitMessages = 1;
 constexpr uint64_t kRemove = 0;
 
 constexpr char kCarConfig[] = R"({"cars":[{"id":1,"name":"Scooter"},{"id":2,"name":"Limousine"}]})";
+// The permission document: by management level, VIP level, noble level and anchor type, the
+// functions each may use.
 constexpr char kControlDocument[] =
-    R"({"levels":[{"level":6,"functions":[1,2,3,4]},{"level":3,"functions":[1,2]}]})";
+    R"({"AllVest":{"Vest":[{"id":"0","icon":"","level":"0","name":"visitor","functionlist":"[\"1\"]"},)"
+    R"({"id":"1","icon":"","level":"1","name":"member","functionlist":"[\"1\",\"2\"]"},)"
+    R"({"id":"2","icon":"","level":"2","name":"member","functionlist":"[\"1\",\"2\"]"},)"
+    R"({"id":"3","icon":"","level":"3","name":"manager","functionlist":"[\"1\",\"2\",\"3\"]"},)"
+    R"({"id":"4","icon":"","level":"4","name":"manager","functionlist":"[\"1\",\"2\",\"3\",\"4\"]"},)"
+    R"({"id":"5","icon":"","level":"5","name":"manager","functionlist":"[\"1\",\"2\",\"3\",\"4\"]"},)"
+    R"({"id":"6","icon":"","level":"6","name":"owner","functionlist":"[\"1\",\"2\",\"3\",\"4\",\"5\"]"}]},)"
+    R"("AllVip":{"Vip":[{"id":"1","name":"vip1","functionlist":"1,6"},{"id":"2","name":"vip2","functionlist":"1,6,7"}]},)"
+    R"("AllNoble":{"Noble":[{"id":"1","name":"knight","functionlist":"8"}]},)"
+    R"("AllAnchor":{"Anchor":[{"id":"0","name":"none","functionlist":""},{"id":"1","name":"anchor","functionlist":"9"}]}})";
 
 template <typename Message>
 void FillMicUsers(DirectoryData& data, const Room& room, Message& message) {
@@ -165,11 +176,15 @@ void GetMicStateInfo(Exchange& exchange) {
   const uint16_t status =
       WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
         answer.set__channel_id(room.channel_id);
-        answer.set__current_mic_mode(room.mic_mode);
+        answer.set__current_mic_mode(room.queue_mode);
         answer.set__current_link_mic_mode(room.linked_user != 0);
         answer.set__control_mic_state(room.mic_mode == rs::control_mic_mode);
         answer.set__forbid_mic_state(room.mic_mode == rs::forbid_mic_mode);
-        if (!room.mic_queue.empty()) answer.set__current_first_up_mic_id(room.mic_queue.front());
+        const uint64_t first = room.mic_queue.empty() ? room.first_mic : room.mic_queue.front();
+        if (first != 0) {
+          answer.set__current_first_up_mic_id(first);
+          answer.set__first_id_media_state(3);  // video and audio
+        }
         answer.set__current_link_mic_id(room.linked_user);
         for (const uint64_t user : room.free_voice) answer.add__current_speech_id(user);
         return kStatusOk;
@@ -735,39 +750,39 @@ void AnchorHeartbeat(Exchange& exchange) {
 }
 
 void AddRoomMicGiftCommands(CommandTable& table) {
-  table.Add(vycmd::kControlMicQueue, &ControlMicQueue);
-  table.Add(vycmd::kControlMenuMic, &ControlMenuMic);
-  table.Add(vycmd::kGetMicUserList, &GetMicUserList);
-  table.Add(vycmd::kGetMicStateInfo, &GetMicStateInfo);
-  table.Add(vycmd::kGetFreeVoiceUserList, &GetFreeVoiceUserList);
-  table.Add(vycmd::kRequestFreeVoice, &RequestFreeVoice);
-  table.Add(vycmd::kSendGift, &SendGift);
-  table.Add(vycmd::kQueryAccountBalance, &QueryAccountBalance);
-  table.Add(vycmd::kGetVipUsers, &GetVipUsers);
-  table.Add(vycmd::kGetExpendTopUser, &GetExpendTopUser);
-  table.Add(vycmd::kGetSupportTeams, &GetSupportTeams);
-  table.Add(vycmd::kGetIntimate, &GetIntimate);
-  table.Add(vycmd::kGetAnchorInfo, &GetAnchorInfo);
-  table.Add(vycmd::kGetGift, &GetGift);
-  table.Add(vycmd::kGetGlobalGiftConf, &GetGlobalGiftConf);
-  table.Add(vycmd::kGetGlobalGiftInfo, &GetGlobalGiftInfo);
-  table.Add(vycmd::kGetCarConfig, &GetCarConfig);
-  table.Add(vycmd::kGetControlGlobal, &GetControlGlobal);
-  table.Add(vycmd::kGetLevelControlVest, &GetLevelControlVest);
-  table.Add(vycmd::kGetLevelControlVip, &GetLevelControlVip);
-  table.Add(vycmd::kGetLevelControlNoble, &GetLevelControlNoble);
-  table.Add(vycmd::kGetLevelControlAnchor, &GetLevelControlAnchor);
-  table.Add(vycmd::kGetLiveAnchorList, &GetLiveAnchorList);
-  table.Add(vycmd::kKickChannelUser, &KickChannelUser);
-  table.Add(vycmd::kSetBroadcast, &SetBroadcast);
-  table.Add(vycmd::kShoutTrumpet, &ShoutTrumpet);
-  table.Add(vycmd::kNotifyLiveStart, &NotifyLiveStart);
-  table.Add(vycmd::kGetChannelLimitUserList, &GetChannelLimitUserList);
-  table.Add(vycmd::kSetChannelLimitUser, &SetChannelLimitUser);
-  table.Add(vycmd::kGetChannelWriteLimit, &GetChannelWriteLimit);
-  table.Add(vycmd::kSetChannelWriteLimit, &SetChannelWriteLimit);
-  table.Add(vycmd::kUserQuitUnion, &UserQuitUnion);
-  table.Add(vycmd::kAnchorHeartbeat, &AnchorHeartbeat);
+  table.Add(vycmd::kControlMicQueue, Switched(vycmd::kControlMicQueue, &ControlMicQueue));
+  table.Add(vycmd::kControlMenuMic, Switched(vycmd::kControlMenuMic, &ControlMenuMic));
+  table.Add(vycmd::kGetMicUserList, Switched(vycmd::kGetMicUserList, &GetMicUserList));
+  table.Add(vycmd::kGetMicStateInfo, Switched(vycmd::kGetMicStateInfo, &GetMicStateInfo));
+  table.Add(vycmd::kGetFreeVoiceUserList, Switched(vycmd::kGetFreeVoiceUserList, &GetFreeVoiceUserList));
+  table.Add(vycmd::kRequestFreeVoice, Switched(vycmd::kRequestFreeVoice, &RequestFreeVoice));
+  table.Add(vycmd::kSendGift, Switched(vycmd::kSendGift, &SendGift));
+  table.Add(vycmd::kQueryAccountBalance, Switched(vycmd::kQueryAccountBalance, &QueryAccountBalance));
+  table.Add(vycmd::kGetVipUsers, Switched(vycmd::kGetVipUsers, &GetVipUsers));
+  table.Add(vycmd::kGetExpendTopUser, Switched(vycmd::kGetExpendTopUser, &GetExpendTopUser));
+  table.Add(vycmd::kGetSupportTeams, Switched(vycmd::kGetSupportTeams, &GetSupportTeams));
+  table.Add(vycmd::kGetIntimate, Switched(vycmd::kGetIntimate, &GetIntimate));
+  table.Add(vycmd::kGetAnchorInfo, Switched(vycmd::kGetAnchorInfo, &GetAnchorInfo));
+  table.Add(vycmd::kGetGift, Switched(vycmd::kGetGift, &GetGift));
+  table.Add(vycmd::kGetGlobalGiftConf, Switched(vycmd::kGetGlobalGiftConf, &GetGlobalGiftConf));
+  table.Add(vycmd::kGetGlobalGiftInfo, Switched(vycmd::kGetGlobalGiftInfo, &GetGlobalGiftInfo));
+  table.Add(vycmd::kGetCarConfig, Switched(vycmd::kGetCarConfig, &GetCarConfig));
+  table.Add(vycmd::kGetControlGlobal, Switched(vycmd::kGetControlGlobal, &GetControlGlobal));
+  table.Add(vycmd::kGetLevelControlVest, Switched(vycmd::kGetLevelControlVest, &GetLevelControlVest));
+  table.Add(vycmd::kGetLevelControlVip, Switched(vycmd::kGetLevelControlVip, &GetLevelControlVip));
+  table.Add(vycmd::kGetLevelControlNoble, Switched(vycmd::kGetLevelControlNoble, &GetLevelControlNoble));
+  table.Add(vycmd::kGetLevelControlAnchor, Switched(vycmd::kGetLevelControlAnchor, &GetLevelControlAnchor));
+  table.Add(vycmd::kGetLiveAnchorList, Switched(vycmd::kGetLiveAnchorList, &GetLiveAnchorList));
+  table.Add(vycmd::kKickChannelUser, Switched(vycmd::kKickChannelUser, &KickChannelUser));
+  table.Add(vycmd::kSetBroadcast, Switched(vycmd::kSetBroadcast, &SetBroadcast));
+  table.Add(vycmd::kShoutTrumpet, Switched(vycmd::kShoutTrumpet, &ShoutTrumpet));
+  table.Add(vycmd::kNotifyLiveStart, Switched(vycmd::kNotifyLiveStart, &NotifyLiveStart));
+  table.Add(vycmd::kGetChannelLimitUserList, Switched(vycmd::kGetChannelLimitUserList, &GetChannelLimitUserList));
+  table.Add(vycmd::kSetChannelLimitUser, Switched(vycmd::kSetChannelLimitUser, &SetChannelLimitUser));
+  table.Add(vycmd::kGetChannelWriteLimit, Switched(vycmd::kGetChannelWriteLimit, &GetChannelWriteLimit));
+  table.Add(vycmd::kSetChannelWriteLimit, Switched(vycmd::kSetChannelWriteLimit, &SetChannelWriteLimit));
+  table.Add(vycmd::kUserQuitUnion, Switched(vycmd::kUserQuitUnion, &UserQuitUnion));
+  table.Add(vycmd::kAnchorHeartbeat, Switched(vycmd::kAnchorHeartbeat, &AnchorHeartbeat));
 }
 
 const FeatureRegistration kRoomMicGifts(Server::kTerminalAccess, &AddRoomMicGiftCommands);

@@ -1,0 +1,258 @@
+// The room road end to end over loopback: Bob signs in through the facade's agents against the
+// stand-in signalling servers and HTTP API in this process and enters Alice's room; Alice and
+// Carol are clients speaking the frames themselves.
+#include "commands/command_table.h"
+#include "directory_profiles.h"
+#include "dorvant/agents/login_agent.h"
+#include "dorvant/agents/mic_mode_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/hubs/group_chat_sig_sender.h"
+#include "dorvant/vy_client.h"
+#include "http_stand_in.h"
+#include "qt_test_support.h"
+#include "raw_signalling_client.h"
+#include "roomserver.pb.h"
+#include "signalling/features/room_hall.h"
+#include "signalling/signalling_stand_in.h"
+#include "transport_harness.h"
+#include "webmule/webmule.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+namespace rs = roomserver;
+using vytest::RawSignallingClient;
+
+constexpr quint64 kAlice = 10001;
+constexpr quint64 kBob = 10002;
+constexpr quint64 kCarol = 10003;
+constexpr quint64 kRoom = 20001;
+
+std::string digestOf(const char* password) {
+  return QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+class RoomRoad : public testing::Test {
+ protected:
+  RoomRoad() {
+    testApp();
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
+    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
+    qputenv("VY_HALL_STANDIN_RECORD", QDir(home_.path()).filePath("hall.txt").toUtf8());
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", VY_HALL_STANDIN);
+
+    vytest::DriveAgentsByHand();
+    addUser(kAlice, "alice", "Alice");
+    addUser(kBob, "bob", "Bob");
+    addUser(kCarol, "carol", "Carol");
+    devserver::AddRoom(service_.directory(), {kRoom, kAlice, "Alice's stage", 801});
+    devserver::SetMicState(service_.directory(), kRoom, 2, kAlice);
+    service_.Start();
+    devserver::ServeDirectoryCards(http_, service_.directory());
+    EXPECT_GT(http_.start(), 0);
+    http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
+    http_.setMediaAddress("127.0.0.1", 9700);
+    const QString base = QString::fromStdString(http_.baseUrl());
+    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
+                                         base + "/balance"});
+    VyClient::instance()->initConnect();
+    room_ = VyClient::instance()->getRoomAgent();
+  }
+
+  ~RoomRoad() override { http_.stop(); }
+
+  void addUser(quint64 id, const std::string& account, const std::string& nick) {
+    devserver::UserProfile profile;
+    profile.user_id = id;
+    profile.vy_number = 880000 + id % 100;
+    profile.account = account;
+    profile.password_digest = digestOf((account + "123").c_str());
+    profile.nick_name = nick;
+    service_.directory().AddUser(profile);
+  }
+
+  void bobSignsIn() {
+    LoginAgent* login = VyClient::instance()->getLoginAgent();
+    SignalRecorder answers(login, &LoginAgent::sig_loginResponse);
+    emit login->getLogIp("bob", "bob123", 0);
+    ASSERT_TRUE(answers.waitFor());
+    ASSERT_EQ(std::get<0>(answers.last()).nResult, 0) << std::get<0>(answers.last()).strResultMsg;
+    // The sign-in asks for the permission table; the room agent keeps it.
+    ASSERT_TRUE(waitUntil([&] { return room_->hasAuthority(AuthorityVest, 6, 5); }));
+  }
+
+  // Bob enters, and is subscribed to the room's two groups.
+  void bobEnters() {
+    SignalRecorder entered(room_, &RoomAgent::sig_enterChannle);
+    SignalRecorder subscribed(GroupChatSigSender::instance(), &GroupChatSigSender::sig_onRegisterInterestedGroups);
+    emit room_->enterChannel(kRoom);
+    ASSERT_TRUE(entered.waitFor());
+    ASSERT_TRUE(subscribed.waitFor(2));
+  }
+
+  // What the microphone agent of the room was told, read on the agent's thread.
+  QStringList micCalls() {
+    QStringList calls;
+    QMetaObject::invokeMethod(
+        room_, [&] { calls = room_->micModeAgent() != nullptr ? room_->micModeAgent()->calls() : QStringList(); },
+        Qt::BlockingQueuedConnection);
+    return calls;
+  }
+
+  // A raw client in the room, subscribed to its group.
+  std::unique_ptr<RawSignallingClient> joins(quint64 user, const char* account) {
+    auto client = std::make_unique<RawSignallingClient>(service_.tas().port(), service_.mts().port());
+    EXPECT_TRUE(client->SignIn(account, digestOf((std::string(account) + "123").c_str())));
+    rs::enter_info enter;
+    enter.set__uid(user);
+    enter.set__channel_id(kRoom);
+    enter.set__cmd(rs::platform_pc);
+    const auto answer = client->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, enter);
+    EXPECT_TRUE(answer && answer->status == 200);
+    return client;
+  }
+
+  void expectTip(SignalRecorder<QString>& tips, std::size_t count, const QString& text) {
+    ASSERT_TRUE(tips.waitFor(count)) << text;
+    EXPECT_EQ(std::get<0>(tips.last()), text);
+  }
+
+  QTemporaryDir home_;
+  devserver::SignallingStandIn service_;
+  devserver::HttpStandIn http_;
+  RoomAgent* room_ = nullptr;
+};
+
+TEST_F(RoomRoad, BobEntersAlicesRoomGetsItsDataAndTheMicrophoneAndLeaves) {
+  bobSignsIn();
+  SignalRecorder card(room_, &RoomAgent::sig_updateShowActUserInfo);
+  SignalRecorder settings(room_, &RoomAgent::sig_onGetChannelInfo);
+  SignalRecorder anchor(room_, &RoomAgent::sig_updateShowActAnchorInfo);
+  SignalRecorder gifts(room_, &RoomAgent::sig_onGetGift);
+  bobEnters();
+  EXPECT_TRUE(room_->isInRoom());
+
+  ASSERT_TRUE(card.waitFor());
+  const SHOW_USER_INFO bob = std::get<0>(card.last()).value<SHOW_USER_INFO>();
+  EXPECT_EQ(bob.nickName, QStringLiteral("Bob"));
+  EXPECT_EQ(bob.manageLevel, 0);
+  EXPECT_EQ(bob.anchorType, 0);  // the rear-light document names no anchor
+
+  ASSERT_TRUE(settings.waitFor());
+  const ChannelInfoAndSet room = std::get<0>(settings.last());
+  EXPECT_EQ(room.channelName, QStringLiteral("Alice's stage"));
+  EXPECT_EQ(room.userInitiator, kAlice);
+  EXPECT_EQ(room.micTime, 300);
+  ASSERT_TRUE(gifts.waitFor());
+  EXPECT_TRUE(std::get<0>(gifts.last()).contains(QStringLiteral("Rose")));
+
+  // The microphone state names Alice on the first microphone in queue mode.
+  ASSERT_TRUE(anchor.waitFor());
+  EXPECT_EQ(std::get<0>(anchor.last()).value<ANCHOR_INFO>().anchorId, kAlice);
+  ASSERT_TRUE(waitUntil([&] { return micCalls().contains(QStringLiteral("connAVSrv 127.0.0.1:9700 mode 2")); }));
+  EXPECT_EQ(micCalls().mid(0, 5), (QStringList{"saveHostWnd", "saveLinkerWnd", "saveGroupChatWnd",
+                                               "saveAVSrvIPPORT 127.0.0.1:9700", "saveMicVolumeWnd"}));
+
+  emit room_->setExitChannel(kBob, kRoom, kBob, 0);
+  ASSERT_TRUE(waitUntil([&] { return micCalls().contains(QStringLiteral("slot_closeRoom 20001")); }));
+  EXPECT_FALSE(room_->isInRoom());
+  // Entering again connects the media again.
+  bobEnters();
+  ASSERT_TRUE(waitUntil([&] {
+    const QStringList calls = micCalls();
+    return !calls.isEmpty() && calls.last() == QStringLiteral("connAVSrv 127.0.0.1:9700 mode 2");
+  }));
+}
+
+TEST_F(RoomRoad, EachWayOfNotGettingInEndsWithItsText) {
+  bobSignsIn();
+  SignalRecorder tips(room_, &RoomAgent::sig_tipContent);
+  SignalRecorder forbidden(room_, &RoomAgent::sig_forbidEnterRoom);
+  SignalRecorder entered(room_, &RoomAgent::sig_enterChannelSucced);
+  const QString failed = QStringLiteral("进入频道失败！");
+
+  devserver::ScriptEnterStatuses(service_.directory(), kRoom, {405, 500});
+  emit room_->enterChannel(kRoom);
+  expectTip(tips, 1, QStringLiteral("频道人数已满，不能进入，如有疑问，请联系Vy客服！"));
+  emit room_->enterChannel(kRoom);
+  expectTip(tips, 2, failed);
+
+  // A page longer than asked for.
+  devserver::SetOversizedBlackListPages(service_.directory(), kRoom, true);
+  emit room_->enterChannel(kRoom);
+  expectTip(tips, 3, failed);
+  devserver::SetOversizedBlackListPages(service_.directory(), kRoom, false);
+
+  // 203 others on the black list: two pages, then in.
+  for (quint64 other = 1; other <= 203; ++other) devserver::BanFromRoom(service_.directory(), kRoom, 60000 + other, "x");
+  emit room_->enterChannel(kRoom);
+  ASSERT_TRUE(entered.waitFor());
+  emit room_->setExitChannel(kBob, kRoom, kBob, 0);
+
+  // Bob himself on the list.
+  devserver::BanFromRoom(service_.directory(), kRoom, kBob, "spam");
+  emit room_->enterChannel(kRoom);
+  ASSERT_TRUE(forbidden.waitFor());
+  expectTip(tips, 4, QStringLiteral("您被封了ID，暂时不能进入此频道，请联系频道管理员！"));
+  CHANNEL_INFO channel;
+  room_->getCurrentChannelInfo(channel);
+  EXPECT_EQ(channel.channelId, 0u);
+}
+
+TEST_F(RoomRoad, AnEnterRequestThatIsNeverAnsweredEndsWithTheFailureText) {
+  bobSignsIn();
+  SignalRecorder tips(room_, &RoomAgent::sig_tipContent);
+  devserver::SetCommandSwitch(service_.directory(), vycmd::kEnterChannel, {true, 0});
+  emit room_->enterChannel(kRoom);
+  // The black-list page is answered at once; the enter request then waits out the client's
+  // time-out on its hand-driven tick.
+  ASSERT_TRUE(waitUntil([&] {
+    vytest::FakeTick::Advance(500);
+    return tips.count() >= 1;
+  }));
+  EXPECT_EQ(std::get<0>(tips.last()), QStringLiteral("进入频道失败！"));
+}
+
+TEST_F(RoomRoad, AlicesChangesReachBob) {
+  bobSignsIn();
+  auto alice = joins(kAlice, "alice");
+  bobEnters();
+  SignalRecorder audience(room_, &RoomAgent::sig_audienceLeave);
+  auto carol = joins(kCarol, "carol");
+  SHOW_USER_INFO listed;
+  ASSERT_TRUE(waitUntil([&] { return room_->getAudienceInfo(listed, kCarol); }));
+  EXPECT_EQ(listed.nickName, QStringLiteral("Carol"));
+
+  SignalRecorder limits(room_, &RoomAgent::sig_onNotifySetChannelWriteLimit);
+  rs::channel_typewriting limit;
+  limit.set__uid(kAlice);
+  limit.set__channelid(kRoom);
+  limit.set__operator_opt(2);
+  ASSERT_TRUE(alice->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelWriteLimit, limit));
+  ASSERT_TRUE(limits.waitFor());
+  EXPECT_EQ(limits.last(), std::make_tuple(quint64(kAlice), quint64(2)));
+  EXPECT_EQ(room_->getCurrentChnlLimit(), 2);
+
+  SignalRecorder kicks(room_, &RoomAgent::sig_showPublicKickUserTip);
+  rs::kick_channel_user kick;
+  kick.set__uid(kCarol);
+  kick.set__operator_uid(kAlice);
+  kick.set__channel_id(kRoom);
+  kick.set__duration(600);
+  kick.set__reason("spam");
+  ASSERT_TRUE(alice->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kKickChannelUser, kick));
+  ASSERT_TRUE(kicks.waitFor());
+  EXPECT_EQ(std::get<3>(kicks.last()), QStringLiteral("spam"));
+  ASSERT_TRUE(audience.waitFor());
+  EXPECT_EQ(std::get<0>(audience.last()), kCarol);
+  EXPECT_FALSE(room_->getAudienceInfo(listed, kCarol));
+}
+
+}  // namespace
