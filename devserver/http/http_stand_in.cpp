@@ -196,6 +196,7 @@ void HttpStandIn::installRoutes() {
   };
   s.Get(R"(/file/download/(.+))", download);
   installHallRoutes();
+  installRoomRoutes();
 
   s.Get("/live/user/info", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;

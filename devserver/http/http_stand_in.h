@@ -22,6 +22,8 @@
 //   hall pages:  GET  /index/roomlist (the hot page), /hall/<name> (category pages),
 //                /live/Indexroom/seek?keyes=.. (search) -> one HTML page with a channel link,
 //                a plain link, file: and custom-scheme links and a link to another host
+//   room data:   room_routes.cpp: a channel's row, video backgrounds, gift configuration,
+//                favourites, search, managers, short numbers, shows; effect-only requests
 // Each route group can be switched to a failure answer. All members are thread-safe.
 #pragma once
 
@@ -45,7 +47,7 @@ struct Response;
 namespace devserver {
 
 // ProfileEdit (both edits) and HeadUpload fail on their own switch or on UserData's.
-enum class Route { LoginAddress, MediaAddress, Upload, Download, UserData, ProfileEdit, HeadUpload };
+enum class Route { LoginAddress, MediaAddress, Upload, Download, UserData, ProfileEdit, HeadUpload, RoomData };
 
 enum class HallDocument { ChannelLabels, ChannelHistory };
 
@@ -126,6 +128,7 @@ class HttpStandIn {
   bool failedUserData(Route route, httplib::Response& response);
   std::string storeUpload(const std::string& fileName, const std::string& bytes);
   void installHallRoutes();
+  void installRoomRoutes();  // room_routes.cpp
   void serveImage(const httplib::Request& request, httplib::Response& response);
 
   std::unique_ptr<httplib::Server> server_;

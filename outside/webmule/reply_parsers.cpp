@@ -114,6 +114,59 @@ std::optional<QStringList> textList(const QByteArray& body) {
   return texts;
 }
 
+std::optional<ShortChannelIdInfo> shortChannelId(const QByteArray& body) {
+  const auto object = successObject(body);
+  if (!object) return std::nullopt;
+  ShortChannelIdInfo info;
+  info.channelId = idOf(object->value(QLatin1String("channelid")));
+  info.shortId = static_cast<int>(numberOf(object->value(QLatin1String("shortid"))));
+  return info;
+}
+
+// Each object of the answer's list made into an entry.
+template <typename Entry, typename Make>
+std::optional<QList<Entry>> entriesOf(const QByteArray& body, Make make) {
+  const auto list = listOf(body);
+  if (!list) return std::nullopt;
+  QList<Entry> entries;
+  for (const QJsonValue& value : *list) entries << make(value.toObject());
+  return entries;
+}
+
+std::optional<QList<ChannelManagerInfo>> channelManagers(const QByteArray& body) {
+  return entriesOf<ChannelManagerInfo>(body, [](const QJsonObject& item) {
+    ChannelManagerInfo manager;
+    manager.userId = idOf(item.value(QLatin1String("userid")));
+    manager.nickName = textOf(item.value(QLatin1String("nickname")));
+    manager.level = static_cast<int>(numberOf(item.value(QLatin1String("level"))));
+    manager.headerPicId = textOf(item.value(QLatin1String("headpic")));
+    return manager;
+  });
+}
+
+std::optional<QList<MovieDemandInfo>> movieDemands(const QByteArray& body) {
+  return entriesOf<MovieDemandInfo>(body, [](const QJsonObject& item) {
+    MovieDemandInfo movie;
+    movie.id = static_cast<int>(numberOf(item.value(QLatin1String("id"))));
+    movie.title = textOf(item.value(QLatin1String("title")));
+    movie.picture = textOf(item.value(QLatin1String("pic")));
+    movie.url = textOf(item.value(QLatin1String("url")));
+    return movie;
+  });
+}
+
+std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body) {
+  return entriesOf<LiveRecommendInfo>(body, [](const QJsonObject& item) {
+    LiveRecommendInfo show;
+    show.channelId = idOf(item.value(QLatin1String("channelid")));
+    show.anchorId = idOf(item.value(QLatin1String("anchorid")));
+    show.title = textOf(item.value(QLatin1String("title")));
+    show.picture = textOf(item.value(QLatin1String("pic")));
+    show.onlineCount = static_cast<int>(numberOf(item.value(QLatin1String("online"))));
+    return show;
+  });
+}
+
 std::optional<QList<qint64>> idList(const QByteArray& body) {
   const auto list = listOf(body);
   if (!list) return std::nullopt;

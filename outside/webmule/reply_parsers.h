@@ -39,6 +39,15 @@ std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body);
 // {"list": [texts]}
 std::optional<QStringList> textList(const QByteArray& body);
 
+// {"channelid", "shortid"}
+std::optional<ShortChannelIdInfo> shortChannelId(const QByteArray& body);
+// {"list": [{"userid", "nickname", "level", "headpic"}]}
+std::optional<QList<ChannelManagerInfo>> channelManagers(const QByteArray& body);
+// {"list": [{"id", "title", "pic", "url"}]}
+std::optional<QList<MovieDemandInfo>> movieDemands(const QByteArray& body);
+// {"list": [{"channelid", "anchorid", "title", "pic", "online"}]}
+std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body);
+
 // {"list": [ids as numbers or texts]}
 std::optional<QList<qint64>> idList(const QByteArray& body);
 

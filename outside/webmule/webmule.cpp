@@ -1,6 +1,7 @@
 #include "webmule/webmule.h"
 
 #include "webmule/http_res_sender.h"
+#include "gearbin/logger.h"
 #include "gearbin/net_transfer.h"
 #include "reply_parsers.h"
 
@@ -236,6 +237,161 @@ void Webmule::getGlobalGiftConfig() {
   NetTransfer::instance()->send(get(address(Endpoint::GiftCar, {})), [](const NetReply& reply) {
     if (const auto gifts = reply.ok ? ReplyParsers::codeNames(reply.body) : std::nullopt)
       emit HttpResSender::instance()->sig_onGetglobalGiftConfig(*gifts);
+  });
+}
+
+void Webmule::sendForEffect(Endpoint endpoint, const Params& params, const char* what) {
+  NetTransfer::instance()->send(get(address(endpoint, params)), [what](const NetReply& reply) {
+    if (!reply.ok || !ReplyParsers::successObject(reply.body))
+      Logger::instance()->LogError(QStringLiteral("Webmule: %1 was not taken").arg(QLatin1String(what)));
+  });
+}
+
+void Webmule::getMyFavChannelList(quint64 userId) {
+  const QUrl url = address(Endpoint::FavChannels, {{QStringLiteral("userid"), number(userId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetFavsChnlList(*rows);
+  });
+}
+
+void Webmule::getRecentChnlListIM(quint64 userId) {
+  const QUrl url = address(Endpoint::ChannelHistory, {{QStringLiteral("userid"), number(userId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetRecentChnlListForIM(*rows);
+  });
+}
+
+void Webmule::searchChannel(int type, const QString& text) {
+  const QUrl url =
+      address(Endpoint::SearchChannel, {{QStringLiteral("type"), QString::number(type)}, {QStringLiteral("key"), text}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_searchChannel(*rows);
+  });
+}
+
+void Webmule::getShortChanlIdInfo(quint64 channelId) {
+  const QUrl url = address(Endpoint::SearchChannelInfo, {{QStringLiteral("channelid"), number(channelId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (const auto info = reply.ok ? ReplyParsers::shortChannelId(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetShortChannelIdInfo(*info);
+  });
+}
+
+void Webmule::getChannelManagers(quint64 channelId) {
+  const QUrl url = address(Endpoint::ChannelManagers, {{QStringLiteral("channelid"), number(channelId)}});
+  NetTransfer::instance()->send(get(url), [channelId](const NetReply& reply) {
+    if (const auto managers = reply.ok ? ReplyParsers::channelManagers(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetChannelManagers(*managers, channelId);
+  });
+}
+
+void Webmule::uploadChannelCustomPhoto(quint64 channelId, const QByteArray& picture) {
+  NetRequest request = post(address(Endpoint::ChannelUploadPhoto, {}), {{QStringLiteral("channelid"), number(channelId)}});
+  request.uploadBytes = picture;
+  request.uploadName = QStringLiteral("channel.png");
+  NetTransfer::instance()->send(request, [channelId](const NetReply& reply) {
+    if (const auto name = reply.ok ? ReplyParsers::textMember(reply.body, "picName") : std::nullopt)
+      emit HttpResSender::instance()->sig_updateChannelCustomPhoto(channelId, *name);
+  });
+}
+
+void Webmule::getMovieDemand() {
+  NetTransfer::instance()->send(get(address(Endpoint::DemandExcellent, {})), [](const NetReply& reply) {
+    if (const auto movies = reply.ok ? ReplyParsers::movieDemands(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetMovieDemand(*movies);
+  });
+}
+
+void Webmule::getLiveRecommend() {
+  NetTransfer::instance()->send(get(address(Endpoint::IndexRoom, {})), [](const NetReply& reply) {
+    if (const auto shows = reply.ok ? ReplyParsers::liveRecommends(reply.body) : std::nullopt)
+      emit HttpResSender::instance()->sig_onGetLiveRecommend(*shows);
+  });
+}
+
+void Webmule::getRecentChnlList(quint64 userId) {
+  sendForEffect(Endpoint::ChannelHistory, {{QStringLiteral("userid"), number(userId)}}, "the recent channels");
+}
+
+void Webmule::clearRecentChnlList(quint64 userId) {
+  sendForEffect(Endpoint::ChannelHistory, {{QStringLiteral("userid"), number(userId)}, {QStringLiteral("op"), "clear"}},
+                "clearing the recent channels");
+}
+
+void Webmule::removeChnlFromRecent(quint64 userId, quint64 channelId) {
+  sendForEffect(Endpoint::ChannelHistory,
+                {{QStringLiteral("userid"), number(userId)},
+                 {QStringLiteral("channelid"), number(channelId)},
+                 {QStringLiteral("op"), "remove"}},
+                "removing a recent channel");
+}
+
+void Webmule::addCollectChannel(quint64 userId, quint64 channelId) {
+  sendForEffect(Endpoint::ChannelFav,
+                {{QStringLiteral("userid"), number(userId)},
+                 {QStringLiteral("channelid"), number(channelId)},
+                 {QStringLiteral("op"), "add"}},
+                "a new favourite");
+}
+
+void Webmule::removeCollectChannel(quint64 userId, quint64 channelId) {
+  sendForEffect(Endpoint::ChannelFav,
+                {{QStringLiteral("userid"), number(userId)},
+                 {QStringLiteral("channelid"), number(channelId)},
+                 {QStringLiteral("op"), "remove"}},
+                "removing a favourite");
+}
+
+void Webmule::modifyChnRemarkName(quint64 userId, quint64 channelId, const QString& remark) {
+  sendForEffect(Endpoint::ChannelModifyRemark,
+                {{QStringLiteral("userid"), number(userId)},
+                 {QStringLiteral("channelid"), number(channelId)},
+                 {QStringLiteral("remark"), remark},
+                 {QStringLiteral("kind"), "mine"}},
+                "a channel's remark");
+}
+
+void Webmule::modifyMyCollectRemarkName(quint64 userId, quint64 channelId, const QString& remark) {
+  sendForEffect(Endpoint::ChannelModifyRemark,
+                {{QStringLiteral("userid"), number(userId)},
+                 {QStringLiteral("channelid"), number(channelId)},
+                 {QStringLiteral("remark"), remark},
+                 {QStringLiteral("kind"), "fav"}},
+                "a favourite's remark");
+}
+
+void Webmule::uploadChannelSystemIcon(quint64 channelId, int iconIndex) {
+  sendForEffect(Endpoint::ChannelModifyPhoto,
+                {{QStringLiteral("channelid"), number(channelId)}, {QStringLiteral("icon"), QString::number(iconIndex)}},
+                "a channel's icon");
+}
+
+void Webmule::exitUnion(quint64 channelId) {
+  sendForEffect(Endpoint::ExitChannel, {{QStringLiteral("channelid"), number(channelId)}}, "leaving a union");
+}
+
+void Webmule::requestStartLive(quint64 channelId, int type) {
+  sendForEffect(Endpoint::MobileStartLive,
+                {{QStringLiteral("channelid"), number(channelId)}, {QStringLiteral("type"), QString::number(type)}},
+                "starting a show");
+}
+
+void Webmule::reportAnchor(quint64 channelId, quint64 reporterId, quint64 reportedId, int reportType,
+                           const QByteArray& evidence, int flag) {
+  NetRequest request = post(address(Endpoint::CommonDump, {}),
+                            {{QStringLiteral("channelid"), number(channelId)},
+                             {QStringLiteral("reporter"), number(reporterId)},
+                             {QStringLiteral("reported"), number(reportedId)},
+                             {QStringLiteral("type"), QString::number(reportType)},
+                             {QStringLiteral("flag"), QString::number(flag)}});
+  request.uploadBytes = evidence;
+  request.uploadName = QStringLiteral("evidence.png");
+  NetTransfer::instance()->send(request, [](const NetReply& reply) {
+    if (!reply.ok || !ReplyParsers::successObject(reply.body))
+      Logger::instance()->LogError(QStringLiteral("Webmule: a report was not taken"));
   });
 }
 

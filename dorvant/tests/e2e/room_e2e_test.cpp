@@ -66,7 +66,19 @@ class RoomRoad : public testing::Test {
     room_ = VyClient::instance()->getRoomAgent();
   }
 
-  ~RoomRoad() override { http_.stop(); }
+  // The process ends right after the test, while the signalling client's threads still run:
+  // every answer already asked for is awaited first, so none arrives during the exit.
+  ~RoomRoad() override {
+    if (signedIn_) {
+      SignalRecorder limits(room_, &RoomAgent::sig_onGetChannelLimitUserList);
+      SignalRecorder groups(GroupChatSigSender::instance(), &GroupChatSigSender::sig_onRegisterInterestedGroups);
+      emit room_->getChannelLimitUserList();  // the terminal access server answers in order
+      room_->SendMsg_RegisterInterestGroupIdRequest(kBob, 1, LiveNotifyGroup, kAlice);  // and the transfer server
+      EXPECT_TRUE(limits.waitFor() && groups.waitFor());
+      QMetaObject::invokeMethod(room_, [] {}, Qt::BlockingQueuedConnection);
+    }
+    http_.stop();
+  }
 
   void addUser(quint64 id, const std::string& account, const std::string& nick) {
     devserver::UserProfile profile;
@@ -86,6 +98,7 @@ class RoomRoad : public testing::Test {
     ASSERT_EQ(std::get<0>(answers.last()).nResult, 0) << std::get<0>(answers.last()).strResultMsg;
     // The sign-in asks for the permission table; the room agent keeps it.
     ASSERT_TRUE(waitUntil([&] { return room_->hasAuthority(AuthorityVest, 6, 5); }));
+    signedIn_ = true;
   }
 
   // Bob enters, and is subscribed to the room's two groups.
@@ -128,6 +141,7 @@ class RoomRoad : public testing::Test {
   devserver::SignallingStandIn service_;
   devserver::HttpStandIn http_;
   RoomAgent* room_ = nullptr;
+  bool signedIn_ = false;
 };
 
 TEST_F(RoomRoad, BobEntersAlicesRoomGetsItsDataAndTheMicrophoneAndLeaves) {

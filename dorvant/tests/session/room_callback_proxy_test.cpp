@@ -380,8 +380,9 @@ TEST_F(RoomProxy, ARedPacketForAllChannelsIsAnnouncedUnlessItsChannelIdHasNineCh
     ASSERT_EQ(notices.count(), c.announced == -1 ? 0u : 1u) << c.receivers;
     if (c.announced == -1) continue;
     EXPECT_EQ(std::get<0>(notices.last()).value<SendRedPackNotify>().group_id, c.groupId) << c.receivers;
-    if (c.announced == 1)
+    if (c.announced == 1) {
       EXPECT_EQ(std::get<0>(announcements.last()).value<ChannelNotifyInfo>().notice_type, QStringLiteral("RedPacket"));
+    }
   }
 }
 

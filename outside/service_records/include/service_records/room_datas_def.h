@@ -137,6 +137,37 @@ struct CHANLLISTCELLINFO {
   }
 };
 
+// A channel's short number, from the HTTP API.
+struct ShortChannelIdInfo {
+  quint64 channelId = 0;
+  int shortId = 0;
+};
+
+// A manager of a channel as the HTTP API lists them.
+struct ChannelManagerInfo {
+  quint64 userId = 0;
+  QString nickName;
+  int level = 0;
+  QString headerPicId;
+};
+
+// A recorded show offered on demand.
+struct MovieDemandInfo {
+  int id = 0;
+  QString title;
+  QString picture;
+  QString url;
+};
+
+// A live show the service recommends.
+struct LiveRecommendInfo {
+  quint64 channelId = 0;
+  quint64 anchorId = 0;
+  QString title;
+  QString picture;
+  int onlineCount = 0;
+};
+
 // One entry of the microphone queue.
 struct MicUserInfo {
   int spare = 0;
@@ -196,6 +227,10 @@ struct MicStateInfo {
 Q_DECLARE_METATYPE(CHANNEL_INFO)
 Q_DECLARE_METATYPE(ANCHOR_INFO)
 Q_DECLARE_METATYPE(CHANLLISTCELLINFO)
+Q_DECLARE_METATYPE(ShortChannelIdInfo)
+Q_DECLARE_METATYPE(ChannelManagerInfo)
+Q_DECLARE_METATYPE(MovieDemandInfo)
+Q_DECLARE_METATYPE(LiveRecommendInfo)
 Q_DECLARE_METATYPE(MicUserList)
 Q_DECLARE_METATYPE(MicIdList)
 Q_DECLARE_METATYPE(MicStateInfo)

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class HttpResSender : public QObject {
   Q_OBJECT
@@ -52,6 +53,17 @@ class HttpResSender : public QObject {
   void sig_updateVideoBackPics(QVariant pictures);
   void sig_onGetglobalGiftConfig(QMap<int, QString> gifts);
   void sig_getShareLive(QString url);
+  // Channel lists: the user's favourites, recent channels (for the main panel), a search.
+  void sig_onGetFavsChnlList(QList<CHANLLISTCELLINFO> channels);
+  void sig_onGetRecentChnlListForIM(QList<CHANLLISTCELLINFO> channels);
+  void sig_searchChannel(QList<CHANLLISTCELLINFO> channels);
+  void sig_onGetShortChannelIdInfo(ShortChannelIdInfo info);
+  void sig_onGetChannelManagers(QList<ChannelManagerInfo> managers, quint64 channelId);
+  void sig_updateChannelCustomPhoto(quint64 channelId, QString picName);
+  void sig_onGetMovieDemand(QList<MovieDemandInfo> movies);
+  void sig_onGetLiveRecommend(QList<LiveRecommendInfo> shows);
+  // A manager change told by the HTTP API (a QVariant holding the change, its code, its text).
+  void sig_onNotifySetChannelManager(QVariant res, int err_no, QString err_msg);
 
   // Uploads: the local path as given, the net file name (empty on failure), the peer or group id,
   // and 0 on success or the failure's code (the HTTP status, or -1 without one).

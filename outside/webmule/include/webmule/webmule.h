@@ -58,6 +58,30 @@ class Webmule {
   void getAnchorPic(quint64 anchorId);
   void getGlobalGiftConfig();
 
+  // Channel lists; each answers with its signal (see HttpResSender).
+  void getMyFavChannelList(quint64 userId);
+  void getRecentChnlListIM(quint64 userId);
+  void searchChannel(int type, const QString& text);
+  void getShortChanlIdInfo(quint64 channelId);
+  void getChannelManagers(quint64 channelId);
+  void uploadChannelCustomPhoto(quint64 channelId, const QByteArray& picture);
+  void getMovieDemand();
+  void getLiveRecommend();
+
+  // Requests sent for their effect on the service alone: nothing answers them.
+  void getRecentChnlList(quint64 userId);
+  void clearRecentChnlList(quint64 userId);
+  void removeChnlFromRecent(quint64 userId, quint64 channelId);
+  void addCollectChannel(quint64 userId, quint64 channelId);
+  void removeCollectChannel(quint64 userId, quint64 channelId);
+  void modifyChnRemarkName(quint64 userId, quint64 channelId, const QString& remark);
+  void modifyMyCollectRemarkName(quint64 userId, quint64 channelId, const QString& remark);
+  void uploadChannelSystemIcon(quint64 channelId, int iconIndex);
+  void exitUnion(quint64 channelId);
+  void requestStartLive(quint64 channelId, int type);
+  void reportAnchor(quint64 channelId, quint64 reporterId, quint64 reportedId, int reportType,
+                    const QByteArray& evidence, int flag);
+
   void postIMPeerPicFile(const QString& path, qint64 senderId, qint64 receiverId);
   void postIMPeerAudioFile(const QString& path, qint64 senderId, qint64 receiverId);
   void postIMGroupPicFile(const QString& path, qint64 userId, qint64 groupId);
@@ -72,6 +96,8 @@ class Webmule {
   // The endpoint's address with the session token (for the service's API) and params.
   QUrl address(Endpoint endpoint, const Params& params, bool withToken = true) const;
   void channelRow(quint64 channelId, quint64 userId, int type);
+  // A request whose answer only says whether the service took it; failures are logged.
+  void sendForEffect(Endpoint endpoint, const Params& params, const char* what);
   void postFile(UploadKind kind, const QString& path, qint64 senderId, qint64 targetId);
 
   mutable QMutex mutex_;

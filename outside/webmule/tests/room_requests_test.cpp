@@ -1,0 +1,93 @@
+// The room side's requests: each answer arrives as its signal with the stand-in's values, the
+// requests sent for their effect reach the service with their parameters, and a failing
+// route answers nothing.
+#include "webmule_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using devserver::Failure;
+using devserver::Route;
+
+TEST_F(WebmuleTest, RoomAnswersArriveAsTheirSignals) {
+  auto* sender = HttpResSender::instance();
+  SignalRecorder row(sender, &HttpResSender::sig_onGetChannelInfo);
+  SignalRecorder backgrounds(sender, &HttpResSender::sig_updateVideoBackPics);
+  SignalRecorder gifts(sender, &HttpResSender::sig_onGetglobalGiftConfig);
+  SignalRecorder favourites(sender, &HttpResSender::sig_onGetFavsChnlList);
+  SignalRecorder found(sender, &HttpResSender::sig_searchChannel);
+  SignalRecorder shortId(sender, &HttpResSender::sig_onGetShortChannelIdInfo);
+  SignalRecorder managers(sender, &HttpResSender::sig_onGetChannelManagers);
+  SignalRecorder photo(sender, &HttpResSender::sig_updateChannelCustomPhoto);
+  SignalRecorder movies(sender, &HttpResSender::sig_onGetMovieDemand);
+  SignalRecorder shows(sender, &HttpResSender::sig_onGetLiveRecommend);
+
+  Webmule* client = Webmule::instance();
+  client->getChannelInfoAddMyChannel(20001, 10002, 1);
+  client->getVideoBg(20001);
+  client->getGlobalGiftConfig();
+  client->getMyFavChannelList(10002);
+  client->searchChannel(1, QStringLiteral("舞"));
+  client->getShortChanlIdInfo(20001);
+  client->getChannelManagers(20001);
+  client->uploadChannelCustomPhoto(20001, QByteArray("png bytes"));
+  client->getMovieDemand();
+  client->getLiveRecommend();
+  ASSERT_TRUE(row.waitFor() && backgrounds.waitFor() && gifts.waitFor() && favourites.waitFor() && found.waitFor() &&
+              shortId.waitFor() && managers.waitFor() && photo.waitFor() && movies.waitFor() && shows.waitFor());
+
+  EXPECT_EQ(std::get<0>(row.last()).channelId, 20001u);
+  EXPECT_EQ(std::get<1>(row.last()), 1);  // the type echoes the request
+  EXPECT_EQ(std::get<0>(backgrounds.last()).toStringList(), (QStringList{"bg1.jpg", "bg2.jpg"}));
+  EXPECT_EQ(std::get<0>(gifts.last()).value(1), QStringLiteral(R"({"name":"Rose"})"));
+  EXPECT_EQ(std::get<0>(favourites.last()).size(), 1);
+  EXPECT_TRUE(std::get<0>(found.last()).first().channelName.endsWith(QStringLiteral("舞")));
+  EXPECT_EQ(std::get<0>(shortId.last()).shortId, 801);
+  EXPECT_EQ(std::get<0>(managers.last()).first().nickName, QStringLiteral("Alice"));
+  EXPECT_EQ(std::get<1>(managers.last()), 20001u);
+  EXPECT_EQ(std::get<0>(photo.last()), 20001u);
+  EXPECT_FALSE(std::get<1>(photo.last()).isEmpty());
+  EXPECT_EQ(std::get<0>(movies.last()).first().title, QStringLiteral("Best of"));
+  EXPECT_EQ(std::get<0>(shows.last()).first().onlineCount, 42);
+}
+
+TEST_F(WebmuleTest, RoomRequestsForTheirEffectReachTheServiceAndFailuresAreLogged) {
+  Webmule* client = Webmule::instance();
+  client->clearRecentChnlList(10002);
+  client->removeChnlFromRecent(10002, 20001);
+  client->addCollectChannel(10002, 20001);
+  client->removeCollectChannel(10002, 20001);
+  client->modifyChnRemarkName(10002, 20001, QStringLiteral("mine"));
+  client->modifyMyCollectRemarkName(10002, 20001, QStringLiteral("fav"));
+  client->uploadChannelSystemIcon(20001, 3);
+  client->exitUnion(20001);
+  client->requestStartLive(20001, 1);
+  client->getAnchorPic(10001);
+  client->reportAnchor(20001, 10002, 10001, 2, QByteArray("evidence"), 0);
+  const std::vector<std::string> expected = {
+      "GET /live/channel/history?op=clear&userid=10002",
+      "GET /live/channel/history?channelid=20001&op=remove&userid=10002",
+      "GET /live/channel/fav?channelid=20001&op=add&userid=10002",
+      "GET /live/channel/fav?channelid=20001&op=remove&userid=10002",
+      "GET /live/channel/modifyRemark?channelid=20001&kind=mine&remark=mine&userid=10002",
+      "GET /live/channel/modifyRemark?channelid=20001&kind=fav&remark=fav&userid=10002",
+      "GET /live/channel/modifyHPhoto?channelid=20001&icon=3",
+      "GET /live/channel/exitChannel?channelid=20001",
+      "GET /live/MobileAnchor/startLive?channelid=20001&type=1",
+      "GET /live/anchor/img?anchorid=10001",
+  };
+  ASSERT_TRUE(waitUntil([&] { return server_.requests().size() >= expected.size() + 1; }));
+  const std::vector<std::string> seen = server_.requests();
+  for (const std::string& request : expected)
+    EXPECT_NE(std::find(seen.begin(), seen.end(), request), seen.end()) << request;
+  EXPECT_NE(std::find_if(seen.begin(), seen.end(),
+                         [](const std::string& r) { return r.rfind("POST /uploadapi/Common/dump", 0) == 0; }),
+            seen.end());
+
+  server_.setFailure(Route::RoomData, Failure::ServerError);
+  client->exitUnion(20001);
+  ASSERT_TRUE(waitUntil([&] { return logLines().join('\n').contains(QStringLiteral("leaving a union was not taken")); }));
+}
+
+}  // namespace
