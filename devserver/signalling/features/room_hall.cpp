@@ -73,11 +73,21 @@ void SetCommandSwitch(UserDirectory& directory, uint16_t command, CommandSwitch 
   directory.With([&](DirectoryData& data) { data.Extension<RoomHall>().command_switches[command] = behaviour; });
 }
 
+uint32_t SwallowedCommands(UserDirectory& directory, uint16_t command) {
+  return directory.With([&](DirectoryData& data) {
+    const auto& switches = data.Extension<RoomHall>().command_switches;
+    const auto found = switches.find(command);
+    return found == switches.end() ? 0u : found->second.swallowed;
+  });
+}
+
 CommandHandler Switched(uint16_t command, CommandHandler handler) {
   return [command, handler = std::move(handler)](Exchange& exchange) {
     const CommandSwitch behaviour = WithHall(exchange, [&](DirectoryData&, RoomHall& hall) {
       const auto found = hall.command_switches.find(command);
-      return found == hall.command_switches.end() ? CommandSwitch{} : found->second;
+      if (found == hall.command_switches.end()) return CommandSwitch{};
+      if (found->second.silent) ++found->second.swallowed;
+      return found->second;
     });
     if (behaviour.silent) return;
     if (behaviour.status != 0) {

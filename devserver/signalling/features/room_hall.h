@@ -99,6 +99,7 @@ struct RoomUser {
 struct CommandSwitch {
   bool silent = false;
   uint16_t status = 0;  // not 0: answered with this status
+  uint32_t swallowed = 0;  // requests left unanswered so far
 };
 
 struct RoomHall {
@@ -131,6 +132,8 @@ void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, ui
 void BanFromRoom(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, const std::string& why);
 void SetOversizedBlackListPages(UserDirectory& directory, uint64_t channel_id, bool oversized);
 void SetCommandSwitch(UserDirectory& directory, uint16_t command, CommandSwitch behaviour);
+// How many requests of the command its switch left unanswered.
+uint32_t SwallowedCommands(UserDirectory& directory, uint16_t command);
 // A room command's handler under its switch.
 CommandHandler Switched(uint16_t command, CommandHandler handler);
 

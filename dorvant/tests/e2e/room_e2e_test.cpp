@@ -227,10 +227,9 @@ TEST_F(RoomRoad, AnEnterRequestThatIsNeverAnsweredEndsWithTheFailureText) {
   emit room_->enterChannel(kRoom);
   // The black-list page is answered at once; the enter request then waits out the client's
   // time-out on its hand-driven tick.
-  ASSERT_TRUE(waitUntil([&] {
-    vytest::FakeTick::Advance(500);
-    return tips.count() >= 1;
-  }));
+  ASSERT_TRUE(waitUntil([&] { return devserver::SwallowedCommands(service_.directory(), vycmd::kEnterChannel) == 1; }));
+  vytest::FakeTick::Advance(10500);
+  ASSERT_TRUE(tips.waitFor());
   EXPECT_EQ(std::get<0>(tips.last()), QStringLiteral("进入频道失败！"));
 }
 
