@@ -7,6 +7,7 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,6 +289,67 @@ TEST_F(ScalePicWidgetTest, ListStepsWithTipsAtBothEnds) {
   EXPECT_EQ(viewer->getCurrentPicPath(), outside);
   invoke("slot_nextPic");
   EXPECT_EQ(viewer->getCurrentPicPath(), list[0]) << "from index -1 the next is the first";
+}
+
+TEST_F(ScalePicWidgetTest, SideArrowsShowNearTheEdgesOfAListOnly) {
+  const QStringList list = {picture(QStringLiteral("a.png"), {100, 80}), picture(QStringLiteral("b.png"), {120, 90}),
+                            picture(QStringLiteral("c.png"), {140, 100})};
+  viewer = ScalePicWidget::instance();
+  viewer->setPicPathList(list, list[1]);
+  auto* left = viewer->findChild<QWidget*>(QStringLiteral("leftWidget"));
+  auto* right = viewer->findChild<QWidget*>(QStringLiteral("rightWidget"));
+  const struct {
+    int x;
+    bool left, right;
+  } cases[] = {{10, true, false}, {50, true, false}, {51, false, false}, {300, false, false},
+               {viewer->width() - 51, false, false}, {viewer->width() - 50, false, true}, {viewer->width() - 1, false, true}};
+  for (const auto& c : cases) {
+    mouse(viewer, QEvent::MouseMove, {c.x, 200}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(left->isVisible(), c.left) << c.x;
+    EXPECT_EQ(right->isVisible(), c.right) << c.x;
+  }
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(viewer, &leave);
+  EXPECT_FALSE(right->isVisible());
+
+  viewer->setPicPathList({list[0]}, list[0]);
+  mouse(viewer, QEvent::MouseMove, {10, 200}, Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(left->isVisible()) << "one picture has no arrows";
+}
+
+TEST_F(ScalePicWidgetTest, DraggingAnOverflowingPictureScrollsItAndMovesTheNavigator) {
+  open(picture(QStringLiteral("big.png"), {3000, 2000}));
+  invoke("slot_oneToOne");
+  auto* area = viewer->findChild<QScrollArea*>();
+  const QPoint window = viewer->pos();
+  const int startX = area->horizontalScrollBar()->value();
+  const QPoint at = viewer->mapToGlobal(area->geometry().center());
+  mouseAtGlobal(viewer, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  mouseAtGlobal(viewer, QEvent::MouseMove, at - QPoint(100, 0), Qt::NoButton, Qt::LeftButton);
+  mouseAtGlobal(viewer, QEvent::MouseButtonRelease, at - QPoint(100, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(area->horizontalScrollBar()->value(), startX + 100);
+  EXPECT_EQ(viewer->pos(), window) << "the picture moved, not the window";
+  EXPECT_TRUE(navigator()->isVisible());
+}
+
+TEST_F(ScalePicWidgetTest, ToolBarComesWithThePointerUnlessLoading) {
+  open(picture(QStringLiteral("small.png"), {100, 80}));
+  auto* bar = viewer->findChild<PicPreviewFunWidget*>();
+  QEvent enter(QEvent::Enter);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(viewer, &enter);
+  EXPECT_TRUE(bar->isVisible());
+  QApplication::sendEvent(viewer, &leave);
+  EXPECT_FALSE(bar->isVisible());
+  invoke("slot_fullScreen");
+  QApplication::sendEvent(viewer, &enter);
+  QApplication::sendEvent(viewer, &leave);
+  EXPECT_TRUE(bar->isVisible()) << "full screen keeps it";
+  invoke("slot_fullScreen");
+  QApplication::sendEvent(viewer, &leave);
+  viewer->downLoadPic(QString(), QString(), QString());
+  QApplication::sendEvent(viewer, &enter);
+  EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(ScalePicWidgetTest, SavesACopyUnderTheChosenName) {
