@@ -17,6 +17,7 @@
 #include "room_request_registry.h"
 #include "webmule/http_res_sender.h"
 
+#include <QMetaMethod>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,19 @@ class RoomAgentTest : public ::testing::Test {
   std::mutex groupsMutex_;
   std::vector<Group> groups_;
 };
+
+// Views connect to the agent across threads: every type its signals carry must be known to
+// the meta-type system by the name it is written with.
+TEST_F(RoomAgentTest, EverySignalCanBeQueuedByItsWrittenTypes) {
+  const QMetaObject& meta = RoomAgent::staticMetaObject;
+  for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+    const QMetaMethod method = meta.method(i);
+    if (method.methodType() != QMetaMethod::Signal) continue;
+    for (const QByteArray& type : method.parameterTypes())
+      EXPECT_NE(QMetaType::type(type.constData()), int(QMetaType::UnknownType))
+          << method.methodSignature().constData() << " carries " << type.constData();
+  }
+}
 
 // --- Entering ---------------------------------------------------------------------------------
 
