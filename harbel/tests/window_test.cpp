@@ -228,6 +228,26 @@ TEST_F(HallWindow, MaximiseRestoreAndMinimiseFollowTheButtonPictures) {
   EXPECT_FALSE(window_->isVisible());
 }
 
+TEST_F(HallWindow, DraggingTheCaptionMovesTheWindowAndADoubleClickMaximises) {
+  window_->show();
+  QWidget* title = child<QWidget>("title");
+  QWidget* webView = window_->webView();
+  const QPoint start = window_->pos();
+  const QPoint grip = title->mapToGlobal(QPoint(300, 25));
+  widgettest::mouseAtGlobal(title, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+  widgettest::mouseAtGlobal(title, QEvent::MouseMove, grip + QPoint(40, 30), Qt::NoButton, Qt::LeftButton);
+  widgettest::mouseAtGlobal(title, QEvent::MouseButtonRelease, grip + QPoint(40, 30), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(window_->pos(), start + QPoint(40, 30));  // offscreen has no system move: moved by hand
+
+  // A double-click on the web view leaves the size alone; on the caption it maximises.
+  QMouseEvent onPage(QEvent::MouseButtonDblClick, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(webView, &onPage);
+  QMouseEvent onCaption(QEvent::MouseButtonDblClick, QPoint(300, 25), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(title, &onCaption);
+  EXPECT_FALSE(window_->isMaxByButton());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window_->isMaxByButton(); }, 5000));
+}
+
 TEST_F(HallWindow, SkinColourFillsTheTitleAndThePictureIsMirroredAtItsRight) {
   QTemporaryDir dir;
   QImage skin(40, 50, QImage::Format_ARGB32);

@@ -10,6 +10,7 @@
 
 #include <QBitmap>
 #include <QDebug>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
@@ -374,24 +375,37 @@ bool Harbel::paintTitle() {
 
 bool Harbel::handleFrameMouse(QEvent* event) {
   auto* mouse = static_cast<QMouseEvent*>(event);
-  if (event->type() == QEvent::MouseButtonDblClick) {
-    QTimer::singleShot(200, this, &Harbel::MaxWindow);
-    return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+      QTimer::singleShot(200, this, &Harbel::MaxWindow);
+      return false;
+    case QEvent::MouseButtonPress: {
+      if (mouse->button() != Qt::LeftButton) return false;
+      m_dragging = false;
+      m_pressAt = mouse->globalPos();
+      m_dragOffset = mouse->globalPos() - frameGeometry().topLeft();
+      const Qt::Edges edges = frameEdges(mapFromGlobal(mouse->globalPos()), size());
+      m_movePending = !edges;
+      if (edges && windowHandle()) windowHandle()->startSystemResize(edges);
+      return false;
+    }
+    case QEvent::MouseMove:
+      if (!(mouse->buttons() & Qt::LeftButton)) return false;
+      // The move starts once the pointer has really moved, so a double-click stays a click.
+      if (m_movePending && (mouse->globalPos() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_movePending = false;
+        m_dragging = !(windowHandle() && windowHandle()->startSystemMove());
+      }
+      if (!m_dragging) return false;
+      move(mouse->globalPos() - m_dragOffset);
+      return true;
+    case QEvent::MouseButtonRelease:
+      m_dragging = false;
+      m_movePending = false;
+      return false;
+    default:
+      return false;
   }
-  if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-    const Qt::Edges edges = frameEdges(mapFromGlobal(mouse->globalPos()), size());
-    QWindow* handle = windowHandle();
-    const bool systemDone = handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove());
-    m_dragging = !systemDone && !edges;
-    m_dragOffset = mouse->globalPos() - frameGeometry().topLeft();
-    return false;
-  }
-  if (event->type() == QEvent::MouseMove && m_dragging && (mouse->buttons() & Qt::LeftButton)) {
-    move(mouse->globalPos() - m_dragOffset);
-    return true;
-  }
-  if (event->type() == QEvent::MouseButtonRelease) m_dragging = false;
-  return false;
 }
 
 bool Harbel::eventFilter(QObject* watched, QEvent* event) {

@@ -142,7 +142,9 @@ class Harbel : public QWidget {
   bool m_bAnchor = false;
   int m_screenWidth = 0;
   int m_screenHeight = 0;
-  QPoint m_dragOffset;  // a manual move where the platform cannot move the window
+  QPoint m_pressAt;
+  bool m_movePending = false;  // pressed on the caption, not yet moved far enough
+  QPoint m_dragOffset;         // a manual move where the platform cannot move the window
   bool m_dragging = false;
 };
 
