@@ -16,7 +16,18 @@ namespace {
 
 constexpr int kQuitAfterRestartMs = 250;
 
-QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+// A received group message as the host gets it; its time is when it arrived here.
+RecvGroupMessage_UI groupMessage(quint64 groupId, quint64 senderId, int kind, const QString& content,
+                                 const QString& second) {
+  RecvGroupMessage_UI message;
+  message.groupId = groupId;
+  message.senderId = senderId;
+  message.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  message.msgType = kind;
+  message.content = content;
+  message.fontHeader = second;
+  return message;
+}
 
 }  // namespace
 
@@ -102,37 +113,20 @@ void LoginView::slot_KickUserOfflineUI(KickUserOfflineData kickInfo) {
 }
 
 void LoginView::slot_onNotifyGroupMessage(GroupTextMessageNotify notify) {
-  RecvGroupMessage_UI message;
-  message.groupId = notify.groupId;
-  message.senderId = notify.senderId;
-  message.time = now();
-  message.msgType = 0;
-  message.content = notify.text;
-  message.fontHeader = notify.fontHeader;
-  emit sig_recvGroupMessage(message);
+  emit sig_recvGroupMessage(groupMessage(notify.groupId, notify.senderId, TextMessage, notify.text, notify.fontHeader));
 }
 
 void LoginView::slot_onNotifyGroupPicture(GroupPictureMessageNotify notify) {
-  RecvGroupMessage_UI message;
+  RecvGroupMessage_UI message =
+      groupMessage(notify.groupId, notify.senderId, PictureMessage, notify.localPath, notify.fontHeader);
   message.spare = notify.spare;
-  message.groupId = notify.groupId;
-  message.senderId = notify.senderId;
-  message.time = now();
-  message.msgType = 1;
-  message.content = notify.localPath;
-  message.fontHeader = notify.fontHeader;
   emit sig_recvGroupMessage(message);
 }
 
 void LoginView::slot_onNotifyGroupAudio(GroupVoiceMessageNotify notify) {
-  RecvGroupMessage_UI message;
+  RecvGroupMessage_UI message =
+      groupMessage(notify.groupId, notify.senderId, VoiceMessage, notify.localPath, notify.extraText);
   message.spare = notify.spare;
-  message.groupId = notify.groupId;
-  message.senderId = notify.senderId;
-  message.time = now();
   message.duration = notify.duration;
-  message.msgType = 2;
-  message.content = notify.localPath;
-  message.fontHeader = notify.extraText;
   emit sig_recvGroupMessage(message);
 }
