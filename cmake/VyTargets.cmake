@@ -6,33 +6,91 @@ if(VY_SANITIZER)
   add_link_options(-fsanitize=${VY_SANITIZER})
 endif()
 
-# Warnings are on for code we write; generated sources are compiled without them.
+# Warnings are on for code we write; generated sources are compiled without them. In CI
+# (the environment's CI=true when the tree is first configured) they are errors.
+if("$ENV{CI}" STREQUAL "true")
+  set(vy_werror_default ON)
+else()
+  set(vy_werror_default OFF)
+endif()
+option(VY_WERROR "Treat warnings in our own code as errors" ${vy_werror_default})
 function(vy_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+  if(VY_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY])
 # One executable per call; each test case runs in its own process, because the library's
-# singletons cannot be restarted. SANITIZED adds it to the sanitizer runs. ASAN_ONLY keeps
-# it out of the ThreadSanitizer run: Debian's Qt is not built with it, so TSan cannot see
-# the locks inside Qt (queued calls, QMutex) and reports their hand-offs as races.
+# singletons cannot be restarted. Every test is built by the target sanitized_tests and runs
+# under AddressSanitizer and UBSan. SANITIZED also puts a Qt-free test in the ThreadSanitizer
+# run (target tsan_tests); ASAN_ONLY keeps a test on Qt threads out of it: Debian's Qt is not
+# built with TSan, so TSan cannot see the locks inside Qt (queued calls, QMutex) and reports
+# their hand-offs as races. A test in the TSan run that links Qt fails the configuration.
 function(vy_test)
   cmake_parse_arguments(T "SANITIZED;ASAN_ONLY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   vy_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_dependencies(sanitized_tests ${T_NAME})
   set(labels ${T_LABELS})
   if(T_SANITIZED)
     list(APPEND labels sanitized)
-    add_dependencies(sanitized_tests ${T_NAME})
   endif()
   if(T_ASAN_ONLY)
     list(APPEND labels asan_only)
+  elseif(T_SANITIZED)
+    add_dependencies(tsan_tests ${T_NAME})
+    set_property(GLOBAL APPEND PROPERTY vy_tsan_tests ${T_NAME})
   endif()
   # Discovered tests take one label only (a list does not survive discovery), so the
   # labels are joined: "-L transport" and "-L sanitized" both match "transport-sanitized".
   list(JOIN labels "-" label)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
+endfunction()
+
+# Whether `target` or anything it links, directly or through other targets, is Qt.
+function(vy_links_qt target out)
+  set(${out} FALSE PARENT_SCOPE)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+    # Qt's imported targets are seen only where Qt was found, so they are known by name.
+    if(current MATCHES "^Qt5::")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND queue ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND queue ${interface})
+    endif()
+  endwhile()
+endfunction()
+
+# Run at the end of the configuration, when every target exists: the ThreadSanitizer run
+# holds Qt-free tests only.
+function(vy_check_tsan_tests)
+  get_property(tests GLOBAL PROPERTY vy_tsan_tests)
+  foreach(test IN LISTS tests)
+    vy_links_qt(${test} qt)
+    if(qt)
+      message(SEND_ERROR "${test} links Qt but runs under ThreadSanitizer: declare it ASAN_ONLY")
+    endif()
+  endforeach()
 endfunction()
 
 # vy_include_root(<target> [<folder>]): the target's headers are included as "<name>/<file>.h",
@@ -55,4 +113,34 @@ function(vy_include_root target)
   else()
     target_include_directories(${target} PUBLIC ${root})
   endif()
+endfunction()
+
+# The targets built in a folder and every folder below it.
+function(vy_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    vy_targets_below(${subdir} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Run at the end of the configuration: the target vy_programs builds every library, program and
+# benchmark and the screenshot programs, but no test program or test support. CI builds it in
+# the default tree; the tests themselves are built and run in the sanitizer trees.
+function(vy_add_programs_target)
+  add_custom_target(vy_programs)
+  vy_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    if(folder MATCHES "/(tests|testing)(/|$)" AND NOT target MATCHES "_screenshots$")
+      continue()
+    endif()
+    add_dependencies(vy_programs ${target})
+  endforeach()
 endfunction()

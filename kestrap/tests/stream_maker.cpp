@@ -70,8 +70,10 @@ AVCodecContext *openAudioEncoder() {
 
 std::vector<uint8_t> MadePacket::framed() const {
   auto head = kestrap::writeFrameHeader({avType, key, pts, dts, int32_t(payload.size())});
-  std::vector<uint8_t> out(head->begin(), head->end());
-  out.insert(out.end(), payload.begin(), payload.end());
+  // Sized once and filled: growing it by insert makes GCC 12 see a copy past the header.
+  std::vector<uint8_t> out(head->size() + payload.size());
+  std::copy(head->begin(), head->end(), out.begin());
+  std::copy(payload.begin(), payload.end(), out.begin() + static_cast<std::ptrdiff_t>(head->size()));
   return out;
 }
 

@@ -106,6 +106,9 @@ class DownloadJob : public QObject {
       Logger::instance()->LogNetErr(QStringLiteral("download of %1 failed: %2")
                                         .arg(reply_ ? loggableUrl(reply_->url()) : target_, why));
     }
+    // Nothing of the request reaches the handler after its completion: a progress queued
+    // behind it would wait in the handler's thread for as long as it lives.
+    if (reply_) disconnect(reply_, nullptr, ticket_, nullptr);
     emit ticket_->finished(success, target_);
     deleteLater();
   }
