@@ -1,5 +1,7 @@
 #include "gearbin/file_path_mgr.h"
 
+#include "paths/private_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -80,7 +82,13 @@ QString FilePathMgr::getCurrentAppPath() const {
   return withSlash(QCoreApplication::applicationDirPath());
 }
 
-QString FilePathMgr::getLogPath() const { return rootFolder(QStringLiteral("log/")); }
+// The log sits with the other libraries' logs in the user's private state folder, not under
+// the data root.
+QString FilePathMgr::getLogPath() const {
+  const std::string folder = vy::PrivateLogFolder();
+  vy::MakePrivateFolder(folder);
+  return withSlash(QString::fromStdString(folder));
+}
 QString FilePathMgr::getUpdatePath() const { return rootFolder(QStringLiteral("update/")); }
 QString FilePathMgr::getSystemDBPath() const { return rootFolder(QStringLiteral("system/")); }
 QString FilePathMgr::getHallPath() const { return rootFolder(QStringLiteral("hall/")); }

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace {
@@ -57,6 +60,14 @@ void Logger::write(Level level, const QString& text) {
     return;
   }
   std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-  QFile file(FilePathMgr::instance()->getLogPath() + QStringLiteral("vy.log"));
-  if (file.open(QIODevice::Append | QIODevice::Text)) QTextStream(&file) << line << '\n';
+  // Made owner-only from the start: the lines name users and servers.
+  const QByteArray path = QFile::encodeName(FilePathMgr::instance()->getLogPath() + QStringLiteral("vy.log"));
+  const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  QFile file;
+  if (file.open(fd, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+    QTextStream(&file) << line << '\n';
+  } else {
+    ::close(fd);
+  }
 }

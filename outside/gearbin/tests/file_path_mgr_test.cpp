@@ -25,7 +25,7 @@ TEST_F(FilePathMgrTest, UserFoldersArePrivateAndEndWithSlash) {
                              paths->getUserChatAudioPath(), paths->getUserGrpChatPicPath(),
                              paths->getUserGroupChatAudioPath(), paths->getActivityBgPath(),
                              paths->getUserSettingPath(), paths->getUserGiftPath(), paths->getUserCarPicPath(),
-                             paths->getUserInformHostPath(), paths->getUpdatePath(), paths->getLogPath()};
+                             paths->getUserInformHostPath(), paths->getUpdatePath()};
   for (const QString& folder : folders) {
     EXPECT_TRUE(folder.endsWith('/')) << folder.toStdString();
     EXPECT_TRUE(folder.startsWith(root)) << folder.toStdString();

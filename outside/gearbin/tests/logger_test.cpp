@@ -1,6 +1,9 @@
 #include "gearbin/logger.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +36,21 @@ TEST(Logger, EveryLevelReachesTheSinkRedacted) {
   EXPECT_TRUE(lines[2].endsWith("[ERROR] c"));
   EXPECT_TRUE(lines[3].endsWith("[NETERR] d"));
   EXPECT_FALSE(lines.join(' ').contains("secret"));
+}
+
+TEST(Logger, LinesGoToTheUsersPrivateStateFolderOwnerOnly) {
+  QTemporaryDir state;
+  ASSERT_TRUE(state.isValid());
+  qunsetenv("VY_LOG_DIR");
+  qputenv("XDG_STATE_HOME", state.path().toUtf8());
+  Logger::instance()->LogInfo("into the file");
+
+  const QString folder = state.path() + "/vy/log";
+  EXPECT_EQ(QFileInfo(folder).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile file(folder + "/vy.log");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("[INFO] into the file"));
+  EXPECT_EQ(file.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 }  // namespace
