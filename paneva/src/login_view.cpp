@@ -7,6 +7,7 @@
 #include "gearbin/logger.h"
 #include "poolrix/app_lifecycle.h"
 #include "poolrix/hall_msg_process_view.h"
+#include "webmule/webmule.h"
 
 #include <QDateTime>
 
@@ -92,8 +93,10 @@ quint64 LoginView::getCurUserId() {
 }
 
 void LoginView::getNoticeAnchorList() {
-  if (m_pLoginAgent && m_pUserInfoAgent)
-    emit m_pLoginAgent->getNoticeAnchorList(2, qint64(m_pUserInfoAgent->getCurrentUserId()));
+  if (!m_pLoginAgent || !m_pUserInfoAgent) return;
+  emit m_pLoginAgent->getNoticeAnchorList(2, qint64(m_pUserInfoAgent->getCurrentUserId()));
+  // The answers go to the room agent.
+  Webmule::instance()->getGlobalGiftConfig();
 }
 
 void LoginView::slot_showLoginWindow(bool isShowHint) { emit sig_showLoginWindow(isShowHint); }

@@ -1,5 +1,7 @@
 // The shared hub and the hall program's commands.
 #include "dorvant/agents/process_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "poolrix/shared_view_fun.h"
 #include "dorvant/vy_client.h"
 #include "poolrix/hall_msg_process_view.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -53,7 +55,9 @@ TEST(HallCommands, EachTextGivesItsOneSignal) {
     EXPECT_EQ(openShow.count(), expected == "sig_openCurShow" ? 1 : 0) << c.text;
     EXPECT_EQ(closeShow.count(), expected == "sig_closeCurShow" ? 1 : 0) << c.text;
     EXPECT_EQ(hideShow.count(), expected == "sig_hideCurShow" ? 1 : 0) << c.text;
-    if (open.count() == 1) EXPECT_EQ(open.at(0).at(0).value<quint64>(), c.channel) << c.text;
+    if (open.count() == 1) {
+      EXPECT_EQ(open.at(0).at(0).value<quint64>(), c.channel) << c.text;
+    }
   }
 }
 
@@ -67,11 +71,56 @@ TEST(HallCommands, ArriveFromTheProcessAgentOnce) {
   EXPECT_EQ(open.at(0).at(0).value<quint64>(), 80001u);
 }
 
-TEST(SharedViewSigSender, MadeAfterTheAgentsConnectsWithoutWarnings) {
-  // The test main fails on any connect warning: the room agent's signals the hub forwards
-  // are only connected when the agent has them.
+TEST(SharedViewSigSender, ForwardsTheRoomAgentsFourSignalsOnce) {
+  // The test main fails on any connect warning.
   VyClient::instance()->initConnect();
-  EXPECT_NE(SharedViewSigSender::instance(), nullptr);
+  SharedViewSigSender* hub = SharedViewSigSender::instance();
+  RoomAgent* rooms = VyClient::instance()->getRoomAgent();
+  QSignalSpy noble(hub, &SharedViewSigSender::sig_nobleCome);
+  QSignalSpy pictures(hub, &SharedViewSigSender::sig_updateVideoBackPics);
+  QSignalSpy hall(hub, &SharedViewSigSender::sig_closeShowOpenHall);
+  QSignalSpy tip(hub, &SharedViewSigSender::sig_tipContent);
+  emit rooms->sig_nobleCome(3, "Nick");
+  emit rooms->sig_updateVideoBackPics(QVariant(7));
+  emit rooms->sig_closeShowOpenHall();
+  emit rooms->sig_tipContent("tip");
+  ASSERT_EQ(noble.count(), 1);
+  EXPECT_EQ(noble.at(0).at(1).toString(), "Nick");
+  EXPECT_EQ(pictures.count(), 1);
+  EXPECT_EQ(hall.count(), 1);
+  ASSERT_EQ(tip.count(), 1);
+  EXPECT_EQ(tip.at(0).at(0).toString(), "tip");
+}
+
+TEST(SharedViewFun, RoomActionsGoToTheRoomAgent) {
+  VyClient::instance()->initConnect();
+  RoomAgent* rooms = VyClient::instance()->getRoomAgent();
+  QList<SetChannelBlackListRequest> blackLists;
+  QList<QVariantList> kicks;
+  QObject context;
+  QObject::connect(
+      rooms, &RoomAgent::setChannelBlackList, &context,
+      [&](SetChannelBlackListRequest request) {
+        blackLists << request;
+        return true;
+      },
+      Qt::DirectConnection);
+  QObject::connect(
+      rooms, &RoomAgent::setKickChannelUser, &context,
+      [&](qint64 user, int duration, QString reason) {
+        kicks << QVariantList{user, duration, reason};
+        return true;
+      },
+      Qt::DirectConnection);
+  SharedViewFun::instance()->addUserToBlackList(4294967297ull, "bob", "spam");
+  SharedViewFun::instance()->setKickChannelUser(42, 30, "rude");
+  ASSERT_EQ(blackLists.size(), 1);
+  EXPECT_EQ(blackLists.at(0).hacker_u, 4294967297ull);
+  EXPECT_EQ(blackLists.at(0).hacker_calias, "bob");
+  EXPECT_EQ(blackLists.at(0).set_opt, 1u);
+  EXPECT_EQ(blackLists.at(0).why, "spam");
+  ASSERT_EQ(kicks.size(), 1);
+  EXPECT_EQ(kicks.at(0), (QVariantList{qint64(42), 30, QString("rude")}));
 }
 
 }  // namespace
