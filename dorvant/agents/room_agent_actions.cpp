@@ -147,8 +147,10 @@ int RoomAgent::slot_setChannelBlackList(SetChannelBlackListRequest r) {
                                    .arg(r.channel_id)
                                    .arg(r.hacker_u));
   const int cseq = registered(e_SetChannelBlackList, korvo_.common()->SetChannelBlackList(&request));
+  SHOW_USER_INFO target;
+  getAudienceInfo(target, r.hacker_u);
   QMutexLocker lock(&dataMutex_);
-  data_->banTargets[cseq] = qMakePair(r.hacker_u, r.why);
+  data_->banTargets[cseq] = RoomData::Removal{r.hacker_u, r.why, target.nickName};
   return cseq;
 }
 
@@ -172,8 +174,10 @@ int RoomAgent::slot_setKickChannelUser(qlonglong user_id, int duration, QString 
   request.duration = static_cast<uint32_t>(duration * 60);
   room_rules::copyText(request.reason, reason.toUtf8());
   const int cseq = registered(e_KickChannelUser, korvo_.common()->KickChannelUser(&request));
+  SHOW_USER_INFO target;
+  getAudienceInfo(target, static_cast<quint64>(user_id));
   QMutexLocker lock(&dataMutex_);
-  data_->kickTargets[cseq] = qMakePair(static_cast<quint64>(user_id), reason);
+  data_->kickTargets[cseq] = RoomData::Removal{static_cast<quint64>(user_id), reason, target.nickName};
   return cseq;
 }
 

@@ -241,18 +241,19 @@ void RoomAgent::slot_onSetAmusementTaskHeart(QVariant res, int cseq, int err_no,
 void RoomAgent::slot_onSetChannelBlackList(QVariant res, int cseq, int err_no, QString) {
   VY_ASSERT_THREAD(thread());
   if (err_no != 0 || !res.canConvert<SetUserBlackListResponse>()) return;
-  QPair<quint64, QString> target;
+  RoomData::Removal target;
   {
     QMutexLocker lock(&dataMutex_);
     if (!data_->banTargets.contains(cseq)) return;
     target = data_->banTargets.take(cseq);
   }
   SHOW_USER_INFO banned;
-  const bool listed = getAudienceInfo(banned, target.first);
-  emit audience_->sig_AudienceLeave(target.first);
+  const bool listed = getAudienceInfo(banned, target.userId);
+  emit audience_->sig_AudienceLeave(target.userId);
   const SHOW_USER_INFO user = currentUser();
   const quint64 channelId = currentChannelId();
-  emit sig_showPublicBlackUserTip(banned.nickName, user.nickName, currentChannelName(), target.second);
+  emit sig_showPublicBlackUserTip(listed ? banned.nickName : target.nickName, user.nickName, currentChannelName(),
+                                  target.reason);
   Logger::instance()->LogDebug(QStringLiteral("设置黑名单响应，操作者用户id:%1,房间id：%2，被设置用户id:%3")
                                    .arg(user.userId)
                                    .arg(channelId)

@@ -325,16 +325,16 @@ void RoomAgent::slot_onLiveStart(QVariant res, int cseq, int err_no, QString err
 void RoomAgent::slot_onKickChannelUser(QVariant res, int cseq, int err_no, QString) {
   VY_ASSERT_THREAD(thread());
   if (err_no != 0 || !res.canConvert<KickChannelUserResponse_s>()) return;
-  QPair<quint64, QString> target;
+  RoomData::Removal target;
   {
     QMutexLocker lock(&dataMutex_);
     if (!data_->kickTargets.contains(cseq)) return;  // not a removal this client asked for
     target = data_->kickTargets.take(cseq);
   }
   SHOW_USER_INFO kicked;
-  getAudienceInfo(kicked, target.first);
-  emit audience_->sig_AudienceLeave(target.first);
-  emit sig_showPublicKickUserTip(kicked.nickName, currentUser().nickName, currentChannelName(), target.second);
+  const QString name = getAudienceInfo(kicked, target.userId) ? kicked.nickName : target.nickName;
+  emit audience_->sig_AudienceLeave(target.userId);
+  emit sig_showPublicKickUserTip(name, currentUser().nickName, currentChannelName(), target.reason);
 }
 
 void RoomAgent::slot_onGetLiveNoticeList(QList<qint64> anchorList) {

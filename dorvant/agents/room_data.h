@@ -24,8 +24,15 @@ struct RoomAgent::RoomData {
   // Pending settings whose answer does not name its user, each under the sequence number of
   // its request, so that every answer applies its own request and no other.
   QMap<int, QPair<quint64, int>> managerChanges;         // user, requested level
-  QMap<int, QPair<quint64, QString>> banTargets;         // user, reason
-  QMap<int, QPair<quint64, QString>> kickTargets;        // user, reason
+  // A user sent out of the room: the reason, and the name the audience list gave when asked
+  // (the room's push may take the user off the list before the answer comes).
+  struct Removal {
+    quint64 userId = 0;
+    QString reason;
+    QString nickName;
+  };
+  QMap<int, Removal> banTargets;
+  QMap<int, Removal> kickTargets;
   quint64 unionExit = 0;
   MicUserList micUsers;  // the shared microphone state's list until the microphone modes hold it
 

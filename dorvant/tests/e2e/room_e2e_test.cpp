@@ -32,6 +32,7 @@ using vytest::RawSignallingClient;
 constexpr quint64 kAlice = 10001;
 constexpr quint64 kBob = 10002;
 constexpr quint64 kCarol = 10003;
+constexpr quint64 kDave = 10004;
 constexpr quint64 kRoom = 20001;
 
 std::string digestOf(const char* password) {
@@ -52,6 +53,7 @@ class RoomRoad : public testing::Test {
     addUser(kAlice, "alice", "Alice");
     addUser(kBob, "bob", "Bob");
     addUser(kCarol, "carol", "Carol");
+    addUser(kDave, "dave", "Dave");
     devserver::AddRoom(service_.directory(), {kRoom, kAlice, "Alice's stage", 801});
     devserver::SetMicState(service_.directory(), kRoom, 2, kAlice);
     service_.Start();
@@ -130,6 +132,26 @@ class RoomRoad : public testing::Test {
     const auto answer = client->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, enter);
     EXPECT_TRUE(answer && answer->status == 200);
     return client;
+  }
+
+  // Alice sets a user's management level in her room.
+  void aliceSetsLevel(RawSignallingClient& alice, quint64 user, uint32_t level, const char* nick) {
+    rs::channel_manage_user_info change;
+    change.set__uid(user);
+    change.set__channel_id(kRoom);
+    change.set__channel_manage_level(level);
+    change.set__set_opt(1);
+    change.set__calias(nick);
+    change.set__operator_uid(kAlice);
+    change.set__operator_calias("Alice");
+    const auto answer =
+        alice.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelManageUserInfo, change);
+    ASSERT_TRUE(answer && answer->status == 200);
+  }
+
+  void waitListed(quint64 user) {
+    SHOW_USER_INFO listed;
+    ASSERT_TRUE(waitUntil([&] { return room_->getAudienceInfo(listed, user); })) << user;
   }
 
   void expectTip(SignalRecorder<QString>& tips, std::size_t count, const QString& text) {
@@ -266,6 +288,80 @@ TEST_F(RoomRoad, AlicesChangesReachBob) {
   ASSERT_TRUE(audience.waitFor());
   EXPECT_EQ(std::get<0>(audience.last()), kCarol);
   EXPECT_FALSE(room_->getAudienceInfo(listed, kCarol));
+
+  // New settings: kept by Bob and shown.
+  SignalRecorder settings(room_, &RoomAgent::sig_onGetChannelInfo);
+  rs::channel_master_info info;
+  info.set__channel_id(kRoom);
+  info.set__channel_set_msg(R"({"ChannelInfo":{"ChannelName":"Alice's new stage"},"userinitiator":"10001"})");
+  ASSERT_TRUE(alice->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelInfo, info));
+  ASSERT_TRUE(waitUntil([&] {
+    return settings.count() > 0 && std::get<0>(settings.last()).channelName == QStringLiteral("Alice's new stage");
+  }));
+  CHANNEL_INFO channel;
+  room_->getCurrentChannelInfo(channel);
+  EXPECT_EQ(channel.channelName, QStringLiteral("Alice's new stage"));
+
+  // Dave made a manager, then banned.
+  auto dave = joins(kDave, "dave");
+  waitListed(kDave);
+  SignalRecorder vests(room_, &RoomAgent::sig_showPublicWeskitTip);
+  aliceSetsLevel(*alice, kDave, 3, "Dave");
+  ASSERT_TRUE(vests.waitFor());
+  EXPECT_EQ(vests.last(), std::make_tuple(QStringLiteral("Dave"), QStringLiteral("Alice"), 0, 3));
+  SignalRecorder bans(room_, &RoomAgent::sig_showPublicBlackUserTip);
+  rs::hacker_user ban;
+  ban.set__uid(kAlice);
+  ban.set__calias("Alice");
+  ban.set__channel_id(kRoom);
+  ban.set__hacker_u(kDave);
+  ban.set__hacker_calias("Dave");
+  ban.set__set_opt(1);
+  ban.set__why("ads");
+  ASSERT_TRUE(alice->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelBlackList, ban));
+  ASSERT_TRUE(bans.waitFor());
+  EXPECT_EQ(bans.last(), std::make_tuple(QStringLiteral("Dave"), QStringLiteral("Alice"),
+                                         QStringLiteral("Alice's new stage"), QStringLiteral("ads")));
+  ASSERT_TRUE(waitUntil([&] { return !room_->getAudienceInfo(listed, kDave); }));
+}
+
+TEST_F(RoomRoad, ChangesBobSendsBackToBackEachReachTheirOwnUser) {
+  bobSignsIn();
+  auto alice = joins(kAlice, "alice");
+  aliceSetsLevel(*alice, kBob, 5, "Bob");
+  bobEnters();
+  auto carol = joins(kCarol, "carol");
+  auto dave = joins(kDave, "dave");
+  waitListed(kCarol);
+  waitListed(kDave);
+
+  // Two managers appointed at once, then two removals: each answer names its own user with its
+  // own level or reason, never the other's (the pushes of the same changes show too).
+  SignalRecorder vests(room_, &RoomAgent::sig_showPublicWeskitTip);
+  emit room_->setChannelManageUserInfo(kCarol, 2, 0, 0, 1);
+  emit room_->setChannelManageUserInfo(kDave, 1, 0, 0, 1);
+  const auto vestSeen = [&](const QString& user, int level) {
+    for (std::size_t i = 0; i < vests.count(); ++i)
+      if (std::get<0>(vests.at(i)) == user && std::get<1>(vests.at(i)) == QStringLiteral("Bob") &&
+          std::get<3>(vests.at(i)) == level)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil([&] { return vestSeen("Carol", 2) && vestSeen("Dave", 1); }));
+  EXPECT_FALSE(vestSeen("Carol", 1) || vestSeen("Dave", 2));
+
+  SignalRecorder kicks(room_, &RoomAgent::sig_showPublicKickUserTip);
+  emit room_->setKickChannelUser(kCarol, 1, QStringLiteral("first"));
+  emit room_->setKickChannelUser(kDave, 1, QStringLiteral("second"));
+  const auto kickSeen = [&](const QString& user, const QString& reason) {
+    for (std::size_t i = 0; i < kicks.count(); ++i)
+      if (std::get<0>(kicks.at(i)) == user && std::get<3>(kicks.at(i)) == reason) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil([&] { return kickSeen("Carol", "first") && kickSeen("Dave", "second"); }));
+  EXPECT_FALSE(kickSeen("Carol", "second") || kickSeen("Dave", "first"));
+  SHOW_USER_INFO listed;
+  EXPECT_FALSE(room_->getAudienceInfo(listed, kCarol) || room_->getAudienceInfo(listed, kDave));
 }
 
 }  // namespace
