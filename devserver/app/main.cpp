@@ -1,6 +1,9 @@
 // Serves the stand-in signalling servers on fixed loopback ports with a few demo users, for
 // running the client by hand: the terminal access server on 9000 (the sign-in address the HTTP
-// stand-in hands out by default) and the message transfer server on 9001.
+// stand-in hands out by default) and the message transfer server on 9001; and starts the media
+// relay (vy-media-relay, beside this program) on the address the HTTP stand-in hands out.
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "media/media_address.h"
 #include "signalling/demo_users.h"
 #include "signalling/features/push_injection.h"
 #include "signalling/signalling_stand_in.h"
@@ -23,9 +27,24 @@ constexpr int kMessageTransferPort = 9001;
 
 volatile std::sig_atomic_t stop_requested = 0;
 
+// The relay runs as a child that ends with this process, also when it is killed.
+pid_t StartMediaRelay(const std::string& self) {
+  const std::string folder = self.find('/') == std::string::npos ? "." : self.substr(0, self.rfind('/'));
+  const std::string relay = folder + "/vy-media-relay";
+  const std::string port = std::to_string(devserver::kMediaRelayPort);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child != 0) return child;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(0);
+  execl(relay.c_str(), relay.c_str(), "--port", port.c_str(), "--idle-exit", "0", static_cast<char*>(nullptr));
+  std::perror(relay.c_str());
+  _exit(127);
+}
+
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
   devserver::SignallingStandIn service;
   devserver::AddDemoWorld(service.directory());
   try {
@@ -36,6 +55,9 @@ int main() {
   }
   std::printf("terminal access server  127.0.0.1:%d\n", service.tas().port());
   std::printf("message transfer server 127.0.0.1:%d\n", service.mts().port());
+  const pid_t relay = StartMediaRelay(argv[0]);
+  if (relay < 0) std::perror("vy-devserver: media relay");
+  std::printf("media relay             %s:%d\n", devserver::kMediaRelayHost, devserver::kMediaRelayPort);
   std::printf("demo users (account / password, or the number in place of the account):\n");
   for (const devserver::DemoUser& demo : devserver::kDemoUsers) {
     std::printf("  %-6s / %-9s  number %llu\n", demo.account, demo.password,
@@ -54,5 +76,9 @@ int main() {
   std::signal(SIGINT, [](int) { stop_requested = 1; });
   std::signal(SIGTERM, [](int) { stop_requested = 1; });
   while (!stop_requested) pause();
+  if (relay > 0) {
+    kill(relay, SIGTERM);
+    waitpid(relay, nullptr, 0);
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 // 8090 (live and upload API), 8080 (file and image server) and 8588 (load balancing).
 // Usage: vy-http-standin [--login HOST:PORT] [--media HOST:PORT]
 #include "http_stand_in.h"
+#include "media/media_address.h"
 
 #include <csignal>
 #include <cstdio>
@@ -33,7 +34,7 @@ bool parseAddress(const char* text, std::pair<std::string, int>* out) {
 
 int main(int argc, char** argv) {
   std::pair<std::string, int> login{"127.0.0.1", 9000};
-  std::pair<std::string, int> media{"127.0.0.1", 9100};
+  std::pair<std::string, int> media{devserver::kMediaRelayHost, devserver::kMediaRelayPort};
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (hasValue && std::strcmp(argv[i], "--login") == 0 && parseAddress(argv[i + 1], &login)) {
