@@ -2,6 +2,8 @@
 // and taken away before the chat goes, and the local speaker's bare uploads.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <atomic>
 
 #include "engine_fixture.h"
@@ -54,6 +56,33 @@ TEST_F(EngineTest, GroupChatRunsThroughItsLifeInTheCallersOrder) {
     }
   }
   EXPECT_TRUE(registered);
+}
+
+int ThreadCount() {
+  int count = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  while (dirent* entry = tasks ? readdir(tasks) : nullptr) count += entry->d_name[0] != '.';
+  if (tasks) closedir(tasks);
+  return count;
+}
+
+TEST_F(EngineTest, EnteringAndLeavingTwentyTimesLeavesNoThreadBehind) {
+  // One cycle first: the devices' and libraries' own lasting threads start on first use.
+  auto cycle = [] {
+    Vy_GroupChat* chat = Vy_groupChatCreate(AllowTalk, TalkEnded, nullptr, "");
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(Vy_groupChatCreateSpeaker(chat, kMic), 0);
+    EXPECT_EQ(Vy_groupChatEnterRoom(chat), 0);
+    EXPECT_EQ(Vy_groupChatStartSpeaker(chat), 0);
+    EXPECT_EQ(Vy_groupChatStopSpeaker(chat), 0);
+    EXPECT_EQ(Vy_groupChatDestroySpeaker(chat), 0);
+    Vy_groupChatLeaveRoom(chat);
+    EXPECT_EQ(Vy_groupChatDestroy(chat), 0);
+  };
+  cycle();
+  const int before = ThreadCount();
+  for (int i = 0; i < 20; ++i) cycle();
+  EXPECT_EQ(ThreadCount(), before);
 }
 
 }  // namespace

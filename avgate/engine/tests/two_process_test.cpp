@@ -1,0 +1,208 @@
+// Two clients in two processes in one room through the media relay: the anchor's pictures
+// and tone reach a player, the link-mic layout lowers her rate, play goes on through lost
+// packets, a killed session is reported once; and the group chat carries one talker to two
+// listeners, muted locally on request.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "avgate/capture/camera_stamp.h"
+#include "avgate/capture/device_lists.h"
+#include "avgate/capture/virtual_audio.h"
+#include "avgate/engine/vy_engine.h"
+#include "avgate/render/render_target.h"
+#include "media/media_relay.h"
+#include "peer_process.h"
+#include "tone_meter.h"
+
+namespace avgate {
+namespace {
+
+constexpr int kRoom = 5;
+constexpr int kAlice = 1001;
+constexpr int kBob = 1002;
+constexpr int kCarol = 1003;
+
+// Reads the stamp of every picture the player shows.
+class StampTarget {
+ public:
+  StampTarget() : target_{Present, this} {}
+  VyRenderTarget* target() { return &target_; }
+  std::vector<CameraStamp> stamps() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return stamps_;
+  }
+  bool WaitFor(size_t count, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, limit, [&] { return stamps_.size() >= count; });
+  }
+  // Pictures shown, stamped or not (a lost packet spoils pictures up to the next key frame).
+  size_t presented() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return presented_;
+  }
+  bool WaitForPresented(size_t count, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, limit, [&] { return presented_ >= count; });
+  }
+
+ private:
+  static void Present(void* ctx, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
+                      int64_t) {
+    auto* self = static_cast<StampTarget*>(ctx);
+    {
+      std::lock_guard<std::mutex> hold(self->lock_);
+      ++self->presented_;
+      self->changed_.notify_all();
+    }
+    CameraStamp stamp;
+    const uint8_t* y = planes[0];
+    const int pitch = linesizes[0];
+    if (!ReadStamp([&](int x, int row) { return int(y[row * pitch + x]); }, width, height, &stamp)) return;
+    std::lock_guard<std::mutex> hold(self->lock_);
+    self->stamps_.push_back(stamp);
+    self->changed_.notify_all();
+  }
+
+  VyRenderTarget target_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<CameraStamp> stamps_;
+  size_t presented_ = 0;
+};
+
+class TwoProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
+    ::setenv("VY_LOG_DIR", "/tmp/vy_engine_e2e_logs", 1);
+    SetDeviceScanPause(std::chrono::milliseconds(0));
+    port_ = relay_.Start(0);
+  }
+  std::unique_ptr<PeerProcess> Peer(int uid, std::vector<std::string> role) {
+    std::vector<std::string> args = {AVGATE_E2E_PEER, "--port", std::to_string(port_), "--uid",
+                                     std::to_string(uid), "--room", std::to_string(kRoom)};
+    args.insert(args.end(), role.begin(), role.end());
+    auto peer = std::make_unique<PeerProcess>(args);
+    EXPECT_EQ(peer->WaitLine("ready"), "ready") << "peer " << uid;
+    return peer;
+  }
+  void Join(int uid) {
+    ASSERT_EQ(Vy_init(32, nullptr, nullptr), 0);
+    ASSERT_EQ(Vy_serverConnect(uid, "127.0.0.1", port_), 0);
+    EXPECT_EQ(Vy_enterRoom(kRoom, 0), 0);
+  }
+  // Bits a second that the relay received from uid over the window.
+  double UploadRate(int uid, std::chrono::seconds window) {
+    const uint64_t before = relay_.Counters(static_cast<uint32_t>(uid)).bytes_in;
+    std::this_thread::sleep_for(window);
+    return double(relay_.Counters(static_cast<uint32_t>(uid)).bytes_in - before) * 8 / double(window.count());
+  }
+
+  devserver::MediaRelay relay_;
+  int port_ = 0;
+};
+
+TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
+  auto alice = Peer(kAlice, {"--host", "vy:cam:yuy2:480x360@30:id=1001", "vy:mic:tone:440"});
+  Join(kBob);
+  StampTarget window;
+  int flags = 3;
+  Vy_Player* player = Vy_playerCreate(kAlice, &flags, window.target(), nullptr, nullptr, "bob-speaker");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(flags, 3);
+  ASSERT_EQ(Vy_playerStart(player), 0);
+  ASSERT_EQ(Vy_playerStartAudio(player), 0);
+  ASSERT_EQ(Vy_playerStartVideo(player), 0);
+
+  ASSERT_TRUE(window.WaitFor(20));
+  auto stamps = window.stamps();
+  for (size_t i = 0; i < stamps.size(); ++i) {
+    EXPECT_EQ(stamps[i].sender_id, uint32_t(kAlice));
+    if (i) {
+      EXPECT_GT(stamps[i].counter, stamps[i - 1].counter);
+    }
+  }
+  // Half a second of her tone, at the player's 48 kHz stereo.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int tone = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    auto played = VirtualAudio::Instance().Played("bob-speaker");
+    if (played.size() > 50 && (tone = DominantTone(played, 48000, 2)) > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_NEAR(tone, 440, 30);
+
+  // Lost packets do not stop the player.
+  relay_.SetDropPercent(5);
+  EXPECT_TRUE(window.WaitForPresented(window.presented() + 30));
+  relay_.SetDropPercent(0);
+
+  // The link-mic layout encodes at 260 kb/s: the relay sees less than the full rate.
+  const double full = UploadRate(kAlice, std::chrono::seconds(3));
+  alice->Send("linkmic on");
+  EXPECT_EQ(alice->WaitLine("linkmic"), "linkmic 0");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double link_mic = UploadRate(kAlice, std::chrono::seconds(3));
+  std::printf("alice uploads %.0f b/s, with the link-mic layout %.0f b/s\n", full, link_mic);
+  EXPECT_LT(link_mic, full);
+  EXPECT_LT(link_mic, 260000 * 1.5 + 64000);
+
+  // A killed session is reported once, to her only.
+  ASSERT_TRUE(relay_.KillSession(kAlice));
+  EXPECT_EQ(alice->WaitLine("event"), "event 1 0");
+  EXPECT_EQ(alice->WaitLine("event", std::chrono::seconds(2)), "") << "reported twice";
+
+  Vy_playerStopVideo(player);
+  Vy_playerStopAudio(player);
+  Vy_playerStop(player);
+  EXPECT_EQ(Vy_playerDestroy(player), 0);
+  Vy_leaveRoom(kRoom);
+  Vy_serverClose();
+}
+
+TEST_F(TwoProcessTest, GroupChatCarriesOneTalkerToEveryListener) {
+  auto carol = Peer(kCarol, {"--listen"});
+  Join(kAlice);
+  Vy_GroupChat* chat = Vy_groupChatCreate([](int, int) { return 0; }, [] {}, nullptr, "");
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(Vy_groupChatEnterRoom(chat), 0);
+  auto bob = Peer(kBob, {"--talk", "vy:mic:tone:660"});
+
+  auto audible = [] {
+    long samples = 0;
+    for (const PlayedBuffer& b : VirtualAudio::Instance().Played(""))
+      for (int16_t s : b.pcm) samples += s > 500 || s < -500;
+    return samples;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (audible() < 4000 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NEAR(DominantTone(VirtualAudio::Instance().Played(""), 8000), 660, 50) << "alice hears bob";
+
+  int carol_heard = 0;
+  for (int i = 0; i < 50 && carol_heard == 0; ++i) {
+    carol->Send("report");
+    carol_heard = std::atoi(carol->WaitLine("heard").substr(6).c_str());
+    if (!carol_heard) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_NEAR(carol_heard, 660, 50) << "carol hears bob";
+
+  // Muted here, bob falls silent for alice once what was queued has played.
+  ASSERT_EQ(Vy_groupChatForbidAllowSomebody(chat, 0, kBob), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const long muted = audible();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(audible(), muted);
+
+  Vy_groupChatLeaveRoom(chat);
+  EXPECT_EQ(Vy_groupChatDestroy(chat), 0);
+  Vy_leaveRoom(kRoom);
+  Vy_serverClose();
+}
+
+}  // namespace
+}  // namespace avgate
