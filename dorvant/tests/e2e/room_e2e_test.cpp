@@ -12,6 +12,7 @@
 #include "qt_test_support.h"
 #include "raw_signalling_client.h"
 #include "roomserver.pb.h"
+#include "signalling/features/push_injection.h"
 #include "signalling/features/room_hall.h"
 #include "signalling/signalling_stand_in.h"
 #include "transport_harness.h"
@@ -323,6 +324,30 @@ TEST_F(RoomRoad, AlicesChangesReachBob) {
   EXPECT_EQ(bans.last(), std::make_tuple(QStringLiteral("Dave"), QStringLiteral("Alice"),
                                          QStringLiteral("Alice's new stage"), QStringLiteral("ads")));
   ASSERT_TRUE(waitUntil([&] { return !room_->getAudienceInfo(listed, kDave); }));
+}
+
+TEST_F(RoomRoad, TheServicesAnchorAndPermissionPushesReachBob) {
+  bobSignsIn();
+  bobEnters();
+  SignalRecorder anchors(room_, &RoomAgent::sig_updateShowActAnchorInfo);
+  SignalRecorder flowers(room_, &RoomAgent::sig_updateAnchorFlowerTotalNum);
+  rs::anchor_info anchor;
+  anchor.set__user_id(kAlice);
+  anchor.set__anchor_calias("  Alice ");
+  anchor.set__anchor_rear_light_icon(R"({"viplevel":"4","noblelevel":null})");
+  anchor.set__anchor_rose_total(520);
+  devserver::InjectGroupMessage(service_.directory(), {kRoom, 1, kAlice, 2018, anchor.SerializeAsString()});
+  ASSERT_TRUE(flowers.waitFor());
+  EXPECT_EQ(std::get<0>(flowers.last()), 520);
+  const ANCHOR_INFO shown = std::get<0>(anchors.last()).value<ANCHOR_INFO>();
+  EXPECT_EQ(shown.anchorAlias, QStringLiteral("Alice"));
+  EXPECT_EQ(shown.vipLevel, 4);
+
+  rs::level_control permissions;
+  permissions.set__json(R"({"AllNoble":{"Noble":[{"id":"1","name":"knight","functionlist":"42"}]}})");
+  devserver::InjectGroupMessage(service_.directory(), {kRoom, 1, kAlice, 2098, permissions.SerializeAsString()});
+  ASSERT_TRUE(waitUntil([&] { return room_->hasAuthority(AuthorityNoble, 1, 42); }));
+  EXPECT_FALSE(room_->hasAuthority(AuthorityVest, 6, 5));  // the pushed table replaced the whole table
 }
 
 TEST_F(RoomRoad, ChangesBobSendsBackToBackEachReachTheirOwnUser) {
