@@ -13,7 +13,7 @@ void RequestCacheBase::take(int cseq, QVariant* out) {
   requests_.erase(found);
 }
 
-void RequestCacheBase::peek(int cseq, QVariant* out) const {
+void RequestCacheBase::value(int cseq, QVariant* out) const {
   QMutexLocker lock(&mutex_);
   const auto found = requests_.constFind(cseq);
   if (found != requests_.constEnd()) *out = found.value();

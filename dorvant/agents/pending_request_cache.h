@@ -15,19 +15,21 @@ class RequestCacheBase {
   // When the key is present: assigns the request to *out and removes the entry.
   // When absent: leaves *out untouched.
   void take(int cseq, QVariant* out);
+  // When the key is present: assigns the request to *out and keeps the entry. An answer that
+  // two listeners receive is peeked, and taken only by the listener whose record it holds.
+  void value(int cseq, QVariant* out) const;
 
  protected:
   RequestCacheBase() = default;
   ~RequestCacheBase() = default;
-  // When the key is present: assigns the request to *out and keeps the entry.
-  void peek(int cseq, QVariant* out) const;
 
  private:
   mutable QMutex mutex_;
   QMap<int, QVariant> requests_;
 };
 
-// Friend, one-to-one chat and room private-message requests.
+// Friend, one-to-one chat and room private-message requests. The one-to-one send answer
+// reaches the chat agent and the room chat agent: each peeks and takes only its own kinds.
 class PendingRequestCache : public RequestCacheBase {
  public:
   static PendingRequestCache* instance();
@@ -36,12 +38,10 @@ class PendingRequestCache : public RequestCacheBase {
   PendingRequestCache() = default;
 };
 
-// Chat-group, room public-message and broadcast requests. An answer that two listeners
-// receive is peeked with value, and taken only by the listener whose record it holds.
+// Chat-group, room public-message and broadcast requests.
 class GroupPendingRequestCache : public RequestCacheBase {
  public:
   static GroupPendingRequestCache* instance();
-  void value(int cseq, QVariant* out) const { peek(cseq, out); }
 
  private:
   GroupPendingRequestCache() = default;

@@ -268,6 +268,13 @@ struct Vy_HistoryMessageResponse {
 enum RequestFailureCode : int {
   kRequestTimedOut = 408,  // no answer in time
   kRequestNotSent = 503,   // the request never reached the server
+  kRequestRefused = 400,   // the agent refused the request before sending it (spareCode says why)
+};
+// spareCode of a Vy_ChatResult: a failure the agent reports itself, beside the server's code.
+enum SpareCode : int {
+  kSpareNoPendingRequest = 1,  // the answer matched no request waiting for it
+  kSpareSendFailed = 2,        // an upload or a conversion before the send failed; nothing was sent
+  kSpareTextTooLong = 3,       // a text does not fit its field; nothing was cut or sent
 };
 // Codes of sign-ins that ended before the server could answer (nResult of LoginResponseData).
 enum LoginFailureCode : int {
