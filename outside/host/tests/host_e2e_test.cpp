@@ -31,6 +31,8 @@ class Client {
     env.insert("XDG_DATA_HOME", home + "/data/data_home");
     env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
     env.insert("XDG_RUNTIME_DIR", home + "/run");
+    // Leak checks belong to the tests of the libraries; here a client's exit must stay quick.
+    env.insert("LSAN_OPTIONS", "detect_leaks=0");
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.setStandardErrorFile(home + "/client.log", QIODevice::Append);
