@@ -16,6 +16,9 @@ constexpr uint8_t kModeRequest = 1;
 constexpr uint8_t kModeAnswer = 2;
 constexpr uint8_t kModeOneWay = 9;  // a request or notice that awaits no answer
 
+// The frame status of success.
+constexpr uint16_t kStatusOk = 200;
+
 class FrameSender {
  public:
   // Returns the frame's sequence number: a fresh one for a request, the given one for an answer.

@@ -11,7 +11,7 @@ bool ParseBody(const ImPacket& packet, google::protobuf::MessageLite& message) {
 
 Result_t StatusResult(uint16_t status) {
   Result_t result{};
-  if (status == 200) {
+  if (status == kStatusOk) {
     CopyText(result.text, "ok");
   } else {
     result.code = status;

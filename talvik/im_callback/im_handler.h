@@ -1,7 +1,8 @@
 // The shapes every IM handler takes: a status-only answer, a parsed answer, and a parsed request
 // from the server, acknowledged or not. A handler row names a maker (message -> record) and the
 // callback; the rest is here once:
-//   parse the whole body (malformed or missing a required field: drop it, send and call nothing),
+//   parse the whole body (malformed or missing a required field: drop it, send and call nothing;
+//   for an answer with an error status, deliver the zero record with the status instead),
 //   make the zero-filled record (a list beyond the memory budget of one callback: drop it too),
 //   acknowledge when the row says so, call the host, free.
 #pragma once
@@ -55,6 +56,14 @@ template <typename Record>
 const Record* Made(const std::optional<Record>& record) {
   return record ? &*record : nullptr;
 }
+template <typename Record>
+Record* Made(Record& record) {
+  return &record;
+}
+template <typename Record>
+Record* Made(std::optional<Record>& record) {
+  return record ? &*record : nullptr;
+}
 
 template <AnswerCallback callback>
 void StatusAnswer(const ImPacket& packet, const ImContext& context) {
@@ -62,13 +71,48 @@ void StatusAnswer(const ImPacket& packet, const ImContext& context) {
   (context.notify.*callback)(RecordAddress(result), AnswerSeq(packet));
 }
 
+// Records that carry a status of their own get the answer's there.
+template <typename Record>
+auto SetStatusCode(Record& record, uint16_t status, int) -> decltype(record.code = status, void()) {
+  record.code = status;
+}
+template <typename Record>
+void SetStatusCode(Record& /*record*/, uint16_t /*status*/, long) {}
+
+// An error answer whose body does not decode still completes its request: the callback gets the
+// record an empty message makes, with the status where the record has room for one (a refused
+// sign-in must read as refused).
+template <auto make, AnswerCallback callback>
+void DeliverStatusOnly(const ImPacket& packet, const ImContext& context) {
+  const typename MakerTraits<decltype(make)>::MessageType empty;
+  auto record = make(empty);
+  if (Made(record) == nullptr) return;
+  SetStatusCode(*Made(record), packet.error, 0);
+  (context.notify.*callback)(RecordAddress(*Made(record)), AnswerSeq(packet));
+}
+
+// Decodes and delivers; false when the body yields no record. The message ends with this call.
+template <auto make, AnswerCallback callback>
+bool DeliverDecoded(const ImPacket& packet, const ImContext& context) {
+  typename MakerTraits<decltype(make)>::MessageType message;
+  if (!ParseBody(packet, message)) return false;
+  const auto record = make(message);
+  if (Made(record) == nullptr) return false;
+  (context.notify.*callback)(RecordAddress(*Made(record)), AnswerSeq(packet));
+  return true;
+}
+
 template <auto make, AnswerCallback callback>
 void ParsedAnswer(const ImPacket& packet, const ImContext& context) {
-  typename MakerTraits<decltype(make)>::MessageType message;
-  if (!ParseBody(packet, message)) return;
-  const auto record = make(message);
-  if (Made(record) == nullptr) return;
-  (context.notify.*callback)(RecordAddress(*Made(record)), AnswerSeq(packet));
+  if (packet.error == kStatusOk) {
+    DeliverDecoded<make, callback>(packet, context);
+    return;
+  }
+  // An empty error answer brings no record, even where an empty body would decode: the zero
+  // record must not pass for a successful one.
+  if (packet.body.empty() || !DeliverDecoded<make, callback>(packet, context)) {
+    DeliverStatusOnly<make, callback>(packet, context);
+  }
 }
 
 template <auto make, ServerRequestCallback callback, Ack ack>

@@ -30,7 +30,7 @@ void OnOpenRedPackPush(const vy_mts::DownlinkGroupMessageRequest& push, const Im
   record.message_pts = push.message_pts();
   FillPackUser(event.sender(), record.sender);
   CallbackArrays arrays(sizeof record);
-  const auto fortunes = CopyList<FortuneInfo_t>(event.best_fortunes(), arrays, &FillFortuneInfo);
+  const auto fortunes = CopyList<FortuneInfo_t>(event.best_fortunes(), arrays, &FillFortuneInfo, Empty::kArray);
   if (!fortunes) return;
   record.best_fortunes_count = fortunes->count;
   record.best_fortunes = fortunes->elements;

@@ -6,7 +6,8 @@
 //   empty or not decoded, any other status (an error answer, often without a body): deliver the
 //   zero record with that status, so the request still completes;
 //   lists beyond the memory budget of one callback count as a body that does not decode;
-//   free the record's lists and the message only after the callback has returned.
+//   free the record's lists and the message only after the callback has returned, and before
+//   the host hears of a body that did not decode.
 // Delivery follows the callback's convention: room and red-packet answers get (record, cseq,
 // result 0 for status 200 else -1, the status in decimal); link-mic answers get (cseq, record),
 // and a link-mic record made from status alone carries the status in its error field.
@@ -55,18 +56,17 @@ void Deliver(IKorvoCallBackNotify& notify, LinkMicCallback<Record> callback, con
   (notify.*callback)(AnswerSeq(packet), record);
 }
 
-// An answer whose status is all there is to deliver.
+// An answer whose status is all there is to deliver, in the zero record (or the one given).
 template <typename Record>
 void DeliverStatusOnly(IKorvoCallBackNotify& notify, RoomAnswerCallback<Record> callback,
-                       const vywire::Packet& packet) {
-  Deliver(notify, callback, Record{}, packet);
+                       const vywire::Packet& packet, const Record& record = Record{}) {
+  Deliver(notify, callback, record, packet);
 }
 
 template <typename Record>
 void DeliverStatusOnly(IKorvoCallBackNotify& notify, LinkMicCallback<Record> callback,
-                       const vywire::Packet& packet) {
+                       const vywire::Packet& packet, Record record = Record{}) {
   // Link-mic callbacks carry no status: without it a zero record would read as success.
-  Record record{};
   record.error = packet.header.error;
   Deliver(notify, callback, record, packet);
 }
@@ -87,39 +87,49 @@ struct RoomMakerTraits<bool (*)(const Message&, ListAnswer<Record>&)> {
 };
 
 // A body that yields no record: with status 200 a fault to report, otherwise an error answer.
-template <auto callback>
+// For a maker of lists the zero record is the one an empty message makes, so that its lists
+// point where the maker's lists always point (some never at null).
+template <auto make, auto callback>
 void DeliverWithoutRecord(const vywire::Packet& packet, IKorvoCallBackNotify& notify) {
+  using Traits = RoomMakerTraits<decltype(make)>;
   if (packet.header.error == vywire::kStatusOk) {
     ReportUnparsed(packet, notify);
+  } else if constexpr (Traits::kHasLists) {
+    const typename Traits::MessageType empty;
+    ListAnswer<typename Traits::ListRecord> answer;
+    make(empty, answer);
+    DeliverStatusOnly(notify, callback, packet, answer.record);
   } else {
     DeliverStatusOnly(notify, callback, packet);
   }
 }
 
+// Decodes and delivers; false when the body yields no record. The message and the record's
+// lists end with this call, so nothing of a body that failed (a few bytes can make the
+// protobuf runtime reserve tens of megabytes) is alive while the host hears of it.
 template <auto make, auto callback>
-void ParsedRoomAnswer(const vywire::Packet& packet, IKorvoCallBackNotify& notify) {
+bool DeliverDecoded(const vywire::Packet& packet, IKorvoCallBackNotify& notify) {
   using Traits = RoomMakerTraits<decltype(make)>;
-  // An empty error answer brings no record, even where an empty body would decode (messages
-  // without required fields): the zero record must not pass for a successful one.
-  if (packet.header.error != vywire::kStatusOk && packet.body.empty()) {
-    DeliverStatusOnly(notify, callback, packet);
-    return;
-  }
   typename Traits::MessageType message;
-  if (!ParseRoomBody(packet, message)) {
-    DeliverWithoutRecord<callback>(packet, notify);
-    return;
-  }
+  if (!ParseRoomBody(packet, message)) return false;
   if constexpr (Traits::kHasLists) {
     ListAnswer<typename Traits::ListRecord> answer;
     // Lists beyond the budget of one callback count as a body that does not decode.
-    if (!make(message, answer)) {
-      DeliverWithoutRecord<callback>(packet, notify);
-      return;
-    }
+    if (!make(message, answer)) return false;
     Deliver(notify, callback, answer.record, packet);
   } else {
     Deliver(notify, callback, make(message), packet);
+  }
+  return true;
+}
+
+template <auto make, auto callback>
+void ParsedRoomAnswer(const vywire::Packet& packet, IKorvoCallBackNotify& notify) {
+  // An empty error answer brings no record, even where an empty body would decode (messages
+  // without required fields): the zero record must not pass for a successful one.
+  const bool empty_error = packet.header.error != vywire::kStatusOk && packet.body.empty();
+  if (empty_error || !DeliverDecoded<make, callback>(packet, notify)) {
+    DeliverWithoutRecord<make, callback>(packet, notify);
   }
 }
 

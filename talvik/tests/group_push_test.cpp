@@ -1166,6 +1166,14 @@ TEST(GroupPushRedPackets, OpenedRedPacketCarriesItsFortunesInOrder) {
   }
 }
 
+TEST(GroupPushRedPackets, OpenedRedPacketWithoutFortunesPointsAtNoElement) {
+  DispatchRig rig;
+  Deliver(rig, 4002, Body<rps::OpenRedPackNotify>("sender { " + kPackUser + " }"));
+  const RecordedCall& call = rig.notify.Only("OnOpenRedPackNotify");
+  EXPECT_EQ(+call.As<OpenRedPackNotify_t>().best_fortunes_count, 0u);
+  EXPECT_EQ(call.lists.size(), 1u) << "the fortunes pointer was null";
+}
+
 TEST(GroupPushRedPackets, RedPacketThatDoesNotDecodeIsDroppedSilently) {
   struct Case {
     uint32_t type;

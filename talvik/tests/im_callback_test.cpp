@@ -354,7 +354,35 @@ TEST(ImDispatchAnswers, AnswersReachTheirCallbackWithTheirRecord) {
     packet.body = kMalformed;
     dropping.Dispatch(packet);
     EXPECT_EQ(dropped.slots(), (std::vector<std::string>{kAnnounce}));
+
+    // With an error status the request still completes, whatever the body.
+    for (const std::string& body : {std::string(), kMalformed}) {
+      RecordingNotify failed;
+      ImCallback failing(failed, sender);
+      packet.error = 500;
+      packet.body = body;
+      failing.Dispatch(packet);
+      ASSERT_EQ(failed.slots(), (std::vector<std::string>{kAnnounce, c.slot})) << "body " << body.size();
+      EXPECT_EQ(failed.Only(c.slot).cseq, 41);
+    }
   }
+}
+
+// An error answer often comes without a body: the host gets the zero record, with the status
+// where the record has a code, so a refused sign-in reads as refused.
+TEST_F(ImDispatch, ErrorAnswerWithoutABodyDeliversTheZeroRecordWithItsStatus) {
+  Receive(vycmd::kLogin, kModeAnswer, 401, 7, "");
+  const RecordedCall& login = Delivered("RecvMsg_LoginResponse");
+  EXPECT_EQ(login.cseq, 7);
+  EXPECT_EQ(login.As<LoginResponse_s>().code, 401);
+  EXPECT_EQ(login.As<LoginResponse_s>().user_id, 0u);
+
+  DispatchRig profile;
+  profile.Receive(vycmd::kGetUserInfo, kModeAnswer, 500, 8, "");
+  ASSERT_EQ(profile.notify.slots(), (std::vector<std::string>{kAnnounce, "RecvMsg_GetUserInfoResponse"}));
+  EXPECT_EQ(profile.notify.Only("RecvMsg_GetUserInfoResponse").record,
+            std::vector<char>(sizeof(UserProfile_s), 0));
+  EXPECT_EQ(profile.notify.Only("RecvMsg_GetUserInfoResponse").cseq, 8);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The library object's set-up slots: Init starts the transport once and keeps the first callback
 // object, a null one starts nothing and requests wait; the address slots hand the terminal
-// access agent its address; Release stops the worker threads, but never from a callback.
+// access agent its address; a login before the transport is set up is refused; Release stops the worker threads, but never from a callback.
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,22 @@ namespace {
 
 using vywire::AgentMgr;
 
-void SignIn(IKorvoCommon& korvo) {
+int SignIn(IKorvoCommon& korvo) {
   LoginRequest_s record{};
   std::snprintf(record.login_name, sizeof record.login_name, "alice");
   std::snprintf(record.password, sizeof record.password, "0cc175b9c0f1b6a831c399e269772661");
-  korvo.Login(&record);
+  return korvo.Login(&record);
+}
+
+TEST(LibraryObject, ALoginBeforeInitIsRefusedAndNothingIsQueued) {
+  IKorvoCommon* korvo = CreateIKorvoCommon();
+  EXPECT_EQ(SignIn(*korvo), 0);
+  korvo->Init(nullptr);  // starts nothing and sets no kind: still refused
+  EXPECT_EQ(SignIn(*korvo), 0);
+  for (int queue = 0; queue < vywire::AgentGroup::kQueueCount; ++queue) {
+    EXPECT_EQ(AgentMgr::instance()->main_group()->queued(static_cast<vywire::AgentGroup::Queue>(queue)), 0u);
+  }
+  korvo->Release();
 }
 
 TEST(LibraryObject, InitWithoutACallbackObjectStartsNothingAndRequestsWait) {

@@ -7,6 +7,7 @@
 #include <google/protobuf/text_format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -18,7 +19,23 @@
 #include "show_callback/show_callback.h"
 #include "transport_harness.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocators count what they hand out; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+#endif
 
 namespace rs = roomserver;
 namespace rp = rpsProtocol;
@@ -191,6 +208,25 @@ TEST(RoomDispatcher, UndecodableSuccessIsReportedAndNotDelivered) {
   }
 }
 
+// A result that claims nearly 2 GiB, holding a text that claims 60 MB, in a 19-byte body: within
+// the claimed result the protobuf runtime reserves 50 MB for the text before it finds the bytes
+// missing.
+TEST(RoomDispatcher, AnUndecodedBodyIsFreedBeforeTheHostHearsOfIt) {
+  const std::string body = std::string("\x0a\x80\xfe\xff\xff\x07\x12\x80\x8e\xce\x1c", 11) + std::string(8, 'x');
+  ASSERT_EQ(body.size(), 19u);
+  RecordingNotify notify;
+  size_t heap_during_report = 0;
+  notify.set_during_call([&](const std::string& slot) {
+    if (slot == "OnCmdResponseError") heap_during_report = HeapInUse();
+  });
+  ShowCallback dispatcher(notify);
+  const vywire::Packet frame = Frame(0x4404, 200, 9, body);
+  const size_t before = HeapInUse();
+  dispatcher.OnPacket(frame);
+  ExpectParseReport(notify, 0x4404);
+  EXPECT_LT(heap_during_report, before + (size_t{8} << 20));
+}
+
 // An empty body lacks every required field.
 TEST(RoomDispatcher, EmptySuccessIsReportedWhereTheMessageRequiresAField) {
   for (const uint16_t cmd_id : {uint16_t{0x3001}, uint16_t{0x3008}, uint16_t{0x3502}, uint16_t{0x4401}}) {
@@ -220,7 +256,14 @@ TEST(RoomDispatcher, FailedAnswerWithoutRecordStillCompletesItsRequest) {
         EXPECT_EQ(call.values, std::vector<int64_t>{-1});
         EXPECT_EQ(call.texts, std::vector<std::string>{"404"});
       }
-      EXPECT_EQ(call.record, expected);
+      std::vector<char> record = call.record;
+      if (row.cmd_id == 0x4404 || row.cmd_id == 0x4405) {
+        // The red-packet lists end in a pointer that is never null, even to no element.
+        const size_t at = record.size() - sizeof(void*);
+        EXPECT_NE(std::vector<char>(record.begin() + at, record.end()), std::vector<char>(sizeof(void*), 0));
+        std::fill(record.begin() + at, record.end(), 0);
+      }
+      EXPECT_EQ(record, expected);
     }
   }
 }

@@ -69,6 +69,9 @@ uint32_t SendRequest(uint16_t cmd_id, const void* body, uint32_t body_len, uint8
 
 uint32_t SendLogin(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
                    uint32_t cseq) {
+  // Until the library's start sets the client kind, a login would go out with kind 0, which
+  // the server takes for another client.
+  if (AgentMgr::instance()->client_kind() == 0) return 0;
   return Post(kLogin, cmd_id, body, body_len, mode, cseq);
 }
 

@@ -812,7 +812,7 @@ struct OpenRedPackNotify_t {
   uint32_t message_pts;
   PackUser_t sender;
   uint32_t best_fortunes_count;
-  const FortuneInfo_t* best_fortunes;
+  const FortuneInfo_t* best_fortunes;  // never null: with a count of 0 it points at no element
 };
 
 #pragma pack(pop)
