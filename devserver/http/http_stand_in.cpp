@@ -145,7 +145,12 @@ std::string HttpStandIn::storeUpload(const std::string& fileName, const std::str
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string name = "f" + std::to_string(++uploads_) + "_" + safeFileName(fileName);
   files_[name] = bytes;
-  return name;
+  return uploadName_.value_or(name);
+}
+
+void HttpStandIn::setUploadName(std::optional<std::string> name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  uploadName_ = std::move(name);
 }
 
 void HttpStandIn::installRoutes() {

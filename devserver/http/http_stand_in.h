@@ -96,6 +96,10 @@ class HttpStandIn {
   using CardEditSink = std::function<void(std::uint64_t userId, const std::map<std::string, std::string>& fields)>;
   void setProfileStore(CardSource cards, CardEditSink edits);
 
+  // Uploads answer with this file name instead of the stored file's (an empty or a hostile
+  // name); nullopt returns to the stored name.
+  void setUploadName(std::optional<std::string> name);
+
   void putFile(const std::string& name, const std::string& bytes);
   std::optional<std::string> file(const std::string& name) const;
   // Every request seen, as "METHOD path?query".
@@ -151,6 +155,7 @@ class HttpStandIn {
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;
   int uploads_ = 0;
+  std::optional<std::string> uploadName_;
   std::map<HallDocument, std::string> hallDocuments_;
   std::map<std::string, std::shared_ptr<const std::string>> images_;
   std::map<std::string, long long> imageStamps_;

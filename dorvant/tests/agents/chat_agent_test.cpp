@@ -1,0 +1,342 @@
+// The one-to-one chat agent on a recording signalling client and a hub of its own, with the
+// HTTP stand-in as file server and the real transcoder: uploads, downloads and conversions
+// really happen, the server's answers are emitted by the test.
+#include "agent_thread_mgr.h"
+#include "dorvant/agents/chat_agent.h"
+#include "dorvant/hubs/chat_sig_sender.h"
+#include "gearbin/file_path_mgr.h"
+#include "http_stand_in.h"
+#include "korvo_common_holder.h"
+#include "pending_request_cache.h"
+#include "qt_test_support.h"
+#include "recording_korvo.h"
+#include "voice_test_files.h"
+#include "webmule/webmule.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+constexpr quint64 kMe = 4294967301ull;
+constexpr quint64 kFriend = 4294967302ull;
+
+class ChatAgentTest : public ::testing::Test {
+ protected:
+  ChatAgentTest() {
+    EXPECT_GT(http_.start(), 0);
+    const QString base = QString::fromStdString(http_.baseUrl());
+    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
+                                         base + "/balance"});
+    FilePathMgr::instance()->initFileSys(kMe, home_.path() + "/root");
+  }
+  ~ChatAgentTest() override {
+    delete agent_;
+    AgentThreadMgr::getDbThread()->quit();
+    AgentThreadMgr::getDbThread()->wait();
+  }
+
+  Vy_SendMsgRequest request(int kind, const QString& content, int duration = -1) {
+    Vy_SendMsgRequest r;
+    r.fromUserId = kMe;
+    r.toUserId = kFriend;
+    r.mtsIp = "10.0.0.9";
+    r.mtsPort = 7100;
+    r.msgType = kind;
+    r.content = content;
+    r.duration = duration;
+    return r;
+  }
+  Vy_RecvMsgData received(quint64 from, int kind, const QString& content) {
+    Vy_RecvMsgData m;
+    m.fromUserId = from;
+    m.toUserId = kMe;
+    m.msgType = kind;
+    m.content = content;
+    m.time = "2026-12-17 10:00:00";
+    return m;
+  }
+  QString local(const QString& name, const QByteArray& bytes) {
+    const QString path = home_.path() + "/" + name;
+    voicetest::writeFile(path, bytes);
+    return path;
+  }
+  std::vector<UplinkMessageRequest_s> sends() {
+    return korvo_.Read([](const std::vector<RecordedRequest>& calls) {
+      std::vector<UplinkMessageRequest_s> out;
+      for (const auto& call : calls)
+        if (call.method == "UplinkMessage") out.push_back(call.As<UplinkMessageRequest_s>());
+      return out;
+    });
+  }
+  int lastCseq(const std::string& method) {
+    return korvo_.Read([&](const std::vector<RecordedRequest>& calls) {
+      for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+        if (call->method == method) return call->cseq;
+      return 0;
+    });
+  }
+  size_t downloads() {
+    size_t n = 0;
+    for (const std::string& r : http_.requests()) n += r.find("/file/download/") != std::string::npos;
+    return n;
+  }
+  // Every file under the temporary home that is not one of the test's own inputs.
+  QStringList filesOutsideChatFolders() {
+    QStringList out;
+    QDirIterator it(home_.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (!path.contains("/chat/") && QFileInfo(path).path() != home_.path() && !path.contains("/db/"))
+        out << path;
+    }
+    return out;
+  }
+
+  QGuiApplication* const app_ = testApp();
+  QTemporaryDir home_;
+  devserver::HttpStandIn http_;
+  RecordingKorvo korvo_;
+  KorvoCommonHolder holder_{korvo_};
+  ChatSigSender hub_;
+  ChatAgent* agent_ = new ChatAgent(holder_, hub_, QThread::currentThread());
+  SignalRecorder<Vy_ChatResult, Vy_SendMsgRequest> results_{agent_, &ChatAgent::sig_onSendChatMessage};
+  SignalRecorder<Vy_RecvMsgData> got_{agent_, &ChatAgent::sig_recvMessage};
+  SignalRecorder<Vy_RecvMsgData, QString> errors_{agent_, &ChatAgent::sig_recvMessageError};
+};
+
+TEST_F(ChatAgentTest, TextGoesOnTheWireWholeAndItsAnswerCarriesTheRequest) {
+  const QString text = QString::fromUtf8("{\"font\":1}你好[微笑]");
+  emit agent_->sendText(request(TextMessage, text));
+  ASSERT_EQ(sends().size(), 1u);
+  const UplinkMessageRequest_s wire = sends()[0];
+  EXPECT_EQ(wire.from_user_id, kMe);
+  EXPECT_EQ(wire.to_user_id, kFriend);
+  EXPECT_EQ(wire.is_online, 1u);
+  EXPECT_STREQ(wire.mts_ip, "10.0.0.9");
+  EXPECT_EQ(wire.mts_port, 7100u);
+  EXPECT_EQ(QByteArray(wire.message, static_cast<int>(wire.message_length)), text.toUtf8());
+
+  // A room private message's entry under another number stays for the room chat agent.
+  PendingRequestCache::instance()->insert(5000, QVariant::fromValue(request(RoomPrivateMessage, "room")));
+  emit hub_.sig_onSendChatMessage(5000, Vy_ChatResult());
+  Vy_ChatResult answer;
+  answer.code = 0;
+  answer.msg = "ok";
+  emit hub_.sig_onSendChatMessage(lastCseq("UplinkMessage"), answer);
+  ASSERT_TRUE(results_.waitFor());
+  EXPECT_EQ(std::get<0>(results_.last()).msg, "ok");
+  EXPECT_EQ(std::get<1>(results_.last()).content, text);
+  QVariant kept;
+  PendingRequestCache::instance()->take(5000, &kept);
+  EXPECT_EQ(kept.value<Vy_SendMsgRequest>().msgType, RoomPrivateMessage);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(results_.count(), 1u);
+}
+
+TEST_F(ChatAgentTest, OversizedTextsAreRefusedAndSwallowedSendsTimeOutOnce) {
+  emit agent_->sendText(request(TextMessage, QString(8191, 'a')));
+  emit agent_->sendText(request(TextMessage, QString(8192, 'a')));
+  Vy_SendMsgRequest longAddress = request(TextMessage, "hi");
+  longAddress.mtsIp = QString(32, '1');
+  emit agent_->sendText(longAddress);
+  ASSERT_EQ(sends().size(), 1u);
+  ASSERT_TRUE(results_.waitFor(2));
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(std::get<0>(results_.at(i)).code, kRequestRefused);
+    EXPECT_EQ(std::get<0>(results_.at(i)).spareCode, kSpareTextTooLong);
+  }
+  EXPECT_EQ(std::get<1>(results_.at(0)).content.size(), 8192);
+
+  const int cseq = lastCseq("UplinkMessage");
+  emit hub_.sig_requestFailed(0, cseq, kRequestTimedOut);
+  emit hub_.sig_requestFailed(0, cseq, kRequestTimedOut);
+  emit hub_.sig_onSendChatMessage(cseq, Vy_ChatResult());  // too late
+  ASSERT_TRUE(results_.waitFor(3));
+  EXPECT_EQ(std::get<0>(results_.at(2)).code, kRequestTimedOut);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(results_.count(), 3u);
+}
+
+TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheLocalPath) {
+  const QByteArray bytes("\x89PNG picture bytes", 18);
+  const QString path = local("shot.png", bytes);
+  emit agent_->sendPicture(request(PictureMessage, path));
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("UplinkMessage") == 1; }));
+  const UplinkMessageRequest_s wire = sends()[0];
+  const QString netName = QString::fromUtf8(wire.message, static_cast<int>(wire.message_length));
+  EXPECT_EQ(http_.file(netName.toStdString()), bytes.toStdString());
+  emit hub_.sig_onSendChatMessage(lastCseq("UplinkMessage"), Vy_ChatResult());
+  ASSERT_TRUE(results_.waitFor());
+  EXPECT_EQ(std::get<1>(results_.last()).content, path);
+  EXPECT_EQ(std::get<0>(results_.last()).spareCode, 0);
+}
+
+// A failed upload is a failed send: nothing goes out and the view learns why.
+TEST_F(ChatAgentTest, FailedUploadsSendNothing) {
+  const QString path = local("shot.png", "png");
+  struct Case {
+    devserver::Failure failure;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {{devserver::Failure::ServerError, std::nullopt},
+                        {devserver::Failure::None, std::string()},
+                        {devserver::Failure::None, std::string("../x")},
+                        {devserver::Failure::None, std::string(".hidden")}};
+  size_t n = 0;
+  for (const Case& c : cases) {
+    http_.setFailure(devserver::Route::Upload, c.failure);
+    http_.setUploadName(c.name);
+    emit agent_->sendPicture(request(PictureMessage, path));
+    ASSERT_TRUE(results_.waitFor(++n));
+    EXPECT_EQ(std::get<0>(results_.last()).spareCode, kSpareSendFailed);
+    EXPECT_FALSE(std::get<0>(results_.last()).spareMsg.isEmpty());
+    EXPECT_EQ(std::get<1>(results_.last()).content, path);
+  }
+  EXPECT_TRUE(sends().empty());
+}
+
+TEST_F(ChatAgentTest, VoiceIsEncodedUploadedAndSentAsDurationAndName) {
+  const QString wav = local("rec.wav", voicetest::wavFile({}, voicetest::sine(8000, 2)));
+  emit agent_->sendSound(request(VoiceMessage, wav, 1000));
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("UplinkMessage") == 1; }));
+  const UplinkMessageRequest_s wire = sends()[0];
+  const QString content = QString::fromUtf8(wire.message, static_cast<int>(wire.message_length));
+  ASSERT_TRUE(content.startsWith("1000;")) << content.toStdString();
+  const auto stored = http_.file(content.mid(5).toStdString());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->size(), 6u + 50u * 32u);  // one second of AMR at 12.2 kbit/s
+  emit hub_.sig_onSendChatMessage(lastCseq("UplinkMessage"), Vy_ChatResult());
+  ASSERT_TRUE(results_.waitFor());
+  EXPECT_EQ(std::get<1>(results_.last()).content, wav);
+  EXPECT_EQ(std::get<1>(results_.last()).duration, 1000);
+
+  // A recording that is not WAV fails the send.
+  const QString notWav = local("rec2.wav", "this is no recording");
+  emit agent_->sendSound(request(VoiceMessage, notWav, 300));
+  ASSERT_TRUE(results_.waitFor(2));
+  EXPECT_EQ(std::get<0>(results_.last()).spareCode, kSpareSendFailed);
+  EXPECT_EQ(std::get<1>(results_.last()).content, notWav);
+  EXPECT_EQ(sends().size(), 1u);
+}
+
+TEST_F(ChatAgentTest, ReceivedPicturesAndVoicesLandWithTheirOwnPaths) {
+  http_.putFile("a.png", "picture A");
+  http_.putFile("b.png", "picture B");
+  QList<unsigned char> frames;
+  for (int i = 0; i < 10; ++i) frames.append(voicetest::frameHeader(7));
+  const QByteArray amr = voicetest::amrFile(frames);
+  http_.putFile("v1.amr", amr.toStdString());
+  http_.putFile("v2.amr", amr.toStdString());
+  emit hub_.sig_RecvMsg_RecvMessage(received(11, TextMessage, "hello"));
+  emit hub_.sig_RecvMsg_RecvMessage(received(12, PictureMessage, "a.png"));
+  emit hub_.sig_RecvMsg_RecvMessage(received(4294967309ull, PictureMessage, "b.png"));
+  emit hub_.sig_RecvMsg_RecvMessage(received(13, VoiceMessage, "7;v1.amr"));
+  emit hub_.sig_RecvMsg_RecvMessage(received(13, VoiceMessage, "9;v2.amr"));
+  emit hub_.sig_RecvMsg_RecvMessage(received(14, RoomPrivateMessage, "room"));
+  ASSERT_TRUE(got_.waitFor(5));
+  std::map<QString, Vy_RecvMsgData> byContent;
+  for (size_t i = 0; i < got_.count(); ++i) {
+    const Vy_RecvMsgData m = std::get<0>(got_.at(i));
+    byContent[QFileInfo(m.content).fileName()] = m;
+  }
+  EXPECT_EQ(byContent["hello"].fromUserId, 11u);
+  EXPECT_EQ(voicetest::readFile(byContent["a.png"].content), "picture A");
+  EXPECT_EQ(byContent["a.png"].fromUserId, 12u);
+  EXPECT_EQ(voicetest::readFile(byContent["b.png"].content), "picture B");
+  EXPECT_EQ(byContent["b.png"].fromUserId, 4294967309ull);
+  EXPECT_TRUE(byContent["b.png"].content.startsWith(FilePathMgr::instance()->getUserChatPicPath()));
+  EXPECT_EQ(byContent["v1.amr.wav"].duration, 7);
+  EXPECT_EQ(byContent["v2.amr.wav"].duration, 9);
+  EXPECT_EQ(voicetest::readFile(byContent["v2.amr.wav"].content).size(), 48 + 320 * 10);
+  EXPECT_TRUE(byContent["v1.amr.wav"].content.startsWith(FilePathMgr::instance()->getUserChatAudioPath()));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(got_.count(), 5u);
+  EXPECT_EQ(errors_.count(), 0u);
+}
+
+// Names that are not one safe file name fetch nothing and write nothing; a missing file and a
+// file that is not AMR end in one error each.
+TEST_F(ChatAgentTest, BadNamesAndBadFilesEndInOneErrorEach) {
+  http_.putFile("junk.amr", "not amr at all");
+  const std::pair<int, QString> bad[] = {{PictureMessage, "../x"}, {PictureMessage, "a/b"}, {PictureMessage, ""},
+                                         {PictureMessage, ".x"},   {VoiceMessage, "7;"},     {VoiceMessage, "7;../x"},
+                                         {VoiceMessage, "7"}};
+  for (const auto& [kind, content] : bad) emit hub_.sig_RecvMsg_RecvMessage(received(15, kind, content));
+  ASSERT_TRUE(errors_.waitFor(std::size(bad)));
+  EXPECT_EQ(downloads(), 0u);
+
+  emit hub_.sig_RecvMsg_RecvMessage(received(16, PictureMessage, "missing.png"));
+  emit hub_.sig_RecvMsg_RecvMessage(received(16, VoiceMessage, "3;junk.amr"));
+  ASSERT_TRUE(errors_.waitFor(std::size(bad) + 2));
+  QStringList texts;
+  for (size_t i = std::size(bad); i < errors_.count(); ++i) texts << std::get<1>(errors_.at(i));
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("下载图片异常！")));
+  EXPECT_EQ(got_.count(), 0u);
+  EXPECT_EQ(filesOutsideChatFolders(), QStringList());
+}
+
+TEST_F(ChatAgentTest, ServerHistorySpansSixtyDaysAndItsPagesGoTheReceiveRoad) {
+  Vy_HistoryMessageCountRequest ask;
+  ask.toUserId = kMe;
+  ask.fromUserIds = {kFriend, 5};
+  const qint64 before = QDateTime::currentSecsSinceEpoch();
+  emit agent_->getHistoryMsgCount(ask);
+  const qint64 after = QDateTime::currentSecsSinceEpoch();
+  const auto count = korvo_.Read([](const std::vector<RecordedRequest>& calls) {
+    return calls.back().As<HistoryMessageCountInfoRequest_s>();
+  });
+  EXPECT_EQ(count.to_user_id, kMe);
+  EXPECT_EQ(count.time_length, 5184000u);
+  EXPECT_GE(count.begin_time, before - 5184000);
+  EXPECT_LE(count.begin_time, after - 5184000);
+  EXPECT_EQ(count.from_user_count, 2u);
+
+  Vy_HistoryMessageCountResponse counts;
+  counts.toUserId = kMe;
+  counts.beginTime = 100;
+  counts.timeLength = 5184000;
+  counts.counts = {HistoryCountItem{kFriend, 3}, HistoryCountItem{5, 0}};
+  emit hub_.sig_GetHistoryMessageCountResponse(lastCseq("HistoryMessageCountInfo"), counts);
+  ASSERT_EQ(korvo_.Count("HistoryMessageFromUser"), 2u);
+  const auto page = korvo_.Read([](const std::vector<RecordedRequest>& calls) {
+    return calls[calls.size() - 2].As<HistoryMessageFromUserRequest_s>();
+  });
+  EXPECT_EQ(page.from_user_id, kFriend);
+  EXPECT_EQ(page.to_user_id, kMe);
+  EXPECT_EQ(page.message_count, 3u);
+  EXPECT_EQ(page.begin_time, 100u);
+
+  // The page answer has no callback in the signalling client yet: the hub stands in for it.
+  Vy_HistoryMessageResponse messages;
+  messages.messages = {received(kFriend, TextMessage, "while you were away")};
+  emit hub_.sig_GetHistoryMessageResponse(lastCseq("HistoryMessageFromUser"), messages);
+  ASSERT_TRUE(got_.waitFor());
+  EXPECT_EQ(std::get<0>(got_.last()).content, "while you were away");
+}
+
+TEST_F(ChatAgentTest, LocalHistoryKeepsFriendsWithTheSameLow32BitsApart) {
+  SignalRecorder counted(agent_, &ChatAgent::sig_onGetDBMessageCount);
+  SignalRecorder pages(agent_, &ChatAgent::sig_onGetMsgList);
+  const QDateTime when = QDateTime::fromSecsSinceEpoch(1765000000);
+  emit agent_->addMessageToDatabase(5, "five", true, TextMessage, "to five", when);
+  emit agent_->addMessageToDatabase(4294967301ull, "big", false, TextMessage, "from big", when);
+  emit agent_->addMessageToDatabase(4294967301ull, "big", true, TextMessage, "to big", when);
+  emit agent_->getDBMessageCount(5);
+  emit agent_->getDBMessageCount(4294967301ull);
+  emit agent_->getDBMessages(4294967301ull, 1, 10);
+  ASSERT_TRUE(counted.waitFor(2));
+  ASSERT_TRUE(pages.waitFor());
+  EXPECT_EQ(counted.at(0), std::make_tuple(1, quint64(5)));
+  EXPECT_EQ(counted.at(1), std::make_tuple(2, quint64(4294967301ull)));
+  const QList<MessageInfo> page = std::get<0>(pages.last());
+  ASSERT_EQ(page.size(), 2);
+  for (const MessageInfo& m : page) EXPECT_EQ(m.friendID, 4294967301ull);
+}
+
+}  // namespace
