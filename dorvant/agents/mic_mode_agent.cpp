@@ -39,6 +39,21 @@ MicModeAgent::MicModeAgent(QObject* parent) : QObject(parent) {
         record(QStringLiteral("updateMicUserInfo %1 %2 %3").arg(user).arg(nick).arg(gender));
       },
       Qt::DirectConnection);
+  const auto flag = [this](const char* name) {
+    return [this, name](bool on) { record(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(on)); };
+  };
+  const auto bare = [this](const char* name) { return [this, name] { record(QLatin1String(name)); }; };
+  connect(this, &MicModeAgent::acceptLinkMic, this, flag("acceptLinkMic"), Qt::DirectConnection);
+  connect(this, &MicModeAgent::clickPreview, this, flag("clickPreview"), Qt::DirectConnection);
+  connect(this, &MicModeAgent::closeAudio, this, bare("closeAudio"), Qt::DirectConnection);
+  connect(this, &MicModeAgent::manualReOpenMedia, this, bare("manualReOpenMedia"), Qt::DirectConnection);
+  connect(this, &MicModeAgent::mediaNetbroken, this, bare("mediaNetbroken"), Qt::DirectConnection);
+  connect(
+      this, &MicModeAgent::sig_onConnectHandler, this,
+      [this](int error, QString description, QString address) {
+        record(QStringLiteral("sig_onConnectHandler %1 %2 %3").arg(error).arg(description, address));
+      },
+      Qt::DirectConnection);
 }
 
 QStringList MicModeAgent::calls() const {

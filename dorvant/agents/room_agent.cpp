@@ -4,6 +4,7 @@
 
 #include "agent_thread_mgr.h"
 #include "audience_bridge.h"
+#include "dorvant/agents/media_device_lists.h"
 #include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
@@ -58,6 +59,7 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
       httpReplies_(c.httpReplies != nullptr ? *c.httpReplies : *HttpResSender::instance()),
       hub_(c.hub != nullptr ? *c.hub : *RoomSigSender::instance()),
       micHub_(c.micHub != nullptr ? *c.micHub : *RoomMicModeSigSender::instance()),
+      devices_(c.devices != nullptr ? *c.devices : engineDeviceLists()),
       registry_(c.registry != nullptr ? *c.registry : *RoomRequestRegistry::instance()),
       users_(c.users),
       data_(new RoomData),
@@ -458,32 +460,18 @@ void RoomAgent::SendMsg_UnRegisterInterestGroupIdRequest(qint64 userId, int coun
 }
 
 // --- Forwarding to the microphone agent, media and devices ---------------------------------
-// The media engine and the microphone roles are still to be built: these keep what they are
-// given and otherwise do nothing.
+// The microphone roles are still to be built: these keep what they are given and otherwise do
+// nothing. Forwarding, media breaks and the device lists are in room_agent_media.cpp.
 
-void RoomAgent::slot_clickPreview(bool) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_openAudio() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_closeAudio() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_clickAcceptLinkMic(bool) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_showReportDlg() { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_reportHost(qulonglong, QString, int, int) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_recordMP4(bool, QString) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_networkBreaks() {
-  VY_ASSERT_THREAD(thread());
-  networkBreaks_ = true;
-}
-void RoomAgent::slot_mediaNetbrokenTest(bool) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_mediaNetbroken(bool) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_manualReOpenMedia() { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_setVolume(int) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_setMicVolume(int) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_saveAduioInfo(AUDIO_INFO) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_saveMediaInfo(MEDIA_INFO) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_resetRole() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_getVideoDeviceStringList() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_getAudioDeviceStringList() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_getAudioSpeakerDevicStringList() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_onConnectHandler(int, QString, QString) { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_getAVServerInfoFail() { VY_ASSERT_THREAD(thread()); }
 
 void RoomAgent::slot_setUIChangePlayStack(PlayStack statck, bool bDispPanel) {

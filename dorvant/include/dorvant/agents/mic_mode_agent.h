@@ -1,7 +1,8 @@
 // The microphone-mode agent that the room agent creates while a room is in microphone-queue
 // mode. Incomplete: this is only what the room agent hands it (window handles, the media
-// server's address, the microphone state, channel settings and manager changes, closing the
-// room); it records each of them, in order, and drives no media yet.
+// server's address, the microphone state, channel settings and manager changes, the views'
+// media requests, media breaks and connection events, closing the room); it records each of
+// them, in order, and drives no media yet.
 //
 // Threads: lives on the thread of its creator (the agent thread); calls() from any thread.
 #pragma once
@@ -35,6 +36,12 @@ class DORVANT_EXPORT MicModeAgent : public QObject {
   void sig_onNotifySetChannelManager(quint64 userId, int level);
   void sig_onSetChannelManageUserInfo(quint64 userId, int level);
   void updateMicUserInfo(quint64 userId, QString nickName, int gender);
+  void acceptLinkMic(bool accept);
+  void clickPreview(bool start);
+  void closeAudio();
+  void manualReOpenMedia();
+  void mediaNetbroken();
+  void sig_onConnectHandler(int error, QString errorDesc, QString addr);
 
  public slots:
   void slot_closeRoom(quint64 channelId);

@@ -30,6 +30,7 @@ class AudienceBridge;
 class HttpResSender;
 class KorvoCommonHolder;
 class MicModeAgent;
+struct MediaDeviceLists;
 class QThread;
 class RoomMicModeSigSender;
 class RoomHttp;
@@ -46,6 +47,7 @@ struct RoomAgentCollaborators {
   RoomMicModeSigSender* micHub = nullptr;
   RoomRequestRegistry* registry = nullptr;
   UserInfoAgent* users = nullptr;  // null: the facade's
+  const MediaDeviceLists* devices = nullptr;  // null: the media engine's
 };
 
 class DORVANT_EXPORT RoomAgent : public QObject {
@@ -444,6 +446,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void slot_setUIChangePlayStack(PlayStack statck, bool bDispPanel);
   void slot_onConnectHandler(int error, QString errorDesc, QString addr);
   void slot_getAVServerInfoFail();
+  // Reached by name only.
+  void slot_changeMicMode(ChooseMicModeAction micMode);
 
   // Window handles, handed to each new microphone agent.
   void slot_saveHostWnd(void* window);
@@ -494,6 +498,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   HttpResSender& httpReplies_;
   RoomSigSender& hub_;
   RoomMicModeSigSender& micHub_;
+  const MediaDeviceLists& devices_;
   RoomRequestRegistry& registry_;
   UserInfoAgent* const users_;
 

@@ -1,0 +1,106 @@
+// The room agent's side of the room's media: requests forwarded to the microphone agent, media
+// and network breaks, switching the microphone mode, and the media engine's device lists.
+#include "avgate/engine/vy_engine.h"
+#include "dorvant/agents/media_device_lists.h"
+#include "dorvant/agents/mic_mode_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "thread_check.h"
+
+#include <QStringList>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kDeviceNameBytes = 512;
+
+// Asks for the count, then for the names into zeroed buffers; a name is read up to its NUL but
+// never past its buffer, and only the names the second call wrote are kept.
+QStringList listDevices(int (*list)(char**, int, int)) {
+  const int count = list(nullptr, 0, 0);
+  if (count <= 0) return {};
+  std::vector<std::vector<char>> buffers(static_cast<size_t>(count), std::vector<char>(kDeviceNameBytes, 0));
+  std::vector<char*> names;
+  for (std::vector<char>& buffer : buffers) names.push_back(buffer.data());
+  const int written = std::min(list(names.data(), count, kDeviceNameBytes), count);
+  QStringList result;
+  for (int i = 0; i < written; ++i)
+    result << QString::fromLocal8Bit(names[static_cast<size_t>(i)],
+                                     static_cast<int>(strnlen(names[static_cast<size_t>(i)], kDeviceNameBytes)));
+  return result;
+}
+
+}  // namespace
+
+const MediaDeviceLists& engineDeviceLists() {
+  static const MediaDeviceLists lists{Vy_getAudioMicDeviceList, Vy_getAudioSpeakerDeviceList, Vy_getVideoDeviceList};
+  return lists;
+}
+
+void RoomAgent::slot_clickAcceptLinkMic(bool accept) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->acceptLinkMic(accept);
+}
+
+void RoomAgent::slot_clickPreview(bool start) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->clickPreview(start);
+}
+
+void RoomAgent::slot_closeAudio() {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->closeAudio();
+}
+
+void RoomAgent::slot_manualReOpenMedia() {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->manualReOpenMedia();
+}
+
+// A signalling connection that is up again ends the break: media breaks reach the
+// microphone agent again.
+void RoomAgent::slot_onConnectHandler(int error, QString errorDesc, QString addr) {
+  VY_ASSERT_THREAD(thread());
+  if (error == 0) networkBreaks_ = false;
+  if (micAgent_ != nullptr) emit micAgent_->sig_onConnectHandler(error, errorDesc, addr);
+}
+
+// While the signalling connection is down the room is re-entered anyway; the microphone agent
+// is not told about media breaks meanwhile.
+void RoomAgent::slot_networkBreaks() {
+  VY_ASSERT_THREAD(thread());
+  networkBreaks_ = true;
+}
+
+void RoomAgent::slot_mediaNetbroken(bool broken) {
+  VY_ASSERT_THREAD(thread());
+  emit sig_MediaNetBroken(broken);
+  if (networkBreaks_) return;
+  if (micAgent_ != nullptr) emit micAgent_->mediaNetbroken();
+}
+
+void RoomAgent::slot_mediaNetbrokenTest(bool broken) { slot_mediaNetbroken(broken); }
+
+void RoomAgent::slot_changeMicMode(ChooseMicModeAction micMode) {
+  VY_ASSERT_THREAD(thread());
+  delete micAgent_;
+  micAgent_ = nullptr;
+  if (micMode == 2) micAgent_ = new MicModeAgent(nullptr);
+  emit sig_changeMode(micMode);
+}
+
+void RoomAgent::slot_getAudioDeviceStringList() {
+  VY_ASSERT_THREAD(thread());
+  emit sig_setAudioDeviceStringList(listDevices(devices_.capture));
+}
+
+void RoomAgent::slot_getAudioSpeakerDevicStringList() {
+  VY_ASSERT_THREAD(thread());
+  emit sig_setAudioSpeakerDeviceStringList(listDevices(devices_.playback));
+}
+
+void RoomAgent::slot_getVideoDeviceStringList() {
+  VY_ASSERT_THREAD(thread());
+  emit sig_setVideoDeviceStringList(listDevices(devices_.cameras));
+}
