@@ -47,6 +47,9 @@ class NoHttp final : public RoomHttp {
 class RoomAgentMediaTest : public ::testing::Test {
  protected:
   ~RoomAgentMediaTest() override {
+    // The microphone agent has no parent: another mode takes it away.
+    QMetaObject::invokeMethod(room_, "slot_changeMicMode", Qt::DirectConnection,
+                              Q_ARG(ChooseMicModeAction, FreeMicMode));
     delete room_;
     delete users_;
   }
