@@ -7,6 +7,7 @@
 #include "avgate/capture/audio_devices.h"
 #include "avgate/media_log.h"
 #include "stream_state.h"
+#include "wall_clock.h"
 
 namespace avgate {
 
@@ -27,15 +28,6 @@ void BlockAccumulator::Push(const uint8_t* bytes, size_t size,
     dropped_ += excess;
   }
 }
-
-namespace {
-
-int64_t WallMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
 
 struct MicCapture {
   StreamState state;

@@ -10,6 +10,7 @@
 
 #include "avgate/capture/camera_stamp.h"
 #include "camera_source.h"
+#include "wall_clock.h"
 
 namespace avgate {
 
@@ -48,11 +49,6 @@ bool ParseSpec(const std::string& name, SyntheticSpec* spec) {
     }
   }
   return spec->width > 0 && spec->height > 0 && spec->fps >= 0;
-}
-
-int64_t WallMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
 }
 
 class SyntheticCamera final : public CameraSource {

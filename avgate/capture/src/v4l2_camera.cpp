@@ -16,6 +16,7 @@
 
 #include "avgate/media_log.h"
 #include "camera_source.h"
+#include "wall_clock.h"
 
 namespace avgate {
 
@@ -36,11 +37,6 @@ bool IsCaptureDevice(int fd, std::string* card) {
   if (!(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING)) return false;
   *card = reinterpret_cast<const char*>(capability.card);
   return true;
-}
-
-int64_t WallMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
 }
 
 class V4l2Camera final : public CameraSource {

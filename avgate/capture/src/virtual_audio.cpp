@@ -11,17 +11,13 @@
 #include <thread>
 
 #include "virtual_sources.h"
+#include "wall_clock.h"
 
 namespace avgate {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int64_t WallMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 

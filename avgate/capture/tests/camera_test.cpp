@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <algorithm>
-#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -72,6 +70,8 @@ class CameraTest : public ::testing::Test {
 };
 
 TEST_F(CameraTest, SyntheticCameraDeliversStampedPicturesAt30FramesPerSecond) {
+  const int64_t asked_us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const auto pictures = Capture("vy:cam:yuy2:320x240@30:id=77", 320, 240, 30, KR_RAW_YUY2, 31);
   ASSERT_GE(pictures.size(), 31u);
   for (size_t i = 0; i < 31; ++i) {
@@ -86,16 +86,11 @@ TEST_F(CameraTest, SyntheticCameraDeliversStampedPicturesAt30FramesPerSecond) {
     EXPECT_EQ(stamp.counter, i);
     EXPECT_EQ(static_cast<int64_t>(stamp.capture_ms), p.pts / 1000);
   }
-  // Pictures are due on a fixed schedule: 30 intervals span one second. A picture may come late
-  // on a busy machine, never early, so the earliest of each group of ten shows the schedule.
-  auto earliest_offset_us = [&](size_t from, size_t to) {
-    int64_t earliest = INT64_MAX;
-    for (size_t i = from; i < to; ++i) {
-      earliest = std::min(earliest, pictures[i].pts - pictures[0].pts - static_cast<int64_t>(i) * 1000000 / 30);
-    }
-    return earliest;
-  };
-  EXPECT_NEAR(earliest_offset_us(21, 31) - earliest_offset_us(0, 10), 0, 50000);
+  // Pictures are due on a fixed schedule of 30 a second from the start. A busy machine may deliver
+  // one late, never early, so a camera running fast shows as a picture ahead of its slot.
+  for (size_t i = 0; i < 31; ++i) {
+    EXPECT_GE(pictures[i].pts - asked_us, static_cast<int64_t>(i) * 1000000 / 30 - 2000) << "picture " << i;
+  }
 }
 
 TEST_F(CameraTest, Rgb24PicturesComeBottomUpWithTheirStamp) {
