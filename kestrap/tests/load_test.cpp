@@ -2,8 +2,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "exported_symbols.h"
 
 TEST(Library, LoadsAndExportsOnlyItsCFunctions) {
   void *lib = dlopen(KESTRAP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -19,18 +21,7 @@ TEST(Library, LoadsAndExportsOnlyItsCFunctions) {
   EXPECT_EQ(reinterpret_cast<Init>(dlsym(lib, "KR_init"))(nullptr, 16), 0);
   // Not closed: what the codec libraries allocate when loaded stays reachable for LSan.
 
-  std::string command = std::string("nm -D --defined-only ") + KESTRAP_LIBRARY;
-  FILE *nm = popen(command.c_str(), "r");
-  ASSERT_NE(nm, nullptr);
-  char line[512];
-  int exported = 0;
-  while (fgets(line, sizeof line, nm)) {
-    std::string symbol(line);
-    symbol = symbol.substr(symbol.rfind(' ') + 1);
-    symbol.pop_back();
-    EXPECT_EQ(symbol.rfind("KR_", 0), 0u) << symbol;
-    ++exported;
-  }
-  pclose(nm);
-  EXPECT_EQ(exported, int(sizeof names / sizeof *names));
+  const std::vector<std::string> exported = ExportedSymbols(KESTRAP_LIBRARY);
+  for (const std::string &symbol : exported) EXPECT_EQ(symbol.rfind("KR_", 0), 0u) << symbol;
+  EXPECT_EQ(exported.size(), sizeof names / sizeof *names);
 }

@@ -2,8 +2,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "exported_symbols.h"
 
 TEST(Library, LoadsAndExportsOnlyItsFiftyTwoFunctions) {
   void* lib = dlopen(AVGATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -15,18 +17,7 @@ TEST(Library, LoadsAndExportsOnlyItsFiftyTwoFunctions) {
   EXPECT_EQ(reinterpret_cast<NoArgs>(dlsym(lib, "Vy_AccompanyPipeStart"))(), 0);
   EXPECT_EQ(reinterpret_cast<NoArgs>(dlsym(lib, "Vy_isConnected"))(), 0) << "no client yet";
 
-  std::string command = std::string("nm -D --defined-only ") + AVGATE_LIBRARY;
-  FILE* nm = popen(command.c_str(), "r");
-  ASSERT_NE(nm, nullptr);
-  char line[512];
-  int exported = 0;
-  while (fgets(line, sizeof line, nm)) {
-    std::string symbol(line);
-    symbol = symbol.substr(symbol.rfind(' ') + 1);
-    symbol.pop_back();
-    EXPECT_EQ(symbol.rfind("Vy_", 0), 0u) << symbol;
-    ++exported;
-  }
-  pclose(nm);
-  EXPECT_EQ(exported, 52);
+  const std::vector<std::string> exported = ExportedSymbols(AVGATE_LIBRARY);
+  for (const std::string& symbol : exported) EXPECT_EQ(symbol.rfind("Vy_", 0), 0u) << symbol;
+  EXPECT_EQ(exported.size(), 52u);
 }
