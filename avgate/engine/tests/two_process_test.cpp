@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
@@ -78,7 +80,9 @@ class TwoProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
-    ::setenv("VY_LOG_DIR", "/tmp/vy_engine_e2e_logs", 1);
+    log_dir_ = std::string("/tmp/vy_engine_e2e_logs/") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ::setenv("VY_LOG_DIR", log_dir_.c_str(), 1);
     SetDeviceScanPause(std::chrono::milliseconds(0));
     port_ = relay_.Start(0);
   }
@@ -102,8 +106,32 @@ class TwoProcessTest : public ::testing::Test {
     return double(relay_.Counters(static_cast<uint32_t>(uid)).bytes_in - before) * 8 / double(window.count());
   }
 
+  // Whether the shared log of both clients holds text, waiting for it up to the limit.
+  bool LogHolds(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      std::ifstream log(log_dir_ + "/log.txt");
+      const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+      if (all.find(text) != std::string::npos) return true;
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  void StartPlaying(Vy_Player* player) {
+    ASSERT_EQ(Vy_playerStart(player), 0);
+    ASSERT_EQ(Vy_playerStartAudio(player), 0);
+    ASSERT_EQ(Vy_playerStartVideo(player), 0);
+  }
+  void StopAndDestroy(Vy_Player* player) {
+    Vy_playerStopVideo(player);
+    Vy_playerStopAudio(player);
+    Vy_playerStop(player);
+    EXPECT_EQ(Vy_playerDestroy(player), 0);
+  }
+
   devserver::MediaRelay relay_;
   int port_ = 0;
+  std::string log_dir_;
 };
 
 TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
@@ -114,9 +142,7 @@ TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
   Vy_Player* player = Vy_playerCreate(kAlice, &flags, window.target(), nullptr, nullptr, "bob-speaker");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(flags, 3);
-  ASSERT_EQ(Vy_playerStart(player), 0);
-  ASSERT_EQ(Vy_playerStartAudio(player), 0);
-  ASSERT_EQ(Vy_playerStartVideo(player), 0);
+  StartPlaying(player);
 
   ASSERT_TRUE(window.WaitFor(20));
   auto stamps = window.stamps();
@@ -156,10 +182,38 @@ TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
   EXPECT_EQ(alice->WaitLine("event"), "event 1 0");
   EXPECT_EQ(alice->WaitLine("event", std::chrono::seconds(2)), "") << "reported twice";
 
-  Vy_playerStopVideo(player);
-  Vy_playerStopAudio(player);
-  Vy_playerStop(player);
-  EXPECT_EQ(Vy_playerDestroy(player), 0);
+  StopAndDestroy(player);
+  Vy_leaveRoom(kRoom);
+  Vy_serverClose();
+}
+
+TEST_F(TwoProcessTest, UnreadableConfigurationsAndSpoiltPacketsAreRefusedAndPlayGoesOn) {
+  relay_.SetBadConfigs(true);
+  auto alice = Peer(kAlice, {"--host", "vy:cam:yuy2:480x360@30:id=1001", "vy:mic:tone:440"});
+  Join(kBob);
+  StampTarget window;
+  int flags = 3;
+  EXPECT_EQ(Vy_playerCreate(kAlice, &flags, window.target(), nullptr, nullptr, "bob-speaker"), nullptr);
+  EXPECT_TRUE(LogHolds("field magic")) << "the log names what was refused";
+
+  relay_.SetBadConfigs(false);
+  flags = 3;
+  Vy_Player* player = Vy_playerCreate(kAlice, &flags, window.target(), nullptr, nullptr, "bob-speaker");
+  ASSERT_NE(player, nullptr);
+  StartPlaying(player);
+  ASSERT_TRUE(window.WaitFor(10));
+
+  relay_.SetTruncate(true);
+  const size_t shown = window.presented();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  relay_.SetTruncate(false);
+  const size_t stamped = window.stamps().size();
+  EXPECT_TRUE(window.WaitFor(stamped + 10)) << "stamped pictures come again after spoilt ones";
+  EXPECT_GT(window.presented(), shown);
+  auto stamps = window.stamps();
+  EXPECT_GT(stamps.back().counter, stamps[stamped - 1].counter);
+
+  StopAndDestroy(player);
   Vy_leaveRoom(kRoom);
   Vy_serverClose();
 }
