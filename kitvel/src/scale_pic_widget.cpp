@@ -27,12 +27,14 @@
 #include "gearbin/logger.h"
 #include "kitvel/pic_preview_parts.h"
 #include "kitvel/pic_viewer_math.h"
+#include "kitvel/scaled_png_reader.h"
 #include "kitvel/shadow_panels.h"
 
 namespace {
 
 // Pictures larger than this are decoded straight to the size they are shown at, so that a
-// small file claiming huge dimensions never gets its full size allocated.
+// small file claiming huge dimensions never gets its full size allocated; a kind of picture
+// that cannot be read that way is refused above it.
 constexpr qint64 kLargestFullDecode = 100'000'000;
 
 std::function<QSize()>& screenSizeSource() {
@@ -182,13 +184,29 @@ QSize ScalePicWidget::screenSize() const {
 }
 
 QPixmap ScalePicWidget::readPicture(const QString& path, QString& suffix) const {
-  const auto read = [this](QImageReader& reader) {
+  const auto read = [this, &path](QImageReader& reader) {
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kLargestFullDecode) {
-      const QSize screen = screenSize();
-      reader.setScaledSize(size.scaled(qMax(1, screen.width() - 24), qMax(1, screen.height() - 24), Qt::KeepAspectRatio));
+    if (!size.isValid() || qint64(size.width()) * size.height() <= kLargestFullDecode) {
+      return QPixmap::fromImage(reader.read());
     }
-    return QPixmap::fromImage(reader.read());
+    const QSize screen = screenSize();
+    const QSize shown = size.scaled(qMax(1, screen.width() - 24), qMax(1, screen.height() - 24), Qt::KeepAspectRatio);
+    const QByteArray format = reader.format();
+    // Qt's PNG reader accepts a scaled size but decodes the full picture first.
+    if (format == "png") {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? QPixmap::fromImage(kitvel::readScaledPng(file, shown)) : QPixmap();
+    }
+    if (format == "jpeg" || format == "jpg") {
+      reader.setScaledSize(shown);
+      return QPixmap::fromImage(reader.read());
+    }
+    Logger::instance()->LogError(QStringLiteral("picture viewer: %1 is a %2 picture of %3 x %4 pixels, too large to "
+                                                "open and not readable at a smaller size")
+                                     .arg(path, QString::fromLatin1(format))
+                                     .arg(size.width())
+                                     .arg(size.height()));
+    return QPixmap();
   };
   QImageReader byName(path);
   QPixmap picture = read(byName);

@@ -428,6 +428,32 @@ TEST_F(ScalePicWidgetTest, AHugePictureOpensScaledDown) {
   EXPECT_LE(label()->height(), kScreen.height());
 }
 
+// A kind of picture that cannot be read at a smaller size is refused above the limit, before
+// anything of its size is allocated: here a bitmap header that claims 20000 x 20000 pixels.
+TEST_F(ScalePicWidgetTest, AHugePictureOfAKindNotReadableScaledIsRefused) {
+  QByteArray header("BM", 2);
+  const auto le32 = [&header](quint32 v) {
+    for (int shift = 0; shift < 32; shift += 8) header.append(char(v >> shift));
+  };
+  const auto le16 = [&header](quint16 v) { header.append(char(v)).append(char(v >> 8)); };
+  le32(54 + 20000u * 20000u * 3);
+  le32(0);
+  le32(54);
+  le32(40);
+  le32(20000);
+  le32(20000);
+  le16(1);
+  le16(24);
+  for (int i = 0; i < 6; ++i) le32(0);
+  QFile bomb(dir.filePath(QStringLiteral("bomb.bmp")));
+  ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+  bomb.write(header);
+  bomb.close();
+  open(bomb.fileName());
+  EXPECT_TRUE(label()->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_FALSE(overlayShown());
+}
+
 TEST_F(ScalePicWidgetTest, AnUnreadableFileShowsNoOverlayAndDoesNotZoom) {
   QFile junk(dir.filePath(QStringLiteral("junk.png")));
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
