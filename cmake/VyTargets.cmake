@@ -21,16 +21,41 @@ function(vy_warnings target)
   endif()
 endfunction()
 
-# vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY])
+# Leaks that outside libraries keep for the life of the process, not ours to free, are listed once
+# in testing/sanitizers/lsan.supp. Every test program carries that list, and the entries of its
+# own, as LeakSanitizer's built-in suppressions, so that it runs clean however it is started.
+set(VY_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/../testing/sanitizers/lsan.supp)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VY_LSAN_SUPPRESSIONS})
+function(vy_lsan_suppressions target)
+  file(STRINGS ${VY_LSAN_SUPPRESSIONS} shared REGEX "^[^#]")
+  set(entries "")
+  foreach(entry IN LISTS shared ARGN)
+    string(STRIP "${entry}" entry)
+    string(APPEND entries "         \"${entry}\\n\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_lsan_suppressions.cpp CONTENT
+"// Made by vy_lsan_suppressions from testing/sanitizers/lsan.supp and the program's own entries.
+extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __lsan_default_suppressions() {
+  return \"\"
+@entries@;
+}
+" @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_lsan_suppressions.cpp)
+endfunction()
+
+# vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY]
+#         [LSAN_SUPPRESSIONS <entries...>])
 # One executable per call; each test case runs in its own process, because the library's
 # singletons cannot be restarted. Every test is built by the target sanitized_tests and runs
 # under AddressSanitizer and UBSan. SANITIZED also puts a Qt-free test in the ThreadSanitizer
 # run (target tsan_tests); ASAN_ONLY keeps a test on Qt threads out of it: Debian's Qt is not
 # built with TSan, so TSan cannot see the locks inside Qt (queued calls, QMutex) and reports
 # their hand-offs as races. A test in the TSan run that links Qt fails the configuration.
+# LSAN_SUPPRESSIONS adds leaks to ignore in this program only (see vy_lsan_suppressions).
 function(vy_test)
-  cmake_parse_arguments(T "SANITIZED;ASAN_ONLY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZED;ASAN_ONLY" "NAME" "SOURCES;LIBS;LABELS;LSAN_SUPPRESSIONS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  vy_lsan_suppressions(${T_NAME} ${T_LSAN_SUPPRESSIONS})
   vy_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_dependencies(sanitized_tests ${T_NAME})

@@ -32,8 +32,14 @@ function(vy_widget_test)
     # the new target takes it from this variable.
     set(CMAKE_CROSSCOMPILING_EMULATOR "${VY_WIDGET_TEST_SUPPORT}/run-under-xvfb")
   endif()
+  # Qt's offscreen platform never frees its screen (a QObject) at exit, the xcb platform's D-Bus
+  # session keeps a buffer, and WebKit keeps its process-wide caches. Qt is built without frame
+  # pointers, so those stacks end inside Qt and D-Bus; leaks made by our code carry our frames.
   vy_test(NAME ${T_NAME} SOURCES ${T_SOURCES}
-    LIBS ${T_LIBS} vy_widget_test_support LABELS ${labels} SANITIZED ASAN_ONLY)
+    LIBS ${T_LIBS} vy_widget_test_support LABELS ${labels} SANITIZED ASAN_ONLY
+    LSAN_SUPPRESSIONS leak:QScreen::QScreen leak:QObject::QObject leak:QPlatformScreen::QPlatformScreen
+      leak:QWindowSystemInterface::handleScreenAdded leak:QtSharedPointer::ExternalRefCountData::getAndRef
+      leak:libdbus-1.so leak:libQt5WebKit.so)
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
 endfunction()
 

@@ -21,20 +21,6 @@ void failOnRefusedConnections(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-// Qt's offscreen platform never frees its screen (a QObject) at exit, and the xcb platform's
-// D-Bus session keeps a buffer, and WebKit keeps its process-wide caches. Qt is built without frame pointers, so those stacks end
-// inside Qt and D-Bus; leaks made by our code carry our frames.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libqoffscreen.so\n"
-         "leak:QScreen::QScreen\n"
-         "leak:QObject::QObject\n"
-         "leak:QPlatformScreen::QPlatformScreen\n"
-         "leak:QWindowSystemInterface::handleScreenAdded\n"
-         "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
-         "leak:libdbus-1.so\n"
-         "leak:libQt5WebKit.so\n";
-}
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The library's texts are Chinese literals; the locale must not mangle them.
