@@ -51,6 +51,15 @@ void SignallingServer::Swallow(uint16_t cmd, bool swallow) {
   }
 }
 
+void SignallingServer::FailWith(uint16_t cmd, uint16_t status) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (status == 0) {
+    failing_.erase(cmd);
+  } else {
+    failing_[cmd] = status;
+  }
+}
+
 void SignallingServer::DropConnections() {
   RunOnServer([this] {
     while (!connections_.empty()) DropConnection(connections_.back().fd);
@@ -169,17 +178,22 @@ void SignallingServer::ReadFrom(int fd) {
 
 void SignallingServer::Dispatch(Connection& connection, const WireFrame& frame) {
   bool swallowed;
+  uint16_t failure = 0;
   {
     std::lock_guard<std::mutex> lock(lock_);
     frames_.push_back(ReceivedFrame{connection.session.id, connection.session.user_id, frame});
     swallowed = swallowed_.count(frame.cmd) != 0;
+    const auto failing = failing_.find(frame.cmd);
+    if (failing != failing_.end()) failure = failing->second;
   }
   changed_.notify_all();
   if (frame.mode == kModeAnswer || swallowed) return;
 
   Exchange exchange(*this, connection.session, frame);
   const CommandTable::Entry* entry = commands_.Find(frame.cmd);
-  if (!entry) {
+  if (failure != 0) {
+    exchange.AnswerStatus(failure);
+  } else if (!entry) {
     exchange.AnswerStatus(kStatusNotFound);
   } else if (entry->access == Access::kSignedIn && connection.session.user_id == 0) {
     exchange.AnswerStatus(kStatusUnauthorized);

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -61,6 +62,9 @@ class SignallingServer {
 
   // Requests of cmd are recorded but get no answer while swallowed.
   void Swallow(uint16_t cmd, bool swallow);
+  // Requests of cmd are answered with this status (no body) instead of their handler's answer;
+  // 0 lets the handler answer again.
+  void FailWith(uint16_t cmd, uint16_t status);
   // Closes every open connection, as a server that went away.
   void DropConnections();
   // A request of the server to every connection of user; the sequence number, or 0 when the user
@@ -124,6 +128,7 @@ class SignallingServer {
   std::mutex lock_;
   std::condition_variable changed_;
   std::set<uint16_t> swallowed_;
+  std::map<uint16_t, uint16_t> failing_;
   std::vector<ReceivedFrame> frames_;
   std::vector<std::string> codec_errors_;
   size_t accepted_ = 0;

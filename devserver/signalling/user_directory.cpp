@@ -52,7 +52,7 @@ bool UserDirectory::AddUser(UserProfile profile, FriendSettings settings) {
     UserEntry& user = data.users[profile.user_id];
     user.profile = std::move(profile);
     user.settings = std::move(settings);
-    user.default_branch = data.AddBranch(user, "My friends", 0);
+    user.default_branch = data.AddBranch(user, "我的好友", 0);
     return true;
   });
 }

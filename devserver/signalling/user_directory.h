@@ -114,7 +114,8 @@ struct DirectoryData {
 
 class UserDirectory {
  public:
-  // A user with one branch, "My friends". False when the id, the number or the account is taken.
+  // A user with one branch, "我的好友" (the name the client puts new friends under). False when
+  // the id, the number or the account is taken.
   bool AddUser(UserProfile profile, FriendSettings settings = FriendSettings());
   void MakeFriends(uint64_t a, uint64_t b);
   void SetMessageTransferAddress(const std::string& host, uint32_t port);

@@ -586,7 +586,7 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
          EXPECT_EQ(r.user_id, kAlice);
          ASSERT_EQ(r.branch_count, 2u);
          const BranchItem_s& mine = r.branches[0];
-         EXPECT_STREQ(mine.branch_name, "My friends");
+         EXPECT_STREQ(mine.branch_name, "我的好友");
          ASSERT_EQ(mine.user_count, 2u);  // erin, added at once, and frank, confirmed
          EXPECT_EQ(mine.users[0].user_id, kErin);
          EXPECT_EQ(mine.users[1].user_id, kFrank);
