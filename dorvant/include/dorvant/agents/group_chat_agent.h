@@ -1,14 +1,112 @@
-// Chat groups. Lives on the agent thread.
-// Incomplete: so far it is only built and placed on the agent thread; it sends no
-// requests and handles no answers yet.
+// Chat groups: the user's group list, a group's information, options, members, managers and
+// member cards; creating, dissolving, joining, quitting; removing, inviting and confirming
+// members; changing information, notice, settings and modes; subscribing to group messages.
+//
+// Lives on the agent thread. Each request is a signal queued to the slot of the same name with
+// the prefix slot_; callers on other threads always get false back and must not read it. A slot
+// sends one request of the signalling client and keeps a copy of most request records under
+// the request's sequence number until the answer comes. Answers and pushes reach the agent's
+// companion (GroupChatNotify, on the agent thread too, so an answer is handled only after the
+// slot that stored its request has finished) and leave through GroupChatSigSenderForUI.
+//
+// Every request kept for its answer ends in exactly one result on the UI hub: the server's
+// answer, or a failure (result kRequestTimedOut or kRequestNotSent when no answer comes,
+// kRequestRefused when a text does not fit its field: texts are never cut).
 #pragma once
 
 #include "dorvant/export.h"
+#include "dorvant/records/group_records.h"
 
 #include <QObject>
+
+class GroupChatNotify;
+class GroupChatSigSender;
+class GroupChatSigSenderForUI;
+class KorvoCommonHolder;
+class QThread;
+
+// The unsubscribe request carries the same record as the subscribe request.
+using UnRegisterInterestedGroups = RegisterInterestedGroups;
+
+// What the agent talks to; null members are the library's own.
+struct GroupChatCollaborators {
+  KorvoCommonHolder* korvo = nullptr;
+  GroupChatSigSender* answers = nullptr;
+  GroupChatSigSenderForUI* results = nullptr;
+};
 
 class DORVANT_EXPORT GroupChatAgent : public QObject {
   Q_OBJECT
  public:
-  GroupChatAgent();
+  // home: the thread the agent lives on, null for the agent thread. The collaborators must
+  // outlive the agent.
+  explicit GroupChatAgent(GroupChatCollaborators collaborators = GroupChatCollaborators(), QThread* home = nullptr);
+  ~GroupChatAgent() override;
+
+ signals:
+  bool getGroupList(const GroupBase& request);
+  bool getGroupInfo(const GroupBase& request);
+  bool getGroupOptionInfo(const GroupBase& request);
+  bool getGroupUsersInfo(const GroupBase& request);
+  bool joinGroup(const GroupBase& request);
+  bool joinGroupVerify(const JoinGroupVerify& request);
+  bool joinGroupConfirm(const JoinGroupConfirm& request);
+  bool quitGroup(const GroupBase& request);
+  bool dropGroup(const GroupBase& request);
+  bool createGroup(const CreateGroup& request);
+  bool inviteJoinGroupRequest(const InviteJoinGroupRequest& request);
+  bool inviteJoinGroupReply(const InviteJoinGroupReply& request);
+  bool updateGroupInfo(const UpdateGroupInfo& request);
+  bool updateGroupNotice(const UpdateGroupNotice& request);
+  bool updateGroupSetting(const UpdateGroupSetting& request);
+  bool updateGroupTalkMode(const UpdateGroupTalkMode& request);
+  bool updateGroupMsgMode(const UpdateGroupMsgMode& request);
+  bool getGroupCard(const GetGroupCard& request);
+  bool updateGroupCard(const UpdateGroupCard& request);
+  bool getGroupManagers(const GroupBase& request);
+  bool setGroupManager(const SetGroupManager& request);
+  bool kickoutGroupUser(const KickoutGroupUser& request);
+  bool registerInterestedGroups(const RegisterInterestedGroups& request);
+  bool unregisterInterestedGroups(const UnRegisterInterestedGroups& request);
+  // One member's details; answered like a whole member list.
+  void sig_getOneGourpUserInfo(quint64 groupId, quint64 userId);
+
+ public slots:
+  // Agent thread. True when the signalling client took the request.
+  bool slot_getGroupList(const GroupBase& request);
+  bool slot_getGroupInfo(const GroupBase& request);
+  bool slot_getGroupOptionInfo(const GroupBase& request);
+  bool slot_getGroupUsersInfo(const GroupBase& request);
+  bool slot_joinGroup(const GroupBase& request);
+  bool slot_joinGroupVerify(const JoinGroupVerify& request);
+  bool slot_joinGroupConfirm(const JoinGroupConfirm& request);
+  bool slot_quitGroup(const GroupBase& request);
+  bool slot_dropGroup(const GroupBase& request);
+  bool slot_createGroup(const CreateGroup& request);
+  bool slot_inviteJoinGroupRequest(const InviteJoinGroupRequest& request);
+  bool slot_inviteJoinGroupReply(const InviteJoinGroupReply& request);
+  bool slot_updateGroupInfo(const UpdateGroupInfo& request);
+  bool slot_updateGroupNotice(const UpdateGroupNotice& request);
+  bool slot_updateGroupSetting(const UpdateGroupSetting& request);
+  bool slot_updateGroupTalkMode(const UpdateGroupTalkMode& request);
+  bool slot_updateGroupMsgMode(const UpdateGroupMsgMode& request);
+  bool slot_getGroupCard(const GetGroupCard& request);
+  bool slot_updateGroupCard(const UpdateGroupCard& request);
+  bool slot_getGroupManagers(const GroupBase& request);
+  bool slot_setGroupManager(const SetGroupManager& request);
+  bool slot_kickoutGroupUser(const KickoutGroupUser& request);
+  bool slot_registerInterestedGroups(const RegisterInterestedGroups& request);
+  bool slot_unregisterInterestedGroups(const UnRegisterInterestedGroups& request);
+  void slot_getOneGourpUserInfo(quint64 groupId, quint64 userId);
+
+ private:
+  void connectUISignals();
+  // Keeps the request under cseq when the client took it; true then.
+  bool kept(int cseq, const QVariant& request);
+  // Answers a request whose text does not fit its field; false.
+  bool refused(const QVariant& request);
+
+  KorvoCommonHolder& korvo_;
+  GroupChatSigSenderForUI& results_;
+  GroupChatNotify* const notify_;
 };
