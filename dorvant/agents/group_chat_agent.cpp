@@ -22,6 +22,8 @@
 
 namespace {
 
+using pending_request::putText;
+
 template <typename... Fits>
 bool allFit(Fits... fits) {
   return (fits && ...);
@@ -98,8 +100,9 @@ bool GroupChatAgent::kept(int cseq, const QVariant& request) {
 }
 
 bool GroupChatAgent::refused(const QVariant& request) {
-  Logger::instance()->LogError(QStringLiteral("GroupChatAgent: a %1 request with a text too long for its field was refused")
-                                   .arg(QLatin1String(request.typeName())));
+  Logger::instance()->LogError(
+      QStringLiteral("GroupChatAgent: a %1 request with a text too long for its field was refused")
+          .arg(QLatin1String(request.typeName())));
   notify_->answerFailed(0, request, kRequestRefused, QStringLiteral("a text is too long for its field"));
   return false;
 }
@@ -196,7 +199,7 @@ bool GroupChatAgent::slot_joinGroupVerify(const JoinGroupVerify& request) {
   record.group_id = request.groupId;
   record.verify_type = static_cast<uint32_t>(request.verifyType);
   record.group_manager_id = request.managerId;
-  if (!pending_request::putText(record.verify_msg, request.verifyMsg)) return refused(QVariant::fromValue(request));
+  if (!putText(record.verify_msg, request.verifyMsg)) return refused(QVariant::fromValue(request));
   return kept(korvo_.common()->JoinGroupVerify(&record), QVariant::fromValue(request));
 }
 
@@ -207,7 +210,7 @@ bool GroupChatAgent::slot_joinGroupConfirm(const JoinGroupConfirm& request) {
   record.user_id = request.userId;
   record.group_user_id = request.applicantId;
   record.group_id = request.groupId;
-  if (!pending_request::putText(record.result_msg, request.resultMsg)) return refused(QVariant::fromValue(request));
+  if (!putText(record.result_msg, request.resultMsg)) return refused(QVariant::fromValue(request));
   return kept(korvo_.common()->JoinGroupConfirm(&record), QVariant::fromValue(request));
 }
 
@@ -227,8 +230,8 @@ bool GroupChatAgent::slot_createGroup(const CreateGroup& request) {
   record.verify_type = request.verifyType;
   record.avatar_id = static_cast<uint32_t>(request.avatarId);
   record.sub_type = static_cast<uint32_t>(request.subType);
-  if (!allFit(pending_request::putText(record.group_name, request.groupName), pending_request::putText(record.group_icon, request.groupIcon),
-              pending_request::putText(record.group_intro, request.groupIntro)))
+  if (!allFit(putText(record.group_name, request.groupName), putText(record.group_icon, request.groupIcon),
+              putText(record.group_intro, request.groupIntro)))
     return refused(QVariant::fromValue(request));
   return kept(korvo_.common()->CreateGroup(&record), QVariant::fromValue(request));
 }
@@ -251,7 +254,7 @@ bool GroupChatAgent::slot_inviteJoinGroupReply(const InviteJoinGroupReply& reque
   record.group_id = request.groupId;
   record.user_id = request.userId;
   record.reply_code = static_cast<uint32_t>(request.replyCode);
-  if (!pending_request::putText(record.reason, request.reason)) return refused(QVariant::fromValue(request));
+  if (!putText(record.reason, request.reason)) return refused(QVariant::fromValue(request));
   return kept(korvo_.common()->InviteJoinGroupReply(&record), QVariant::fromValue(request));
 }
 
@@ -263,9 +266,9 @@ bool GroupChatAgent::slot_updateGroupInfo(const UpdateGroupInfo& request) {
   record.type = static_cast<uint32_t>(request.groupType);
   record.sub_type = static_cast<uint32_t>(request.subType);
   record.avatar_id = static_cast<uint32_t>(request.avatarId);
-  if (!allFit(pending_request::putText(record.group_name, request.groupName), pending_request::putText(record.remark, request.remark),
-              pending_request::putText(record.group_intro, request.groupIntro), pending_request::putText(record.group_notice, request.groupNotice),
-              pending_request::putText(record.avatar, request.avatar)))
+  if (!allFit(putText(record.group_name, request.groupName), putText(record.remark, request.remark),
+              putText(record.group_intro, request.groupIntro), putText(record.group_notice, request.groupNotice),
+              putText(record.avatar, request.avatar)))
     return refused(QVariant::fromValue(request));
   return kept(korvo_.common()->UpdateGroupInfo(&record), QVariant::fromValue(request));
 }
@@ -275,7 +278,7 @@ bool GroupChatAgent::slot_updateGroupNotice(const UpdateGroupNotice& request) {
   UpdateGroupNoticeRequest_s record{};
   record.user_id = request.userId;
   record.group_id = request.groupId;
-  if (!pending_request::putText(record.notice, request.notice)) return refused(QVariant::fromValue(request));
+  if (!putText(record.notice, request.notice)) return refused(QVariant::fromValue(request));
   return kept(korvo_.common()->UpdateGroupNotice(&record), QVariant::fromValue(request));
 }
 
@@ -313,8 +316,8 @@ bool GroupChatAgent::slot_updateGroupCard(const UpdateGroupCard& request) {
   GroupCard_s record{};
   record.user_id = request.userId;
   record.group_id = request.groupId;
-  if (!allFit(pending_request::putText(record.nickname, request.nickname), pending_request::putText(record.tel, request.tel),
-              pending_request::putText(record.email, request.email), pending_request::putText(record.remark, request.remark)))
+  if (!allFit(putText(record.nickname, request.nickname), putText(record.tel, request.tel),
+              putText(record.email, request.email), putText(record.remark, request.remark)))
     return refused(QVariant::fromValue(request));
   return kept(korvo_.common()->UpdateGroupUserCard(&record), QVariant::fromValue(request));
 }

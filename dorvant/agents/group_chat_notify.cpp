@@ -102,8 +102,8 @@ bool GroupChatNotify::takeRequest(int cseq, Record& out, const char* answer) {
 }
 
 template <typename Response>
-void GroupChatNotify::answerResult(int cseq, const Result_t& answer,
-                                   void (GroupChatSigSenderForUI::*signal)(Response), const char* name) {
+void GroupChatNotify::answerResult(int cseq, const Result_t& answer, void (GroupChatSigSenderForUI::*signal)(Response),
+                                   const char* name) {
   Response response;
   if (!takeRequest<decltype(response.request)>(cseq, response.request, name)) return;
   setResult(response, answer.code, text(answer.text));
@@ -123,7 +123,8 @@ void GroupChatNotify::registerGroups(quint64 userId, const QList<quint64>& group
     std::memcpy(entries + i * sizeof(GroupId_s), &entry, sizeof entry);
   }
   if (korvo_.common()->RegisterInterestGroupId(record) < 1)
-    Logger::instance()->LogError(QStringLiteral("GroupChatNotify: registering %1 groups was refused").arg(groupIds.size()));
+    Logger::instance()->LogError(
+        QStringLiteral("GroupChatNotify: registering %1 groups was refused").arg(groupIds.size()));
 }
 
 // --- Answers to kept requests ----------------------------------------------------------------
@@ -172,8 +173,8 @@ void GroupChatNotify::slot_onGetGroupMemberIDList(int cseq, GetGroupMemberIDList
     std::memcpy(ids + i * sizeof id, &id, sizeof id);
   }
   if (korvo_.common()->GetGroupUserInfo(record) < 1)
-    Logger::instance()->LogError(QStringLiteral("GroupChatNotify: the member profiles of group %1 were refused")
-                                     .arg(request.groupId));
+    Logger::instance()->LogError(
+        QStringLiteral("GroupChatNotify: the member profiles of group %1 were refused").arg(request.groupId));
 }
 
 void GroupChatNotify::slot_onKickoutGroupMember(int cseq, Result_t response) {

@@ -56,8 +56,8 @@ class GroupChatAgentTest : public ::testing::Test {
   KorvoCommonHolder holder_{korvo_};
   GroupChatSigSender answers_;
   GroupChatSigSenderForUI results_;
-  GroupChatAgent* agent_ = new GroupChatAgent(GroupChatCollaborators{&holder_, &answers_, &results_},
-                                              QThread::currentThread());
+  GroupChatAgent* agent_ =
+      new GroupChatAgent(GroupChatCollaborators{&holder_, &answers_, &results_}, QThread::currentThread());
 };
 
 // --- Requests ---------------------------------------------------------------------------------
@@ -87,7 +87,9 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
       {"JoinGroup", [&](GroupChatAgent* a) { emit a->joinGroup(base); },
        [](const RecordedRequest& c) { EXPECT_EQ(c.As<JoinGroupRequest_s>().group_id, 22u); }, 0},
       {"JoinGroupVerify",
-       [](GroupChatAgent* a) { emit a->joinGroupVerify(JoinGroupVerify{11, 22, 33, 2, QString::fromUtf8("请通过")}); },
+       [](GroupChatAgent* a) {
+         emit a->joinGroupVerify(JoinGroupVerify{11, 22, 33, 2, QString::fromUtf8("请通过")});
+       },
        [](const RecordedRequest& c) {
          const auto& r = c.As<JoinGroupVerifyRequest_s>();
          EXPECT_EQ(r.group_manager_id, 33u);
@@ -96,7 +98,9 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        qMetaTypeId<JoinGroupVerify>()},
       {"JoinGroupConfirm",
-       [](GroupChatAgent* a) { emit a->joinGroupConfirm(JoinGroupConfirm{1, "ok", 11, 44, 22}); },
+       [](GroupChatAgent* a) {
+         emit a->joinGroupConfirm(JoinGroupConfirm{1, "ok", 11, 44, 22});
+       },
        [](const RecordedRequest& c) {
          const auto& r = c.As<JoinGroupConfirmRequest_s>();
          EXPECT_EQ(r.result_code, 1u);
@@ -112,7 +116,9 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        [](const RecordedRequest& c) { EXPECT_EQ(c.As<DeleteGroupRequest_s>().group_id, 22u); },
        qMetaTypeId<GroupBase>()},
       {"CreateGroup",
-       [](GroupChatAgent* a) { emit a->createGroup(CreateGroup{11, "fans", "intro", 1, 300, "icon", 2, 3}); },
+       [](GroupChatAgent* a) {
+         emit a->createGroup(CreateGroup{11, "fans", "intro", 1, 300, "icon", 2, 3});
+       },
        [](const RecordedRequest& c) {
          const auto& r = c.As<CreateGroupRequest_s>();
          EXPECT_STREQ(r.group_name, "fans");
@@ -125,7 +131,9 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        qMetaTypeId<CreateGroup>()},
       {"InviteJoinGroupReply",
-       [](GroupChatAgent* a) { emit a->inviteJoinGroupReply(InviteJoinGroupReply{11, 22, 33, 1, "busy"}); },
+       [](GroupChatAgent* a) {
+         emit a->inviteJoinGroupReply(InviteJoinGroupReply{11, 22, 33, 1, "busy"});
+       },
        [](const RecordedRequest& c) {
          const auto& r = c.As<InviteJoinGroupReply_s>();
          EXPECT_EQ(r.admin_id, 33u);
@@ -150,27 +158,44 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
          EXPECT_EQ(r.avatar_id, 6u);
        },
        qMetaTypeId<UpdateGroupInfo>()},
-      {"UpdateGroupNotice", [](GroupChatAgent* a) { emit a->updateGroupNotice(UpdateGroupNotice{11, 22, "hello"}); },
+      {"UpdateGroupNotice",
+       [](GroupChatAgent* a) {
+         emit a->updateGroupNotice(UpdateGroupNotice{11, 22, "hello"});
+       },
        [](const RecordedRequest& c) { EXPECT_STREQ(c.As<UpdateGroupNoticeRequest_s>().notice, "hello"); },
        qMetaTypeId<UpdateGroupNotice>()},
-      {"UpdateGroupOption", [](GroupChatAgent* a) { emit a->updateGroupSetting(UpdateGroupSetting{11, 22, 2, 99}); },
+      {"UpdateGroupOption",
+       [](GroupChatAgent* a) {
+         emit a->updateGroupSetting(UpdateGroupSetting{11, 22, 2, 99});
+       },
        [](const RecordedRequest& c) { EXPECT_EQ(c.As<UpdateGroupOptionRequest_s>().verify_type, 2); },
        qMetaTypeId<UpdateGroupSetting>()},
-      {"SetGroupTalkMode", [](GroupChatAgent* a) { emit a->updateGroupTalkMode(UpdateGroupTalkMode{11, 22, 1}); },
+      {"SetGroupTalkMode",
+       [](GroupChatAgent* a) {
+         emit a->updateGroupTalkMode(UpdateGroupTalkMode{11, 22, 1});
+       },
        [](const RecordedRequest& c) { EXPECT_EQ(c.As<SetGroupTalkModeRequest_s>().talk_mode, 1u); },
        qMetaTypeId<UpdateGroupTalkMode>()},
-      {"SetGroupMsgMode", [](GroupChatAgent* a) { emit a->updateGroupMsgMode(UpdateGroupMsgMode{11, 22, 3}); },
+      {"SetGroupMsgMode",
+       [](GroupChatAgent* a) {
+         emit a->updateGroupMsgMode(UpdateGroupMsgMode{11, 22, 3});
+       },
        [](const RecordedRequest& c) { EXPECT_EQ(c.As<SetGroupMsgModeRequest_s>().msg_mode, 3u); },
        qMetaTypeId<UpdateGroupMsgMode>()},
       // The card is asked for by its second identifier, the member.
-      {"GetGroupUserCard", [](GroupChatAgent* a) { emit a->getGroupCard(GetGroupCard{22, 55}); },
+      {"GetGroupUserCard",
+       [](GroupChatAgent* a) {
+         emit a->getGroupCard(GetGroupCard{22, 55});
+       },
        [](const RecordedRequest& c) {
          EXPECT_EQ(c.As<GetGroupUserCardRequest_s>().user_id, 55u);
          EXPECT_EQ(c.As<GetGroupUserCardRequest_s>().group_id, 22u);
        },
        0},
       {"UpdateGroupUserCard",
-       [](GroupChatAgent* a) { emit a->updateGroupCard(UpdateGroupCard{22, 55, "nick", "123", "a@b", "rm"}); },
+       [](GroupChatAgent* a) {
+         emit a->updateGroupCard(UpdateGroupCard{22, 55, "nick", "123", "a@b", "rm"});
+       },
        [](const RecordedRequest& c) {
          const auto& r = c.As<GroupCard_s>();
          EXPECT_EQ(r.user_id, 55u);
@@ -184,13 +209,19 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
       {"GetGroupManagerList", [&](GroupChatAgent* a) { emit a->getGroupManagers(base); },
        [](const RecordedRequest& c) { EXPECT_EQ(c.As<GetGroupManagerListRequest_s>().group_id, 22u); },
        qMetaTypeId<GroupBase>()},
-      {"SetGroupManager", [](GroupChatAgent* a) { emit a->setGroupManager(SetGroupManager{11, 22, 66, 1}); },
+      {"SetGroupManager",
+       [](GroupChatAgent* a) {
+         emit a->setGroupManager(SetGroupManager{11, 22, 66, 1});
+       },
        [](const RecordedRequest& c) {
          EXPECT_EQ(c.As<SetGroupManagerRequest_s>().group_user_id, 66u);
          EXPECT_EQ(c.As<SetGroupManagerRequest_s>().control_value, 1);
        },
        qMetaTypeId<SetGroupManager>()},
-      {"KickoutGroupUser", [](GroupChatAgent* a) { emit a->kickoutGroupUser(KickoutGroupUser{11, 22, 77}); },
+      {"KickoutGroupUser",
+       [](GroupChatAgent* a) {
+         emit a->kickoutGroupUser(KickoutGroupUser{11, 22, 77});
+       },
        [](const RecordedRequest& c) {
          EXPECT_EQ(c.As<KickoutGroupUserRequest_s>().user_id, 11u);
          EXPECT_EQ(c.As<KickoutGroupUserRequest_s>().group_user_id, 77u);
@@ -216,7 +247,8 @@ TEST_F(GroupChatAgentTest, ListsReachTheWireInOrderAndAnEmptySubscriptionSendsNo
       invited.assign(r->user_id, r->user_id + r->user_count);
     } else if (method == "RegisterInterestGroupId") {
       const auto* r = static_cast<const InterestGroupIdRequest_s*>(record);
-      for (uint32_t i = 0; i < r->group_count; ++i) subscribed.emplace_back(r->groupid_list[i].number, r->groupid_list[i].type);
+      for (uint32_t i = 0; i < r->group_count; ++i)
+        subscribed.emplace_back(r->groupid_list[i].number, r->groupid_list[i].type);
     } else if (method == "GetGroupUserInfo") {
       const auto* r = static_cast<const GetGroupUserInfoRequest_s*>(record);
       EXPECT_EQ(r->group_id, 22u);
@@ -225,17 +257,26 @@ TEST_F(GroupChatAgentTest, ListsReachTheWireInOrderAndAnEmptySubscriptionSendsNo
   });
 
   emit agent_->registerInterestedGroups(RegisterInterestedGroups{11, 0, {}});
-  sendAndWait([&] { emit agent_->inviteJoinGroupRequest(InviteJoinGroupRequest{11, 22, {5, 4294967301ull, 3}}); },
-              "InviteJoinGroup");
+  sendAndWait(
+      [&] {
+        emit agent_->inviteJoinGroupRequest(InviteJoinGroupRequest{11, 22, {5, 4294967301ull, 3}});
+      },
+      "InviteJoinGroup");
   EXPECT_EQ(korvo_.Count("RegisterInterestGroupId"), 0u);  // queued before the invitation, sent nothing
   EXPECT_EQ(invited, (std::vector<uint64_t>{5, 4294967301ull, 3}));
 
-  sendAndWait([&] { emit agent_->registerInterestedGroups(RegisterInterestedGroups{11, 0, {7, 8, 4294967305ull}}); },
-              "RegisterInterestGroupId");
+  sendAndWait(
+      [&] {
+        emit agent_->registerInterestedGroups(RegisterInterestedGroups{11, 0, {7, 8, 4294967305ull}});
+      },
+      "RegisterInterestGroupId");
   EXPECT_EQ(subscribed, (std::vector<std::pair<uint64_t, uint32_t>>{{7, 0}, {8, 0}, {4294967305ull, 0}}));
   EXPECT_EQ(lastRecord<InterestGroupIdRequest_s>("RegisterInterestGroupId").user_id, 11u);
-  sendAndWait([&] { emit agent_->unregisterInterestedGroups(RegisterInterestedGroups{11, 0, {7}}); },
-              "UnRegisterInterestGroupId");
+  sendAndWait(
+      [&] {
+        emit agent_->unregisterInterestedGroups(RegisterInterestedGroups{11, 0, {7}});
+      },
+      "UnRegisterInterestGroupId");
 
   sendAndWait([&] { emit agent_->sig_getOneGourpUserInfo(22, 4294967296ull); }, "GetGroupUserInfo");
   EXPECT_EQ(members, std::vector<uint64_t>{4294967296ull});
@@ -255,7 +296,8 @@ TEST_F(GroupChatAgentTest, ATextTooLongForItsFieldIsRefusedWholeWithAResult) {
   EXPECT_EQ(std::get<0>(created.last()).request.groupName.size(), 22);
   EXPECT_EQ(korvo_.Count("UpdateGroupNotice"), 0u);
   EXPECT_EQ(korvo_.Count("CreateGroup"), 1u);
-  EXPECT_STREQ(lastRecord<CreateGroupRequest_s>("CreateGroup").group_name, QString(21, QChar(0x4E2D)).toUtf8().constData());
+  EXPECT_STREQ(lastRecord<CreateGroupRequest_s>("CreateGroup").group_name,
+               QString(21, QChar(0x4E2D)).toUtf8().constData());
 }
 
 // --- Answers ----------------------------------------------------------------------------------
@@ -393,8 +435,8 @@ TEST_F(GroupChatAgentTest, ARequestWithoutAnswerIsAnsweredWithTheFailureCodeOnce
   SignalRecorder dropped(&results_, &GroupChatSigSenderForUI::sig_onDropGroup);
   SignalRecorder managers(&results_, &GroupChatSigSenderForUI::sig_onGetGroupManagerList);
   SignalRecorder modes(&results_, &GroupChatSigSenderForUI::sig_onUpdateGroupMsgMode);
-  sendAndWait([&] { emit agent_->dropGroup(GroupBase{11, 22}); }, "DeleteGroup");             // 1
-  sendAndWait([&] { emit agent_->getGroupManagers(GroupBase{11, 23}); }, "GetGroupManagerList");  // 2
+  sendAndWait([&] { emit agent_->dropGroup(GroupBase{11, 22}); }, "DeleteGroup");                           // 1
+  sendAndWait([&] { emit agent_->getGroupManagers(GroupBase{11, 23}); }, "GetGroupManagerList");            // 2
   sendAndWait([&] { emit agent_->updateGroupMsgMode(UpdateGroupMsgMode{11, 24, 1}); }, "SetGroupMsgMode");  // 3
   emit answers_.sig_requestFailed(0x4127, 1, kRequestTimedOut);
   emit answers_.sig_requestFailed(0x414A, 2, kRequestNotSent);
