@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -56,8 +57,8 @@ class GroupChatAgentTest : public ::testing::Test {
   KorvoCommonHolder holder_{korvo_};
   GroupChatSigSender answers_;
   GroupChatSigSenderForUI results_;
-  GroupChatAgent* agent_ =
-      new GroupChatAgent(GroupChatCollaborators{&holder_, &answers_, &results_}, QThread::currentThread());
+  std::unique_ptr<GroupChatAgent> agent_ = std::make_unique<GroupChatAgent>(
+      GroupChatCollaborators{&holder_, &answers_, &results_}, QThread::currentThread());
 };
 
 // --- Requests ---------------------------------------------------------------------------------
@@ -230,7 +231,7 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.method);
-    sendAndWait([&] { row.emitRequest(agent_); }, row.method);
+    sendAndWait([&] { row.emitRequest(agent_.get()); }, row.method);
     korvo_.Read([&](const std::vector<RecordedRequest>& calls) { row.check(calls.back()); });
     const int cseq = korvo_.Read([](const std::vector<RecordedRequest>& calls) { return calls.back().cseq; });
     EXPECT_EQ(keptUnder(cseq).userType(), row.keptType == 0 ? int(QMetaType::UnknownType) : row.keptType);
@@ -528,8 +529,8 @@ TEST_F(GroupChatAgentTest, SlotCalledOnAnotherThreadAborts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   QThread other;
   other.start();
-  agent_->moveToThread(&other);
-  EXPECT_DEATH(agent_->slot_getGroupList(GroupBase{1, 2}), "slot_getGroupList");
+  GroupChatAgent elsewhere(GroupChatCollaborators{&holder_, &answers_, &results_}, &other);
+  EXPECT_DEATH(elsewhere.slot_getGroupList(GroupBase{1, 2}), "slot_getGroupList");
   other.quit();
   other.wait();
 }
