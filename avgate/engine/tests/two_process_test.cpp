@@ -4,6 +4,7 @@
 // listeners, muted locally on request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,11 @@ constexpr int kAlice = 1001;
 constexpr int kBob = 1002;
 constexpr int kCarol = 1003;
 
+int64_t WallMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 // Reads the stamp of every picture the player shows.
 class StampTarget {
  public:
@@ -40,6 +46,11 @@ class StampTarget {
   bool WaitFor(size_t count, std::chrono::seconds limit = std::chrono::seconds(30)) {
     std::unique_lock<std::mutex> hold(lock_);
     return changed_.wait_for(hold, limit, [&] { return stamps_.size() >= count; });
+  }
+  // When each flash began to show (wall clock, microseconds).
+  std::vector<int64_t> flashes() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return flashes_;
   }
   // Pictures shown, stamped or not (a lost packet spoils pictures up to the next key frame).
   size_t presented() {
@@ -56,8 +67,13 @@ class StampTarget {
                       int64_t) {
     auto* self = static_cast<StampTarget*>(ctx);
     {
+      // A flash paints the whole picture white; the usual picture is a grey ramp.
+      const bool white = planes[0][(height / 2) * linesizes[0] + width / 2] > 200 &&
+                         planes[0][(height * 3 / 4) * linesizes[0] + width / 4] > 200;
       std::lock_guard<std::mutex> hold(self->lock_);
       ++self->presented_;
+      if (white && !self->white_) self->flashes_.push_back(WallMicros());
+      self->white_ = white;
       self->changed_.notify_all();
     }
     CameraStamp stamp;
@@ -74,7 +90,29 @@ class StampTarget {
   std::condition_variable changed_;
   std::vector<CameraStamp> stamps_;
   size_t presented_ = 0;
+  bool white_ = false;
+  std::vector<int64_t> flashes_;
 };
+
+// When each beep began to play (wall clock, microseconds).
+std::vector<int64_t> BeepOnsets(const std::vector<PlayedBuffer>& played) {
+  std::vector<int64_t> onsets;
+  bool sounding = false;
+  for (const PlayedBuffer& buffer : played) {
+    bool loud = false;
+    for (int16_t s : buffer.pcm) loud |= s > 2000 || s < -2000;
+    if (loud && !sounding) onsets.push_back(buffer.wall_us);
+    sounding = loud;
+  }
+  return onsets;
+}
+
+// Markers every 200 ms from the second second on: the flash's and the beep's times.
+std::string Markers(int count) {
+  std::string times;
+  for (int i = 0; i < count; ++i) times += (i ? "," : "") + std::to_string(1000 + 200 * i);
+  return times;
+}
 
 class TwoProcessTest : public ::testing::Test {
  protected:
@@ -182,6 +220,43 @@ TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
   EXPECT_EQ(alice->WaitLine("event"), "event 1 0");
   EXPECT_EQ(alice->WaitLine("event", std::chrono::seconds(2)), "") << "reported twice";
 
+  StopAndDestroy(player);
+  Vy_leaveRoom(kRoom);
+  Vy_serverClose();
+}
+
+TEST_F(TwoProcessTest, AnchorsFlashAndBeepArriveTogether) {
+  constexpr int kMarkers = 40;  // device names stay within 255 bytes
+  auto alice = Peer(kAlice, {"--host", "vy:cam:yuy2:480x360@30:id=1001:flash=" + Markers(kMarkers),
+                             "vy:mic:beeps:" + Markers(kMarkers)});
+  Join(kBob);
+  StampTarget window;
+  int flags = 3;
+  Vy_Player* player = Vy_playerCreate(kAlice, &flags, window.target(), nullptr, nullptr, "bob-speaker");
+  ASSERT_NE(player, nullptr);
+  StartPlaying(player);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (window.flashes().size() < 20 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the last beeps play out
+  const std::vector<int64_t> flashes = window.flashes();
+  const std::vector<int64_t> beeps = BeepOnsets(VirtualAudio::Instance().Played("bob-speaker"));
+  ASSERT_GE(flashes.size(), 20u) << "a loaded machine may drop a few pictures";
+  ASSERT_GE(beeps.size(), 20u);
+
+  // Each flash against the beep nearest to it: markers are 200 ms apart.
+  std::vector<int64_t> gaps;
+  for (int64_t flash : flashes) {
+    int64_t nearest = beeps.front();
+    for (int64_t beep : beeps)
+      if (std::llabs(beep - flash) < std::llabs(nearest - flash)) nearest = beep;
+    gaps.push_back(std::llabs(nearest - flash));
+  }
+  std::sort(gaps.begin(), gaps.end());
+  const int64_t median = gaps[gaps.size() / 2];
+  std::printf("%zu flashes, %zu beeps, median gap %lld us\n", flashes.size(), beeps.size(),
+              static_cast<long long>(median));
+  EXPECT_LT(median, 100000);
   StopAndDestroy(player);
   Vy_leaveRoom(kRoom);
   Vy_serverClose();
