@@ -58,6 +58,21 @@ TEST_F(EngineTest, GroupChatRunsThroughItsLifeInTheCallersOrder) {
   EXPECT_TRUE(registered);
 }
 
+TEST_F(EngineTest, ReceivedTalkersFillFiveSlotsAndTheSixthIsRefused) {
+  Vy_GroupChat* chat = Vy_groupChatCreate(AllowTalk, TalkEnded, nullptr, "");
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(Vy_groupChatEnterRoom(chat), 0);
+  void* context = nullptr;
+  recording_wire::GroupReceiver receive = recording_wire::group_receiver(&context);
+  ASSERT_NE(receive, nullptr);
+  for (int user = 1; user <= 5; ++user) EXPECT_EQ(receive(context, 1, user, nullptr, 0), 0) << user;
+  EXPECT_EQ(receive(context, 1, 6, nullptr, 0), -1) << "a sixth talker";
+  EXPECT_EQ(receive(context, 2, 3, nullptr, 0), 0);
+  EXPECT_EQ(receive(context, 1, 6, nullptr, 0), 0) << "a slot freed by a talker who stopped";
+  Vy_groupChatLeaveRoom(chat);
+  EXPECT_EQ(Vy_groupChatDestroy(chat), 0);
+}
+
 int ThreadCount() {
   int count = 0;
   DIR* tasks = opendir("/proc/self/task");
