@@ -1,14 +1,16 @@
 // Speed of the group push: group messages of the kinds a room and a chat group send, each
-// dispatched from its frame body to the host's callback, against raw ParseFromArray of the same
-// bodies as group messages.
+// dispatched from its frame body to the host's callback, against a raw parse of the same bodies
+// into the same outer and inner messages (kept from one body to the next, as a plain loop would).
+// Both sides run in alternating rounds; p50 and p99 of each are printed.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
-#include "bench_timing.h"
+#include "interleaved.h"
 #include "common/frame_sender.h"
 #include "im_callback/im_callback.h"
 #include "redpack.pb.h"
@@ -39,8 +41,19 @@ std::string Push(uint32_t message_type, const std::string& message) {
   return push.SerializeAsString();
 }
 
+// A frame body and the message its inner bytes decode as (none for chat text).
+struct Sample {
+  std::string body;
+  std::unique_ptr<google::protobuf::Message> inner;
+};
+
+template <typename Message>
+Sample Event(uint32_t message_type, const Message& event) {
+  return {Push(message_type, event.SerializeAsString()), std::make_unique<Message>()};
+}
+
 // One of each kind of push a busy room sees, and some chat.
-std::vector<std::string> Bodies() {
+std::vector<Sample> Samples() {
   roomserver::online_user_count count;
   count.set__channel_id(800);
   count.set__user_count(1234);
@@ -74,40 +87,52 @@ std::vector<std::string> Bodies() {
   pack->set_wishing("Good luck");
   pack->set_status(1);
   red.set_total_money(88.8);
-  return {Push(0, "See you at eight!"),         Push(2001, count.SerializeAsString()),
-          Push(2006, mic.SerializeAsString()),  Push(2008, gift.SerializeAsString()),
-          Push(2203, link.SerializeAsString()), Push(1007, info.SerializeAsString()),
-          Push(4001, red.SerializeAsString()),  Push(3001, "1")};
+  std::vector<Sample> samples;
+  samples.push_back({Push(0, "See you at eight!"), nullptr});
+  samples.push_back(Event(2001, count));
+  samples.push_back(Event(2006, mic));
+  samples.push_back(Event(2008, gift));
+  samples.push_back(Event(2203, link));
+  samples.push_back(Event(1007, info));
+  samples.push_back(Event(4001, red));
+  samples.push_back({Push(3001, "1"), nullptr});
+  return samples;
 }
 
 void DeliverGroupPushes(benchmark::State& state) {
-  const std::vector<std::string> bodies = Bodies();
-  vy_mts::DownlinkGroupMessageRequest message;
-  const double parse_ns = vybench::NanosPerRun([&] {
-    for (const std::string& body : bodies) {
-      benchmark::DoNotOptimize(message.ParseFromArray(body.data(), static_cast<int>(body.size())));
-    }
-  });
+  const std::vector<Sample> samples = Samples();
   SilentHost host;
   SilentSender sender;
   ImCallback dispatcher(host, sender);
   talvik::ImPacket packet;
   packet.cmd_id = 0x4224;
   packet.mode = 9;
-  const auto begun = Clock::now();
-  for (auto _ : state) {
-    for (const std::string& body : bodies) {
-      packet.body = body;
-      dispatcher.Dispatch(packet);
+  auto dispatch = [&](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      for (const Sample& sample : samples) {
+        packet.body = sample.body;
+        dispatcher.Dispatch(packet);
+      }
     }
+  };
+  vy_mts::DownlinkGroupMessageRequest push;
+  auto parse = [&](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      for (const Sample& sample : samples) {
+        benchmark::DoNotOptimize(push.ParseFromArray(sample.body.data(), static_cast<int>(sample.body.size())));
+        if (sample.inner) {
+          const std::string& inner = push.message();
+          benchmark::DoNotOptimize(sample.inner->ParseFromArray(inner.data(), static_cast<int>(inner.size())));
+        }
+      }
+    }
+  };
+  for (auto _ : state) {
+    vybench::CompareInterleaved("group pushes (8 kinds) delivered vs raw outer+inner parse, per round of 8",
+                                200, 200, dispatch, parse);
   }
-  const double round_ns =
-      std::chrono::duration<double, std::nano>(Clock::now() - begun).count() / state.iterations();
-  state.counters["pushes/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bodies.size()),
-                                                  benchmark::Counter::kIsRate);
-  state.counters["x_parse"] = round_ns / parse_ns;
 }
-BENCHMARK(DeliverGroupPushes);
+BENCHMARK(DeliverGroupPushes)->Iterations(1);
 
 }  // namespace
 

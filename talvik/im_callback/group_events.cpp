@@ -9,6 +9,7 @@
 
 #include "common/record_text.h"
 #include "im_callback/im_handler.h"
+#include "im_callback/reused_message.h"
 #include "korvo/im_group_records.h"
 #include "user_management_service.pb.h"
 
@@ -160,9 +161,9 @@ struct PayloadOf<Record (*)(const Push&, const Payload&)> {
 // An event whose payload is the group message's bytes, whole.
 template <auto make, ServerRequestCallback callback>
 void PayloadEvent(const Push& push, const ImContext& context) {
-  typename PayloadOf<decltype(make)>::Type payload;
-  if (!payload.ParseFromString(push.message())) return;
-  const auto record = make(push, payload);
+  ReusedMessage<typename PayloadOf<decltype(make)>::Type> payload;
+  if (!payload.Parse(push.message())) return;
+  const auto record = make(push, *payload);
   (context.notify.*callback)(RecordAddress(record));
 }
 

@@ -1,12 +1,14 @@
 #include "im_callback/group_push.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "im_callback/group_events.h"
 #include "im_callback/im_handler.h"
 #include "im_callback/message_records.h"
 #include "im_callback/red_packet_push.h"
+#include "im_callback/reused_message.h"
 #include "im_callback/room_events.h"
 
 namespace talvik {
@@ -18,10 +20,50 @@ using Push = vy_mts::DownlinkGroupMessageRequest;
 // Type 17 carries nothing for the host.
 void Ignore(const Push&, const ImContext&) {}
 
+// The chat record is 8 KiB, nearly all text. Each thread keeps one and clears only what the
+// previous text left behind the new one, so the host still sees a zero-filled record without
+// 8 KiB cleared per message. A chat delivered from within the host's callback gets its own.
+class KeptChatRecord {
+ public:
+  KeptChatRecord() {
+    if (slot_.in_use) {
+      record_ = &own_;
+    } else {
+      slot_.in_use = true;
+      record_ = &slot_.record;
+    }
+  }
+  ~KeptChatRecord() {
+    if (record_ == &slot_.record) slot_.in_use = false;
+  }
+  KeptChatRecord(const KeptChatRecord&) = delete;
+  KeptChatRecord& operator=(const KeptChatRecord&) = delete;
+
+  const GroupChatMessage_s& Fill(const Push& push) {
+    FillGroupChatMessage(push, *record_);
+    if (record_ == &slot_.record) {
+      const size_t used = std::strlen(record_->message) + 1;
+      if (slot_.dirty > used) std::memset(record_->message + used, 0, slot_.dirty - used);
+      slot_.dirty = used;
+    }
+    return *record_;
+  }
+
+ private:
+  struct Slot {
+    GroupChatMessage_s record{};
+    size_t dirty = 0;  // bytes of the text array that may be other than zero
+    bool in_use = false;
+  };
+  static thread_local Slot slot_;
+  GroupChatMessage_s* record_;
+  GroupChatMessage_s own_{};
+};
+thread_local KeptChatRecord::Slot KeptChatRecord::slot_;
+
 void OnGroupChat(const Push& push, const ImContext& context) {
-  GroupChatMessage_s record{};
-  FillGroupChatMessage(push, record);
-  context.notify.RecvMsg_RecvGroupMsg(RecordAddress(record));
+  KeptChatRecord record;
+  context.notify.RecvMsg_RecvGroupMsg(RecordAddress(record.Fill(push)));
 }
 
 // Message types first to last go to the handler; the rows are in ascending order.
@@ -77,9 +119,9 @@ GroupPushEnvelope EnvelopeOf(const Push& push) {
 
 void OnGroupMessagePush(const ImPacket& packet, const ImContext& context) {
   context.notify.OnNotifyMessageRecv(packet.cmd_id, "group notify message received");
-  Push push;
-  if (!ParseBody(packet, push)) return;
-  HandlerOf(push.message_type())(push, context);
+  ReusedMessage<Push> push;
+  if (!push.Parse(packet.body)) return;
+  HandlerOf(push->message_type())(*push, context);
 }
 
 }  // namespace talvik

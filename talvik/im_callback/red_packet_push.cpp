@@ -1,14 +1,16 @@
 #include "im_callback/red_packet_push.h"
 
 #include "common/record_text.h"
+#include "im_callback/reused_message.h"
 #include "records/callback_arrays.h"
 #include "records/red_packet_records.h"
 
 namespace talvik {
 
 void OnSendRedPackPush(const vy_mts::DownlinkGroupMessageRequest& push, const ImContext& context) {
-  rpsProtocol::SendRedPackNotify event;
-  if (!event.ParseFromString(push.message())) return;
+  ReusedMessage<rpsProtocol::SendRedPackNotify> parsed;
+  if (!parsed.Parse(push.message())) return;
+  const rpsProtocol::SendRedPackNotify& event = *parsed;
   SendRedPackNotify_t record{};
   record.group_id = push.group_id().number();
   record.from_user_id = push.from_user_id();
@@ -23,8 +25,9 @@ void OnSendRedPackPush(const vy_mts::DownlinkGroupMessageRequest& push, const Im
 }
 
 void OnOpenRedPackPush(const vy_mts::DownlinkGroupMessageRequest& push, const ImContext& context) {
-  rpsProtocol::OpenRedPackNotify event;
-  if (!event.ParseFromString(push.message())) return;
+  ReusedMessage<rpsProtocol::OpenRedPackNotify> parsed;
+  if (!parsed.Parse(push.message())) return;
+  const rpsProtocol::OpenRedPackNotify& event = *parsed;
   OpenRedPackNotify_t record{};
   record.group_id = push.group_id().number();
   record.message_pts = push.message_pts();

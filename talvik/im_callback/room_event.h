@@ -6,6 +6,7 @@
 #pragma once
 
 #include "im_callback/group_push.h"
+#include "im_callback/reused_message.h"
 #include "korvo/IKorvoCommon.h"
 #include "records/callback_arrays.h"
 
@@ -66,11 +67,10 @@ void Deliver(IKorvoCallBackNotify& notify, void (IKorvoCallBackNotify::*callback
 template <auto fill, auto callback>
 void RoomEvent(const GroupPushEnvelope& envelope, const ImContext& context) {
   using Traits = RoomFillTraits<decltype(fill)>;
-  typename Traits::MessageType message;
+  ReusedMessage<typename Traits::MessageType> message;
   typename Traits::RecordType record{};
   CallbackArrays arrays(sizeof record);
-  if (!message.ParseFromArray(envelope.message.data(), static_cast<int>(envelope.message.size())) ||
-      !RunFill(fill, message, record, arrays)) {
+  if (!message.Parse(envelope.message) || !RunFill(fill, *message, record, arrays)) {
     ReportUndeliverable(envelope, context, kEventUndecodable);
     return;
   }
