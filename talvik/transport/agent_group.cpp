@@ -112,15 +112,17 @@ int AgentGroup::DispatchOne(Queue queue) {
   return 1;
 }
 
-void AgentGroup::DispatchAll() {
+bool AgentGroup::DispatchAll() {
   static constexpr Queue kServiceOrder[] = {kQueueOther, kQueueReceived, kQueueRoom, kQueueGifts};
   const uint32_t begun = vybase::NowTick();
   const uint32_t budget = owner_->timing().dispatch_budget_ms;
   while (owner_->is_started()) {
     bool served = false;
     for (const Queue queue : kServiceOrder) served |= DispatchOne(queue) == 1;
-    if (!served || vybase::NowTick() - begun > budget) break;
+    if (!served) return false;
+    if (vybase::NowTick() - begun > budget) return true;
   }
+  return false;
 }
 
 void AgentGroup::OnTimer() {
@@ -130,16 +132,26 @@ void AgentGroup::OnTimer() {
   for (auto& [name, agent] : registry_) agent->OnTimer();
 }
 
+int AgentGroup::MillisecondsToTimer() const {
+  const uint32_t period = owner_->timing().timer_period_ms;
+  const uint32_t since = vybase::NowTick() - last_timer_tick_;
+  return since >= period ? 0 : static_cast<int>(period - since);
+}
+
 void AgentGroup::Run() {
   while (owner_->is_started()) {
+    bool left = false;
     {
       std::lock_guard<std::recursive_mutex> lock(registry_lock_);
       Poll();
-      DispatchAll();
+      left = DispatchAll();
       OnTimer();
     }
     CountTurn();
-    Wait(wake_fd_, static_cast<int>(owner_->timing().loop_wait_ms));
+    // A post from another thread writes the wake descriptor, so one that arrives after the
+    // queues were drained still ends the wait; a ready socket does too, its readiness lasting.
+    const bool turn_wanted = turns() < wanted_turns_.load(std::memory_order_acquire);
+    Wait(wake_fd_, left || turn_wanted ? 0 : MillisecondsToTimer());
     uint64_t drained = 0;
     while (read(wake_fd_, &drained, sizeof drained) > 0) {
     }
@@ -168,6 +180,11 @@ uint64_t AgentGroup::turns() {
 }
 
 bool AgentGroup::WaitForTurns(uint64_t target, std::chrono::milliseconds limit) {
+  uint64_t wanted = wanted_turns_.load(std::memory_order_relaxed);
+  while (wanted < target &&
+         !wanted_turns_.compare_exchange_weak(wanted, target, std::memory_order_acq_rel)) {
+  }
+  Wake();
   std::unique_lock<std::mutex> lock(turn_lock_);
   return turn_done_.wait_for(lock, limit, [&] { return turns_ >= target; });
 }

@@ -1,12 +1,14 @@
 // One worker thread with its poller, its agents and four queues of messages. Each loop turn
 // polls the sockets, drains the queues and ticks the agents' timers, all under the registry
-// lock; then it waits up to a millisecond for a post or a socket event.
+// lock; then it sleeps until the next timer deadline, a post, a ready socket or a wanted turn,
+// so an idle client costs next to nothing while the timers keep their ticks.
 //
 // Threads: Post, Wake and WaitForTurns run on any thread; Add and Remove on any thread
 // (before Start, or from the group's own thread); everything else on the group's thread.
 // Lock order: a queue lock may be taken under a registry lock, never the reverse.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -50,12 +52,17 @@ class AgentGroup : public Select, public vybase::Thread {
 
   // Serves the front message of one queue: -1 when it is empty, else 1.
   int DispatchOne(Queue queue);
-  void DispatchAll();
+  // Serves the queues in turn until they are empty or the dispatch budget is spent; true when
+  // messages are left.
+  bool DispatchAll();
   void OnTimer();
+  // How long the loop may sleep now: until the agents' timers are due next.
+  int MillisecondsToTimer() const;
 
   // Ends the current wait of the loop at once.
   void Wake();
-  // Loop turns completed so far; WaitForTurns waits until at least target are done.
+  // Loop turns completed so far; WaitForTurns has the loop turn without sleeping until at least
+  // target are done, and waits for them.
   uint64_t turns();
   bool WaitForTurns(uint64_t target, std::chrono::milliseconds limit);
 
@@ -76,6 +83,7 @@ class AgentGroup : public Select, public vybase::Thread {
   std::mutex turn_lock_;
   std::condition_variable turn_done_;
   uint64_t turns_ = 0;
+  std::atomic<uint64_t> wanted_turns_{0};
 };
 
 }  // namespace vywire

@@ -14,7 +14,6 @@ struct TransportTiming {
   uint32_t timer_period_ms = 1000;         // the agents' timers run at most this often
   uint32_t dispatch_budget_ms = 5000;      // one queue drain stops after more
   uint32_t connect_timeout_ms = 5000;      // a connect that takes longer fails
-  uint32_t loop_wait_ms = 1;               // an idle worker waits at most this long
 };
 
 }  // namespace vywire
