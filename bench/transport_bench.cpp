@@ -1,6 +1,7 @@
 // Speed of the signalling transport: cutting frames out of a byte stream, against memcpy of
 // the same bytes; and a request's round trip through the transport over loopback, against a
-// blocking TCP ping-pong of the same frames.
+// blocking TCP ping-pong of the same frames. Each side runs in alternating rounds with its
+// baseline; p50 and p99 of both are printed.
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 #include <netinet/in.h>
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_timing.h"
+#include "interleaved.h"
 #include "commands/command_table.h"
 #include "peer/loopback_peer.h"
 #include "transport/agent_mgr.h"
@@ -27,10 +28,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-using vybench::NanosPerRun;
-
 std::string Stream(size_t body_size, size_t frames) {
   std::string stream;
   for (size_t i = 0; i < frames; ++i) {
@@ -40,36 +37,37 @@ std::string Stream(size_t body_size, size_t frames) {
   return stream;
 }
 
+// Cutting every frame out of a stream, each body handed out and touched where it lies, against
+// a memcpy of the same bytes into a reused buffer.
 void CutFrames(benchmark::State& state) {
   const size_t body = static_cast<size_t>(state.range(0));
   const size_t frames = static_cast<size_t>(state.range(1));
   const std::string stream = Stream(body, frames);
   const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
   std::vector<char> copy(stream.size());
-  const double memcpy_ns = NanosPerRun([&] {
-    std::memcpy(copy.data(), stream.data(), stream.size());
-    benchmark::ClobberMemory();
-  });
-
-  vywire::Packet packet;
-  const auto begun = Clock::now();
-  for (auto _ : state) {
-    size_t at = 0;
-    while (at < stream.size()) {
-      const vywire::CutResult cut = vywire::CutFrame(bytes + at, stream.size() - at, &packet);
-      at += cut.consumed;
-      benchmark::DoNotOptimize(packet.body.data());
+  auto cut = [&](int runs) {
+    for (int i = 0; i < runs; ++i) {
+      vywire::FrameView frame;
+      size_t at = 0;
+      while (at < stream.size()) {
+        const vywire::CutResult result = vywire::CutFrame(bytes + at, stream.size() - at, &frame);
+        at += result.consumed;
+        benchmark::DoNotOptimize(frame.body.data());
+      }
     }
-  }
-  const double cut_ns =
-      std::chrono::duration<double, std::nano>(Clock::now() - begun).count() / state.iterations();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * frames), benchmark::Counter::kIsRate);
-  state.counters["x_memcpy"] = cut_ns / memcpy_ns;
+  };
+  auto copy_all = [&](int runs) {
+    for (int i = 0; i < runs; ++i) {
+      std::memcpy(copy.data(), stream.data(), stream.size());
+      benchmark::ClobberMemory();
+    }
+  };
+  const std::string name = "cut " + std::to_string(frames) + " frames of " + std::to_string(body) +
+                           "-byte bodies vs memcpy of the stream, per stream";
+  for (auto _ : state) vybench::CompareInterleaved(name.c_str(), 100, 4, cut, copy_all);
 }
 // Many small frames (64-byte bodies), and few large ones (1 MiB bodies).
-BENCHMARK(CutFrames)->Args({64, 16384})->Args({1 << 20, 8});
+BENCHMARK(CutFrames)->Args({64, 2048})->Args({64, 16384})->Args({1 << 20, 8})->Iterations(1);
 
 // Counts answers and lets the benchmark wait for the next one.
 class AnswerCounter : public vywire::IMessageHandler {
@@ -158,21 +156,24 @@ void RoundTrip(benchmark::State& state) {
   benchmark::DoNotOptimize(started);
 
   RawPingPong raw(peer.port());
-  const double raw_ns = NanosPerRun([&] { raw.Once(); });
-
   static uint64_t answers = 0;
-  const auto begun = Clock::now();
+  auto through_transport = [&](int runs) {
+    for (int i = 0; i < runs; ++i) {
+      vywire::SendRequest(vycmd::kGetFriendList, kBody.data(), static_cast<uint32_t>(kBody.size()),
+                          vywire::kModeRequest, 0);
+      counter.WaitAnswers(++answers);
+    }
+  };
+  auto raw_ping_pong = [&](int runs) {
+    for (int i = 0; i < runs; ++i) raw.Once();
+  };
+  // One round trip per sample, so that p50 and p99 are those of single round trips.
   for (auto _ : state) {
-    vywire::SendRequest(vycmd::kGetFriendList, kBody.data(), static_cast<uint32_t>(kBody.size()),
-                        vywire::kModeRequest, 0);
-    counter.WaitAnswers(++answers);
+    vybench::CompareInterleaved("request round trip through the transport vs raw TCP ping-pong", 4000, 1,
+                                through_transport, raw_ping_pong);
   }
-  const double transport_ns =
-      std::chrono::duration<double, std::nano>(Clock::now() - begun).count() / state.iterations();
-  state.counters["raw_us"] = raw_ns / 1000;
-  state.counters["x_raw"] = transport_ns / raw_ns;
 }
-BENCHMARK(RoundTrip)->UseRealTime();
+BENCHMARK(RoundTrip)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

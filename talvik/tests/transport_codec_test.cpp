@@ -136,13 +136,19 @@ CutOutcome CutAll(const std::string& stream, size_t step) {
     buffer.append(reinterpret_cast<const uint8_t*>(stream.data()) + fed, n);
     fed += n;
     for (;;) {
-      Packet p;
-      const CutResult r = CutFrame(buffer.data(), buffer.pending(), &p);
+      FrameView view;
+      const CutResult r = CutFrame(buffer.data(), buffer.pending(), &view);
       outcome.packet_errors += r.skipped > 0;
+      if (r.status == CutStatus::kFrame) {
+        // The body lies in the buffer: taken before consuming may free it.
+        Packet p;
+        p.header = view.header;
+        p.body.assign(view.body);
+        outcome.frames.push_back(std::move(p));
+      }
       buffer.consume(r.consumed);
       if (r.status == CutStatus::kOversize) outcome.oversize = true;
       if (r.status != CutStatus::kFrame) break;
-      outcome.frames.push_back(std::move(p));
     }
   }
   outcome.left.assign(reinterpret_cast<const char*>(buffer.data()), buffer.pending());

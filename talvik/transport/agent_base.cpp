@@ -118,8 +118,15 @@ void AgentBase::ParseFrames() {
 }
 
 int AgentBase::ReadFrame(Packet* packet) {
-  const CutResult cut = CutFrame(input_.data(), input_.pending(), packet);
+  FrameView frame;
+  const CutResult cut = CutFrame(input_.data(), input_.pending(), &frame);
   if (cut.skipped > 0) LOG(INFO) << "packet error";
+  if (cut.status == CutStatus::kFrame) {
+    // The one copy of the body, before consuming may free the bytes it lies in: the packet
+    // travels on to other threads.
+    packet->header = frame.header;
+    packet->body.assign(frame.body);
+  }
   input_.consume(cut.consumed);
   if (cut.status == CutStatus::kOversize) {
     // The stream cannot be resynchronised behind a body that is never read: start over.

@@ -14,13 +14,6 @@ void Put32(uint8_t* out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint16_t Get16(const uint8_t* in) { return static_cast<uint16_t>(in[0] | (in[1] << 8)); }
-
-uint32_t Get32(const uint8_t* in) {
-  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-         static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
-}
-
 bool IsMagicAt(const uint8_t* data, size_t size, size_t pos) {
   return pos + 1 < size && data[pos] == 'K' && data[pos + 1] == 'O';
 }
@@ -42,15 +35,7 @@ void EncodeHeader(const PacketHeader& h, uint8_t* out) {
 
 PacketHeader DecodeHeader(const uint8_t* in) {
   PacketHeader h;
-  h.magic[0] = static_cast<char>(in[0]);
-  h.magic[1] = static_cast<char>(in[1]);
-  h.version = in[2];
-  h.len = Get32(in + 4);
-  h.mode = in[8];
-  h.cmd_id = Get16(in + 10);
-  h.client_kind = Get16(in + 12);
-  h.error = Get16(in + 14);
-  h.cseq = Get32(in + 16);
+  codec_detail::DecodeHeaderInto(in, h);
   return h;
 }
 
@@ -63,7 +48,7 @@ std::string EncodeFrame(const Packet& packet) {
   return block;
 }
 
-CutResult CutFrame(const uint8_t* data, size_t size, Packet* out) {
+CutResult CutFrameSlowly(const uint8_t* data, size_t size, FrameView* out) {
   if (size < kHeaderSize) return {CutStatus::kNeedMore, 0, 0};
   size_t start = 0;
   if (!IsMagicAt(data, size, 0)) {
@@ -77,12 +62,12 @@ CutResult CutFrame(const uint8_t* data, size_t size, Packet* out) {
     if (size - start < kHeaderSize) return {CutStatus::kNeedMore, start, start};
   }
   const uint8_t* frame = data + start;
-  const PacketHeader header = DecodeHeader(frame);
-  if (header.len > kMaxBodyLen) return {CutStatus::kOversize, start, start};
-  if (header.len > size - start - kHeaderSize) return {CutStatus::kNeedMore, start, start};
-  out->header = header;
-  out->body.assign(reinterpret_cast<const char*>(frame + kHeaderSize), header.len);
-  return {CutStatus::kFrame, start + kHeaderSize + header.len, start};
+  const uint32_t len = codec_detail::Get32(frame + 4);
+  if (len > kMaxBodyLen) return {CutStatus::kOversize, start, start};
+  if (len > size - start - kHeaderSize) return {CutStatus::kNeedMore, start, start};
+  codec_detail::DecodeHeaderInto(frame, out->header);
+  out->body = std::string_view(reinterpret_cast<const char*>(frame + kHeaderSize), len);
+  return {CutStatus::kFrame, start + kHeaderSize + len, start};
 }
 
 }  // namespace vywire
