@@ -39,17 +39,24 @@ Vy_ChatResult notPending(const QString& text) {
   return result;
 }
 
-// A list request: fixed fields, then the ids packed behind them in one block.
-template <typename Record>
-std::vector<char> listBlock(const QList<quint64>& ids) {
-  std::vector<char> block(sizeof(Record) + sizeof(uint64_t) * static_cast<size_t>(ids.size()), 0);
-  char* tail = block.data() + sizeof(Record);
-  for (const quint64 id : ids) {
-    const uint64_t value = id;
-    std::memcpy(tail, &value, sizeof value);
-    tail += sizeof value;
+// The result pattern: the answer goes out with the request it answers; when none waits, with
+// a mark and an empty request. onSuccess changes the kept data first, on a success code only.
+template <typename Request, typename OnSuccess>
+void answerResult(BuddyAgent* agent, void (BuddyAgent::*signal)(Vy_ChatResult, Request), int cseq,
+                  const Vy_ChatResult& result, const QString& text, OnSuccess onSuccess) {
+  Request request;
+  if (!pending_request::take(cseq, request)) {
+    emit(agent->*signal)(notPending(text), Request());
+    return;
   }
-  return block;
+  if (result.code == 0) onSuccess(request);
+  emit(agent->*signal)(result, request);
+}
+
+template <typename Request>
+void answerResult(BuddyAgent* agent, void (BuddyAgent::*signal)(Vy_ChatResult, Request), int cseq,
+                  const Vy_ChatResult& result, const QString& text) {
+  answerResult(agent, signal, cseq, result, text, [](const Request&) {});
 }
 
 }  // namespace
@@ -295,7 +302,7 @@ int BuddyAgent::slot_getFriendSettingRequest(Vy_GetFriendSettingRequest request)
 }
 
 int BuddyAgent::getFriendBaseInfoListRequest(const Vy_GetFriendBaseInfoListRequest& request) {
-  std::vector<char> block = listBlock<GetFriendBasicInfoRequest_s>(request.friendIds);
+  std::vector<char> block = pending_request::listBlock<GetFriendBasicInfoRequest_s>(request.friendIds);
   auto* record = reinterpret_cast<GetFriendBasicInfoRequest_s*>(block.data());
   record->user_id = request.userId;
   record->friend_count = static_cast<uint32_t>(request.friendIds.size());
@@ -303,7 +310,7 @@ int BuddyAgent::getFriendBaseInfoListRequest(const Vy_GetFriendBaseInfoListReque
 }
 
 int BuddyAgent::getUserOnlineStateRequest(const Vy_GetUserOnlineStateRequest& request) {
-  std::vector<char> block = listBlock<GetUserOnlineStateRequest_s>(request.userIds);
+  std::vector<char> block = pending_request::listBlock<GetUserOnlineStateRequest_s>(request.userIds);
   auto* record = reinterpret_cast<GetUserOnlineStateRequest_s*>(block.data());
   record->user_count = static_cast<int32_t>(request.userIds.size());
   return keep(korvo_.common()->GetUserOnlineState(record), QVariant::fromValue(request));
@@ -391,13 +398,7 @@ void BuddyAgent::slot_addFriendConfirmResponse(int cseq, Vy_ChatResult result) {
 
 void BuddyAgent::slot_deleteFrientResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  Vy_DeleteFrientRequest request;
-  if (!pending_request::take(cseq, request)) {
-    emit sig_deleteFrientResponse(notPending(kCastFailed), Vy_DeleteFrientRequest());
-    return;
-  }
-  if (result.code == 0) deleteFriend(request.friendId);
-  emit sig_deleteFrientResponse(result, request);
+  answerResult(this, &BuddyAgent::sig_deleteFrientResponse, cseq, result, kCastFailed, [this](const Vy_DeleteFrientRequest& request) { deleteFriend(request.friendId); });
 }
 
 void BuddyAgent::slot_deleteFrientNotify(Vy_DeleteFrientNotify notify) {
@@ -407,22 +408,12 @@ void BuddyAgent::slot_deleteFrientNotify(Vy_DeleteFrientNotify notify) {
 
 void BuddyAgent::slot_updateFriendRemarkResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  Vy_UpdateFriendRemarkRequest request;
-  if (!pending_request::take(cseq, request)) {
-    emit sig_updateFriendRemarkResponse(notPending(kCastFailed), Vy_UpdateFriendRemarkRequest());
-    return;
-  }
-  emit sig_updateFriendRemarkResponse(result, request);
+  answerResult(this, &BuddyAgent::sig_updateFriendRemarkResponse, cseq, result, kCastFailed);
 }
 
 void BuddyAgent::slot_setfriendSettingResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  Vy_SetFriendSettingRequest request;
-  if (!pending_request::take(cseq, request)) {
-    emit sig_setFriendSettingResponse(notPending(kCastError), Vy_SetFriendSettingRequest());
-    return;
-  }
-  emit sig_setFriendSettingResponse(result, request);
+  answerResult(this, &BuddyAgent::sig_setFriendSettingResponse, cseq, result, kCastError);
 }
 
 void BuddyAgent::slot_getFriendSettingResponse(int cseq, Vy_GetFriendSettingResponse response) {
@@ -563,29 +554,17 @@ void BuddyAgent::slot_addBranchResponse(int cseq, Vy_AddBranchResponse response)
 
 void BuddyAgent::slot_deleteBranchResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  Vy_DeleteBranchRequest request;
-  if (pending_request::take(cseq, request))
-    emit sig_deleteBranchResponse(result, request);
-  else
-    emit sig_deleteBranchResponse(notPending(kCastError), Vy_DeleteBranchRequest());
+  answerResult(this, &BuddyAgent::sig_deleteBranchResponse, cseq, result, kCastError);
 }
 
 void BuddyAgent::slot_updateBranchNameResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  Vy_UpdateBranchNameRequest request;
-  if (pending_request::take(cseq, request))
-    emit sig_updateBranchNameResponse(result, request);
-  else
-    emit sig_updateBranchNameResponse(notPending(kCastError), Vy_UpdateBranchNameRequest());
+  answerResult(this, &BuddyAgent::sig_updateBranchNameResponse, cseq, result, kCastError);
 }
 
 void BuddyAgent::slot_changeBranchResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  Vy_ChangeBranchRequest request;
-  if (pending_request::take(cseq, request))
-    emit sig_changeBranchResponse(result, request);
-  else
-    emit sig_changeBranchResponse(notPending(kCastError), Vy_ChangeBranchRequest());
+  answerResult(this, &BuddyAgent::sig_changeBranchResponse, cseq, result, kCastError);
 }
 
 // --- Online states --------------------------------------------------------------------------
@@ -601,29 +580,27 @@ int BuddyAgent::slot_updateOnlineStateRequest(Vy_UpdateOnlineStateRequest reques
 
 void BuddyAgent::slot_updateOnlineStateResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  Vy_UpdateOnlineStateRequest request;
-  if (!pending_request::take(cseq, request)) {
-    emit sig_updateOnlineStateResponse(notPending(kCastError), Vy_UpdateOnlineStateRequest());
-    return;
+  answerResult(this, &BuddyAgent::sig_updateOnlineStateResponse, cseq, result, kCastError,
+               [this](const Vy_UpdateOnlineStateRequest& request) {
+                 forStatesOf(request.userId, [&request](auto& state) {
+                   state.onlineState = request.onlineState;
+                   state.terminalType = request.terminalType;
+                 });
+               });
+}
+
+template <typename Apply>
+void BuddyAgent::forStatesOf(quint64 userId, Apply apply) {
+  QMutexLocker lock(&dataMutex_);
+  for (BranchDetailInfo& branch : branches_.branches) {
+    const auto entry = std::find_if(branch.friends.begin(), branch.friends.end(),
+                                    [userId](const Vy_FriendBaseInfoData& e) { return e.userId == userId; });
+    if (entry != branch.friends.end()) apply(*entry);
   }
-  if (result.code == 0) {
-    QMutexLocker lock(&dataMutex_);
-    for (BranchDetailInfo& branch : branches_.branches) {
-      for (Vy_FriendBaseInfoData& entry : branch.friends) {
-        if (entry.userId != request.userId) continue;
-        entry.onlineState = request.onlineState;
-        entry.terminalType = request.terminalType;
-        break;
-      }
-    }
-    for (auto* cache : {&showUserStates_, &groupUserStates_}) {
-      const auto cached = cache->find(request.userId);
-      if (cached == cache->end()) continue;
-      cached->onlineState = request.onlineState;
-      cached->terminalType = request.terminalType;
-    }
+  for (auto* cache : {&showUserStates_, &groupUserStates_}) {
+    const auto cached = cache->find(userId);
+    if (cached != cache->end()) apply(*cached);
   }
-  emit sig_updateOnlineStateResponse(result, request);
 }
 
 void BuddyAgent::slot_getUserOnlineStateResponse(int cseq, Vy_GetUserOnlineStateResponse response) {
@@ -709,26 +686,11 @@ void BuddyAgent::slot_getShowUserOnlineStateInfo(quint64 userId) {
 
 void BuddyAgent::slot_friendStateNotify(Vy_FriendStateInfo state) {
   VY_ASSERT_THREAD(thread());
-  {
-    QMutexLocker lock(&dataMutex_);
-    for (BranchDetailInfo& branch : branches_.branches) {
-      for (Vy_FriendBaseInfoData& entry : branch.friends) {
-        if (entry.userId != state.userId) continue;
-        entry.onlineState = state.onlineState;
-        entry.terminalType = state.terminalType;
-        entry.mtsIp = state.mtsIp;
-        entry.mtsPort = state.mtsPort;
-        break;
-      }
-    }
-    for (auto* cache : {&showUserStates_, &groupUserStates_}) {
-      const auto cached = cache->find(state.userId);
-      if (cached == cache->end()) continue;
-      cached->onlineState = state.onlineState;
-      cached->terminalType = state.terminalType;
-      cached->mtsIp = state.mtsIp;
-      cached->mtsPort = state.mtsPort;
-    }
-  }
+  forStatesOf(state.userId, [&state](auto& kept) {
+    kept.onlineState = state.onlineState;
+    kept.terminalType = state.terminalType;
+    kept.mtsIp = state.mtsIp;
+    kept.mtsPort = state.mtsPort;
+  });
   emit sig_friendStateNotify(state);
 }

@@ -368,20 +368,12 @@ void ChatAgent::downloadFinished(HttpDownloadFile* handler, bool success, const 
 // --- Server history -------------------------------------------------------------------------
 
 int ChatAgent::getHistoryMessageCountRequest(const Vy_HistoryMessageCountRequest& request) {
-  std::vector<char> block(sizeof(HistoryMessageCountInfoRequest_s) +
-                              sizeof(uint64_t) * static_cast<size_t>(request.fromUserIds.size()),
-                          0);
+  std::vector<char> block = pending_request::listBlock<HistoryMessageCountInfoRequest_s>(request.fromUserIds);
   auto* record = reinterpret_cast<HistoryMessageCountInfoRequest_s*>(block.data());
   record->to_user_id = request.toUserId;
   record->begin_time = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch() - kHistorySpanSeconds);
   record->time_length = kHistorySpanSeconds;
   record->from_user_count = static_cast<uint32_t>(request.fromUserIds.size());
-  char* tail = block.data() + sizeof(HistoryMessageCountInfoRequest_s);
-  for (const quint64 id : request.fromUserIds) {
-    const uint64_t value = id;
-    std::memcpy(tail, &value, sizeof value);
-    tail += sizeof value;
-  }
   const int cseq = korvo_.common()->HistoryMessageCountInfo(record);
   if (cseq >= 1) PendingRequestCache::instance()->insert(cseq, QVariant::fromValue(request));
   return cseq;

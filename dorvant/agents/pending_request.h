@@ -1,15 +1,18 @@
 // Small helpers of the agents' request pattern: taking a waiting request of one record type
-// from PendingRequestCache, and putting a text into a fixed field of a signalling record only
-// when it fits whole. Agent thread.
+// from PendingRequestCache, putting a text into a fixed field of a signalling record only when
+// it fits whole, and building a record with a trailing list of ids. Agent thread.
 #pragma once
 
 #include "pending_request_cache.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace pending_request {
 
@@ -32,6 +35,20 @@ bool putText(char (&field)[N], const QString& text) {
   std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
   field[bytes.size()] = '\0';
   return true;
+}
+
+// A list request: the record's fixed fields (zero), then the ids packed behind them, in one
+// block; the caller fills the fixed fields.
+template <typename Record>
+std::vector<char> listBlock(const QList<quint64>& ids) {
+  std::vector<char> block(sizeof(Record) + sizeof(uint64_t) * static_cast<size_t>(ids.size()), 0);
+  char* tail = block.data() + sizeof(Record);
+  for (const quint64 id : ids) {
+    const uint64_t value = id;
+    std::memcpy(tail, &value, sizeof value);
+    tail += sizeof value;
+  }
+  return block;
 }
 
 }  // namespace pending_request

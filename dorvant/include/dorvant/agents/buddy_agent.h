@@ -182,6 +182,9 @@ class DORVANT_EXPORT BuddyAgent : public QObject {
   void emitTips(int type, const Vy_GetFriendBaseInfoListRequest& request, const QList<Vy_FriendBaseInfoData>& friends);
   void cacheStates(QMap<quint64, Vy_UserOnlineStateInfo>& cache, const QList<Vy_UserOnlineStateInfo>& states,
                    void (BuddyAgent::*announce)(Vy_UserOnlineStateInfo));
+  // Under the data mutex: applies to the user's first entry in each branch and to his cached states.
+  template <typename Apply>
+  void forStatesOf(quint64 userId, Apply apply);
   void askState(QMap<quint64, Vy_UserOnlineStateInfo>& cache, quint64 userId, int type,
                 void (BuddyAgent::*announce)(Vy_UserOnlineStateInfo));
 
