@@ -91,10 +91,13 @@ void HttpStandIn::setMediaAddress(const std::string& host, int port) {
   mediaPort_ = port;
 }
 
-void HttpStandIn::setNeedUpdate(bool needUpdate, const std::string& downloadUrl) {
+void HttpStandIn::setNeedUpdate(bool needUpdate, const std::string& downloadUrl, const std::string& sha256,
+                                long long size) {
   std::lock_guard<std::mutex> lock(mutex_);
   needUpdate_ = needUpdate;
   downloadUrl_ = downloadUrl;
+  updateSha256_ = sha256;
+  updateSize_ = size;
 }
 
 void HttpStandIn::setProfileStore(CardSource cards, CardEditSink edits) {
@@ -242,7 +245,9 @@ void HttpStandIn::installRoutes() {
     if (failed(Route::UserData, res)) return;
     std::lock_guard<std::mutex> lock(mutex_);
     res.set_content(ok(",\"version\":\"2.0.0\",\"needUpdate\":" + std::string(needUpdate_ ? "1" : "0") +
-                       ",\"downloadUrl\":" + jsonString(downloadUrl_) + ",\"description\":\"\""),
+                       ",\"downloadUrl\":" + jsonString(downloadUrl_) + ",\"description\":\"\"" +
+                       (updateSha256_.empty() ? std::string() : ",\"sha256\":" + jsonString(updateSha256_)) +
+                       (updateSize_ > 0 ? ",\"size\":" + std::to_string(updateSize_) : std::string())),
                     kJson);
   });
   s.Get("/live/channel/activity", [this](const httplib::Request&, httplib::Response& res) {

@@ -10,7 +10,8 @@
 //                GET  /live/index/city[?province=N] -> {"resultcode":200,"list":[{"id":N,"name":"..."}]}
 //                GET  /live/channel/my?userid=N -> {"resultcode":200,"list":[{channel row}]}
 //                GET  /live/anchor/follows -> {"resultcode":200,"list":[anchor ids]}
-//                GET  /live/index/lastVersion -> {"resultcode":200,"version":...,"needUpdate":0|1,...}
+//                GET  /live/index/lastVersion -> {"resultcode":200,"version":...,"needUpdate":0|1,
+//                "downloadUrl":...,"sha256":...,"size":N} (digest and size as set, omitted when unset)
 //                GET  /live/channel/activity -> {"resultcode":200,"switch":0}
 //                POST /live/user/modifyInfo -> {"resultcode":200,"userid":N}
 //                POST /live/user/uploadHPhoto -> {"resultcode":200,"picName":"..."}
@@ -88,7 +89,10 @@ class HttpStandIn {
 
   void setLoginAddress(const std::string& host, int port);
   void setMediaAddress(const std::string& host, int port);
-  void setNeedUpdate(bool needUpdate, const std::string& downloadUrl);
+  // The offered archive's lower-case hex SHA-256 and size; an empty digest and size 0 leave
+  // them out of the answer.
+  void setNeedUpdate(bool needUpdate, const std::string& downloadUrl, const std::string& sha256 = std::string(),
+                     long long size = 0);
 
   // Where user cards come from (the "result" object, none for an unknown user) and where
   // accepted edits go (the form's fields); set before start.
@@ -151,6 +155,8 @@ class HttpStandIn {
   int mediaPort_ = 9100;
   bool needUpdate_ = false;
   std::string downloadUrl_;
+  std::string updateSha256_;
+  long long updateSize_ = 0;
   std::map<std::string, std::string> files_;
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;

@@ -2,6 +2,7 @@
 
 #include "agent_thread_mgr.h"
 #include "db_manager.h"
+#include "download_update.h"
 #include "dorvant/agents/process_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
@@ -66,7 +67,7 @@ LoginAgent::LoginAgent(KorvoCommonHolder& korvo, Webmule& http, HttpResSender& h
     moveToThread(home);
 }
 
-LoginAgent::~LoginAgent() = default;
+LoginAgent::~LoginAgent() { delete updater_; }
 
 void LoginAgent::initConnect() {
   registerSharedTypes();
@@ -75,6 +76,7 @@ void LoginAgent::initConnect() {
   connect(this, &LoginAgent::getNoticeAnchorList, this, &LoginAgent::slot_getNoticeAnchorList);
   connect(deadline_, &QTimer::timeout, this, &LoginAgent::slot_deadlinePassed);
   connect(&httpReplies_, &HttpResSender::sig_showLoginWindow, this, &LoginAgent::slot_showLoginWindow);
+  connect(&httpReplies_, &HttpResSender::updateSoft, this, &LoginAgent::slot_updateSoft);
   connect(&httpReplies_, &HttpResSender::sig_LoginNetInfo, this, &LoginAgent::slot_LoginNetInfo);
   connect(&httpReplies_, &HttpResSender::sig_GetLoginNetFail, this, &LoginAgent::slot_GetLoginNetFail);
   connect(&hub_, &LoginSigSender::sig_loginResponse, this, &LoginAgent::slot_loginResponse);
@@ -258,6 +260,25 @@ void LoginAgent::slot_getNoticeAnchorList(int type, qint64 nUserID) {
 void LoginAgent::slot_showLoginWindow(bool isShowHint) {
   VY_ASSERT_THREAD(thread());
   emit sig_showLoginWindow(isShowHint);
+}
+
+void LoginAgent::slot_updateSoft(UpdateInfoDef info) {
+  VY_ASSERT_THREAD(thread());
+  if (!info.bNeedUpdate) return;
+  if (info.strSha256.isEmpty()) {
+    // Without a digest nothing can tell the archive from another: it is not even fetched.
+    log(QStringLiteral("update refused: no digest announced"));
+    emit sig_updateFailed(QStringLiteral("no digest announced"));
+    return;
+  }
+  if (updater_ == nullptr) {
+    updater_ = new DownLoadUpdate(DownLoadUpdate::configuredInstallationFolder());
+    connect(updater_, &DownLoadUpdate::sig_updateInstalled, this, &LoginAgent::sig_updateInstalled);
+    connect(updater_, &DownLoadUpdate::sig_updateFailed, this, &LoginAgent::sig_updateFailed);
+  }
+  updater_->expect(info.strSha256, info.nFileSize);
+  log(QStringLiteral("downloading the update ") + info.strVersion);
+  http_.downLoadFile(info.strDownloadUrl, FilePathMgr::instance()->getUpdatePath(), updater_);
 }
 
 void LoginAgent::slot_RecvMsg_LoginMtsResponse(Result_ResData result) {

@@ -11,6 +11,10 @@
 // kRequestNotSent) that leaves no session state behind. A sign-in the signalling client
 // repeats by itself after a reconnect only refreshes the token.
 //
+// checkVersion may offer an update: it is downloaded, checked against the digest and size the
+// service announced, unpacked beside the installed version and named in the launcher file for
+// the next start; it ends in one sig_updateInstalled or one sig_updateFailed.
+//
 // The saved-login functions run on their caller's thread against the saved logins table;
 // its results arrive as this agent's signals of the same names.
 #pragma once
@@ -24,6 +28,7 @@
 #include <QObject>
 #include <QString>
 
+class DownLoadUpdate;
 class HttpResSender;
 class KorvoCommonHolder;
 class LoginSigSender;
@@ -92,6 +97,10 @@ class DORVANT_EXPORT LoginAgent : public QObject {
   void sig_onGetAutoLoginSet(bool isAutoLogin);
   // A login was saved without its password: no secret store took it.
   void sig_onPasswordNotRemembered(QString loginId);
+  // An offered update is installed and runs at the next start, or it was refused (the
+  // installation is then unchanged) with why.
+  void sig_updateInstalled(QString version);
+  void sig_updateFailed(QString reason);
 
  private slots:
   void slot_getLogIp(QString userAcount, QString password, int state);
@@ -103,6 +112,7 @@ class DORVANT_EXPORT LoginAgent : public QObject {
   void slot_checkVersion(bool isShowHint);
   void slot_getNoticeAnchorList(int type, qint64 nUserID);
   void slot_showLoginWindow(bool isShowHint);
+  void slot_updateSoft(UpdateInfoDef info);
   void slot_RecvMsg_LoginMtsResponse(Result_ResData result);
   void slot_OnConnectHandler(int error, QString errorDesc, QString addr);
   void slot_KickUserOffline(KickUserOfflineData data);
@@ -137,4 +147,5 @@ class DORVANT_EXPORT LoginAgent : public QObject {
   int loginCseq_ = 0;  // the attempt's request, 0 before it is sent
   bool hallStarted_ = false;
   quint64 sessionUser_ = 0;
+  DownLoadUpdate* updater_ = nullptr;  // created at the first offered update
 };
