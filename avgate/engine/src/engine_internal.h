@@ -2,6 +2,8 @@
 // client, and the host's packet upload.
 #pragma once
 
+#include <cstdint>
+
 #include "kestrap/kestrap.h"
 
 namespace avgate {
@@ -12,5 +14,8 @@ int PlayerNetworkData(void* player, int type, const void* packet, int length);
 // The host's packet upload: the frame header, then the payload, on the channel of its kind;
 // -1 (nothing sent) when both pass the largest upload block.
 int UploadEncodedPacket(const KR_Packet* packet);
+
+// A camera's frames a second from frames counted over elapsed microseconds since the first.
+int MeasuredFrameRate(int frames, int64_t elapsed_us);
 
 }  // namespace avgate

@@ -98,7 +98,7 @@ struct RateMeasure {
     if (m->frames++ == 0) m->first_us = picture->pts;
     const int64_t elapsed_us = picture->pts - m->first_us;
     if (elapsed_us > 2000000) {
-      m->rate = std::max(1, static_cast<int>(std::lround((m->frames - 1) * 1e6 / static_cast<double>(elapsed_us))));
+      m->rate = MeasuredFrameRate(m->frames, elapsed_us);
       m->known.notify_all();
     }
   }
@@ -190,6 +190,12 @@ void PreviewDestroy(void* c) {
 void UploadPacket(void*, const KR_Packet* packet) { UploadEncodedPacket(packet); }
 
 }  // namespace
+
+// The intervals between the frames counted, not the frames, make the rate.
+int MeasuredFrameRate(int frames, int64_t elapsed_us) {
+  if (frames < 2 || elapsed_us <= 0) return 0;
+  return std::max(1, static_cast<int>(std::lround((frames - 1) * 1e6 / static_cast<double>(elapsed_us))));
+}
 
 // Both encoder threads upload at once, each from a buffer of its own on the heap.
 int UploadEncodedPacket(const KR_Packet* packet) {

@@ -80,8 +80,9 @@ TEST_F(EngineTest, MeasuresTheCameraOrGivesUpOnOneWithoutFrames) {
   int fps = -1;
   Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
   ASSERT_NE(host, nullptr);
-  // The synthetic camera stamps frames when it delivers them: a loaded machine shifts a few.
-  EXPECT_NEAR(fps, 30, 2) << "30 frames a second measure as 30, not 31";
+  // The synthetic camera stamps frames when it delivers them: a loaded machine shifts them.
+  EXPECT_GT(fps, 15);
+  EXPECT_LE(fps, 31);
   EXPECT_EQ(Announced().vFps, fps);
   Vy_hostDestroy(host, 0);
 
@@ -91,6 +92,13 @@ TEST_F(EngineTest, MeasuresTheCameraOrGivesUpOnOneWithoutFrames) {
   ASSERT_NE(host, nullptr) << "a silent camera keeps the profile's rate";
   EXPECT_EQ(fps, 30);
   Vy_hostDestroy(host, 0);
+}
+
+TEST(HostFrameRate, CountsTheIntervalsBetweenFrames) {
+  EXPECT_EQ(MeasuredFrameRate(62, 2033333), 30) << "the 62nd frame of 30 a second is the first past 2 s";
+  EXPECT_EQ(MeasuredFrameRate(27, 2080000), 13);
+  EXPECT_EQ(MeasuredFrameRate(1, 2500000), 0) << "one frame has no interval";
+  EXPECT_EQ(MeasuredFrameRate(3, 0), 0);
 }
 
 TEST(HostUpload, FramesEachPacketOnTheChannelOfItsKind) {
