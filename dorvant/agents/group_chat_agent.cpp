@@ -90,6 +90,7 @@ void GroupChatAgent::connectUISignals() {
   connect(this, &A::kickoutGroupUser, this, &A::slot_kickoutGroupUser);
   connect(this, &A::registerInterestedGroups, this, &A::slot_registerInterestedGroups);
   connect(this, &A::unregisterInterestedGroups, this, &A::slot_unregisterInterestedGroups);
+  connect(this, &A::sendGroupTextMessage, this, &A::slot_sendGroupTextMessage);
   connect(this, &A::sig_getOneGourpUserInfo, this, &A::slot_getOneGourpUserInfo);
 }
 
@@ -347,4 +348,22 @@ bool GroupChatAgent::slot_kickoutGroupUser(const KickoutGroupUser& request) {
   record.group_id = request.groupId;
   record.group_user_id = request.memberId;
   return kept(korvo_.common()->KickoutGroupUser(&record), QVariant::fromValue(request));
+}
+
+// --- Messages ---------------------------------------------------------------------------------
+
+bool GroupChatAgent::slot_sendGroupTextMessage(const GroupTextMessage& request) {
+  VY_ASSERT_THREAD(thread());
+  UplinkGroupMessageRequest_s record{};
+  record.from_user_id = request.userId;
+  record.group_number = request.groupId;
+  record.group_type = 0;  // the generic group type
+  record.message_type = kGroupText;
+  record.message_priority = 0;
+  const QByteArray text = request.messageText.toUtf8();
+  // The field keeps a terminating zero: a longer text would arrive cut.
+  if (static_cast<size_t>(text.size()) >= sizeof record.message) return refused(QVariant::fromValue(request));
+  std::memcpy(record.message, text.constData(), static_cast<size_t>(text.size()));
+  record.message_length = static_cast<uint32_t>(text.size());
+  return kept(korvo_.common()->UplinkGroupMessage(&record), QVariant::fromValue(request));
 }

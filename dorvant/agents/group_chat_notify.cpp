@@ -40,6 +40,12 @@ std::vector<char> blockFor(int count) {
 
 }  // namespace
 
+FontSplit splitFontHeader(const QString& content) {
+  const int brace = content.indexOf(QLatin1Char('}'));
+  if (brace < 0) return {QString(), content};
+  return {content.left(brace + 1), content.mid(brace + 1)};
+}
+
 GroupChatNotify::GroupChatNotify(KorvoCommonHolder& korvo, GroupChatSigSenderForUI& results)
     : QObject(nullptr), korvo_(korvo), results_(results) {}
 
@@ -69,6 +75,8 @@ void GroupChatNotify::connectHub(GroupChatSigSender& hub) {
   connect(&hub, &H::sig_onSetGroupTalkMode, this, &N::slot_onSetGroupTalkMode);
   connect(&hub, &H::sig_onRegisterInterestedGroups, this, &N::slot_onRegisterInterestedGroups);
   connect(&hub, &H::sig_onUnregisterInterestedGroups, this, &N::slot_onUnregisterInterestedGroups);
+  connect(&hub, &H::sig_onSendGroupMsg, this, &N::slot_onSendGroupMsg);
+  connect(&hub, &H::sig_onNotifyRecvGroupMsg, this, &N::slot_onNotifyRecvGroupMsg);
   connect(&hub, &H::sig_onNotifyUpdateGroupInfo, this, &N::slot_onNotifyUpdateGroupInfo);
   connect(&hub, &H::sig_onNotifyUpdateGroupSetting, this, &N::slot_onNotifyUpdateGroupSetting);
   connect(&hub, &H::sig_onNotifyUpdateGroupNotice, this, &N::slot_onNotifyUpdateGroupNotice);
@@ -351,6 +359,39 @@ void GroupChatNotify::slot_onGetGroupCard(int, GetGroupCardResponse_t answer) {
 void GroupChatNotify::slot_onRegisterInterestedGroups(int, Result_t) { VY_ASSERT_THREAD(thread()); }
 void GroupChatNotify::slot_onUnregisterInterestedGroups(int, Result_t) { VY_ASSERT_THREAD(thread()); }
 
+// --- Messages ------------------------------------------------------------------------------
+
+void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
+  VY_ASSERT_THREAD(thread());
+  if (message.group_type != 0) return;  // a room's group: the room chat agent's
+  const QString content = text(message.message);
+  if (message.message_type == kGroupText) {
+    const FontSplit split = splitFontHeader(content);
+    GroupTextMessageNotify notify;
+    notify.groupId = message.group_id;
+    notify.senderId = message.from_user_id;
+    notify.time = static_cast<int>(message.message_pts);
+    notify.text = split.text;
+    notify.fontHeader = split.header;
+    emit results_.sig_onNotifyRecvGroupTextMessage(notify);
+    return;
+  }
+  Logger::instance()->LogError(QStringLiteral("GroupChatNotify: a group message of kind %1 from %2 in group %3 "
+                                              "cannot be shown by this client")
+                                   .arg(message.message_type)
+                                   .arg(message.from_user_id)
+                                   .arg(message.group_id));
+}
+
+void GroupChatNotify::slot_onSendGroupMsg(int cseq, Result_t answer) {
+  VY_ASSERT_THREAD(thread());
+  // The room chat agent sends its public messages the same way: look before taking.
+  QVariant kept;
+  GroupPendingRequestCache::instance()->value(cseq, &kept);
+  if (kept.userType() != qMetaTypeId<GroupTextMessage>()) return;
+  answerResult(cseq, answer, &GroupChatSigSenderForUI::sig_onSendGroupTextMessage, "group text");
+}
+
 // --- Pushes ----------------------------------------------------------------------------------
 
 void GroupChatNotify::slot_onNotifyUpdateGroupInfo(UpdateGroupInfo_t push) {
@@ -526,6 +567,7 @@ bool GroupChatNotify::answerFailed(int cmd, const QVariant& request, int code, c
     return fill(InviteJoinGroupRequestResponse(), &UI::sig_onInviteJoinGroup);
   if (type == qMetaTypeId<InviteJoinGroupReply>())
     return fill(InviteJoinGroupReplyResponse(), &UI::sig_onInviteJoinGroupReply);
+  if (type == qMetaTypeId<GroupTextMessage>()) return fill(GroupTextMessageResponse(), &UI::sig_onSendGroupTextMessage);
   if (type == qMetaTypeId<CreateGroup>()) return fill(CreateGroupResponse(), &UI::sig_onCreateGroup);
   if (type != qMetaTypeId<GroupBase>()) return false;
   // Three requests keep a GroupBase: the command tells them apart.

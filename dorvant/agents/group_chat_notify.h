@@ -18,6 +18,19 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+
+// Kinds of group message content.
+enum GroupMessageKind : uint32_t { kGroupText = 0, kGroupPicture = 1, kGroupVoice = 2 };
+
+// A message's content split at its first "}": the font header (the brace included) and what
+// follows; without a brace the header is empty and the text is the whole content.
+struct FontSplit {
+  QString header;
+  QString text;
+};
+FontSplit splitFontHeader(const QString& content);
+
 class GroupChatSigSender;
 class GroupChatSigSenderForUI;
 class KorvoCommonHolder;
@@ -62,6 +75,10 @@ class GroupChatNotify : public QObject {
   void slot_onUnregisterInterestedGroups(int cseq, Result_t response);
   void slot_onInviteJoinGroup(int cseq, Result_t response);
   void slot_onInviteJoinGroupReply(int cseq, Result_t response);
+
+  // Messages.
+  void slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message);
+  void slot_onSendGroupMsg(int cseq, Result_t response);
 
   // Pushes.
   void slot_onNotifyUpdateGroupInfo(UpdateGroupInfo_t notify);

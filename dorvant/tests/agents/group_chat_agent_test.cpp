@@ -456,6 +456,96 @@ TEST_F(GroupChatAgentTest, ARequestWithoutAnswerIsAnsweredWithTheFailureCodeOnce
   for (int cseq : {1, 2, 3}) EXPECT_FALSE(keptUnder(cseq).isValid()) << cseq;
 }
 
+// --- Text messages ----------------------------------------------------------------------------
+
+TEST_F(GroupChatAgentTest, ATextMessageGoesOutWholeAndItsAnswerIsTheResult) {
+  SignalRecorder sent(&results_, &GroupChatSigSenderForUI::sig_onSendGroupTextMessage);
+  const QString message = QString::fromUtf8("{\"font\":\"宋体\"}你好[微笑]");
+  sendAndWait(
+      [&] {
+        emit agent_->sendGroupTextMessage(GroupTextMessage{4294967297ull, 4294967301ull, "shown", message});
+      },
+      "UplinkGroupMessage");
+  const auto record = lastRecord<UplinkGroupMessageRequest_s>("UplinkGroupMessage");
+  EXPECT_EQ(record.from_user_id, 4294967297ull);
+  EXPECT_EQ(record.group_number, 4294967301ull);
+  EXPECT_EQ(record.group_type, 0u);
+  EXPECT_EQ(record.message_type, 0u);
+  EXPECT_EQ(record.message_length, static_cast<uint32_t>(message.toUtf8().size()));
+  EXPECT_EQ(QString::fromUtf8(record.message), message);
+
+  // 8191 bytes fit beside the terminating zero; 8192 are refused, never cut.
+  sendAndWait(
+      [&] {
+        emit agent_->sendGroupTextMessage(GroupTextMessage{1, 5, "", QString(8191, 'x')});
+      },
+      "UplinkGroupMessage");
+  emit agent_->sendGroupTextMessage(GroupTextMessage{1, 5, "", QString(8192, 'y')});
+  ASSERT_TRUE(sent.waitFor());
+  EXPECT_EQ(std::get<0>(sent.last()).result, kRequestRefused);
+  EXPECT_EQ(std::get<0>(sent.last()).request.messageText.size(), 8192);
+  EXPECT_EQ(korvo_.Count("UplinkGroupMessage"), 2u);
+
+  emit answers_.sig_onSendGroupMsg(1, result(5, "muted"));
+  emit answers_.sig_onSendGroupMsg(2, result(0, "ok"));
+  ASSERT_TRUE(sent.waitFor(3));
+  EXPECT_EQ(std::get<0>(sent.at(1)).request.displayText, "shown");
+  EXPECT_EQ(std::get<0>(sent.at(1)).result, 5);
+  EXPECT_EQ(std::get<0>(sent.at(1)).message, "muted");
+  EXPECT_EQ(std::get<0>(sent.at(2)).result, 0);
+  EXPECT_EQ(std::get<0>(sent.at(2)).message, "success");
+
+  // A send that gets no answer is answered once with the failure.
+  sendAndWait([&] { emit agent_->sendGroupTextMessage(GroupTextMessage{1, 5, "", "late"}); }, "UplinkGroupMessage");
+  emit answers_.sig_requestFailed(0x4223, 3, kRequestTimedOut);
+  emit answers_.sig_onSendGroupMsg(3, result(0, "ok"));
+  ASSERT_TRUE(sent.waitFor(4));
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(sent.count(), 4u);
+  EXPECT_EQ(std::get<0>(sent.last()).result, kRequestTimedOut);
+}
+
+TEST_F(GroupChatAgentTest, AReceivedTextIsSplitAtItsFirstBrace) {
+  SignalRecorder texts(&results_, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage);
+  const struct {
+    const char* content;
+    const char* header;
+    const char* text;
+  } rows[] = {{"{\"size\":9}hello}", "{\"size\":9}", "hello}"}, {"plain", "", "plain"}, {"}", "}", ""}};
+  for (const auto& row : rows) {
+    RecvGroupMsgRequest_t message;
+    message.group_id = 4294967301ull;
+    message.from_user_id = 9;
+    message.message_pts = 1700000000;
+    std::strcpy(message.message, row.content);
+    message.message_len = static_cast<uint32_t>(std::strlen(row.content));
+    emit answers_.sig_onNotifyRecvGroupMsg(message);
+  }
+  RecvGroupMsgRequest_t roomMessage;
+  roomMessage.group_type = 1;  // a room's group: not ours
+  emit answers_.sig_onNotifyRecvGroupMsg(roomMessage);
+  ASSERT_TRUE(texts.waitFor(3));
+  waitUntil([] { return false; }, 100);
+  ASSERT_EQ(texts.count(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const GroupTextMessageNotify got = std::get<0>(texts.at(i));
+    EXPECT_EQ(got.fontHeader, rows[i].header) << i;
+    EXPECT_EQ(got.text, rows[i].text) << i;
+    EXPECT_EQ(got.groupId, 4294967301ull);
+    EXPECT_EQ(got.senderId, 9u);
+    EXPECT_EQ(got.time, 1700000000);
+  }
+}
+
+TEST_F(GroupChatAgentTest, ASendAnswerLeavesARoomMessageInTheCache) {
+  SignalRecorder sent(&results_, &GroupChatSigSenderForUI::sig_onSendGroupTextMessage);
+  GroupPendingRequestCache::instance()->insert(40, QVariant::fromValue(QString("room message")));
+  emit answers_.sig_onSendGroupMsg(40, result(0, "ok"));
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(sent.count(), 0u);
+  EXPECT_EQ(keptUnder(40).toString(), "room message");
+}
+
 // --- Pushes -----------------------------------------------------------------------------------
 
 TEST_F(GroupChatAgentTest, PushesReachTheViewsWithTheirFieldsInPlace) {

@@ -1,6 +1,7 @@
 // Chat groups: the user's group list, a group's information, options, members, managers and
 // member cards; creating, dissolving, joining, quitting; removing, inviting and confirming
-// members; changing information, notice, settings and modes; subscribing to group messages.
+// members; changing information, notice, settings and modes; subscribing to group messages;
+// sending group text messages.
 //
 // Lives on the agent thread. Each request is a signal queued to the slot of the same name with
 // the prefix slot_; callers on other threads always get false back and must not read it. A slot
@@ -68,6 +69,8 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   bool kickoutGroupUser(const KickoutGroupUser& request);
   bool registerInterestedGroups(const RegisterInterestedGroups& request);
   bool unregisterInterestedGroups(const UnRegisterInterestedGroups& request);
+  // Group messages: the text goes out as it stands; the server's answer is the result.
+  bool sendGroupTextMessage(const GroupTextMessage& request);
   // One member's details; answered like a whole member list.
   void sig_getOneGourpUserInfo(quint64 groupId, quint64 userId);
 
@@ -97,6 +100,7 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   bool slot_kickoutGroupUser(const KickoutGroupUser& request);
   bool slot_registerInterestedGroups(const RegisterInterestedGroups& request);
   bool slot_unregisterInterestedGroups(const UnRegisterInterestedGroups& request);
+  bool slot_sendGroupTextMessage(const GroupTextMessage& request);
   void slot_getOneGourpUserInfo(quint64 groupId, quint64 userId);
 
  private:
