@@ -29,22 +29,6 @@ bool allFit(Fits... fits) {
   return (fits && ...);
 }
 
-// The subscribe and unsubscribe record: the user, then one entry per group, all of one type.
-std::vector<char> interestRecord(const RegisterInterestedGroups& request) {
-  std::vector<char> block(sizeof(InterestGroupIdRequest_s) + sizeof(GroupId_s) * request.groupNumbers.size(), 0);
-  auto* record = reinterpret_cast<InterestGroupIdRequest_s*>(block.data());
-  record->user_id = request.userId;
-  record->group_count = static_cast<uint32_t>(request.groupNumbers.size());
-  char* entries = block.data() + offsetof(InterestGroupIdRequest_s, groupid_list);
-  for (int i = 0; i < request.groupNumbers.size(); ++i) {
-    GroupId_s entry{};
-    entry.number = request.groupNumbers.at(i);
-    entry.type = static_cast<uint32_t>(request.groupType);
-    std::memcpy(entries + i * sizeof(GroupId_s), &entry, sizeof entry);
-  }
-  return block;
-}
-
 }  // namespace
 
 GroupChatAgent::GroupChatAgent(GroupChatCollaborators collaborators, QThread* home)
@@ -160,27 +144,22 @@ bool GroupChatAgent::slot_getGroupCard(const GetGroupCard& request) {
 bool GroupChatAgent::slot_registerInterestedGroups(const RegisterInterestedGroups& request) {
   VY_ASSERT_THREAD(thread());
   if (request.groupNumbers.isEmpty()) return false;
-  std::vector<char> block = interestRecord(request);
+  const std::vector<char> block = interestBlock(request.userId, request.groupType, request.groupNumbers);
   return korvo_.common()->RegisterInterestGroupId(reinterpret_cast<const InterestGroupIdRequest_s*>(block.data())) >= 1;
 }
 
 bool GroupChatAgent::slot_unregisterInterestedGroups(const UnRegisterInterestedGroups& request) {
   VY_ASSERT_THREAD(thread());
   if (request.groupNumbers.isEmpty()) return false;
-  std::vector<char> block = interestRecord(request);
+  const std::vector<char> block = interestBlock(request.userId, request.groupType, request.groupNumbers);
   return korvo_.common()->UnRegisterInterestGroupId(reinterpret_cast<const InterestGroupIdRequest_s*>(block.data())) >=
          1;
 }
 
 void GroupChatAgent::slot_getOneGourpUserInfo(quint64 groupId, quint64 userId) {
   VY_ASSERT_THREAD(thread());
-  std::vector<char> block(sizeof(GetGroupUserInfoRequest_s) + sizeof(uint64_t), 0);
-  auto* record = reinterpret_cast<GetGroupUserInfoRequest_s*>(block.data());
-  record->group_id = groupId;
-  record->user_count = 1;
-  const uint64_t id = userId;
-  std::memcpy(block.data() + offsetof(GetGroupUserInfoRequest_s, user_id), &id, sizeof id);
-  korvo_.common()->GetGroupUserInfo(record);
+  const std::vector<char> block = memberProfilesBlock(groupId, {userId});
+  korvo_.common()->GetGroupUserInfo(reinterpret_cast<const GetGroupUserInfoRequest_s*>(block.data()));
 }
 
 // --- Requests whose record is kept for the answer ---------------------------------------------

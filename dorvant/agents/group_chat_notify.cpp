@@ -7,7 +7,7 @@
 #include "gearbin/logger.h"
 #include "im_record_conversions.h"
 #include "korvo_common_holder.h"
-#include "pending_request_cache.h"
+#include "pending_request.h"
 #include "thread_check.h"
 
 #include "korvo/IKorvoCommon.h"
@@ -32,18 +32,37 @@ void setResult(Response& response, int code, const QString& serverText) {
   response.message = code == 0 ? QStringLiteral("success") : serverText;
 }
 
-// A request record with its count of entries after the fixed fields, in one zeroed block.
-template <typename Record, typename Entry>
-std::vector<char> blockFor(int count) {
-  return std::vector<char>(sizeof(Record) + sizeof(Entry) * static_cast<size_t>(qMax(count, 0)), 0);
-}
-
 }  // namespace
 
 FontSplit splitFontHeader(const QString& content) {
   const int brace = content.indexOf(QLatin1Char('}'));
   if (brace < 0) return {QString(), content};
   return {content.left(brace + 1), content.mid(brace + 1)};
+}
+
+std::vector<char> interestBlock(quint64 userId, int groupType, const QList<quint64>& groupIds) {
+  std::vector<char> block(sizeof(InterestGroupIdRequest_s) + sizeof(GroupId_s) * static_cast<size_t>(groupIds.size()),
+                          0);
+  auto* record = reinterpret_cast<InterestGroupIdRequest_s*>(block.data());
+  record->user_id = userId;
+  record->group_count = static_cast<uint32_t>(groupIds.size());
+  char* entries = block.data() + offsetof(InterestGroupIdRequest_s, groupid_list);
+  for (const quint64 id : groupIds) {
+    GroupId_s entry{};
+    entry.number = id;
+    entry.type = static_cast<uint32_t>(groupType);
+    std::memcpy(entries, &entry, sizeof entry);
+    entries += sizeof entry;
+  }
+  return block;
+}
+
+std::vector<char> memberProfilesBlock(quint64 groupId, const QList<quint64>& userIds) {
+  std::vector<char> block = pending_request::listBlock<GetGroupUserInfoRequest_s>(userIds);
+  auto* record = reinterpret_cast<GetGroupUserInfoRequest_s*>(block.data());
+  record->group_id = groupId;
+  record->user_count = static_cast<uint32_t>(userIds.size());
+  return block;
 }
 
 GroupChatNotify::GroupChatNotify(KorvoCommonHolder& korvo, GroupChatSigSenderForUI& results)
@@ -119,17 +138,8 @@ void GroupChatNotify::answerResult(int cseq, const Result_t& answer, void (Group
 }
 
 void GroupChatNotify::registerGroups(quint64 userId, const QList<quint64>& groupIds) {
-  std::vector<char> block = blockFor<InterestGroupIdRequest_s, GroupId_s>(groupIds.size());
-  auto* record = reinterpret_cast<InterestGroupIdRequest_s*>(block.data());
-  record->user_id = userId;
-  record->group_count = static_cast<uint32_t>(groupIds.size());
-  char* entries = block.data() + offsetof(InterestGroupIdRequest_s, groupid_list);
-  for (int i = 0; i < groupIds.size(); ++i) {
-    GroupId_s entry{};
-    entry.number = groupIds.at(i);
-    entry.type = 0;  // the generic group type
-    std::memcpy(entries + i * sizeof(GroupId_s), &entry, sizeof entry);
-  }
+  const std::vector<char> block = interestBlock(userId, 0, groupIds);  // the generic group type
+  const auto* record = reinterpret_cast<const InterestGroupIdRequest_s*>(block.data());
   if (korvo_.common()->RegisterInterestGroupId(record) < 1)
     Logger::instance()->LogError(
         QStringLiteral("GroupChatNotify: registering %1 groups was refused").arg(groupIds.size()));
@@ -171,15 +181,8 @@ void GroupChatNotify::slot_onGetGroupMemberIDList(int cseq, GetGroupMemberIDList
   VY_ASSERT_THREAD(thread());
   GroupBase request;
   if (!takeRequest(cseq, request, "member id list")) return;
-  std::vector<char> block = blockFor<GetGroupUserInfoRequest_s, uint64_t>(memberIds.size());
-  auto* record = reinterpret_cast<GetGroupUserInfoRequest_s*>(block.data());
-  record->group_id = request.groupId;
-  record->user_count = static_cast<uint32_t>(memberIds.size());
-  char* ids = block.data() + offsetof(GetGroupUserInfoRequest_s, user_id);
-  for (int i = 0; i < memberIds.size(); ++i) {
-    const uint64_t id = memberIds.at(i);
-    std::memcpy(ids + i * sizeof id, &id, sizeof id);
-  }
+  const std::vector<char> block = memberProfilesBlock(request.groupId, memberIds);
+  const auto* record = reinterpret_cast<const GetGroupUserInfoRequest_s*>(block.data());
   if (korvo_.common()->GetGroupUserInfo(record) < 1)
     Logger::instance()->LogError(
         QStringLiteral("GroupChatNotify: the member profiles of group %1 were refused").arg(request.groupId));

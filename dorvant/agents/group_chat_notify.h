@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <vector>
 
 // Kinds of group message content.
 enum GroupMessageKind : uint32_t { kGroupText = 0, kGroupPicture = 1, kGroupVoice = 2 };
@@ -30,6 +31,11 @@ struct FontSplit {
   QString text;
 };
 FontSplit splitFontHeader(const QString& content);
+
+// The subscribe and unsubscribe record: the user, then one entry per group, all of one type.
+std::vector<char> interestBlock(quint64 userId, int groupType, const QList<quint64>& groupIds);
+// The member-profile record: the group, then the members' ids.
+std::vector<char> memberProfilesBlock(quint64 groupId, const QList<quint64>& userIds);
 
 class GroupChatSigSender;
 class GroupChatSigSenderForUI;
