@@ -3,15 +3,37 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "gearbin/logger.h"
+
 namespace {
 
+// How long the end of the application waits for a worker thread to run out its queue.
+constexpr unsigned long kDrainWaitMs = 10000;
+
+// Ends `thread` once every event queued to it so far has run: the quit is queued behind
+// them. A queue that does not run out in time is logged and cut short.
+void drainAndStop(QThread* thread) {
+  QObject marker;
+  marker.moveToThread(thread);
+  QMetaObject::invokeMethod(&marker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+  if (thread->wait(kDrainWaitMs)) return;
+  Logger::instance()->LogError(QStringLiteral("the %1 thread did not finish its queued work within %2 ms; the rest is dropped")
+                                   .arg(thread->objectName())
+                                   .arg(kDrainWaitMs));
+  thread->quit();
+  thread->wait();
+}
+
 // Threads still running when the application object goes are stopped and joined, so no
-// event is handled while the process tears down.
+// event is handled while the process tears down. The agent thread goes first, so what it
+// queued to the others is still stored or transcoded; their queues are run out (a saved
+// login or a message queued just before a restart must not be lost).
 void stopThreads() {
-  for (QThread* thread :
-       {AgentThreadMgr::getAgentThread(), AgentThreadMgr::getTranscodeThread(), AgentThreadMgr::getDbThread()}) {
-    thread->quit();
-    thread->wait();
+  QThread* agents = AgentThreadMgr::getAgentThread();
+  agents->quit();
+  agents->wait();
+  for (QThread* thread : {AgentThreadMgr::getTranscodeThread(), AgentThreadMgr::getDbThread()}) {
+    if (thread->isRunning()) drainAndStop(thread);
   }
 }
 

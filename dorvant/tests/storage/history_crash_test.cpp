@@ -1,5 +1,5 @@
 // A process killed while it stores messages leaves a sound database holding every message
-// whose insert had committed.
+// whose insert had committed; one that ends normally stores everything it queued.
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -50,6 +50,21 @@ TEST(HistoryCrashTest, KilledWriterLeavesEveryCommittedRowIntact) {
                     .constData());
   EXPECT_EQ(present.toInt(), committed);
   std::printf("killed after %d committed rows of 10000\n", committed);
+}
+
+TEST(HistoryCrashTest, EndingTheApplicationStoresEveryQueuedWrite) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  QProcess writer;
+  writer.start(VY_HISTORY_CRASH_WRITER, {root.path(), "quit"});
+  ASSERT_TRUE(writer.waitForFinished(60000));
+  ASSERT_EQ(writer.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(writer.exitCode(), 0);
+
+  RawDb history(root.path() + "/users/7/db/user.db");
+  EXPECT_EQ(history.scalar("SELECT COUNT(*) FROM chatTable"), "1000");
+  RawDb system(root.path() + "/system/vySystem.db");
+  EXPECT_EQ(system.scalar("SELECT userId FROM loginRecord WHERE loginId = 'restarted'"), "7");
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // Helper of the crash test: stores 10 000 one-to-one messages through DBManager and, after
 // every 100, prints how many are stored (a count queued behind the inserts answers only
 // once they are committed). It never ends by itself: the test kills it.
-// Usage: history_crash_writer <data folder>
+// With "quit" it queues 1000 messages and then a saved login, and ends the application at
+// once, as a restart of the client does: whatever is stored was stored by the exit.
+// Usage: history_crash_writer <data folder> [quit]
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include "db_login_record_table.h"
 #include "db_manager.h"
 #include "gearbin/file_path_mgr.h"
 #include "idb_handler.h"
+#include "system_db_mgr.h"
 
 namespace {
 
@@ -30,10 +34,17 @@ class ProgressPrinter : public IDbHandler {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 2) return 2;
+  const bool quitAtOnce = argc == 3 && QByteArray(argv[2]) == "quit";
+  if (argc != 2 && !quitAtOnce) return 2;
   FilePathMgr::instance()->initFileSys(7, QString::fromLocal8Bit(argv[1]));
   DBManager* db = DBManager::instance();
   db->openUserDB();
+  if (quitAtOnce) {
+    for (int i = 0; i < 1000; ++i)
+      db->insertChatMsg(kFriendId, "Friend", true, 0, QString("row %1").arg(i), QDateTime::currentDateTime());
+    SystemDbMgr::instance()->loginRecordTable()->insertLoginRecord("restarted", QString(), false, true, "", 7);
+    return 0;
+  }
   ProgressPrinter printer;
   for (int i = 0; i < 10000; ++i) {
     db->insertChatMsg(kFriendId, "Friend", i % 2 == 0, 0, QString("row %1").arg(i), QDateTime::currentDateTime());
