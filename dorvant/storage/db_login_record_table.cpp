@@ -140,20 +140,23 @@ void DbLoginRecordTable::slot_insertLoginRecord(const QString& loginId, const QS
                                                 bool autoLogin, const QString& userImage, quint64 userId) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   if (!openDatabase()) return;
-  StoredLogin row{loginId, noPassword(), false, remember, autoLogin, userImage, userId};
-  if (remember && !password.isEmpty()) {
-    if (secretStore()->write(loginId, password)) {
-      row.password = secretStoreMarker();
-      row.passwordIsBlob = true;
-    } else {
-      emit sig_onPasswordNotRemembered(loginId);
-    }
+  const bool remembers = remember && !password.isEmpty();
+  StoredLogin row{loginId, remembers ? secretStoreMarker() : noPassword(), remembers, remember, autoLogin, userImage,
+                  userId};
+  bool hadSecret = false;
+  {
+    SqlTransaction transaction(*database());
+    hadSecret = hasSecret(loginId);
+    // A row that is not stored leaves the secret store as it was: no secret without its row.
+    if (!writeRow(row) || !transaction.commit()) return;
   }
-  SqlTransaction transaction(*database());
-  const bool hadSecret = hasSecret(loginId);
-  if (!writeRow(row) || !transaction.commit()) return;
+  if (remembers) {
+    if (secretStore()->write(loginId, password)) return;
+    setStoredPassword(loginId, noPassword());
+    emit sig_onPasswordNotRemembered(loginId);
+  }
   // A password remembered before and not now must not stay behind in the secret store.
-  if (hadSecret && formOf(row) != PasswordForm::InSecretStore) secretStore()->remove(loginId);
+  if (hadSecret) secretStore()->remove(loginId);
 }
 
 void DbLoginRecordTable::slot_deleteLoginRecord(const QString& loginId) {
@@ -204,10 +207,12 @@ void DbLoginRecordTable::slot_getLoginRecords() {
                         row.userId});
     }
     if (transaction.commit() && rowChanged) {
-      // Copy the rewritten pages into the database file now, so that the overwritten clear
-      // values (zeroed by secure_delete) leave the file and the journal at once.
-      QSqlQuery checkpoint(*database());
-      checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+      // The file was written by a version that kept clear passwords: free space may still
+      // hold some that it deleted. Rebuild the file without its free space and copy it over
+      // the database file now, so that no clear value is left in the file or the journal.
+      QSqlQuery compact(*database());
+      compact.exec(QStringLiteral("VACUUM"));
+      compact.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
   }
   emit sig_onGetLoginRecords(records);

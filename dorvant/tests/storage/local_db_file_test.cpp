@@ -9,12 +9,58 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "local_db_file.h"
 #include "storage_test_support.h"
 
 namespace {
+
+// While it lives, every SQLite connection opened goes through a copy of the default file
+// system layer that tells when a connection first sleeps in its busy wait: the moment a
+// lock held elsewhere has really been met.
+class BusyWaitWatch {
+ public:
+  BusyWaitWatch() : vfs_(*sqlite3_vfs_find(nullptr)), real_(sqlite3_vfs_find(nullptr)) {
+    vfs_.zName = "busy-wait-watch";
+    vfs_.xSleep = &BusyWaitWatch::sleep;
+    current_ = this;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~BusyWaitWatch() {
+    sqlite3_vfs_unregister(&vfs_);
+    current_ = nullptr;
+  }
+  BusyWaitWatch(const BusyWaitWatch&) = delete;
+  BusyWaitWatch& operator=(const BusyWaitWatch&) = delete;
+
+  // False when no connection waited within the (generous) bound.
+  bool waitForABusyWait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return slept_.wait_for(lock, std::chrono::seconds(60), [this] { return sleeps_ > 0; });
+  }
+
+ private:
+  static int sleep(sqlite3_vfs*, int microseconds) {
+    BusyWaitWatch* watch = current_;
+    {
+      std::lock_guard<std::mutex> lock(watch->mutex_);
+      ++watch->sleeps_;
+    }
+    watch->slept_.notify_all();
+    return watch->real_->xSleep(watch->real_, microseconds);
+  }
+
+  static inline BusyWaitWatch* current_ = nullptr;
+  sqlite3_vfs vfs_;
+  sqlite3_vfs* real_;
+  std::mutex mutex_;
+  std::condition_variable slept_;
+  int sleeps_ = 0;
+};
 
 class LocalDbFileTest : public ::testing::Test {
  public:
@@ -58,6 +104,7 @@ class LocalDbFileTest : public ::testing::Test {
   QTemporaryDir folder_;
   QString path_;
   QSqlDatabase db_;
+  std::unique_ptr<BusyWaitWatch> watch_;  // set by the tests that watch busy waits
 };
 
 TEST_F(LocalDbFileTest, EachStateOfTheFileGivesAUsablePrivateDatabase) {
@@ -116,13 +163,19 @@ TEST_F(LocalDbFileTest, LockedDatabaseIsWaitedForNotDiscarded) {
   makeDatabaseWithRow();
   RawDb holder(path_);
   holder.exec("BEGIN EXCLUSIVE; INSERT INTO kept VALUES ('second');");
-  std::thread release([&holder] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Outlives the connection, which the fixture closes.
+  watch_ = std::make_unique<BusyWaitWatch>();
+  BusyWaitWatch& watch = *watch_;
+  bool waited = false;
+  // The lock goes only once the opener has met it and waits for it.
+  std::thread release([&] {
+    waited = watch.waitForABusyWait();
     holder.exec("COMMIT");
   });
 
-  const bool opened = openLocalDatabase(db_, path_);
+  const bool opened = openLocalDatabase(db_, path_, 120000);
   release.join();
+  EXPECT_TRUE(waited);
   ASSERT_TRUE(opened);
   EXPECT_EQ(rowsOf("kept"), 2);
   EXPECT_TRUE(setAsideFiles().isEmpty());

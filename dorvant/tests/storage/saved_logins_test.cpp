@@ -121,7 +121,12 @@ TEST_F(SavedLoginsTest, ClearPasswordsOfAnEarlierVersionAreReadOnceAndStoredProt
     raw.exec("INSERT INTO loginRecord VALUES ('old', 'Old-Clear-Pw-31', '1', '1', 'img', 42);"
              "INSERT INTO loginRecord VALUES ('unflagged', 'Unflagged-Pw-17', '0', '0', 'img', 43);"
              "INSERT INTO loginRecord VALUES ('blocked', 'Blocked-Pw-99', '1', '0', 'img', 44);");
+    // A login the earlier version deleted: its clear password stays in the file's free space.
+    raw.exec("PRAGMA secure_delete=OFF;"
+             "INSERT INTO loginRecord VALUES ('gone', 'Gone-Clear-Pw-58', '1', '0', printf('%.600c', 'i'), 41);"
+             "DELETE FROM loginRecord WHERE loginId = 'gone';");
   }
+  ASSERT_TRUE(databaseFilesContain(systemDbFile(), "Gone-Clear-Pw-58"));
   // The store takes the first password, then becomes unreachable for the third.
   struct FlakyStore : FakeSecretStore {
     bool write(const QString& key, const QString& secret) override {
@@ -137,7 +142,7 @@ TEST_F(SavedLoginsTest, ClearPasswordsOfAnEarlierVersionAreReadOnceAndStoredProt
   EXPECT_EQ(first[2].password, "Blocked-Pw-99");
   EXPECT_EQ(notRemembered_, QStringList({"blocked"}));
   EXPECT_EQ(store_->secrets(), (QMap<QString, QString>{{"old", "Old-Clear-Pw-31"}}));
-  for (const char* clear : {"Old-Clear-Pw-31", "Unflagged-Pw-17", "Blocked-Pw-99"})
+  for (const char* clear : {"Old-Clear-Pw-31", "Unflagged-Pw-17", "Blocked-Pw-99", "Gone-Clear-Pw-58"})
     EXPECT_FALSE(databaseFilesContain(systemDbFile(), clear)) << clear;
 
   const QList<LoginRecord> second = records();
@@ -192,11 +197,14 @@ TEST_F(SavedLoginsTest, EachOperationIsStoredWholeOrNotAtAll) {
   }
   table()->insertLoginRecord("refused", "", false, true, "img", 7);
   table()->updateAutoLoginSet(true, 7);
+  table()->insertLoginRecord("refused", "Refused-Pw-5", true, true, "img", 7);
 
   const QList<LoginRecord> list = records();
   ASSERT_EQ(idsOf(list), QStringList({"plain", "refused", "last"}));
   EXPECT_FALSE(list[0].isAutoLogin);
   EXPECT_FALSE(list[1].isAutoLogin);
+  // The password of a login that was not stored is not kept either.
+  EXPECT_TRUE(store_->secrets().isEmpty());
 }
 
 TEST_F(SavedLoginsTest, ClosedDatabaseAnswersEmptyAndIgnoresWrites) {
