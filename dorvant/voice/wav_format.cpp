@@ -78,9 +78,9 @@ QString readHeader(QIODevice& in, PcmLayout* layout) {
       if (!skip(in, padded - body.size())) return QStringLiteral("format chunk cut short");
       formatSeen = true;
     } else if (!skip(in, padded)) {
-      if (!formatSeen) return QStringLiteral("no format chunk");
-      layout->dataBytes = 0;
-      return QString();
+      // A chunk that claims more than the file holds: the file is cut short (or lies), and
+      // its samples, if any, are somewhere no reader can tell.
+      return QStringLiteral("chunk \"%1\" cut short").arg(QString::fromLatin1(id.toHex()));
     }
   }
 }

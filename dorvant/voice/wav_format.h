@@ -20,7 +20,8 @@ struct PcmLayout {
 
 // Reads the RIFF header, the format chunk and any other chunks up to the data chunk, and
 // leaves `in` at the first sample. A file whose format chunk comes after its data, or that
-// has no format chunk, is an error. A file that ends before any data chunk has no samples
+// has no format chunk, or a chunk before the data that claims more bytes than the file
+// holds, is an error. A file whose whole chunks end before any data chunk has no samples
 // (dataBytes 0). Returns an empty text on success, else what is wrong with the file.
 QString readHeader(QIODevice& in, PcmLayout* layout);
 

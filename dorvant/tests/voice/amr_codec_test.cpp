@@ -81,8 +81,11 @@ TEST_F(AmrCodecTest, RefusesWhatIsNotEightKilohertzPcm16) {
   floats.bitsPerSample = 32;
   WavShape dataFirst;
   dataFirst.dataFirst = true;
-  const Case cases[] = {
-      {"44.1 kHz", cd}, {"8 bits", eightBit}, {"3 channels", threeChannels}, {"float", floats}, {"data first", dataFirst}};
+  // A chunk before the data that claims 1 MiB: the rest of the file is inside it.
+  WavShape overlongChunk;
+  overlongChunk.before = QByteArray("LIST") + QByteArray::fromHex("00001000") + "INFO";
+  const Case cases[] = {{"44.1 kHz", cd},     {"8 bits", eightBit},      {"3 channels", threeChannels},
+                        {"float", floats},    {"data first", dataFirst}, {"chunk longer than the file", overlongChunk}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(writeFile(path("in.wav"), wavFile(c.shape, sine(8000, c.shape.channels))));
