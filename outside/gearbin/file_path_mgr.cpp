@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString withSlash(QString path) {
@@ -18,6 +21,28 @@ QString withSlash(QString path) {
 QString defaultRoot() {
   return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
          QStringLiteral("vy/");
+}
+
+// An existing folder of ours left open to others (by an earlier version or by hand) is
+// made owner-only again. Links and folders of another owner are left as they are.
+void tightenFolder(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return;
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 0077) == 0) return;
+  ::chmod(QFile::encodeName(path).constData(), info.st_mode & 0700);
+}
+
+// `folder` lies inside `root` (which ends with "/"): creates what is missing and tightens
+// the root and every folder from it down to `folder`.
+void openOwnFolder(const QString& root, const QString& folder) {
+  makePrivateFolder(folder);
+  QString path = root;
+  tightenFolder(path);
+  const auto parts = folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  for (const QString& part : parts) {
+    path += part + QLatin1Char('/');
+    tightenFolder(path);
+  }
 }
 
 }  // namespace
@@ -44,11 +69,12 @@ FilePathMgr* FilePathMgr::instance() {
 
 void FilePathMgr::initFileSys(quint64 userId, const QString& root) {
   init(QString::number(userId), root);
+  const QString rootPath = getRootPath();
   for (const QString& folder :
        {getUserDBPath(), getUserChatPicPath(), getUserChatAudioPath(), getUserGrpChatPicPath(),
         getUserGroupChatAudioPath(), getActivityBgPath(), getUserSettingPath(), getUserGiftPath(),
         getUserCarPicPath(), getUserInformHostPath()})
-    makePrivateFolder(folder);
+    openOwnFolder(rootPath, folder);
 }
 
 void FilePathMgr::init(const QString& userId, const QString& root) {
@@ -64,13 +90,14 @@ void FilePathMgr::init(const QString& userId, const QString& root) {
 QString FilePathMgr::getRootPath() const {
   QMutexLocker lock(&mutex_);
   const QString root = root_.isEmpty() ? defaultRoot() : root_;
-  makePrivateFolder(root);
+  openOwnFolder(root, root);
   return root;
 }
 
 QString FilePathMgr::rootFolder(const QString& sub) const {
-  const QString folder = getRootPath() + sub;
-  makePrivateFolder(folder);
+  const QString root = getRootPath();
+  const QString folder = root + sub;
+  openOwnFolder(root, folder);
   return folder;
 }
 

@@ -1,10 +1,14 @@
 #include "gearbin/file_path_mgr.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr QFile::Permissions kOpenToOthers =
+    QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther;
 
 class FilePathMgrTest : public ::testing::Test {
  protected:
@@ -31,11 +35,23 @@ TEST_F(FilePathMgrTest, UserFoldersArePrivateAndEndWithSlash) {
     EXPECT_TRUE(folder.startsWith(root)) << folder.toStdString();
     const QFileInfo info(folder);
     ASSERT_TRUE(info.isDir()) << folder.toStdString();
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther |
-                                    QFile::ExeGroup | QFile::ExeOther),
-              0)
-        << folder.toStdString();
+    EXPECT_EQ(info.permissions() & kOpenToOthers, 0) << folder.toStdString();
   }
+}
+
+TEST_F(FilePathMgrTest, OurFoldersLeftOpenAreTightenedWhenOpened) {
+  const QString root = home_.path() + "/vy/";
+  const QString open[] = {root, root + "users/", root + "users/9/", root + "users/9/db/", root + "system/"};
+  for (const QString& folder : open) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+  }
+  FilePathMgr* paths = FilePathMgr::instance();
+  paths->initFileSys(9, QString());
+  paths->getSystemDBPath();
+  for (const QString& folder : open)
+    EXPECT_EQ(QFileInfo(folder).permissions() & kOpenToOthers, 0) << folder.toStdString();
 }
 
 TEST_F(FilePathMgrTest, UserIdTextCannotLeaveTheRoot) {
