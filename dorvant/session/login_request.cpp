@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cstring>
 
@@ -60,7 +61,9 @@ bool build(const QString& host, int port, const QString& account, const QString&
 }
 
 QString sessionTokenText(quint64 userId, const QString& token) {
-  return QStringLiteral("token_userid=%1&").arg(userId) + QStringLiteral("token=%1&").arg(token) +
+  // The token is the service's text: whatever it holds must stay one query value.
+  return QStringLiteral("token_userid=%1&").arg(userId) +
+         QStringLiteral("token=%1&").arg(QString::fromLatin1(QUrl::toPercentEncoding(token))) +
          QStringLiteral("device=%1&").arg(QStringLiteral("6")) + QStringLiteral("version=%1&").arg(QStringLiteral("1"));
 }
 

@@ -22,7 +22,7 @@ bool build(const QString& host, int port, const QString& account, const QString&
            LoginRequest_s& record);
 
 // What the HTTP client adds to its requests once signed in:
-// "token_userid=<id>&token=<token>&device=6&version=1&".
+// "token_userid=<id>&token=<token>&device=6&version=1&", the token percent-encoded.
 QString sessionTokenText(quint64 userId, const QString& token);
 
 }  // namespace login_request

@@ -4,26 +4,44 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <limits>
+
 namespace ReplyParsers {
 
 namespace {
 
-// A number given as a JSON number or as decimal text; 0 otherwise.
+// 2^63 and 2^64, exactly representable: a double below them converts without overflow.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+constexpr double kTwoTo64 = 18446744073709551616.0;
+
+bool fitsInt64(double number) { return number >= -kTwoTo63 && number < kTwoTo63; }
+
+// A number given as a JSON number or as decimal text; 0 otherwise, and 0 for one outside
+// the 64-bit range.
 qint64 numberOf(const QJsonValue& value) {
-  if (value.isDouble()) return static_cast<qint64>(value.toDouble());
+  if (value.isDouble()) return fitsInt64(value.toDouble()) ? static_cast<qint64>(value.toDouble()) : 0;
   if (value.isString()) return value.toString().trimmed().toLongLong();
   return 0;
+}
+
+// A number for an int field: 0 when it does not fit.
+int intOf(const QJsonValue& value) {
+  const qint64 number = numberOf(value);
+  return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
+             ? static_cast<int>(number)
+             : 0;
 }
 
 // Identifiers are 64-bit unsigned; as text they keep every digit (a JSON number only 53 bits).
 quint64 idOf(const QJsonValue& value) {
   if (value.isString()) return value.toString().trimmed().toULongLong();
-  return value.isDouble() && value.toDouble() > 0 ? static_cast<quint64>(value.toDouble()) : 0;
+  const double number = value.toDouble();
+  return value.isDouble() && number > 0 && number < kTwoTo64 ? static_cast<quint64>(number) : 0;
 }
 
 QString textOf(const QJsonValue& value) {
   if (value.isString()) return value.toString();
-  if (value.isDouble()) return QString::number(static_cast<qint64>(value.toDouble()));
+  if (value.isDouble() && fitsInt64(value.toDouble())) return QString::number(static_cast<qint64>(value.toDouble()));
   return {};
 }
 
@@ -64,7 +82,7 @@ std::optional<UpdateInfoDef> updateInfo(const QByteArray& body, const QString& c
   info.strVersionName = textOf(object->value(QLatin1String("versionName")));
   info.strDescription = textOf(object->value(QLatin1String("description")));
   info.strReleaseDate = textOf(object->value(QLatin1String("date")));
-  info.nFileSize = static_cast<int>(numberOf(object->value(QLatin1String("size"))));
+  info.nFileSize = intOf(object->value(QLatin1String("size")));
   info.strSha256 = textOf(object->value(QLatin1String("sha256"))).toLower();
   info.strDownloadUrl = textOf(object->value(QLatin1String("downloadUrl")));
   info.strFileName = info.strDownloadUrl.section(QLatin1Char('/'), -1);
@@ -79,7 +97,7 @@ std::optional<QMap<int, QString>> codeNames(const QByteArray& body) {
   QMap<int, QString> names;
   for (const QJsonValue& entry : *list) {
     const QJsonObject item = entry.toObject();
-    names.insert(static_cast<int>(numberOf(item.value(QLatin1String("id")))),
+    names.insert(intOf(item.value(QLatin1String("id"))),
                  textOf(item.value(QLatin1String("name"))));
   }
   return names;
@@ -93,12 +111,12 @@ std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body) {
     const QJsonObject item = entry.toObject();
     CHANLLISTCELLINFO row;
     row.channelId = idOf(item.value(QLatin1String("channelid")));
-    row.shortId = static_cast<int>(numberOf(item.value(QLatin1String("shortid"))));
+    row.shortId = intOf(item.value(QLatin1String("shortid")));
     row.channelName = textOf(item.value(QLatin1String("name"))).trimmed();
     row.headerPicId = textOf(item.value(QLatin1String("headpic")));
     row.ownerName = textOf(item.value(QLatin1String("owner")));
-    row.onlineCount = static_cast<int>(numberOf(item.value(QLatin1String("online"))));
-    row.liveState = static_cast<int>(numberOf(item.value(QLatin1String("live"))));
+    row.onlineCount = intOf(item.value(QLatin1String("online")));
+    row.liveState = intOf(item.value(QLatin1String("live")));
     row.lastTime = textOf(item.value(QLatin1String("time")));
     row.isFavourite = numberOf(item.value(QLatin1String("fav"))) != 0;
     rows << row;
@@ -119,7 +137,7 @@ std::optional<ShortChannelIdInfo> shortChannelId(const QByteArray& body) {
   if (!object) return std::nullopt;
   ShortChannelIdInfo info;
   info.channelId = idOf(object->value(QLatin1String("channelid")));
-  info.shortId = static_cast<int>(numberOf(object->value(QLatin1String("shortid"))));
+  info.shortId = intOf(object->value(QLatin1String("shortid")));
   return info;
 }
 
@@ -138,7 +156,7 @@ std::optional<QList<ChannelManagerInfo>> channelManagers(const QByteArray& body)
     ChannelManagerInfo manager;
     manager.userId = idOf(item.value(QLatin1String("userid")));
     manager.nickName = textOf(item.value(QLatin1String("nickname")));
-    manager.level = static_cast<int>(numberOf(item.value(QLatin1String("level"))));
+    manager.level = intOf(item.value(QLatin1String("level")));
     manager.headerPicId = textOf(item.value(QLatin1String("headpic")));
     return manager;
   });
@@ -147,7 +165,7 @@ std::optional<QList<ChannelManagerInfo>> channelManagers(const QByteArray& body)
 std::optional<QList<MovieDemandInfo>> movieDemands(const QByteArray& body) {
   return entriesOf<MovieDemandInfo>(body, [](const QJsonObject& item) {
     MovieDemandInfo movie;
-    movie.id = static_cast<int>(numberOf(item.value(QLatin1String("id"))));
+    movie.id = intOf(item.value(QLatin1String("id")));
     movie.title = textOf(item.value(QLatin1String("title")));
     movie.picture = textOf(item.value(QLatin1String("pic")));
     movie.url = textOf(item.value(QLatin1String("url")));
@@ -162,7 +180,7 @@ std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body) {
     show.anchorId = idOf(item.value(QLatin1String("anchorid")));
     show.title = textOf(item.value(QLatin1String("title")));
     show.picture = textOf(item.value(QLatin1String("pic")));
-    show.onlineCount = static_cast<int>(numberOf(item.value(QLatin1String("online"))));
+    show.onlineCount = intOf(item.value(QLatin1String("online")));
     return show;
   });
 }

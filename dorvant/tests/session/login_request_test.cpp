@@ -90,6 +90,9 @@ TEST(LoginRequest, TheSessionTokenTextEndsEachPartWithAnAmpersand) {
             QStringLiteral("token_userid=42&token=tok&device=6&version=1&"));
   EXPECT_EQ(login_request::sessionTokenText(4294967297ull, QString()),
             QStringLiteral("token_userid=4294967297&token=&device=6&version=1&"));
+  // Characters that would change or cut the query stay inside the token's value.
+  EXPECT_EQ(login_request::sessionTokenText(7, QStringLiteral("a+b%c&d#e=f/g h")),
+            QStringLiteral("token_userid=7&token=a%2Bb%25c%26d%23e%3Df%2Fg%20h&device=6&version=1&"));
 }
 
 }  // namespace

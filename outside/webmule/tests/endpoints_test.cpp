@@ -26,6 +26,24 @@ TEST(ServiceEndpoints, EveryEndpointIsItsServerBaseFollowedByItsPath) {
   EXPECT_EQ(endpointUrl(bases, Endpoint::Province), endpointUrl(bases, Endpoint::City));
 }
 
+TEST(ServiceEndpoints, SettingsAreJoinedWithExactlyOneSlash) {
+  QTemporaryDir dir;
+  QSettings settings(dir.filePath("servers.ini"), QSettings::IniFormat);
+  settings.setValue("liveApiBaseUrl", "http://live.test/l/");
+  settings.setValue("uploadApiBaseUrl", "http://upload.test/u//");
+  settings.setValue("fileServerBaseUrl", "http://file.test:8080");
+  settings.setValue("imageServerBaseUrl", "http://img.test/i");
+  settings.setValue("balanceServerBaseUrl", " http://lb.test:8588/ ");
+  const ServerBases bases = ServerBases::fromSettings(settings);
+  EXPECT_EQ(endpointUrl(bases, Endpoint::UserInfo), "http://live.test/l/user/info?");
+  EXPECT_EQ(endpointUrl(bases, Endpoint::AllUpload), "http://upload.test/u/Upload/allupload");
+  EXPECT_EQ(endpointUrl(bases, Endpoint::FileDownload), "http://file.test:8080/download/");
+  EXPECT_EQ(endpointUrl(bases, Endpoint::ImageServer), "http://img.test/i/");
+  EXPECT_EQ(endpointUrl(bases, Endpoint::MediaServer), "http://lb.test:8588/media");
+  settings.setValue("imageServerBaseUrl", "http://img.test/i//");
+  EXPECT_EQ(ServerBases::fromSettings(settings).imageServer, "http://img.test/i/");
+}
+
 TEST(ServiceEndpoints, ChangingOneSettingChangesOnlyItsRole) {
   QTemporaryDir dir;
   QSettings settings(dir.filePath("servers.ini"), QSettings::IniFormat);

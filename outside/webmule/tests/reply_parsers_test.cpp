@@ -30,6 +30,23 @@ TEST(ReplyParsers, IdentifiersKeepAllSixtyFourBits) {
   EXPECT_FALSE(ReplyParsers::channelRows(R"({"resultcode":200})"));
 }
 
+TEST(ReplyParsers, NumbersOutsideTheirFieldsReadAsZero) {
+  const auto rows = ReplyParsers::channelRows(
+      R"({"list":[{"channelid":1e300,"shortid":4294967297,"online":-1e300,"live":1e19,"time":1e19},)"
+      R"({"channelid":18446744073709551616,"shortid":-2147483648,"online":2147483647}]})");
+  ASSERT_TRUE(rows && rows->size() == 2);
+  EXPECT_EQ(rows->at(0).channelId, 0u);
+  EXPECT_EQ(rows->at(0).shortId, 0);
+  EXPECT_EQ(rows->at(0).onlineCount, 0);
+  EXPECT_EQ(rows->at(0).liveState, 0);
+  EXPECT_EQ(rows->at(0).lastTime, "");
+  EXPECT_EQ(rows->at(1).channelId, 0u);
+  EXPECT_EQ(rows->at(1).shortId, -2147483648);
+  EXPECT_EQ(rows->at(1).onlineCount, 2147483647);
+  EXPECT_FALSE(ReplyParsers::serverAddress(R"({"ip":"1.2.3.4","port":1e300})"));
+  EXPECT_FALSE(ReplyParsers::serverAddress(R"({"ip":"1.2.3.4","port":18446744073709561616})"));
+}
+
 TEST(ReplyParsers, UpdateIsOfferedOnlyWithADownloadAddress) {
   EXPECT_FALSE(ReplyParsers::updateInfo(R"({"needUpdate":1})", "1")->bNeedUpdate);
   EXPECT_TRUE(ReplyParsers::updateInfo(R"({"needUpdate":1,"downloadUrl":"http://h/a.zip"})", "1")->bNeedUpdate);

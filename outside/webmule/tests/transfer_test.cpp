@@ -173,4 +173,17 @@ TEST_F(TransferTest, SessionTokenIsSentToTheApiButNeverLogged) {
   for (const QString& line : lines) EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
 
+TEST_F(TransferTest, AnEncodedSessionTokenReachesTheApiAsItWasGiven) {
+  Webmule::instance()->setTokenInfo("token_userid=7&token=a%2Bb%25c%26d%23e%3D&device=6&version=1&");
+  SignalRecorder card(HttpResSender::instance(), &HttpResSender::sig_onGetUserVcard);
+  Webmule::instance()->getUserInfo(7);
+  ASSERT_TRUE(card.waitFor());
+  const auto queries = server_.queries("/live/user/info");
+  ASSERT_EQ(queries.size(), 1u);
+  const auto token = queries[0].equal_range("token");
+  ASSERT_EQ(std::distance(token.first, token.second), 1);
+  EXPECT_EQ(token.first->second, "a+b%c&d#e=");
+  EXPECT_EQ(queries[0].count("device"), 1u);
+}
+
 }  // namespace

@@ -39,7 +39,18 @@ struct ServerBases {
     read("fileServerBaseUrl", bases.fileServer);
     read("imageServerBaseUrl", bases.imageServer);
     read("balanceServerBaseUrl", bases.balanceServer);
-    return bases;
+    return bases.normalised();
+  }
+
+  // The bases as the endpoint table joins them: no trailing "/", except the image server's
+  // exactly one, however many a setting was written with.
+  ServerBases normalised() const {
+    const auto withoutSlash = [](QString base) {
+      while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+      return base;
+    };
+    return {withoutSlash(liveApi), withoutSlash(uploadApi), withoutSlash(fileServer),
+            withoutSlash(imageServer) + QLatin1Char('/'), withoutSlash(balanceServer)};
   }
 
   // The installation's settings file ("vy/servers.ini" in the user's configuration folder).
