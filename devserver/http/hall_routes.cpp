@@ -196,8 +196,8 @@ void HttpStandIn::serveImage(const httplib::Request& req, httplib::Response& res
     if (const auto found = images_.find(name); found != images_.end()) {
       bytes = found->second;
       stamp = imageStamps_[name];
-    } else if (const auto file = files_.find(name); file != files_.end()) {
-      bytes = std::make_shared<const std::string>(file->second);
+    } else if (auto stored = file(name)) {
+      bytes = std::make_shared<const std::string>(std::move(*stored));
     }
   }
   if (switches.hang) {

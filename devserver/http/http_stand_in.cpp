@@ -106,15 +106,20 @@ void HttpStandIn::setProfileStore(CardSource cards, CardEditSink edits) {
   cardEdits_ = std::move(edits);
 }
 
-void HttpStandIn::putFile(const std::string& name, const std::string& bytes) {
+void HttpStandIn::shareFilesWith(const HttpStandIn& other) {
   std::lock_guard<std::mutex> lock(mutex_);
-  files_[name] = bytes;
+  files_ = other.files_;
+}
+
+void HttpStandIn::putFile(const std::string& name, const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(files_->mutex);
+  files_->files[name] = bytes;
 }
 
 std::optional<std::string> HttpStandIn::file(const std::string& name) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const auto found = files_.find(name);
-  if (found == files_.end()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(files_->mutex);
+  const auto found = files_->files.find(name);
+  if (found == files_->files.end()) return std::nullopt;
   return found->second;
 }
 
@@ -145,9 +150,13 @@ bool HttpStandIn::failedUserData(Route route, httplib::Response& res) {
 }
 
 std::string HttpStandIn::storeUpload(const std::string& fileName, const std::string& bytes) {
+  std::string name;
+  {
+    std::lock_guard<std::mutex> lock(files_->mutex);
+    name = "f" + std::to_string(++files_->uploads) + "_" + safeFileName(fileName);
+    files_->files[name] = bytes;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::string name = "f" + std::to_string(++uploads_) + "_" + safeFileName(fileName);
-  files_[name] = bytes;
   return uploadName_.value_or(name);
 }
 

@@ -71,6 +71,14 @@ enum class Failure {
   Hang,         // no answer until releaseHung() or stop()
 };
 
+// The stand-in's stored files (uploads and files put by tests), which several stand-ins can
+// share: the service keeps one store behind its API, file and image hosts.
+struct StandInFileStore {
+  std::mutex mutex;
+  std::map<std::string, std::string> files;
+  int uploads = 0;
+};
+
 class HttpStandIn {
  public:
   HttpStandIn();
@@ -104,6 +112,9 @@ class HttpStandIn {
   // name); nullopt returns to the stored name.
   void setUploadName(std::optional<std::string> name);
 
+  // From now on this stand-in keeps its files in `other`'s store (call before start): an
+  // upload to one is served by the other.
+  void shareFilesWith(const HttpStandIn& other);
   void putFile(const std::string& name, const std::string& bytes);
   std::optional<std::string> file(const std::string& name) const;
   // Every request seen, as "METHOD path?query".
@@ -157,10 +168,9 @@ class HttpStandIn {
   std::string downloadUrl_;
   std::string updateSha256_;
   long long updateSize_ = 0;
-  std::map<std::string, std::string> files_;
+  std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;
-  int uploads_ = 0;
   std::optional<std::string> uploadName_;
   std::map<HallDocument, std::string> hallDocuments_;
   std::map<std::string, std::shared_ptr<const std::string>> images_;

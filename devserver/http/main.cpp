@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   devserver::HttpStandIn servers[3];
   const int ports[3] = {8090, 8080, 8588};
   for (int i = 0; i < 3; ++i) {
+    // One file store: a picture uploaded through the API is served by the file and image host.
+    if (i > 0) servers[i].shareFilesWith(servers[0]);
     servers[i].setLoginAddress(login.first, login.second);
     servers[i].setMediaAddress(media.first, media.second);
     if (servers[i].start(ports[i]) < 0) {
