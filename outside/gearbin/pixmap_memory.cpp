@@ -1,7 +1,8 @@
-// CommonFun::downloadPixmap: pictures kept in memory per kind and address, and the addresses
-// fetched in this run.
+// CommonFun::downloadPixmap: pictures kept in memory per kind and address, the addresses
+// fetched in this run, and where bare picture names are fetched from.
 #include "gearbin/common_fun.h"
 #include "gearbin/download_handlers.h"
+#include "gearbin/logger.h"
 #include "gearbin/net_transfer.h"
 #include "gearbin/pixmap_notifier.h"
 #include "gearbin/save_name.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -20,6 +22,7 @@ struct PixmapMemory {
   QMutex mutex;
   QHash<QString, QPixmap> pictures;  // by kind and address
   QSet<QString> fetched;
+  QString imageServerBase;
 };
 
 PixmapMemory& memory() {
@@ -64,8 +67,34 @@ PixmapNotifier* PixmapNotifier::instance() {
   return notifier;
 }
 
+void CommonFun::setImageServerBase(const QString& base) {
+  QMutexLocker lock(&memory().mutex);
+  memory().imageServerBase = base;
+}
+
+QString CommonFun::pictureAddress(const QString& url) {
+  const QUrl parsed(url, QUrl::StrictMode);
+  if (parsed.isValid() && (parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https")) &&
+      !parsed.host().isEmpty())
+    return url;
+  // A name the image server knows the picture by: nothing in it can reach another host, path
+  // or scheme.
+  static const QRegularExpression bareName(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$"));
+  QString base;
+  {
+    QMutexLocker lock(&memory().mutex);
+    base = memory().imageServerBase;
+  }
+  if (!base.isEmpty() && bareName.match(url).hasMatch() && !url.contains(QLatin1String(".."))) return base + url;
+  Logger::instance()->LogError(QStringLiteral("picture address refused: \"%1\"%2")
+                                   .arg(url.left(200), base.isEmpty() ? QStringLiteral(" (no image server)") : QString()));
+  return QString();
+}
+
 QPixmap CommonFun::downloadPixmap(const QString& url, int kind, HttpDownLoadInterface* handler) {
   if (url.isEmpty()) return QPixmap();
+  const QString address = pictureAddress(url);
+  if (address.isEmpty()) return QPixmap();
   const QString key = memoryKey(kind, url);
   const QString folder = pictureFolder(kind);
   QPixmap picture;
@@ -79,14 +108,14 @@ QPixmap CommonFun::downloadPixmap(const QString& url, int kind, HttpDownLoadInte
     }
   }
   if (picture.isNull()) {
-    const QString name = downloadSaveName(QUrl(url));
+    const QString name = downloadSaveName(QUrl(address));
     if (!name.isEmpty()) picture = loadFile(QDir(folder).filePath(name));
     if (!picture.isNull()) {
       QMutexLocker lock(&memory().mutex);
       memory().pictures.insert(key, picture);
     }
   }
-  if (fetch) NetTransfer::instance()->download(url, folder, handler ? handler : new MemoryFiller(url, kind));
+  if (fetch) NetTransfer::instance()->download(address, folder, handler ? handler : new MemoryFiller(url, kind));
   return picture;
 }
 

@@ -1,6 +1,7 @@
 #include "webmule/webmule.h"
 
 #include "webmule/http_res_sender.h"
+#include "gearbin/common_fun.h"
 #include "gearbin/logger.h"
 #include "gearbin/net_transfer.h"
 #include "reply_parsers.h"
@@ -36,11 +37,16 @@ Webmule* Webmule::instance() {
   return client;
 }
 
-Webmule::Webmule() : bases_(ServerBases::installed()) { HttpResSender::instance(); }
+// Bare picture names are fetched from the image server the settings name.
+Webmule::Webmule() : bases_(ServerBases::installed()) {
+  HttpResSender::instance();
+  CommonFun::setImageServerBase(bases_.imageServer);
+}
 
 void Webmule::setServerBases(const ServerBases& bases) {
   QMutexLocker lock(&mutex_);
   bases_ = bases;
+  CommonFun::setImageServerBase(bases_.imageServer);
 }
 
 ServerBases Webmule::serverBases() const {

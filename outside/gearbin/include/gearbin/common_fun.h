@@ -19,7 +19,16 @@ class CommonFun {
   // none yet). Without a handler an address is fetched at most once per run and kind; a
   // handler is always told of a fetch of its own. An empty address gives null and no request.
   // PixmapNotifier::pixmapReady(address) follows a fetch that brought a picture.
+  // `url` is a full http(s) address, or a picture's bare name or number on the image server
+  // ("f1_head.png", "12": letters, digits, ".", "_", "-"), fetched from the image server
+  // base; anything else is refused with a log line (null, no request).
   static QPixmap downloadPixmap(const QString& url, int kind, HttpDownLoadInterface* handler);
+  // Where bare picture names are fetched from: the image server base, ending with "/".
+  // Until it is set, bare names are refused.
+  static void setImageServerBase(const QString& base);
+  // The address `url` is fetched from: itself for an http(s) address, the image server's
+  // address for a bare name or number; empty when refused.
+  static QString pictureAddress(const QString& url);
   // Forgets the pictures in memory and which addresses were fetched (tests).
   static void clearPixmapMemory();
 
