@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -161,10 +162,16 @@ TEST_F(MenuTest, TheAboutBoxReadsTheVersionAndOpensOnlyTheLiveSite) {
   QTemporaryDir dir;
   const QString readme = dir.filePath("readme.txt");
   VyAboutWgt::setReadmePath(readme);
-  const QString date = QString::fromLatin1(__DATE__).simplified();
+  // The library's build date, as the compiler writes it ("Dec 17 2026"); the test's own may be
+  // a day apart when the two were compiled either side of midnight.
+  const QString date = QStringLiteral("[A-Z][a-z]{2} \\d{1,2} \\d{4}");
+  const auto shows = [](QLabel* label, const QString& pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(label->text()).hasMatch();
+  };
   {
     auto* box = new VyAboutWgt();
-    EXPECT_EQ(box->findChild<QLabel*>("label_6")->text(), "Vy (" + date + ")");
+    EXPECT_TRUE(shows(box->findChild<QLabel*>("label_6"), "Vy \\(" + date + "\\)"))
+        << box->findChild<QLabel*>("label_6")->text().toStdString();
     delete box;
   }
   QFile file(readme);
@@ -172,7 +179,8 @@ TEST_F(MenuTest, TheAboutBoxReadsTheVersionAndOpensOnlyTheLiveSite) {
   file.write("[data]\nversion=2.3.1\n");
   file.close();
   auto* box = new VyAboutWgt();
-  EXPECT_EQ(box->findChild<QLabel*>("label_6")->text(), "Vy 2.3.1(" + date + ")");
+  EXPECT_TRUE(shows(box->findChild<QLabel*>("label_6"), "Vy 2\\.3\\.1\\(" + date + "\\)"))
+      << box->findChild<QLabel*>("label_6")->text().toStdString();
   EXPECT_TRUE(box->testAttribute(Qt::WA_DeleteOnClose));
   UrlCatcher catcher;
   for (const char* name : {"lbl_qtWeb", "lbl_qtPermit", "lbl_VyWeb"}) {
