@@ -52,6 +52,27 @@ void registerRoomTypes() {
 
 }  // namespace
 
+// The audience feeder's view of this agent; called on the feeder's thread.
+class RoomAudienceHost final : public AudienceHost {
+ public:
+  explicit RoomAudienceHost(RoomAgent& room) : room_(room) {}
+  quint64 currentChannelId() const override { return room_.currentChannelId(); }
+  SHOW_USER_INFO currentUser() const override { return room_.currentUser(); }
+  void storeCurrentUser(const SHOW_USER_INFO& user) override { room_.storeCurrentUser(user); }
+  ANCHOR_INFO currentAnchor() const override {
+    ANCHOR_INFO anchor;
+    room_.getCurrentAnchorInfo(anchor);
+    return anchor;
+  }
+  void storeCurrentAnchor(const ANCHOR_INFO& anchor) override { room_.setCurrentAnchorInfo(anchor); }
+  void decorate(SHOW_USER_INFO& user) const override { room_.setOnLineUserRearLightIcon(user); }
+  void requestUserPage(int index) override { emit room_.getOnlineUserInfo(index); }
+  void requestRobotPage(int index) override { emit room_.getOnlineRebotInfo(index); }
+
+ private:
+  RoomAgent& room_;
+};
+
 RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
     : QObject(nullptr),
       korvo_(c.korvo != nullptr ? *c.korvo : *KorvoCommonHolder::instance()),
@@ -63,28 +84,62 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
       registry_(c.registry != nullptr ? *c.registry : *RoomRequestRegistry::instance()),
       users_(c.users),
       data_(new RoomData),
-      audience_(new AudienceBridge) {
+      audienceHost_(new RoomAudienceHost(*this)),
+      audience_(new AudienceBridge(*audienceHost_, home)) {
   registerRoomTypes();
   connectCallbacks();
   connectMicrophoneHub();
   connectRequests();
-  if (home == nullptr) {
+  connectAudience();
+  if (home == nullptr)
     AgentThreadMgr::moveToAgentThread(this);
-    AgentThreadMgr::moveToAgentThread(audience_);
-  } else {
+  else
     moveToThread(home);
-    audience_->moveToThread(home);
-  }
 }
 
 // The room data and the audience live as long as the process; an agent made by a test goes
 // with them.
 RoomAgent::~RoomAgent() {
   delete audience_;
+  delete audienceHost_;
   delete data_;
 }
 
 // --- Connection tables ---------------------------------------------------------------------
+
+// The feeder takes the audience answers and presence pushes on its own thread; what it finds
+// leaves as this agent's signals, emitted there.
+void RoomAgent::connectAudience() {
+  RoomSigSender* hub = &hub_;
+  AudienceBridge* a = audience_;
+  connect(hub, &RoomSigSender::sig_onGetOnlineUserInfo, a, &AudienceBridge::slot_onGetOnlineUserInfo);
+  connect(hub, &RoomSigSender::sig_onGetOnlineRebotInfo, a, &AudienceBridge::slot_onGetOnlineRebotInfo);
+  connect(hub, &RoomSigSender::sig_onNotifyUserOnline, a, &AudienceBridge::slot_onNotifyUserOnline);
+  connect(hub, &RoomSigSender::sig_onNotifySetUserInfo, a, &AudienceBridge::slot_onNotifySetUserInfo);
+  connect(hub, &RoomSigSender::sig_onNotifyExitChannel, a, &AudienceBridge::slot_onNotifyExitChannel);
+  const auto pass = Qt::DirectConnection;
+  connect(a, &AudienceBridge::sig_onGetAudiences, this, &RoomAgent::sig_onGetAudiences, pass);
+  connect(a, &AudienceBridge::sig_updateVipBox, this, &RoomAgent::sig_updateVipBox, pass);
+  connect(a, &AudienceBridge::sig_updateHaveCarAudiences, this, &RoomAgent::sig_updateHaveCarAudiences, pass);
+  connect(a, &AudienceBridge::sig_ownNobleIncome, this, &RoomAgent::sig_ownNobleIncome, pass);
+  connect(a, &AudienceBridge::sig_resetMicListHostLevelPic, this, &RoomAgent::sig_resetMicListHostLevelPic, pass);
+  connect(a, &AudienceBridge::sig_nobleCome, this, &RoomAgent::sig_nobleCome, pass);
+  connect(a, &AudienceBridge::sig_updateCarNum, this, &RoomAgent::sig_updateCarNum, pass);
+  connect(a, &AudienceBridge::sig_updateCar, this, &RoomAgent::sig_updateCar, pass);
+  connect(a, &AudienceBridge::sig_updateVipAudiences, this, &RoomAgent::sig_updateVipAudiences, pass);
+  connect(a, &AudienceBridge::sig_updateHostRearLight, this, &RoomAgent::sig_updateHostRearLight, pass);
+  connect(a, &AudienceBridge::sig_audienceEnter, this, &RoomAgent::sig_audienceEnter, pass);
+  connect(a, &AudienceBridge::sig_audienceEnterPub, this, &RoomAgent::sig_audienceEnterPub, pass);
+  connect(a, &AudienceBridge::sig_audienceModify, this, &RoomAgent::sig_audienceModify, pass);
+  connect(a, &AudienceBridge::sig_audienceLeave, this, &RoomAgent::sig_audienceLeave, pass);
+  connect(a, &AudienceBridge::sig_audienceLeavePub, this, &RoomAgent::sig_audienceLeavePub, pass);
+  connect(a, &AudienceBridge::sig_carLeave, this, &RoomAgent::sig_carLeave, pass);
+  connect(a, &AudienceBridge::sig_nobleIncome, this, &RoomAgent::sig_nobleIncome, pass);
+  connect(a, &AudienceBridge::sig_updateAdmins, this, qOverload<QVariant>(&RoomAgent::sig_updateAdmins), pass);
+  connect(a, &AudienceBridge::sig_updateShowActUserInfo, this, &RoomAgent::sig_updateShowActUserInfo, pass);
+  connect(a, &AudienceBridge::sig_updateShowActAnchorInfo, this, &RoomAgent::sig_updateShowActAnchorInfo, pass);
+  connect(a, &AudienceBridge::sig_supportLeave, this, &RoomAgent::sig_supportLeave, pass);
+}
 
 void RoomAgent::connectCallbacks() {
   RoomSigSender* hub = &hub_;
@@ -131,11 +186,6 @@ void RoomAgent::connectCallbacks() {
   connect(hub, &RoomSigSender::sig_onNotifySetUserInfo, this, &RoomAgent::slot_onNotifySetUserInfo);
   connect(hub, &RoomSigSender::sig_OnGetMicStateInfo, this, &RoomAgent::slot_onGetMicStateInfo);
   connect(hub, &RoomSigSender::sig_requestFailed, this, &RoomAgent::slot_requestFailed);
-  // The audience list follows who comes and goes.
-  connect(hub, &RoomSigSender::sig_onNotifyUserOnline, this, &RoomAgent::slot_onNotifyUserOnline);
-  connect(hub, &RoomSigSender::sig_onNotifyExitChannel, this, &RoomAgent::slot_onNotifyExitChannel);
-  connect(audience_, &AudienceBridge::sig_AudienceLeave, audience_, &AudienceBridge::slot_userLeft);
-  connect(audience_, &AudienceBridge::sig_AudienceLeave, this, &RoomAgent::sig_audienceLeave);
 
   // Answers and pushes passed on to the views as they are.
   connect(hub, &RoomSigSender::sig_onSetAmusementTaskFlower, this, &RoomAgent::sig_onSetAmusementTaskFlower);

@@ -317,19 +317,3 @@ void RoomAgent::slot_goBackToHall() {
   VY_ASSERT_THREAD(thread());
   emit sig_goBackToHall();
 }
-
-void RoomAgent::slot_onNotifyUserOnline(QVariant res, int, QString) {
-  VY_ASSERT_THREAD(thread());
-  SHOW_USER_INFO user;
-  if (analysisAudienceEnterAndModifyInfo(res, user)) audience_->slot_userEntered(user);
-}
-
-void RoomAgent::slot_onNotifyExitChannel(QVariant res, int, QString) {
-  VY_ASSERT_THREAD(thread());
-  if (!res.canConvert<ExitChannelNotify>()) return;
-  const ExitChannelNotify left = res.value<ExitChannelNotify>();
-  if (left._channel_id != currentChannelId()) return;
-  // Leaving by oneself names only the operator; a manager's close names the user closed.
-  const bool self = left._close_type_ == 0 || left._by_operator_uid == 0;
-  audience_->slot_userLeft(self ? left._operator_uid : left._by_operator_uid);
-}

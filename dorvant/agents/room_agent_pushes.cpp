@@ -212,7 +212,6 @@ void RoomAgent::slot_onNotifySetUserInfo(QVariant res, int, QString) {
   VY_ASSERT_THREAD(thread());
   SHOW_USER_INFO user;
   const bool filled = analysisAudienceEnterAndModifyInfo(res, user);
-  if (filled) audience_->slot_userEntered(user);
   if (micAgent_ != nullptr)
     emit micAgent_->updateMicUserInfo(filled ? user.userId : 0, filled ? user.nickName : QString(),
                                       filled ? user.gender : 0);

@@ -356,16 +356,8 @@ void RoomAgent::slot_onGetglobalGiftConfig(QMap<int, QString> giftMap) {
 bool RoomAgent::analysisAudienceEnterAndModifyInfo(const QVariant& res, SHOW_USER_INFO& out) const {
   if (!res.canConvert<UserOnlineNotify>()) return false;
   const UserOnlineNotify n = res.value<UserOnlineNotify>();
-  if (n._channel_id != currentChannelId()) return false;
-  room_rules::applyRoomUser(out, n);
-  out.userId = n._uid;
-  out.nickName = n._calias;
-  out.extFlag = false;
-  if (out.nickName.isEmpty()) {
-    const SHOW_USER_INFO user = currentUser();
-    out.nickName = out.userId == user.userId ? user.nickName : QString::number(out.vyNum);
-  }
-  out.nickName = out.nickName.trimmed();
+  if (n.group_id != currentChannelId()) return false;
+  out = AudienceBridge::userRecord(n, currentUser());
   return true;
 }
 

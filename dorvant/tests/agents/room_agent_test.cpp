@@ -475,7 +475,7 @@ TEST_F(RoomAgentTest, RemovalsAndBansOfTheUserCloseTheRoomAndOfOthersShowPublicT
 TEST_F(RoomAgentTest, WriteLimitAndManagerPushesFollowTheRoom) {
   enterRoom();
   UserOnlineNotify alice;
-  alice._channel_id = kRoom;
+  alice.group_id = kRoom;
   alice._uid = 10001;
   alice._calias = QStringLiteral("alice");
   alice._channel_manage_level = 6;
@@ -512,7 +512,7 @@ TEST_F(RoomAgentTest, ManagerChangesAndRemovalsSentBackToBackEachReachTheirOwnUs
   enterRoom();
   for (const quint64 user : {kCarol, quint64(10004)}) {
     UserOnlineNotify online;
-    online._channel_id = kRoom;
+    online.group_id = kRoom;
     online._uid = user;
     online._calias = QStringLiteral("user%1").arg(user);
     emit hub_.sig_onNotifyUserOnline(QVariant::fromValue(online), 0, QString());

@@ -328,7 +328,9 @@ TEST_F(RoomRoad, AlicesChangesReachBob) {
 
 TEST_F(RoomRoad, TheServicesAnchorAndPermissionPushesReachBob) {
   bobSignsIn();
+  SignalRecorder answered(room_, &RoomAgent::sig_gotAnchorInfo);
   bobEnters();
+  ASSERT_TRUE(answered.waitFor());  // the push must not race the anchor answer of entering
   SignalRecorder anchors(room_, &RoomAgent::sig_updateShowActAnchorInfo);
   SignalRecorder flowers(room_, &RoomAgent::sig_updateAnchorFlowerTotalNum);
   rs::anchor_info anchor;
@@ -385,8 +387,9 @@ TEST_F(RoomRoad, ChangesBobSendsBackToBackEachReachTheirOwnUser) {
   };
   ASSERT_TRUE(waitUntil([&] { return kickSeen("Carol", "first") && kickSeen("Dave", "second"); }));
   EXPECT_FALSE(kickSeen("Carol", "second") || kickSeen("Dave", "first"));
+  // The audience feeder takes them off on its own thread.
   SHOW_USER_INFO listed;
-  EXPECT_FALSE(room_->getAudienceInfo(listed, kCarol) || room_->getAudienceInfo(listed, kDave));
+  EXPECT_TRUE(waitUntil([&] { return !room_->getAudienceInfo(listed, kCarol) && !room_->getAudienceInfo(listed, kDave); }));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <QVariant>
 
 class AudienceBridge;
+class AudienceHost;
 class HttpResSender;
 class KorvoCommonHolder;
 class MicModeAgent;
@@ -386,8 +387,6 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void slot_onNotifySetChannelWriteLimit(QVariant res, int err_no, QString err_msg);
   void slot_onNotifySetControlGlobal(QString strJson, int err_no, QString err_msg);
   void slot_onNotifySetUserInfo(QVariant res, int err_no, QString err_msg);
-  void slot_onNotifyUserOnline(QVariant res, int err_no, QString err_msg);
-  void slot_onNotifyExitChannel(QVariant res, int err_no, QString err_msg);
 
   // Settings answers.
   void slot_onSetAmusementTaskHeart(QVariant res, int cseq, int err_no, QString err_msg);
@@ -461,10 +460,12 @@ class DORVANT_EXPORT RoomAgent : public QObject {
 
  private:
   struct RoomData;
+  friend class RoomAudienceHost;
 
   void connectRequests();
   void connectCallbacks();
   void connectMicrophoneHub();
+  void connectAudience();
 
   // The current user and the current room, read under their locks.
   SHOW_USER_INFO currentUser() const;
@@ -504,6 +505,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
 
   mutable QMutex dataMutex_;
   RoomData* const data_;
+  AudienceHost* const audienceHost_;  // what the audience feeder reads of this agent
   AudienceBridge* const audience_;
   MicModeAgent* micAgent_ = nullptr;
   bool networkBreaks_ = false;

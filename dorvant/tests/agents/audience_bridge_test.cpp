@@ -1,0 +1,363 @@
+// The audience feeder on the test's thread with ticks driven by the test: paging through a
+// room of generated users and robots, failed pages and their retries, pages of rooms no longer
+// current, and the presence pushes with the order of the signals they emit.
+#include "audience_bridge.h"
+
+#include "dorvant/records/room_converted_records.h"
+#include "qt_test_support.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+constexpr quint64 kSelf = 9;
+constexpr quint64 kRoom = 20001;
+constexpr quint64 kOtherRoom = 20002;
+constexpr quint64 kFirstUser = 100000;
+constexpr quint64 kFirstRobot = 900000;
+
+class FakeHost final : public AudienceHost {
+ public:
+  quint64 currentChannelId() const override { return channel; }
+  SHOW_USER_INFO currentUser() const override { return self; }
+  void storeCurrentUser(const SHOW_USER_INFO& user) override { self = user; }
+  ANCHOR_INFO currentAnchor() const override { return anchor; }
+  void storeCurrentAnchor(const ANCHOR_INFO& info) override { anchor = info; }
+  void decorate(SHOW_USER_INFO& user) const override { user.extInt4 = 4; }
+  void requestUserPage(int index) override { requests << QStringLiteral("U%1").arg(index); }
+  void requestRobotPage(int index) override { requests << QStringLiteral("R%1").arg(index); }
+
+  quint64 channel = kRoom;
+  SHOW_USER_INFO self;
+  ANCHOR_INFO anchor;
+  QStringList requests;  // every page asked for, in order
+};
+
+UserInfo entry(quint64 uid, const QString& alias = QString()) {
+  UserInfo user;
+  user._uid = uid;
+  user._vyid = uid + 1;
+  user._calias = alias;
+  return user;
+}
+
+// The room service's audience pages for a room of `users` real users and `robots` robots.
+struct Room {
+  int users = 0;
+  int robots = 0;
+
+  GetOnlineUserInfoResponse page(bool robotPage, int index, quint64 channel = kRoom) const {
+    GetOnlineUserInfoResponse answer;
+    answer._channel_id = channel;
+    answer._index = static_cast<quint64>(index);
+    answer._singlepack_count = static_cast<quint32>(users);         // real users
+    answer._online_count = static_cast<quint32>(users + robots);    // robots included
+    const int total = robotPage ? robots : users;
+    const quint64 first = robotPage ? kFirstRobot : kFirstUser;
+    for (int i = index * AudienceBridge::kPageSize; i < total && i < (index + 1) * AudienceBridge::kPageSize; ++i)
+      answer.online_user_info << entry(first + static_cast<quint64>(i));
+    answer.count = answer.online_user_info.size();
+    return answer;
+  }
+};
+
+class AudienceBridgeTest : public ::testing::Test {
+ protected:
+  AudienceBridgeTest() {
+    host_.self.userId = kSelf;
+    host_.self.nickName = QStringLiteral("bob");
+    recordOrder();
+  }
+
+  // Answers every outstanding request of the host from the room, then works one tick of each
+  // queue, until nothing is asked for or queued. Request numbers in `failing` (counting from
+  // 0 over the whole run) are answered with a failure.
+  void run(const Room& room, const std::set<int>& failing = {}) {
+    int answered = 0;
+    while (answered < host_.requests.size() || bridge_.queuedUserPages() > 0 || bridge_.queuedRobotPages() > 0) {
+      for (; answered < host_.requests.size(); ++answered) {
+        const QString request = host_.requests.at(answered);
+        const bool robots = request.startsWith(QLatin1Char('R'));
+        const QVariant page = QVariant::fromValue(room.page(robots, request.mid(1).toInt()));
+        const int errNo = failing.count(answered) > 0 ? -1 : 0;
+        if (robots)
+          bridge_.slot_onGetOnlineRebotInfo(page, answered, errNo, QString());
+        else
+          bridge_.slot_onGetOnlineUserInfo(page, answered, errNo, QString());
+      }
+      bridge_.slot_UserTaskRun();
+      bridge_.slot_RebotTaskRun();
+    }
+  }
+
+  void enter(const Room& room, const std::set<int>& failing = {}) {
+    host_.requestUserPage(0);  // the views ask for the first page
+    run(room, failing);
+  }
+
+  QMap<quint64, SHOW_USER_INFO> store() const {
+    QMap<quint64, SHOW_USER_INFO> out;
+    bridge_.getAudiences(out);
+    return out;
+  }
+
+  int emitted(const char* name) const { return static_cast<int>(signals_.count(QLatin1String(name))); }
+
+  template <typename... Args>
+  void record(void (AudienceBridge::*signal)(Args...), const char* name) {
+    QObject::connect(&bridge_, signal, &bridge_, [this, name](Args...) { signals_ << QLatin1String(name); });
+  }
+  void recordOrder() {
+    record(&AudienceBridge::sig_onGetAudiences, "onGetAudiences");
+    record(&AudienceBridge::sig_updateVipBox, "updateVipBox");
+    record(&AudienceBridge::sig_updateHaveCarAudiences, "updateHaveCarAudiences");
+    record(&AudienceBridge::sig_ownNobleIncome, "ownNobleIncome");
+    record(&AudienceBridge::sig_resetMicListHostLevelPic, "resetMicListHostLevelPic");
+    record(&AudienceBridge::sig_nobleCome, "nobleCome");
+    record(&AudienceBridge::sig_updateCarNum, "updateCarNum");
+    record(&AudienceBridge::sig_updateCar, "updateCar");
+    record(&AudienceBridge::sig_updateVipAudiences, "updateVipAudiences");
+    record(&AudienceBridge::sig_updateHostRearLight, "updateHostRearLight");
+    record(&AudienceBridge::sig_audienceEnter, "audienceEnter");
+    record(&AudienceBridge::sig_audienceEnterPub, "audienceEnterPub");
+    record(&AudienceBridge::sig_audienceModify, "audienceModify");
+    record(&AudienceBridge::sig_audienceLeave, "audienceLeave");
+    record(&AudienceBridge::sig_audienceLeavePub, "audienceLeavePub");
+    record(&AudienceBridge::sig_carLeave, "carLeave");
+    record(&AudienceBridge::sig_nobleIncome, "nobleIncome");
+    record(&AudienceBridge::sig_updateAdmins, "updateAdmins");
+    record(&AudienceBridge::sig_updateShowActUserInfo, "updateShowActUserInfo");
+    record(&AudienceBridge::sig_updateShowActAnchorInfo, "updateShowActAnchorInfo");
+    record(&AudienceBridge::sig_supportLeave, "supportLeave");
+  }
+
+  void push(void (AudienceBridge::*slot)(QVariant, int, QString), const UserOnlineNotify& notify, int errNo = 0) {
+    (bridge_.*slot)(QVariant::fromValue(notify), errNo, QString());
+  }
+  static UserOnlineNotify online(quint64 uid, const QString& alias, quint64 channel = kRoom) {
+    UserOnlineNotify notify;
+    static_cast<UserInfo&>(notify) = entry(uid, alias);
+    notify.group_id = channel;
+    return notify;
+  }
+  void leave(quint64 uid, quint64 channel = kRoom) {
+    ExitChannelNotify left;
+    left._channel_id = channel;
+    left._operator_uid = uid;
+    left._by_operator_uid = uid;
+    bridge_.slot_onNotifyExitChannel(QVariant::fromValue(left), 0, QString());
+  }
+
+  const bool appReady_ = [] {
+    testApp();
+    return true;
+  }();
+  FakeHost host_;
+  AudienceBridge bridge_{host_, QThread::currentThread(), AudienceBridge::Ticks::Manual};
+  QStringList signals_;
+};
+
+// --- Paging ----------------------------------------------------------------------------------
+
+// What one kind of paging asks for and shows, by the number of its users.
+struct Paging {
+  int count;
+  int requests;   // pages asked for
+  int summaries;  // pages shown (an empty follow-up page is dropped)
+  int stored;
+};
+
+TEST_F(AudienceBridgeTest, PagesFollowTheRoomsUsersThenItsRobotsUpToTwentyPages) {
+  const Paging users[] = {{0, 1, 1, 0},     {1, 1, 1, 1},     {49, 1, 1, 49},       {50, 2, 1, 50},
+                          {100, 3, 2, 100}, {120, 3, 3, 120}, {1000, 21, 20, 1000}};
+  const Paging robots[] = {{0, 0, 0, 0}, {30, 1, 1, 30}, {1000, 20, 20, 1000}, {1200, 20, 20, 1000}};
+  for (const Paging& u : users) {
+    for (const Paging& r : robots) {
+      SCOPED_TRACE(testing::Message() << u.count << " users, " << r.count << " robots");
+      host_.requests.clear();
+      signals_.clear();
+      emit bridge_.sig_ChangeChannel();
+      enter(Room{u.count, r.count});
+      const int robotRequests = static_cast<int>(host_.requests.filter(QRegExp(QStringLiteral("^R"))).size());
+      EXPECT_EQ(host_.requests.size() - robotRequests, u.requests);
+      EXPECT_EQ(robotRequests, r.requests);
+      EXPECT_EQ(host_.requests.count(QStringLiteral("R0")), r.count > 0 ? 1 : 0);
+      EXPECT_EQ(emitted("onGetAudiences"), u.summaries + r.summaries);
+      EXPECT_EQ(emitted("updateHostRearLight"), u.summaries + r.summaries);
+      const auto listed = store();
+      EXPECT_EQ(listed.size(), u.stored + r.stored + 1);  // and the user himself
+      EXPECT_TRUE(listed.contains(kSelf));
+    }
+  }
+}
+
+TEST_F(AudienceBridgeTest, RobotsStartFromTheFullPageThatReachesTheCountOrFromAShortPage) {
+  const struct {
+    int users;
+    QStringList requests;
+  } cases[] = {
+      {100, {"U0", "U1", "U2", "R0"}},  // page 1 reaches 100: both follow it
+      {120, {"U0", "U1", "U2", "R0"}},  // page 2 holds 20: the short page starts the robots
+  };
+  for (const auto& c : cases) {
+    host_.requests.clear();
+    emit bridge_.sig_ChangeChannel();
+    const Room room{c.users, 30};
+    host_.requestUserPage(0);
+    for (int page = 0; page < 3; ++page) {
+      bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, page)), 0, 0, QString());
+      bridge_.slot_UserTaskRun();
+      if (page == 1) {
+        EXPECT_EQ(host_.requests.contains(QStringLiteral("R0")), c.users == 100) << c.users;
+      }
+    }
+    EXPECT_EQ(host_.requests, c.requests) << c.users;
+  }
+}
+
+TEST_F(AudienceBridgeTest, FourFailuresGiveThreeRetriesAndASuccessInBetweenStartsTheCountAgain) {
+  enter(Room{100, 0}, {0, 1, 2, 3});
+  EXPECT_EQ(host_.requests, QStringList({"U0", "U0", "U0", "U0"}));
+  EXPECT_EQ(store().size(), 0);
+
+  host_.requests.clear();
+  bridge_.clearAll();
+  // Page 0 fails twice and loads; page 1 fails three times and still gets its retries.
+  enter(Room{100, 0}, {0, 1, 3, 4, 5});
+  EXPECT_EQ(host_.requests, QStringList({"U0", "U0", "U0", "U1", "U1", "U1", "U1", "U2"}));
+  EXPECT_EQ(store().size(), 101);
+}
+
+TEST_F(AudienceBridgeTest, PagesOfAnotherRoomOrQueuedBeforeAChangeOfRoomChangeNothing) {
+  const Room room{60, 0};
+  bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0, kOtherRoom)), 0, 0, QString());
+  bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0)), 0, 0, QString());
+  bridge_.slot_onGetOnlineRebotInfo(QVariant::fromValue(room.page(true, 0)), 0, 0, QString());
+  bridge_.slot_UserTaskRun();  // another room's page: dropped
+  EXPECT_TRUE(store().isEmpty());
+  emit bridge_.sig_ChangeChannel();
+  host_.channel = kOtherRoom;
+  EXPECT_EQ(bridge_.queuedUserPages() + bridge_.queuedRobotPages(), 0);
+  bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0)), 0, 0, QString());
+  host_.channel = kRoom + 5;  // entered yet another room before the page was worked
+  bridge_.slot_UserTaskRun();
+  EXPECT_TRUE(store().isEmpty());
+  EXPECT_TRUE(host_.requests.isEmpty());
+  EXPECT_TRUE(signals_.isEmpty());
+}
+
+TEST_F(AudienceBridgeTest, LoadedUsersAreConvertedAndShownEntryByEntryBeforeTheSummary) {
+  GetOnlineUserInfoResponse page = Room{0, 0}.page(false, 0);
+  UserInfo noble = entry(11, QStringLiteral("  nina "));
+  noble._noble_level = 3;
+  noble._car_type_id = 8;
+  noble._anchor_type = 2;
+  noble._anchor_level = 12;
+  UserInfo blank = entry(12, QStringLiteral("   "));
+  blank._grow_value = QStringLiteral("99999999999");
+  UserInfo self = entry(kSelf);
+  self._car_type_id = 5;
+  page.online_user_info << noble << blank << self;
+  host_.self.nobleLevel = 6;
+  bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(page), 0, 0, QString());
+  bridge_.slot_UserTaskRun();
+  EXPECT_EQ(signals_, QStringList({"updateVipBox", "updateHaveCarAudiences", "resetMicListHostLevelPic",
+                                   "updateHaveCarAudiences", "ownNobleIncome", "nobleCome", "onGetAudiences",
+                                   "updateCarNum", "updateCar", "updateVipAudiences", "updateHostRearLight"}));
+  SHOW_USER_INFO listed;
+  ASSERT_TRUE(bridge_.getAudienceInfo(listed, 11));
+  EXPECT_EQ(listed.nickName, QStringLiteral("nina"));
+  EXPECT_EQ(listed.extInt4, 4);  // decided by the room
+  ASSERT_TRUE(bridge_.getAudienceInfo(listed, 12));
+  EXPECT_EQ(listed.nickName, QStringLiteral("13"));  // the user number
+  EXPECT_EQ(listed.exp, 0);
+  ASSERT_TRUE(bridge_.getAudienceInfo(listed, kSelf));
+  EXPECT_EQ(listed.nickName, QStringLiteral("bob"));  // his own name, and the page's record
+  EXPECT_EQ(listed.carTypeId, 5u);
+  SHOW_USER_INFO untouched;
+  untouched.nickName = QStringLiteral("keep");
+  EXPECT_FALSE(bridge_.getAudienceInfo(untouched, 77));
+  EXPECT_EQ(untouched.nickName, QStringLiteral("keep"));
+}
+
+// --- Presence --------------------------------------------------------------------------------
+
+TEST_F(AudienceBridgeTest, ArrivalsEmitInOrderAndReplaceTheListedRecord) {
+  UserOnlineNotify noble = online(30, QStringLiteral("nora"));
+  noble._noble_level = 7;
+  noble._car_type_id = 2;
+  push(&AudienceBridge::slot_onNotifyUserOnline, noble);
+  EXPECT_EQ(signals_, QStringList({"audienceEnter", "audienceEnterPub", "nobleCome", "updateVipBox", "nobleIncome",
+                                   "updateHaveCarAudiences"}));
+  signals_.clear();
+  UserOnlineNotify manager = online(30, QStringLiteral("nora"));
+  manager._channel_manage_level = 4;
+  manager._noble_level = 1;
+  push(&AudienceBridge::slot_onNotifyUserOnline, manager);
+  EXPECT_EQ(signals_, QStringList({"audienceEnter", "audienceEnterPub", "updateAdmins", "updateVipBox"}));
+  const auto listed = store();
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(listed.value(30).manageLevel, 4);
+  EXPECT_EQ(listed.value(30).extId2, static_cast<qint64>(kRoom));
+
+  signals_.clear();
+  push(&AudienceBridge::slot_onNotifyUserOnline, online(31, "x", kOtherRoom));
+  push(&AudienceBridge::slot_onNotifyUserOnline, online(31, "x"), -1);
+  EXPECT_TRUE(signals_.isEmpty());
+  EXPECT_EQ(store().size(), 1);
+}
+
+TEST_F(AudienceBridgeTest, AProfileChangeOfTheAnchorWhoIsTheUserUpdatesBothCards) {
+  host_.anchor.anchorId = kSelf;
+  host_.anchor.manageLevel = 6;
+  host_.self.manageLevel = 2;
+  UserOnlineNotify changed = online(kSelf, QStringLiteral(" "));
+  changed._vyid = 4242;
+  changed._channel_manage_level = 3;
+  changed._header_pic_id = QStringLiteral("pic");
+  push(&AudienceBridge::slot_onNotifySetUserInfo, changed);
+  EXPECT_EQ(signals_, QStringList({"audienceModify", "updateAdmins", "updateShowActUserInfo",
+                                   "updateShowActAnchorInfo"}));
+  EXPECT_EQ(host_.self.nickName, QStringLiteral("bob"));  // blank alias: his own name
+  EXPECT_EQ(host_.self.manageLevel, 3);
+  EXPECT_EQ(host_.anchor.anchorAlias, QStringLiteral("bob"));
+  EXPECT_EQ(host_.anchor.anchorHeaderPicId, QStringLiteral("pic"));
+  EXPECT_EQ(host_.anchor.manageLevel, 6);  // not the anchor's to change
+  EXPECT_EQ(host_.anchor.vyNum, 4242u);
+  EXPECT_EQ(store().size(), 1);  // a profile change lists the user
+}
+
+TEST_F(AudienceBridgeTest, LeavesAndRemovalsTakeListedUsersOffWithTheirSignals) {
+  push(&AudienceBridge::slot_onNotifyUserOnline, online(40, QStringLiteral("carol")));
+  push(&AudienceBridge::slot_onNotifyUserOnline, online(41, QStringLiteral("dave")));
+  signals_.clear();
+  leave(40, kOtherRoom);
+  EXPECT_TRUE(signals_.isEmpty());
+  leave(40);
+  EXPECT_EQ(signals_, QStringList({"carLeave", "updateCarNum", "audienceLeave", "audienceLeavePub", "supportLeave"}));
+  signals_.clear();
+  leave(40);  // no longer listed
+  EXPECT_EQ(signals_, QStringList({"supportLeave"}));
+  signals_.clear();
+  emit bridge_.sig_AudienceLeave(41);  // kicked or banned by the user
+  EXPECT_EQ(signals_, QStringList({"carLeave", "updateCarNum", "audienceLeave", "audienceLeavePub"}));
+  signals_.clear();
+  emit bridge_.sig_AudienceLeave(41);
+  EXPECT_TRUE(signals_.isEmpty());
+  EXPECT_TRUE(store().isEmpty());
+}
+
+TEST_F(AudienceBridgeTest, ManagementLevelsChangeOnlyListedUsersAndClearingEmptiesTheStore) {
+  push(&AudienceBridge::slot_onNotifyUserOnline, online(50, QStringLiteral("erin")));
+  EXPECT_TRUE(bridge_.updateManageLevel(50, 5));
+  EXPECT_FALSE(bridge_.updateManageLevel(51, 5));
+  EXPECT_EQ(store().value(50).manageLevel, 5);
+  EXPECT_FALSE(store().contains(51));
+  bridge_.clearAll();
+  EXPECT_TRUE(store().isEmpty());
+}
+
+}  // namespace
