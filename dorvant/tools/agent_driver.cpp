@@ -24,12 +24,14 @@
 //                  branch-delete <id> | state <state>
 //                  text <friend> <text> | picture <friend> <path> | voice <friend> <duration> <wav path>
 //                  quit
+//   and the chat-group lines and commands of group_commands.h.
 #include "dorvant/agents/buddy_agent.h"
 #include "dorvant/agents/chat_agent.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/process_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
+#include "group_commands.h"
 #include "webmule/service_endpoints.h"
 #include "webmule/webmule.h"
 
@@ -244,6 +246,7 @@ int main(int argc, char** argv) {
   });
 
   printResults(&app);
+  group_commands::printResults(&app);
 
   // Commands are read on a thread of their own and run on the main thread, one at a time.
   QObject commands;
@@ -262,7 +265,7 @@ int main(int argc, char** argv) {
           agent->getUserInfo(words.at(1).toULongLong());
         } else if (words.value(0) == QLatin1String("quit")) {
           QCoreApplication::quit();
-        } else if (runImCommand(words, text)) {
+        } else if (runImCommand(words, text) || group_commands::run(words, text, me())) {
         } else if (!words.isEmpty()) {
           print(QStringLiteral("unknown ") + text);
         }

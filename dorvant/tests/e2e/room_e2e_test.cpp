@@ -63,8 +63,8 @@ class RoomRoad : public testing::Test {
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
     http_.setMediaAddress("127.0.0.1", 9700);
     const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
-                                         base + "/balance"});
+    Webmule::instance()->setServerBases(
+        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
     VyClient::instance()->initConnect();
     room_ = VyClient::instance()->getRoomAgent();
   }
@@ -78,7 +78,8 @@ class RoomRoad : public testing::Test {
       emit room_->getChannelLimitUserList();  // the terminal access server answers in order
       room_->SendMsg_RegisterInterestGroupIdRequest(kBob, 1, LiveNotifyGroup, kAlice);  // and the transfer server
       EXPECT_TRUE(limits.waitFor() && groups.waitFor());
-      QMetaObject::invokeMethod(room_, [] {}, Qt::BlockingQueuedConnection);
+      QMetaObject::invokeMethod(
+          room_, [] {}, Qt::BlockingQueuedConnection);
     }
     http_.stop();
   }
@@ -228,7 +229,8 @@ TEST_F(RoomRoad, EachWayOfNotGettingInEndsWithItsText) {
   devserver::SetOversizedBlackListPages(service_.directory(), kRoom, false);
 
   // 203 others on the black list: two pages, then in.
-  for (quint64 other = 1; other <= 203; ++other) devserver::BanFromRoom(service_.directory(), kRoom, 60000 + other, "x");
+  for (quint64 other = 1; other <= 203; ++other)
+    devserver::BanFromRoom(service_.directory(), kRoom, 60000 + other, "x");
   emit room_->enterChannel(kRoom);
   ASSERT_TRUE(entered.waitFor());
   emit room_->setExitChannel(kBob, kRoom, kBob, 0);

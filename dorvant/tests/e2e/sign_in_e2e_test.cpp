@@ -61,8 +61,8 @@ class SignIn : public testing::Test {
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
     const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
-                                         base + "/balance"});
+    Webmule::instance()->setServerBases(
+        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
 
     VyClient::instance()->initConnect();
     login_ = VyClient::instance()->getLoginAgent();
@@ -140,7 +140,8 @@ TEST_F(SignIn, ASignInSetsUpTheSessionAndStartsTheHallWithoutTheToken) {
   const std::string tokenQuery = "token=" + answer.strToken.toStdString();
   bool cardAskedWithToken = false;
   for (const std::string& request : http_.requests())
-    cardAskedWithToken |= request.find("/live/user/info") != std::string::npos && request.find(tokenQuery) != std::string::npos;
+    cardAskedWithToken |=
+        request.find("/live/user/info") != std::string::npos && request.find(tokenQuery) != std::string::npos;
   EXPECT_TRUE(cardAskedWithToken);
 
   // The hall: the token first, and never where other processes can read it.
@@ -190,10 +191,14 @@ TEST_F(SignIn, EveryFailedAttemptEndsInOneFailureAndLeavesNoSession) {
   } cases[] = {
       {"wrong password", [](devserver::HttpStandIn&) {}, "alice", "wrong", 2},
       {"lookup answers 500",
-       [](devserver::HttpStandIn& http) { http.setFailure(devserver::Route::LoginAddress, devserver::Failure::ServerError); },
+       [](devserver::HttpStandIn& http) {
+         http.setFailure(devserver::Route::LoginAddress, devserver::Failure::ServerError);
+       },
        "alice", kAlicePassword, kLoginLookupFailed},
       {"lookup answers no JSON",
-       [](devserver::HttpStandIn& http) { http.setFailure(devserver::Route::LoginAddress, devserver::Failure::Malformed); },
+       [](devserver::HttpStandIn& http) {
+         http.setFailure(devserver::Route::LoginAddress, devserver::Failure::Malformed);
+       },
        "alice", kAlicePassword, kLoginLookupFailed},
       {"account of 256 bytes", [](devserver::HttpStandIn&) {}, QString(256, 'a'), kAlicePassword, kLoginInputRefused},
   };
@@ -297,8 +302,8 @@ TEST_F(SignIn, TheClientStartsTheHallProgramWhichLinksAndAsksForTheSkin) {
   environment.insert("HOME", QDir(home_.path()).filePath("driver-home"));
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   driver.setProcessEnvironment(environment);
-  driver.start(VY_AGENT_DRIVER, {"--http", base, "--account", QString::number(kAliceNumber), "--password",
-                                 kAlicePassword});
+  driver.start(VY_AGENT_DRIVER,
+               {"--http", base, "--account", QString::number(kAliceNumber), "--password", kAlicePassword});
   ASSERT_TRUE(driver.waitForStarted());
   QByteArray said;
   const bool linked = waitUntil(

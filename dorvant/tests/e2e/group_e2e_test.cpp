@@ -1,0 +1,109 @@
+// Chat groups end to end: Alice (this process) and Bob (the agent driver) against the stand-in.
+// Group management, group text both ways, events, and requests the stand-in fails or swallows.
+#include "im_road.h"
+
+#include "dorvant/agents/group_chat_agent.h"
+#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+
+namespace {
+
+using namespace im_road;
+
+class GroupRoad : public ImRoad {
+ protected:
+  GroupRoad() : groups_(VyClient::instance()->getGroupChatAgent()), results_(GroupChatSigSenderForUI::instance()) {}
+
+  // Alice creates a group anyone may join and Bob joins it and reads his group list; the id.
+  quint64 groupWithBoth() {
+    SignalRecorder created(results_, &GroupChatSigSenderForUI::sig_onCreateGroup);
+    CreateGroup request;
+    request.userId = kAlice;
+    request.groupName = QString::fromUtf8("粉丝群");
+    emit groups_->createGroup(request);
+    EXPECT_TRUE(created.waitFor());
+    if (created.count() == 0) return 0;
+    const CreateGroupResponse made = std::get<0>(created.last());
+    EXPECT_EQ(made.result, 0);
+    EXPECT_EQ(made.message, "success");
+    EXPECT_EQ(made.request.groupName, request.groupName);
+    const quint64 group = made.groupId;
+    SignalRecorder joined(results_, &GroupChatSigSenderForUI::sig_onNotifyJoinGroup);
+    bobDoes(QString("g-join %1").arg(group));
+    EXPECT_TRUE(bobSays(QString("group JoinGroup %1 0").arg(group)));
+    bobDoes("g-list");
+    EXPECT_TRUE(bobSays(QString("group GetGroupList %1:").arg(group) + QString::fromUtf8("粉丝群")));
+    EXPECT_TRUE(joined.waitFor());
+    if (joined.count() > 0) {
+      EXPECT_EQ(std::get<0>(joined.last()).userId, kBob);
+    }
+    return group;
+  }
+
+  GroupChatAgent* groups_;
+  GroupChatSigSenderForUI* results_;
+};
+
+TEST_F(GroupRoad, TextTravelsBothWaysWithItsFontHeaderSplit) {
+  signInBoth();
+  const quint64 group = groupWithBoth();
+  ASSERT_NE(group, 0u);
+
+  SignalRecorder sent(results_, &GroupChatSigSenderForUI::sig_onSendGroupTextMessage);
+  const QString text = QString::fromUtf8("{\"font\":\"宋体\"}大家好[微笑]");
+  emit groups_->sendGroupTextMessage(GroupTextMessage{kAlice, group, text, text});
+  ASSERT_TRUE(sent.waitFor());
+  EXPECT_EQ(std::get<0>(sent.last()).result, 0);
+  EXPECT_EQ(std::get<0>(sent.last()).message, "success");
+  ASSERT_TRUE(bobSays(QString("group NotifyRecvGroupTextMessage %1 %2 ").arg(group).arg(kAlice) +
+                      QString::fromUtf8("{\"font\":\"宋体\"}|大家好[微笑]")));
+
+  SignalRecorder received(results_, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage);
+  bobDoes(QString("g-text %1 plain words").arg(group));
+  ASSERT_TRUE(bobSays("group SendGroupTextMessage "));
+  EXPECT_TRUE(bobLine_.endsWith(" 0 success")) << bobLine_.toStdString();
+  ASSERT_TRUE(received.waitFor());
+  const GroupTextMessageNotify got = std::get<0>(received.last());
+  EXPECT_EQ(got.groupId, group);
+  EXPECT_EQ(got.senderId, kBob);
+  EXPECT_EQ(got.fontHeader, "");
+  EXPECT_EQ(got.text, "plain words");
+}
+
+TEST_F(GroupRoad, AKickReachesTheKickedMemberAndAFailedRequestReportsItsCode) {
+  signInBoth();
+  const quint64 group = groupWithBoth();
+  ASSERT_NE(group, 0u);
+
+  SignalRecorder kicked(results_, &GroupChatSigSenderForUI::sig_onKickoutGroupMember);
+  emit groups_->kickoutGroupUser(KickoutGroupUser{kAlice, group, kBob});
+  ASSERT_TRUE(kicked.waitFor());
+  EXPECT_EQ(std::get<0>(kicked.last()).result, 0);
+  EXPECT_EQ(std::get<0>(kicked.last()).request.memberId, kBob);
+  ASSERT_TRUE(bobSays(QString("group NotifyKickoutGroupMember %1 %2 %3").arg(group).arg(kBob).arg(kAlice)));
+
+  SignalRecorder notices(results_, &GroupChatSigSenderForUI::sig_onUpdateGroupNotice);
+  service_.tas().FailWith(vycmd::kUpdateGroupNotice, 500);
+  emit groups_->updateGroupNotice(UpdateGroupNotice{kAlice, group, "closed"});
+  ASSERT_TRUE(notices.waitFor());
+  EXPECT_EQ(std::get<0>(notices.last()).result, 500);
+  EXPECT_EQ(std::get<0>(notices.last()).request.notice, "closed");
+}
+
+TEST_F(GroupRoad, ASwallowedGroupSendTimesOutOnce) {
+  signInBoth();
+  const quint64 group = groupWithBoth();
+  ASSERT_NE(group, 0u);
+  service_.mts().Swallow(vycmd::kUplinkGroupMessage, true);
+  SignalRecorder sent(results_, &GroupChatSigSenderForUI::sig_onSendGroupTextMessage);
+  emit groups_->sendGroupTextMessage(GroupTextMessage{kAlice, group, "lost", "lost"});
+  ASSERT_TRUE(service_.mts().WaitFor(
+      [](const devserver::ReceivedFrame& r) { return r.frame.cmd == vycmd::kUplinkGroupMessage; }));
+  vytest::TransportRig::Advance(kRequestTimeoutMs);
+  ASSERT_TRUE(sent.waitFor());
+  EXPECT_EQ(std::get<0>(sent.last()).result, kRequestTimedOut);
+  vytest::TransportRig::Advance(kRequestTimeoutMs);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sent.count(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "group_commands.h"
+
+#include "dorvant/agents/group_chat_agent.h"
+#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+#include "dorvant/vy_client.h"
+
+#include <cstdio>
+
+namespace group_commands {
+
+namespace {
+
+void print(const QString& line) {
+  std::printf("%s\n", line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+QString rest(const QString& text, int words) {
+  return text.section(QLatin1Char(' '), words, -1, QString::SectionSkipEmpty);
+}
+
+template <typename Record>
+void printResult(QObject* context, void (GroupChatSigSenderForUI::*signal)(Record), const char* name) {
+  QObject::connect(GroupChatSigSenderForUI::instance(), signal, context, [name](const Record& r) {
+    print(QStringLiteral("group %1 %2 %3 %4")
+              .arg(QLatin1String(name))
+              .arg(r.request.groupId)
+              .arg(r.result)
+              .arg(r.message));
+  });
+}
+
+template <typename Record, typename Fields>
+void printLine(QObject* context, void (GroupChatSigSenderForUI::*signal)(Record), const char* name, Fields fields) {
+  QObject::connect(GroupChatSigSenderForUI::instance(), signal, context, [name, fields](const Record& r) {
+    print(QStringLiteral("group %1 %2").arg(QLatin1String(name), fields(r)));
+  });
+}
+
+QString ids(const QList<quint64>& list) {
+  QStringList texts;
+  for (const quint64 id : list) texts << QString::number(id);
+  return texts.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+void printResults(QObject* context) {
+  using UI = GroupChatSigSenderForUI;
+  printResult(context, &UI::sig_onJoinGroupVerify, "JoinGroupVerify");
+  printResult(context, &UI::sig_onJoinGroupConfirm, "JoinGroupConfirm");
+  printResult(context, &UI::sig_onKickoutGroupMember, "KickoutGroupMember");
+  printResult(context, &UI::sig_onSetGroupManager, "SetGroupManager");
+  printResult(context, &UI::sig_onDropGroup, "DropGroup");
+  printResult(context, &UI::sig_onUpdateGroupInfo, "UpdateGroupInfo");
+  printResult(context, &UI::sig_onUpdateGroupSetting, "UpdateGroupSetting");
+  printResult(context, &UI::sig_onUpdateGroupNotice, "UpdateGroupNotice");
+  printResult(context, &UI::sig_onUpdateGroupCard, "UpdateGroupCard");
+  printResult(context, &UI::sig_onUpdateGroupMsgMode, "UpdateGroupMsgMode");
+  printResult(context, &UI::sig_onUpdateGroupTalkMode, "UpdateGroupTalkMode");
+  printResult(context, &UI::sig_onInviteJoinGroup, "InviteJoinGroup");
+  printResult(context, &UI::sig_onInviteJoinGroupReply, "InviteJoinGroupReply");
+  printResult(context, &UI::sig_onSendGroupTextMessage, "SendGroupTextMessage");
+  printResult(context, &UI::sig_onSendGroupPictureMessage, "SendGroupPictureMessage");
+  printResult(context, &UI::sig_onSendGroupVoiceMessage, "SendGroupVoiceMessage");
+  printLine(context, &UI::sig_onCreateGroup, "CreateGroup", [](const CreateGroupResponse& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.result).arg(r.request.groupName, r.message);
+  });
+  printLine(context, &UI::sig_onGetGroupList, "GetGroupList", [](const GroupListResponse& r) {
+    QStringList groups;
+    for (const GroupItem& g : r.groups) groups << QStringLiteral("%1:%2").arg(g.groupId).arg(g.groupName);
+    return groups.join(QLatin1Char(','));
+  });
+  printLine(context, &UI::sig_onJoinGroup, "JoinGroup",
+            [](const JoinGroupResponse& r) { return QStringLiteral("%1 %2").arg(r.groupId).arg(r.verifyType); });
+  printLine(context, &UI::sig_onQuitGroup, "QuitGroup", [](const QuitGroupResponse& r) {
+    return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.result).arg(r.message);
+  });
+  printLine(context, &UI::sig_onGetGroupManagerList, "GetGroupManagerList", [](const GetGroupManagersResponse& r) {
+    return QStringLiteral("%1 %2").arg(r.request.groupId).arg(ids(r.managerIds));
+  });
+  printLine(context, &UI::sig_onGetGroupUserBaseInfo, "GetGroupUserBaseInfo", [](const GetGroupUsersInfoResponse& r) {
+    QStringList members;
+    for (const GroupMemberItem& m : r.members) members << QStringLiteral("%1/%2").arg(m.userId).arg(m.role);
+    return QStringLiteral("%1 %2").arg(r.groupId).arg(members.join(QLatin1Char(',')));
+  });
+  printLine(context, &UI::sig_onGetGroupOption, "GetGroupOption", [](const GetGroupOptionResponse& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.result).arg(r.verifyType).arg(r.talkMode);
+  });
+  printLine(context, &UI::sig_onGetGroupInfo, "GetGroupInfo", [](const GetGroupInfoResponse& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.ownerId).arg(r.groupName, r.groupNotice);
+  });
+  printLine(context, &UI::sig_onGetGroupCard, "GetGroupCard", [](const GetGroupCardResponse& r) {
+    return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.nickname);
+  });
+  printLine(context, &UI::sig_onNotifyRecvGroupTextMessage, "NotifyRecvGroupTextMessage",
+            [](const GroupTextMessageNotify& r) {
+              return QStringLiteral("%1 %2 %3|%4").arg(r.groupId).arg(r.senderId).arg(r.fontHeader, r.text);
+            });
+  printLine(context, &UI::sig_onNotifyUpdateGroupInfo, "NotifyUpdateGroupInfo", [](const UpdateGroupInfoNotify& r) {
+    return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.groupName);
+  });
+  printLine(context, &UI::sig_onNotifyUpdateGroupSetting, "NotifyUpdateGroupSetting",
+            [](const UpdateGroupSettingNotify& r) {
+              return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.verifyType);
+            });
+  printLine(context, &UI::sig_onNotifyUpdateGroupNotice, "NotifyUpdateGroupNotice",
+            [](const UpdateGroupNoticeNotify& r) {
+              return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.notice);
+            });
+  printLine(context, &UI::sig_onNotifyUpdateGroupCard, "NotifyUpdateGroupCard", [](const UpdateGroupCardNotify& r) {
+    return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.nickname);
+  });
+  printLine(context, &UI::sig_onNotifyJoinGroup, "NotifyJoinGroup",
+            [](const JoinGroupNotify& r) { return QStringLiteral("%1 %2").arg(r.groupId).arg(r.userId); });
+  printLine(context, &UI::sig_onNotifyQuitGroup, "NotifyQuitGroup",
+            [](const QuitGroupNotify& r) { return QStringLiteral("%1 %2").arg(r.groupId).arg(r.userId); });
+  printLine(context, &UI::sig_onNotifyDropGroup, "NotifyDropGroup",
+            [](const DropGroupNotify& r) { return QStringLiteral("%1 %2").arg(r.groupId).arg(r.adminId); });
+  printLine(context, &UI::sig_onNotifyJoinGroupAudit, "NotifyJoinGroupAudit", [](const JoinGroupAuditNotify& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.userId).arg(r.result).arg(r.message);
+  });
+  printLine(context, &UI::sig_onNotifyJoinGroupVerify, "NotifyJoinGroupVerify", [](const JoinGroupVerifyNotify& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.userId).arg(r.managerId).arg(r.verifyMsg);
+  });
+  printLine(context, &UI::sig_onNotifyKickoutGroupMember, "NotifyKickoutGroupMember",
+            [](const KickoutGroupUserNotify& r) {
+              return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.adminId);
+            });
+  printLine(context, &UI::sig_onNotifySetGroupManager, "NotifySetGroupManager", [](const SetGroupManagerNotify& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.userId).arg(r.adminId).arg(r.controlValue);
+  });
+  printLine(context, &UI::sig_onNotifyInviteJoinGroup, "NotifyInviteJoinGroup",
+            [](const InviteJoinGroupNotify& r) { return QStringLiteral("%1 %2").arg(r.groupId).arg(r.adminId); });
+  printLine(context, &UI::sig_onNotifyInviteJoinGroupReply, "NotifyInviteJoinGroupReply",
+            [](const InviteJoinGroupReplyNotify& r) {
+              return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.userId).arg(r.replyCode).arg(r.reason);
+            });
+}
+
+bool run(const QStringList& words, const QString& text, quint64 me) {
+  GroupChatAgent* agent = VyClient::instance()->getGroupChatAgent();
+  const QString command = words.value(0);
+  const quint64 group = words.value(1).toULongLong();
+  const quint64 second = words.value(2).toULongLong();
+  const GroupBase base{me, group};
+  if (command == QLatin1String("g-list")) {
+    emit agent->getGroupList(GroupBase{me, 0});
+  } else if (command == QLatin1String("g-info")) {
+    emit agent->getGroupInfo(base);
+  } else if (command == QLatin1String("g-option")) {
+    emit agent->getGroupOptionInfo(base);
+  } else if (command == QLatin1String("g-members")) {
+    emit agent->getGroupUsersInfo(base);
+  } else if (command == QLatin1String("g-managers")) {
+    emit agent->getGroupManagers(base);
+  } else if (command == QLatin1String("g-create")) {
+    CreateGroup request;
+    request.userId = me;
+    request.verifyType = static_cast<quint16>(words.value(1).toUInt());
+    request.groupName = rest(text, 2);
+    emit agent->createGroup(request);
+  } else if (command == QLatin1String("g-join")) {
+    emit agent->joinGroup(base);
+  } else if (command == QLatin1String("g-quit")) {
+    emit agent->quitGroup(base);
+  } else if (command == QLatin1String("g-drop")) {
+    emit agent->dropGroup(base);
+  } else if (command == QLatin1String("g-verify")) {
+    emit agent->joinGroupVerify(JoinGroupVerify{me, group, second, 1, rest(text, 3)});
+  } else if (command == QLatin1String("g-confirm")) {
+    emit agent->joinGroupConfirm(JoinGroupConfirm{words.value(3).toInt(), QString(), me, second, group});
+  } else if (command == QLatin1String("g-notice")) {
+    emit agent->updateGroupNotice(UpdateGroupNotice{me, group, rest(text, 2)});
+  } else if (command == QLatin1String("g-kick")) {
+    emit agent->kickoutGroupUser(KickoutGroupUser{me, group, second});
+  } else if (command == QLatin1String("g-manager")) {
+    emit agent->setGroupManager(SetGroupManager{me, group, second, words.value(3).toInt()});
+  } else if (command == QLatin1String("g-invite")) {
+    QList<quint64> users;
+    for (const QString& word : words.mid(2)) users << word.toULongLong();
+    emit agent->inviteJoinGroupRequest(InviteJoinGroupRequest{me, group, users});
+  } else if (command == QLatin1String("g-invite-reply")) {
+    emit agent->inviteJoinGroupReply(InviteJoinGroupReply{me, group, second, words.value(3).toInt(), rest(text, 4)});
+  } else if (command == QLatin1String("g-card")) {
+    emit agent->getGroupCard(GetGroupCard{group, second});
+  } else if (command == QLatin1String("g-talk")) {
+    emit agent->updateGroupTalkMode(UpdateGroupTalkMode{me, group, words.value(2).toInt()});
+  } else if (command == QLatin1String("g-subscribe")) {
+    QList<quint64> groups;
+    for (const QString& word : words.mid(1)) groups << word.toULongLong();
+    emit agent->registerInterestedGroups(RegisterInterestedGroups{me, 0, groups});
+  } else if (command == QLatin1String("g-text")) {
+    emit agent->sendGroupTextMessage(GroupTextMessage{me, group, rest(text, 2), rest(text, 2)});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace group_commands

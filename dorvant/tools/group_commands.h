@@ -1,0 +1,24 @@
+// The agent driver's chat-group commands and lines (see agent_driver.cpp for the protocol):
+//   prints:    group <signal> <fields...>     every result and notification of the group hub,
+//                                              named by its signal without the prefix sig_on
+//   commands:  g-list | g-info <group> | g-option <group> | g-members <group> | g-managers <group>
+//              g-create <verify type> <name> | g-join <group> | g-quit <group> | g-drop <group>
+//              g-verify <group> <manager> <text> | g-confirm <group> <applicant> <code>
+//              g-notice <group> <text> | g-kick <group> <member> | g-manager <group> <member> <value>
+//              g-invite <group> <user>... | g-invite-reply <group> <inviter> <code> <reason>
+//              g-card <group> <member> | g-talk <group> <mode> | g-subscribe <group>...
+//              g-text <group> <text>
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace group_commands {
+
+// Prints every signal of the library's group hub on its own line.
+void printResults(QObject* context);
+// Runs one group command; false when the words name none.
+bool run(const QStringList& words, const QString& text, quint64 me);
+
+}  // namespace group_commands
