@@ -5,6 +5,8 @@
 #include "dorvant/agents/group_chat_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 
+#include <QSet>
+
 namespace {
 
 using namespace im_road;
@@ -104,6 +106,22 @@ TEST_F(GroupRoad, ASwallowedGroupSendTimesOutOnce) {
   vytest::TransportRig::Advance(kRequestTimeoutMs);
   QCoreApplication::processEvents();
   EXPECT_EQ(sent.count(), 1u);
+}
+
+TEST_F(GroupRoad, FiveHundredRequestsAtOnceGiveFiveHundredResults) {
+  signInBoth();
+  const quint64 group = groupWithBoth();
+  ASSERT_NE(group, 0u);
+  SignalRecorder notices(results_, &GroupChatSigSenderForUI::sig_onUpdateGroupNotice);
+  for (int i = 0; i < 500; ++i)
+    emit groups_->updateGroupNotice(UpdateGroupNotice{kAlice, group, QString("notice %1").arg(i)});
+  ASSERT_TRUE(notices.waitFor(500, 60000)) << notices.count();
+  QSet<QString> answered;
+  for (size_t i = 0; i < notices.count(); ++i) {
+    EXPECT_EQ(std::get<0>(notices.at(i)).result, 0);
+    answered.insert(std::get<0>(notices.at(i)).request.notice);
+  }
+  EXPECT_EQ(answered.size(), 500);  // each request answered once, with its own record
 }
 
 }  // namespace
