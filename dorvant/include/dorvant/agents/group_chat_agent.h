@@ -13,6 +13,9 @@
 // Every request kept for its answer ends in exactly one result on the UI hub: the server's
 // answer, or a failure (result kRequestTimedOut or kRequestNotSent when no answer comes,
 // kRequestRefused when a text does not fit its field: texts are never cut).
+//
+// Incomplete: group pictures, voice messages, the group head picture and the local group
+// history are not built yet; received picture and voice messages are logged and not shown.
 #pragma once
 
 #include "dorvant/export.h"
