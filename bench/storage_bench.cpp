@@ -1,10 +1,12 @@
 // Speed of the chat history store, each against raw SQLite doing the same work on a file
-// prepared the same way (WAL, synchronous=NORMAL, secure_delete, the same table and index):
-// - inserts: messages stored one statement each through DBManager (queued to the database
-//   thread) against a prepared autocommit INSERT;
-// - last page: page 10 000 of 10 messages of a conversation of 100 000, asked through
-//   DBManager and answered through a handler, against the same SELECT stepped by hand.
-// Counter "ratio_to_raw" is our time over raw SQLite's time (1.0 would be no overhead).
+// prepared the same way (WAL, synchronous=NORMAL, secure_delete, the same table and index),
+// measured in alternating rounds (bench/interleaved.h), p50 and p99 of each side printed:
+// - a burst of 1000 messages stored through DBManager (queued to the database thread, and
+//   stored once the count queued after them answers) against the same rows inserted by a
+//   prepared INSERT in one transaction;
+// - the newest page of 10 messages of a conversation of 100 000, asked through DBManager by
+//   its page number and answered through a handler, against a raw index seek from the
+//   newest row stepped by hand, and against that seek making the same records.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -21,19 +23,16 @@
 #include "db_manager.h"
 #include "gearbin/file_path_mgr.h"
 #include "idb_handler.h"
+#include "interleaved.h"
+#include "sql_values.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr quint64 kFriendId = (1ULL << 32) + 77;
 constexpr int kInsertBatch = 1000;
 constexpr int kLongConversation = 100000;
 constexpr int kPageSize = 10;
 
-double secondsSince(Clock::time_point begun) {
-  return std::chrono::duration<double>(Clock::now() - begun).count();
-}
 
 // Answers arrive on the database thread; the benchmark waits for them here.
 class WaitingHandler : public IDbHandler {
@@ -79,13 +78,13 @@ class RawHistory {
           db_);
     check(sqlite3_prepare_v2(db_,
                              "SELECT friendID, friendName, sendOrRecv, type, content, thenTime FROM chatTable "
-                             "WHERE friendID = ? ORDER BY messageSeq LIMIT ? OFFSET ?",
-                             -1, &page_, nullptr),
+                             "WHERE friendID = ? ORDER BY messageSeq DESC LIMIT ?",
+                             -1, &newest_, nullptr),
           db_);
   }
   ~RawHistory() {
     sqlite3_finalize(insert_);
-    sqlite3_finalize(page_);
+    sqlite3_finalize(newest_);
     sqlite3_close(db_);
   }
 
@@ -102,17 +101,42 @@ class RawHistory {
     sqlite3_reset(insert_);
   }
 
-  int readPage(int page) {
-    sqlite3_bind_int64(page_, 1, static_cast<sqlite3_int64>(kFriendId));
-    sqlite3_bind_int(page_, 2, kPageSize);
-    sqlite3_bind_int64(page_, 3, static_cast<sqlite3_int64>(kPageSize) * (page - 1));
+  // The same seek, each row made into the record a page hands over, as the store makes it.
+  int readNewestRecords() {
+    sqlite3_bind_int64(newest_, 1, static_cast<sqlite3_int64>(kFriendId));
+    sqlite3_bind_int(newest_, 2, kPageSize);
+    QList<MessageInfo> page;
+    while (sqlite3_step(newest_) == SQLITE_ROW) {
+      const auto text = [this](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(newest_, column)),
+                                 sqlite3_column_bytes(newest_, column));
+      };
+      MessageInfo message;
+      message.friendID = static_cast<quint64>(sqlite3_column_int64(newest_, 0));
+      message.friendName = text(1);
+      message.sendOrRecv = text(2) == QLatin1String("1");
+      message.type = sqlite3_column_int(newest_, 3);
+      message.content = text(4);
+      message.thenTime = timeFromColumn(text(5));
+      page.prepend(message);
+    }
+    sqlite3_reset(newest_);
+    benchmark::DoNotOptimize(page.size());
+    return page.size();
+  }
+
+  void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), db_); }
+
+  int readNewest() {
+    sqlite3_bind_int64(newest_, 1, static_cast<sqlite3_int64>(kFriendId));
+    sqlite3_bind_int(newest_, 2, kPageSize);
     int rows = 0;
     size_t bytes = 0;
-    while (sqlite3_step(page_) == SQLITE_ROW) {
-      for (int column = 0; column < 6; ++column) bytes += static_cast<size_t>(sqlite3_column_bytes(page_, column));
+    while (sqlite3_step(newest_) == SQLITE_ROW) {
+      for (int column = 0; column < 6; ++column) bytes += static_cast<size_t>(sqlite3_column_bytes(newest_, column));
       ++rows;
     }
-    sqlite3_reset(page_);
+    sqlite3_reset(newest_);
     benchmark::DoNotOptimize(bytes);
     return rows;
   }
@@ -120,7 +144,7 @@ class RawHistory {
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* page_ = nullptr;
+  sqlite3_stmt* newest_ = nullptr;
 };
 
 // One data folder for the whole run: the user database is opened once per process.
@@ -150,64 +174,72 @@ Stores& stores() {
 
 const QString kContent = QStringLiteral("{\"font\":\"Sans\",\"size\":10}hello there [smile] see you");
 
-void HistoryInserts(benchmark::State& state) {
-  Stores& s = stores();
-  double ours = 0;
-  double raw = 0;
-  for (auto _ : state) {
-    const QDateTime now = QDateTime::currentDateTime();
-    auto begun = Clock::now();
-    for (int i = 0; i < kInsertBatch; ++i) DBManager::instance()->insertChatMsg(kFriendId, "Friend", true, 0, kContent, now);
-    s.settle();
-    const double oursBatch = secondsSince(begun);
-    begun = Clock::now();
-    for (int i = 0; i < kInsertBatch; ++i) s.raw->insert(kContent, now);
-    raw += secondsSince(begun);
-    ours += oursBatch;
-    state.SetIterationTime(oursBatch);
-  }
-  const double rows = static_cast<double>(state.iterations()) * kInsertBatch;
-  state.counters["rows_per_s"] = rows / ours;
-  state.counters["raw_rows_per_s"] = rows / raw;
-  state.counters["ratio_to_raw"] = ours / raw;
+void historyBurst(Stores& s) {
+  const QDateTime now = QDateTime::currentDateTime();
+  vybench::CompareInterleaved(
+      "history burst of 1000 messages vs one raw transaction", 30, kInsertBatch,
+      [&](int rows) {
+        for (int i = 0; i < rows; ++i) DBManager::instance()->insertChatMsg(kFriendId, "Friend", true, 0, kContent, now);
+        s.settle();
+      },
+      [&](int rows) {
+        s.raw->exec("BEGIN");
+        for (int i = 0; i < rows; ++i) s.raw->insert(kContent, now);
+        s.raw->exec("COMMIT");
+      });
 }
-BENCHMARK(HistoryInserts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void LastPageOfLongConversation(benchmark::State& state) {
-  Stores& s = stores();
+void newestPage(Stores& s) {
   // Both stores grow to the same long conversation first.
   const QDateTime now = QDateTime::currentDateTime();
-  for (int stored = s.settle(); stored < kLongConversation; ++stored) {
+  int stored = s.settle();
+  s.raw->exec("BEGIN");
+  for (; stored < kLongConversation; ++stored) {
     DBManager::instance()->insertChatMsg(kFriendId, "Friend", true, 0, kContent, now);
     s.raw->insert(kContent, now);
   }
+  s.raw->exec("COMMIT");
   const int total = s.settle();
   const int lastPage = (total + kPageSize - 1) / kPageSize;
-  double ours = 0;
-  double raw = 0;
-  for (auto _ : state) {
-    auto begun = Clock::now();
-    DBManager::instance()->getChatMsgList(lastPage, kPageSize, kFriendId, &s.handler);
-    s.handler.answered.acquire();
-    const double oursPage = secondsSince(begun);
-    begun = Clock::now();
-    const int rawRows = s.raw->readPage(lastPage);
-    raw += secondsSince(begun);
-    ours += oursPage;
-    if (s.handler.pageRows != rawRows || rawRows == 0) state.SkipWithError("the two pages differ");
-    state.SetIterationTime(oursPage);
-  }
-  state.counters["rows_stored"] = total;
-  state.counters["ratio_to_raw"] = ours / raw;
+  std::printf("conversation of %d messages, newest page %d\n", total, lastPage);
+  vybench::CompareInterleaved(
+      "newest page of 10 vs a raw index seek from the newest row", 200, 20,
+      [&](int pages) {
+        for (int i = 0; i < pages; ++i) {
+          DBManager::instance()->getChatMsgList(lastPage, kPageSize, kFriendId, &s.handler);
+          s.handler.answered.acquire();
+          if (s.handler.pageRows != kPageSize) std::abort();
+        }
+      },
+      [&](int pages) {
+        for (int i = 0; i < pages; ++i)
+          if (s.raw->readNewest() != kPageSize) std::abort();
+      });
+  // Most of a page's time is making its records: each stored local time is converted, and
+  // the C library looks at the time zone file at every conversion. This baseline does that
+  // work too, so the ratio shows what the store adds around it.
+  vybench::CompareInterleaved(
+      "newest page of 10 vs the raw seek making the same records", 200, 20,
+      [&](int pages) {
+        for (int i = 0; i < pages; ++i) {
+          DBManager::instance()->getChatMsgList(lastPage, kPageSize, kFriendId, &s.handler);
+          s.handler.answered.acquire();
+          if (s.handler.pageRows != kPageSize) std::abort();
+        }
+      },
+      [&](int pages) {
+        for (int i = 0; i < pages; ++i)
+          if (s.raw->readNewestRecords() != kPageSize) std::abort();
+      });
 }
-BENCHMARK(LastPageOfLongConversation)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  Stores& s = stores();
+  historyBurst(s);
+  newestPage(s);
+  std::fflush(stdout);
   return 0;
 }

@@ -18,14 +18,14 @@ DBChatMsg::DBChatMsg()
 void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
                           const QString& msgContent, const QDateTime& dateTime) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
-  insertRow({idToColumn(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
+  insertRow(friendUserID, {idToColumn(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
              timeToColumn(dateTime)});
 }
 
 void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   QList<MessageInfo> page;
-  forEachPageRow(curPage, msgCount, frindUserID, [&page](const QSqlQuery& row) {
+  forEachPageRow(curPage, msgCount, frindUserID, [&page](const QSqlRecord& row) {
     MessageInfo message;
     message.friendID = idFromColumn(row.value(0));
     message.friendName = row.value(1).toString();

@@ -17,13 +17,13 @@ DBGroupChatMsg::DBGroupChatMsg()
 void DBGroupChatMsg::insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
                                const QString& msgContent, const QDateTime& dateTime) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
-  insertRow({idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
+  insertRow(groupId, {idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
 }
 
 void DBGroupChatMsg::getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   QList<GroupMessageInfo> page;
-  forEachPageRow(curPage, msgCount, groupId, [&page, groupId](const QSqlQuery& row) {
+  forEachPageRow(curPage, msgCount, groupId, [&page, groupId](const QSqlRecord& row) {
     GroupMessageInfo message;
     message.groupID = groupId;
     message.userID = idFromColumn(row.value(1));

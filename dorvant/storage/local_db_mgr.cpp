@@ -28,5 +28,6 @@ void LocalDbMgr::slot_open(const QString& filePath) {
 
 void LocalDbMgr::slot_close() {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
+  beforeClose();
   db_.close();
 }

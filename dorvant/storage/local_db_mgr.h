@@ -31,6 +31,8 @@ class LocalDbMgr : public QObject {
   virtual QString databaseFile() const = 0;
   // Database thread: hands the freshly opened connection to the table objects.
   virtual void attachTables(QSqlDatabase* db) = 0;
+  // Database thread: what must reach the file before the connection closes.
+  virtual void beforeClose() {}
 
  private slots:
   void slot_open(const QString& filePath);

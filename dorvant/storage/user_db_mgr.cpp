@@ -14,6 +14,11 @@ QString UserDbMgr::databaseFile() const {
 }
 
 void UserDbMgr::attachTables(QSqlDatabase* db) {
-  chatTable_.setDatabase(db);
-  groupChatTable_.setDatabase(db);
+  batch_.setDatabase(db);
+  batch_.setOnRolledBack([this] {
+    chatTable_.forgetCounts();
+    groupChatTable_.forgetCounts();
+  });
+  chatTable_.setDatabase(db, &batch_);
+  groupChatTable_.setDatabase(db, &batch_);
 }

@@ -5,6 +5,7 @@
 
 #include "db_chat_msg.h"
 #include "db_group_chat_msg.h"
+#include "insert_batch.h"
 #include "local_db_mgr.h"
 
 class UserDbMgr : public LocalDbMgr {
@@ -20,10 +21,12 @@ class UserDbMgr : public LocalDbMgr {
  protected:
   QString databaseFile() const override;
   void attachTables(QSqlDatabase* db) override;
+  void beforeClose() override { batch_.commit(); }
 
  private:
   UserDbMgr();
 
+  InsertBatch batch_;
   DBChatMsg chatTable_;
   DBGroupChatMsg groupChatTable_;
 };

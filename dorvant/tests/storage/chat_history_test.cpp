@@ -92,7 +92,11 @@ class ChatHistoryTest : public DataFolderTest {
 };
 
 TEST_F(ChatHistoryTest, PagesOfTwentyFiveMessagesInStoringOrder) {
-  for (int i = 0; i < 25; ++i) insertChat(5, QString("message %1").arg(i));
+  // Another conversation's messages lie between them.
+  for (int i = 0; i < 25; ++i) {
+    insertChat(5, QString("message %1").arg(i));
+    if (i % 3 == 0) insertChat(6, QString("other %1").arg(i));
+  }
   EXPECT_EQ(chatCount(5), 25);
 
   struct Case {
@@ -101,7 +105,10 @@ TEST_F(ChatHistoryTest, PagesOfTwentyFiveMessagesInStoringOrder) {
     int firstIndex;
     int rows;
   };
-  const Case cases[] = {{1, 10, 0, 10}, {3, 10, 20, 5}, {4, 10, 0, 0}, {0, 10, 0, 10}, {-1, 10, 0, 10}, {1, 0, 0, 0}};
+  // Pages in the second half of the conversation are read from its end: the same pages.
+  const Case cases[] = {{1, 10, 0, 10}, {2, 10, 10, 10}, {3, 10, 20, 5},  {4, 10, 0, 0},   {0, 10, 0, 10},
+                        {-1, 10, 0, 10}, {1, 0, 0, 0},    {2, 12, 12, 12}, {3, 12, 24, 1},  {5, 5, 20, 5},
+                        {25, 1, 24, 1},  {13, 1, 12, 1},  {1, 30, 0, 25},  {1, -1, 0, 25},  {2, -1, 0, 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " of " << c.pageSize);
     const QList<MessageInfo> page = chatPage(c.page, c.pageSize, 5);
