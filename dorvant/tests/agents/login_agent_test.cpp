@@ -84,6 +84,10 @@ TEST_F(LoginAgentTest, SlotCalledOnAnotherThreadAborts) {
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <map>
+#include <optional>
+#include <string>
+
 namespace {
 
 class SignInOnFakes : public ::testing::Test {
@@ -153,6 +157,10 @@ TEST_F(SignInOnFakes, TheRequestCarriesTheAccountItsKindTheDigestAndTheClientsMa
 }
 
 TEST_F(SignInOnFakes, AnAcceptedAnswerSetsUpTheSessionOnce) {
+  // No card for the user: the one the stand-in would make up carries another number, and its
+  // merge would race the reads below.
+  http_.setProfileStore([](std::uint64_t) { return std::optional<std::string>(); },
+                        [](std::uint64_t, const std::map<std::string, std::string>&) {});
   emit agent_->getLogIp("alice", "alice123", 0);
   ASSERT_TRUE(waitUntil([&] { return korvo_.Count("Login") == 1; }));
   emit hub_.sig_loginResponse(accepted(1));
