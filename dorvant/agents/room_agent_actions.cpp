@@ -5,6 +5,7 @@
 #include "gearbin/logger.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "room_broadcast.h"
 #include "room_data.h"
 #include "thread_check.h"
 #include "room_request_registry.h"
@@ -119,17 +120,7 @@ void RoomAgent::slot_sendSetAnchorHeartBeat(qulonglong nStart, qulonglong nTimeL
 
 int RoomAgent::slot_setBroadcast(SetBroadcastRequest broadcast_info) {
   VY_ASSERT_THREAD(thread());
-  constexpr int kMaxLevels = 12;
-  const std::vector<int32_t> levels(broadcast_info.manage_level.begin(),
-                                    broadcast_info.manage_level.begin() +
-                                        std::min(kMaxLevels, broadcast_info.manage_level.size()));
-  SetBroadcastRequest_s request{};
-  request.channel_id = currentChannelId();
-  request.level_count = static_cast<int32_t>(levels.size());
-  request.levels = levels.empty() ? nullptr : levels.data();
-  room_rules::copyText(request.broadcast_msg, broadcast_info.broadcast_msg);
-  request.uid = broadcast_info.uid;
-  return registered(e_SetBroadcast, korvo_.common()->SetBroadcast(&request));
+  return registered(e_SetBroadcast, sendRoomBroadcast(*korvo_.common(), currentChannelId(), broadcast_info));
 }
 
 int RoomAgent::slot_setChannelBlackList(SetChannelBlackListRequest r) {
