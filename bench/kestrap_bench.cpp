@@ -17,13 +17,13 @@
 #include "kestrap/kestrap.h"
 #include "kestrap/stream_format.h"
 #include "player_rig.h"
+#include "recorder_x264.h"
 #include "stream_maker.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -142,24 +142,7 @@ void recorderEncode() {
   int64_t pts = 0;
 
   // The raw side: the same conversion and encoders with the recorder's settings.
-  const AVCodec *x264 = avcodec_find_encoder(AV_CODEC_ID_H264);
-  AVCodecContext *v = avcodec_alloc_context3(x264);
-  v->width = w;
-  v->height = h;
-  v->pix_fmt = AV_PIX_FMT_YUV420P;
-  v->time_base = {1, 1000000};
-  v->framerate = {fps, 1};
-  v->bit_rate = v->rc_max_rate = v->rc_min_rate = v->rc_buffer_size = 480000;
-  v->gop_size = 10;
-  v->max_b_frames = 0;
-  v->profile = FF_PROFILE_H264_MAIN;
-  v->level = 30;
-  v->thread_count = 0;  // automatic, as the recorder asks
-  v->rc_initial_buffer_occupancy = 480000 * 3 / 4;
-  v->bit_rate_tolerance = 480000;
-  v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  av_opt_set(v->priv_data, "tune", "zerolatency", 0);
-  avcodec_open2(v, x264, nullptr);
+  AVCodecContext *v = vybench::OpenRecorderX264(w, h, fps, AV_CODEC_FLAG_GLOBAL_HEADER);
   const AVCodec *aac = avcodec_find_encoder_by_name("aac");
   AVCodecContext *a = avcodec_alloc_context3(aac);
   a->sample_fmt = AV_SAMPLE_FMT_FLTP;
