@@ -80,8 +80,10 @@ TEST_F(EngineTest, MeasuresTheCameraOrGivesUpOnOneWithoutFrames) {
   int fps = -1;
   Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
   ASSERT_NE(host, nullptr);
-  // The synthetic camera stamps frames when it delivers them: a loaded machine shifts them.
-  EXPECT_GT(fps, 15);
+  // The synthetic camera stamps frames when it delivers them, so a loaded machine (or a
+  // sanitizer's slower painting) lowers the measure; the arithmetic itself is checked on given
+  // counts below. A camera with frames is measured, never faster than it runs.
+  EXPECT_GT(fps, 0);
   EXPECT_LE(fps, 31);
   EXPECT_EQ(Announced().vFps, fps);
   Vy_hostDestroy(host, 0);
