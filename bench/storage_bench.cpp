@@ -202,15 +202,16 @@ void newestPage(Stores& s) {
   const int total = s.settle();
   const int lastPage = (total + kPageSize - 1) / kPageSize;
   std::printf("conversation of %d messages, newest page %d\n", total, lastPage);
+  const auto ourNewestPages = [&](int pages) {
+    for (int i = 0; i < pages; ++i) {
+      DBManager::instance()->getChatMsgList(lastPage, kPageSize, kFriendId, &s.handler);
+      s.handler.answered.acquire();
+      if (s.handler.pageRows != kPageSize) std::abort();
+    }
+  };
   vybench::CompareInterleaved(
       "newest page of 10 vs a raw index seek from the newest row", 200, 20,
-      [&](int pages) {
-        for (int i = 0; i < pages; ++i) {
-          DBManager::instance()->getChatMsgList(lastPage, kPageSize, kFriendId, &s.handler);
-          s.handler.answered.acquire();
-          if (s.handler.pageRows != kPageSize) std::abort();
-        }
-      },
+      ourNewestPages,
       [&](int pages) {
         for (int i = 0; i < pages; ++i)
           if (s.raw->readNewest() != kPageSize) std::abort();
@@ -220,13 +221,7 @@ void newestPage(Stores& s) {
   // work too, so the ratio shows what the store adds around it.
   vybench::CompareInterleaved(
       "newest page of 10 vs the raw seek making the same records", 200, 20,
-      [&](int pages) {
-        for (int i = 0; i < pages; ++i) {
-          DBManager::instance()->getChatMsgList(lastPage, kPageSize, kFriendId, &s.handler);
-          s.handler.answered.acquire();
-          if (s.handler.pageRows != kPageSize) std::abort();
-        }
-      },
+      ourNewestPages,
       [&](int pages) {
         for (int i = 0; i < pages; ++i)
           if (s.raw->readNewestRecords() != kPageSize) std::abort();
