@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "gearbin/local_time.h"
+
 // Ids are 64-bit. SQLite integers are signed 64-bit, so an id is stored with the same bits
 // as a signed value and read back the same way: every id, even above 2^63, round-trips.
 inline QVariant idToColumn(quint64 id) { return QVariant(static_cast<qint64>(id)); }
@@ -17,6 +19,6 @@ inline bool flagFromColumn(const QVariant& value) { return value.toString() == Q
 // Times are local times as text, to the second.
 inline QString timeFormat() { return QStringLiteral("yyyy-MM-dd hh:mm:ss"); }
 inline QString timeToColumn(const QDateTime& time) { return time.toString(timeFormat()); }
-inline QDateTime timeFromColumn(const QVariant& value) {
-  return QDateTime::fromString(value.toString(), timeFormat());
-}
+// Read back through the cached offsets: a page of history reads many, and the system's time
+// zone costs more than the rest of a row.
+inline QDateTime timeFromColumn(const QVariant& value) { return localTimeFromText(value.toString()); }

@@ -25,10 +25,42 @@ struct OffsetCache {
   }
 };
 
+// The offset from UTC in force at msecsSinceEpoch, from this thread's cache.
+int offsetAt(qint64 msecsSinceEpoch) {
+  thread_local OffsetCache cache;
+  const qint64 quarter = msecsSinceEpoch / kQuarterHourMs - (msecsSinceEpoch % kQuarterHourMs < 0 ? 1 : 0);
+  return cache.offsetOf(quarter);
+}
+
+// The digits of text[from, from + count), or -1 where one is not a digit.
+int digitsAt(const QString& text, int from, int count) {
+  int value = 0;
+  for (int i = from; i < from + count; ++i) {
+    const QChar c = text.at(i);
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    value = value * 10 + (c.unicode() - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
 QString localTimeText(qint64 msecsSinceEpoch, const QString& format) {
-  thread_local OffsetCache cache;
-  const qint64 quarter = msecsSinceEpoch / kQuarterHourMs - (msecsSinceEpoch % kQuarterHourMs < 0 ? 1 : 0);
-  return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, cache.offsetOf(quarter)).toString(format);
+  return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, offsetAt(msecsSinceEpoch)).toString(format);
+}
+
+QDateTime localTimeFromText(const QString& text) {
+  static const QString kFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+  const bool shaped = text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
+                      text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
+  const QDate date = shaped ? QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)) : QDate();
+  const QTime time = shaped ? QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)) : QTime();
+  if (!date.isValid() || !time.isValid()) return QDateTime::fromString(text, kFormat);
+  // The wall time read as if it were UTC, less the offset in force then, is the instant; where
+  // the offset in force at that instant differs, an offset changes nearby and the system decides.
+  const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+  const int offset = offsetAt(wall);
+  const qint64 instant = wall - qint64{offset} * 1000;
+  if (offsetAt(instant) != offset) return QDateTime(date, time, Qt::LocalTime);
+  return QDateTime::fromMSecsSinceEpoch(instant, Qt::OffsetFromUTC, offset);
 }

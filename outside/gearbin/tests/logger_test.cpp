@@ -75,4 +75,24 @@ TEST(LocalTime, MatchesTheTimeZoneAcrossADaylightSavingChange) {
   EXPECT_EQ(localTimeText(-1000, QStringLiteral("yyyy-MM-dd hh:mm:ss")), "1970-01-01 00:59:59");
 }
 
+TEST(LocalTime, ReadsLocalTimeTextBackAcrossBothDaylightSavingChanges) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+  const qint64 spring = 1774746000000;  // 2026-03-29 01:00 UTC: 02:00 local is skipped
+  const qint64 autumn = 1792890000000;  // 2026-10-25 01:00 UTC: 02:00-03:00 local comes twice
+  for (qint64 change : {spring, autumn}) {
+    for (qint64 t = change - 7200000; t <= change + 7200000; t += 419000) {
+      const QString text = localTimeText(t, format);
+      const QDateTime read = localTimeFromText(text);
+      ASSERT_TRUE(read.isValid()) << text.toStdString();
+      EXPECT_EQ(read.toString(format), text);
+      const bool twice = change == autumn && text.mid(11, 2) == QLatin1String("02");
+      if (!twice) EXPECT_EQ(read, QDateTime::fromString(text, format)) << text.toStdString();
+    }
+  }
+  for (const char* text : {"", "2026-13-01 00:00:00", "2026-01-01T00:00:00", "2026-01-01 24:00:00"})
+    EXPECT_FALSE(localTimeFromText(QString::fromUtf8(text)).isValid()) << text;
+}
+
 }  // namespace
