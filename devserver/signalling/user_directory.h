@@ -42,13 +42,24 @@ struct UserProfile {
   std::string real_name;
 };
 
-// Who may add this user as a friend.
+// Who may add this user as a friend, as the add-friend answer tells it.
 enum FriendVerify : uint32_t {
-  kAnyoneMayAdd = 0,
   kVerificationNeeded = 1,  // the user confirms each request
-  kQuestionAsked = 2,       // the request must carry the answer
-  kNobodyMayAdd = 3,
+  kNobodyMayAdd = 2,
+  kAnyoneMayAdd = 3,
+  kQuestionAsked = 4,  // the request must carry the answer
 };
+
+// The outcome of a request that carries a message or an answer.
+enum FriendVerifyOutcome : uint32_t {
+  kVerifyRefused = 0,  // a wrong answer, or a user who takes no new friends
+  kVerifyAccepted = 1,
+  kVerifyWaiting = 2,  // the other user decides later
+};
+
+// The result code of a confirmation and of the notice that tells the requester of it; any other
+// code refuses.
+constexpr uint32_t kFriendAccepted = 1;
 
 struct FriendSettings {
   uint32_t verify_type = kAnyoneMayAdd;

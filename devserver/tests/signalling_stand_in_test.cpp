@@ -229,12 +229,14 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
   ask.set_type(1);
   ask.set_verify_msg("hi bob");
   alice.Request(vycmd::kAddFriendVerify, ask);
+  EXPECT_EQ(Body<tp::AddFriendVerifyResponse>(*alice.NextOf(vycmd::kAddFriendVerify)).is_allow(),
+            devserver::kVerifyWaiting);
   const std::optional<WireFrame> asked = bob.NextOf(vycmd::kAddFriendVerify);
   ASSERT_TRUE(asked);
   EXPECT_EQ(Body<tp::AddFriendVerifyRequest>(*asked).verify_msg(), "hi bob");
 
   tp::AddFriendConfirmRequest confirm;
-  confirm.mutable_result()->set_code(0);
+  confirm.mutable_result()->set_code(devserver::kFriendAccepted);
   confirm.mutable_result()->set_msg("welcome");
   confirm.set_user_id(kBob);
   confirm.set_friend_id(kAlice);
@@ -243,7 +245,10 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
             404);  // nothing waits any more
   const std::optional<WireFrame> added = alice.NextOf(vycmd::kAddFriendNotify);
   ASSERT_TRUE(added);
+  EXPECT_EQ(Body<tp::AddFriendNotify>(*added).result().code(), devserver::kFriendAccepted);
   EXPECT_EQ(Body<tp::AddFriendNotify>(*added).result().msg(), "welcome");
+  EXPECT_EQ(Body<tp::AddFriendNotify>(*added).user_id(), kAlice);  // the one told
+  EXPECT_EQ(Body<tp::AddFriendNotify>(*added).friend_id(), kBob);  // the one who decided
 
   tp::ChangeOnlineStateRequest state;
   state.set_user_id(kAlice);

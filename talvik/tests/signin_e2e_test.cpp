@@ -470,7 +470,7 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
                  r.friend_id = kDave;
                }),
        0x4107, Carries<tp::AddFriendRequest>("user_id: 10001 friend_id: 10004"), "RecvMsg_AddFriendResponse",
-       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, 3); }},
+       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, devserver::kNobodyMayAdd); }},
       {"adding one who takes anyone",
        Sending(&IKorvoCommon::AddFriend,
                [](AddFriendRequest_s& r) {
@@ -478,7 +478,7 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
                  r.friend_id = kErin;
                }),
        0x4107, Carries<tp::AddFriendRequest>("user_id: 10001 friend_id: 10005"), "RecvMsg_AddFriendResponse",
-       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, 0); }},
+       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, devserver::kAnyoneMayAdd); }},
       {"asking one who confirms",
        Sending(&IKorvoCommon::AddFriendVerify,
                [](FriendVerificationRequest_s& r) {
@@ -495,7 +495,7 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
          const auto& r = call.As<FriendVerificationResponse_s>();
          EXPECT_EQ(r.user_id, kAlice);
          EXPECT_EQ(r.friend_id, kBob);
-         EXPECT_EQ(r.is_allow, 1);
+         EXPECT_EQ(r.is_allow, devserver::kVerifyWaiting);
          EXPECT_STREQ(r.reason, "waiting for confirmation");
        }},
       {"confirming a request",
@@ -503,10 +503,11 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
                [](AddFriendConfirmRequest_s& r) {
                  r.user_id = kAlice;
                  r.friend_id = kFrank;
+                 r.result_code = devserver::kFriendAccepted;
                  Put(r.result_msg, "welcome");
                }),
        0x4143,
-       Carries<tp::AddFriendConfirmRequest>("result { code: 0 msg: 'welcome' } user_id: 10001 friend_id: 10006"),
+       Carries<tp::AddFriendConfirmRequest>("result { code: 1 msg: 'welcome' } user_id: 10001 friend_id: 10006"),
        "RecvMsg_AddFriendConfirmResponse", Ok()},
       {"removing a friend",
        Sending(&IKorvoCommon::DeleteFriend,
@@ -761,9 +762,9 @@ TEST_F(SignInEndToEnd, ServerRequestsReachTheHostAfterTheirAcknowledgement) {
        Text<tp::FriendsOnlineStateNotify>("user_id: 10001 sum_num: 0 cur_num: 0"), "RecvMsg_FriendStateList",
        [](const RecordedCall& call) { EXPECT_EQ(call.As<FriendStateList_s>().count, 0u); }},
       {"a friend added", 0x4142,
-       Text<tp::AddFriendNotify>("result { code: 0 msg: 'ok' } user_id: 10005 friend_id: 10001 type: 0"),
+       Text<tp::AddFriendNotify>("result { code: 1 msg: 'ok' } user_id: 10001 friend_id: 10005 type: 3"),
        "RecvMsg_AddFriendNotify",
-       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendNotify_s>().user_id, kErin); }},
+       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendNotify_s>().friend_id, kErin); }},
       {"invited into a group", 0x4151, Text<tp::InviteJoinGroupRequest>("admin_id: 10002 group_id: 77 user_id: 10001"),
        "OnInviteJoinGroupRequest",
        [](const RecordedCall& call) { EXPECT_EQ(call.As<InviteJoinGroupInfo>().group_id, 77u); }},

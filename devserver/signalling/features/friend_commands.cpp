@@ -16,12 +16,13 @@ namespace {
 
 namespace tp = TerminalProtocol;
 
-tp::AddFriendNotify FriendAdded(uint64_t user_id, uint64_t friend_id, uint32_t type, uint32_t code = 0,
-                                const std::string& text = "ok") {
+// The notice to `notified` that `other` decided on a friendship between them.
+tp::AddFriendNotify FriendDecided(uint64_t notified, uint64_t other, uint32_t type, uint32_t code = kFriendAccepted,
+                                  const std::string& text = "ok") {
   tp::AddFriendNotify notify;
   SetResult(notify.mutable_result(), code, text);
-  notify.set_user_id(user_id);
-  notify.set_friend_id(friend_id);
+  notify.set_user_id(notified);
+  notify.set_friend_id(other);
   notify.set_type(type);
   return notify;
 }
@@ -115,11 +116,12 @@ void AddFriend(Exchange& exchange) {
   exchange.Answer(response);
   if (response.verify_type() == kAnyoneMayAdd) {
     exchange.Push(request.friend_id(), vycmd::kAddFriendNotify,
-                  FriendAdded(request.user_id(), request.friend_id(), kAnyoneMayAdd));
+                  FriendDecided(request.friend_id(), request.user_id(), kAnyoneMayAdd));
   }
 }
 
-// The request with its message, judged by the other user's settings.
+// The request with its message or answer, judged by the other user's settings: a right answer
+// (or a user who takes anyone) makes friends at once, a message waits for the other user.
 void AddFriendVerify(Exchange& exchange) {
   tp::AddFriendVerifyRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
@@ -131,22 +133,22 @@ void AddFriendVerify(Exchange& exchange) {
     UserEntry* other = data.Find(request.friend_id());
     if (!other || request.friend_id() == request.user_id()) return false;
     verify_type = other->settings.verify_type;
-    bool allowed = false;
+    FriendVerifyOutcome outcome = kVerifyRefused;
     switch (verify_type) {
-      case kAnyoneMayAdd: allowed = true; response.set_reason("added"); break;
+      case kAnyoneMayAdd: outcome = kVerifyAccepted; response.set_reason("added"); break;
       case kVerificationNeeded:
-        allowed = true;
+        outcome = kVerifyWaiting;
         other->verifications_from.insert(request.user_id());
         response.set_reason("waiting for confirmation");
         break;
       case kQuestionAsked:
-        allowed = request.verify_msg() == other->settings.answer;
-        response.set_reason(allowed ? "added" : "wrong answer");
+        outcome = request.verify_msg() == other->settings.answer ? kVerifyAccepted : kVerifyRefused;
+        response.set_reason(outcome == kVerifyAccepted ? "added" : "wrong answer");
         break;
       default: response.set_reason("takes no new friends"); break;
     }
-    if (allowed && verify_type != kVerificationNeeded) data.Befriend(request.user_id(), request.friend_id());
-    response.set_is_allow(allowed ? 1 : 0);
+    if (outcome == kVerifyAccepted) data.Befriend(request.user_id(), request.friend_id());
+    response.set_is_allow(outcome);
     return true;
   });
   if (!found) {
@@ -154,22 +156,22 @@ void AddFriendVerify(Exchange& exchange) {
     return;
   }
   exchange.Answer(response);
-  if (verify_type == kVerificationNeeded) {
+  if (response.is_allow() == kVerifyWaiting) {
     exchange.Push(request.friend_id(), vycmd::kAddFriendVerify, request);
-  } else if (response.is_allow() != 0) {
+  } else if (response.is_allow() == kVerifyAccepted) {
     exchange.Push(request.friend_id(), vycmd::kAddFriendNotify,
-                  FriendAdded(request.user_id(), request.friend_id(), verify_type));
+                  FriendDecided(request.friend_id(), request.user_id(), verify_type));
   }
 }
 
-// The other user's decision on a request that waited for it (result code 0: accepted).
+// The other user's decision on a request that waited for it; the requester hears of it.
 void AddFriendConfirm(Exchange& exchange) {
   tp::AddFriendConfirmRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
   const bool waiting = exchange.directory().With([&](DirectoryData& data) {
     UserEntry& me = SignedInUser(data, exchange);
     if (me.verifications_from.erase(request.friend_id()) == 0) return false;
-    if (request.result().code() == 0) data.Befriend(request.user_id(), request.friend_id());
+    if (request.result().code() == kFriendAccepted) data.Befriend(request.user_id(), request.friend_id());
     return true;
   });
   if (!waiting) {
@@ -178,8 +180,8 @@ void AddFriendConfirm(Exchange& exchange) {
   }
   exchange.AnswerStatus(kStatusOk);
   exchange.Push(request.friend_id(), vycmd::kAddFriendNotify,
-                FriendAdded(request.user_id(), request.friend_id(), kVerificationNeeded,
-                            request.result().code(), request.result().msg()));
+                FriendDecided(request.friend_id(), request.user_id(), kVerificationNeeded, request.result().code(),
+                              request.result().msg()));
 }
 
 void DeleteFriend(Exchange& exchange) {
