@@ -109,4 +109,107 @@ TEST_F(ImRoad, ASwallowedSendTimesOutOnce) {
   EXPECT_EQ(sent.count(), 1u);
 }
 
+
+// Adding a friend under each of Bob's verification settings, Alice asking: every flow ends in its
+// tips on both sides, and in a friendship kept by both exactly when it was granted.
+struct AddFriendFlow {
+  const char* name;
+  uint32_t bobTakes;     // Bob's verification setting on the server
+  bool bobConfirms;      // under a verification message: Bob's decision
+  const char* message;   // the verification message or the answer to Bob's question
+  bool befriended;
+};
+
+constexpr uint32_t kBobsQuestion = 7;
+const char* const kBobsAnswer = "green";
+
+class AddFriend : public ImRoad, public testing::WithParamInterface<AddFriendFlow> {};
+
+TEST_P(AddFriend, EndsInTheTipsOfBothSides) {
+  const AddFriendFlow& flow = GetParam();
+  service_.directory().With([&](devserver::DirectoryData& data) {
+    data.Unfriend(kAlice, kBob);
+    data.Find(kBob)->settings = devserver::FriendSettings{flow.bobTakes, kBobsQuestion, kBobsAnswer};
+  });
+  signInBoth();
+  SignalRecorder allowed(buddy_, &BuddyAgent::sig_allowTip);
+  SignalRecorder rejected(buddy_, &BuddyAgent::sig_rejectTip);
+  SignalRecorder identityAsked(buddy_, &BuddyAgent::sig_veryIdentityTip);
+  SignalRecorder questionAsked(buddy_, &BuddyAgent::sig_answerQuestionTip);
+  SignalRecorder waiting(buddy_, &BuddyAgent::sig_waitVerify);
+  SignalRecorder wrong(buddy_, &BuddyAgent::sig_answerWrong);
+  SignalRecorder rightAllowed(buddy_, &BuddyAgent::sig_answerRightAllowTip);
+  const auto askBob = [&](int type, int question) {
+    Vy_FriendVerificationRequest request;
+    request.userId = kAlice;
+    request.friendInfo.userId = kBob;
+    request.verifyType = type;
+    request.questionType = question;
+    request.verifyMsg = QString::fromUtf8(flow.message);
+    emit buddy_->sendFriendVerificationRequest(request);
+  };
+  const QString alice = QString::number(kAlice);
+
+  emit buddy_->addFriendRequest(Vy_AddFriendRequest{kAlice, kBob});
+  switch (flow.bobTakes) {
+    case devserver::kAnyoneMayAdd:
+      ASSERT_TRUE(allowed.waitFor());
+      ASSERT_TRUE(bobSays("tip allow " + alice));
+      break;
+    case devserver::kNobodyMayAdd: ASSERT_TRUE(rejected.waitFor()); break;
+    case devserver::kVerificationNeeded:
+      ASSERT_TRUE(identityAsked.waitFor());
+      askBob(1, -1);  // no question
+      ASSERT_TRUE(waiting.waitFor());
+      ASSERT_TRUE(bobSays(QString("tip reply-verify-identity %1 %2").arg(alice, flow.message)));
+      bobDoes(QString("confirm %1 %2").arg(alice).arg(flow.bobConfirms ? devserver::kFriendAccepted : 0));
+      ASSERT_TRUE(bobSays("result confirm 0 "));
+      if (flow.bobConfirms) {
+        ASSERT_TRUE(bobSays("tip confirm-allow " + alice));
+        ASSERT_TRUE(allowed.waitFor());
+      } else {
+        ASSERT_TRUE(rejected.waitFor());
+      }
+      break;
+    case devserver::kQuestionAsked:
+      ASSERT_TRUE(questionAsked.waitFor());
+      EXPECT_EQ(std::get<1>(questionAsked.last()), static_cast<int>(kBobsQuestion));
+      askBob(4, std::get<1>(questionAsked.last()));
+      if (flow.befriended) {
+        ASSERT_TRUE(rightAllowed.waitFor());
+        ASSERT_TRUE(bobSays("tip allow " + alice));
+      } else {
+        ASSERT_TRUE(wrong.waitFor());
+      }
+      break;
+    default: FAIL() << "no flow for setting " << flow.bobTakes;
+  }
+  for (SignalRecorder<Vy_FriendBaseInfoData>* tip : {&allowed, &rejected, &rightAllowed, &wrong}) {
+    if (tip->count()) {
+      EXPECT_EQ(std::get<0>(tip->last()).userId, kBob);
+    }
+  }
+
+  Vy_FriendBaseInfoData bob;
+  bool found = false;
+  buddy_->getFriendBaseInfo(kBob, bob, found);
+  EXPECT_EQ(found, flow.befriended);
+  EXPECT_EQ(found && bob.nickName == "Bob", flow.befriended);
+  // Bob's next list (the refresh after his tip, or this reload) shows whether he keeps Alice.
+  bobDoes("load");
+  ASSERT_TRUE(bobSays("friends "));
+  EXPECT_EQ(bobLine_.contains(alice + "/"), flow.befriended) << bobLine_.toStdString();
+  EXPECT_EQ(allowed.count() + rejected.count() + rightAllowed.count() + wrong.count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachVerifySetting, AddFriend,
+    testing::Values(AddFriendFlow{"Anyone", devserver::kAnyoneMayAdd, false, "", true},
+                    AddFriendFlow{"Nobody", devserver::kNobodyMayAdd, false, "", false},
+                    AddFriendFlow{"VerificationConfirmed", devserver::kVerificationNeeded, true, "it is me", true},
+                    AddFriendFlow{"VerificationRefused", devserver::kVerificationNeeded, false, "it is me", false},
+                    AddFriendFlow{"QuestionAnsweredRight", devserver::kQuestionAsked, false, kBobsAnswer, true},
+                    AddFriendFlow{"QuestionAnsweredWrong", devserver::kQuestionAsked, false, "red", false}),
+    [](const testing::TestParamInfo<AddFriendFlow>& flow) { return std::string(flow.param.name); });
+
 }  // namespace
