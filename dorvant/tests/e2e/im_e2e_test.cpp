@@ -3,13 +3,29 @@
 #include "im_road.h"
 
 #include "commands/command_table.h"
+#include "gearbin/file_path_mgr.h"
 #include "transport_harness.h"
+#include "voice_test_files.h"
 
 #include <gtest/gtest.h>
+
+#include <QtEndian>
 
 namespace {
 
 using namespace im_road;
+
+// The playing time of a PCM WAV file in milliseconds; -1 when it is none.
+int wavMilliseconds(const QString& path) {
+  const QByteArray wav = voicetest::readFile(path);
+  const int data = wav.indexOf("data", 12);
+  if (!wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE" || data < 0 || wav.size() < data + 8) return -1;
+  const auto* bytes = reinterpret_cast<const uchar*>(wav.constData());
+  const qint64 perSecond = qint64{qFromLittleEndian<quint32>(bytes + 24)} * qFromLittleEndian<quint16>(bytes + 22) *
+                           (qFromLittleEndian<quint16>(bytes + 34) / 8);
+  if (perSecond == 0) return -1;
+  return static_cast<int>(qint64{qFromLittleEndian<quint32>(bytes + data + 4)} * 1000 / perSecond);
+}
 
 TEST_F(ImRoad, TheLoadEndsWithOnlineFriendsAndAStateChangeArrivesAsAPush) {
   signInBoth();
@@ -91,6 +107,34 @@ TEST_F(ImRoad, TextAndPicturesTravelBothWays) {
   ASSERT_TRUE(received.open(QIODevice::ReadOnly)) << bobLine_.toStdString();
   EXPECT_EQ(received.readAll(), picture);
   EXPECT_TRUE(received.fileName().startsWith(QDir(home_.path()).filePath("bob-"))) << bobLine_.toStdString();
+}
+
+// A one-second recording each way: encoded and sent as its duration and net name, fetched and
+// decoded on the other side into a WAV of the sender's length inside the receiver's folders.
+TEST_F(ImRoad, VoicesTravelBothWays) {
+  signInBoth();
+  const QString recording = QDir(home_.path()).filePath("said.wav");
+  ASSERT_TRUE(voicetest::writeFile(recording, voicetest::wavFile({}, voicetest::sine(8000, 2))));
+  SignalRecorder sent(chat_, &ChatAgent::sig_onSendChatMessage);
+  SignalRecorder got(chat_, &ChatAgent::sig_recvMessage);
+
+  emit chat_->sendSound(toBob(VoiceMessage, recording, 1000));
+  ASSERT_TRUE(sent.waitFor());
+  EXPECT_EQ(std::get<0>(sent.last()).code, 0);
+  EXPECT_EQ(std::get<1>(sent.last()).content, recording);
+  ASSERT_TRUE(bobSays(QString("recv %1 %2 1000 ").arg(kAlice).arg(VoiceMessage)));
+  const QString bobHeard = bobLine_.section(' ', 4);
+  EXPECT_TRUE(bobHeard.startsWith(QDir(home_.path()).filePath("bob-"))) << bobLine_.toStdString();
+  EXPECT_EQ(wavMilliseconds(bobHeard), 1000) << bobLine_.toStdString();
+
+  bobDoes(QString("voice %1 1000 %2").arg(kAlice).arg(recording));
+  ASSERT_TRUE(bobSays(QString("sent 0 0 %1 %2").arg(VoiceMessage).arg(recording)));
+  ASSERT_TRUE(got.waitFor());
+  const Vy_RecvMsgData heard = std::get<0>(got.last());
+  EXPECT_EQ(heard.fromUserId, kBob);
+  EXPECT_EQ(heard.duration, 1000);
+  EXPECT_TRUE(heard.content.startsWith(FilePathMgr::instance()->getUserChatAudioPath())) << heard.content.toStdString();
+  EXPECT_EQ(wavMilliseconds(heard.content), 1000) << heard.content.toStdString();
 }
 
 // A send the server swallows times out on the client's own tick: one result, code 408.
