@@ -81,14 +81,15 @@ class Bench {
   }
 
   void run() {
-    vybench::CompareInterleaved("loading 100000 users in 2000 pages (per load)", 11, 1, [this](int) { load(); },
-                                [this](int) { rawLoad(); });
+    vybench::CompareInterleaved(
+        "loading 100000 users in 2000 pages (per load)", 11, 1, [this](int) { load(); }, [this](int) { rawLoad(); });
     load();
     rawLoad();
-    vybench::CompareInterleaved("one arrival and leave in a 100000-user store", 101, 1000,
-                                [this](int n) { presence(n); }, [this](int n) { rawPresence(n); });
-    vybench::CompareInterleaved("getAudiences of 100000 users", 101, 1000, [this](int n) { copies(n); },
-                                [this](int n) { rawCopies(n); });
+    vybench::CompareInterleaved(
+        "one arrival and leave in a 100000-user store", 101, 1000, [this](int n) { presence(n); },
+        [this](int n) { rawPresence(n); });
+    vybench::CompareInterleaved(
+        "getAudiences of 100000 users", 101, 1000, [this](int n) { copies(n); }, [this](int n) { rawCopies(n); });
   }
 
  private:

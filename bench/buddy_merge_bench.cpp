@@ -103,20 +103,22 @@ class Bench {
   }
 
   void run() {
-    vybench::CompareInterleaved("base-information merge of 2000 friends, answer in asked order", kRounds, 1,
-                                [this](int n) { mergeDetails(n, details_); },
-                                [this](int n) { hashDetails(n, details_); });
-    vybench::CompareInterleaved("base-information merge of 2000 friends, answer reversed", kRounds, 1,
-                                [this](int n) { mergeDetails(n, reversed_); },
-                                [this](int n) { hashDetails(n, reversed_); });
+    vybench::CompareInterleaved(
+        "base-information merge of 2000 friends, answer in asked order", kRounds, 1,
+        [this](int n) { mergeDetails(n, details_); }, [this](int n) { hashDetails(n, details_); });
+    vybench::CompareInterleaved(
+        "base-information merge of 2000 friends, answer reversed", kRounds, 1,
+        [this](int n) { mergeDetails(n, reversed_); }, [this](int n) { hashDetails(n, reversed_); });
     loadOnce();
     QList<Vy_FriendBaseInfoData> keptEntries = keptList();
-    vybench::CompareInterleaved("online-state merge of 2000 friends", kRounds, 1, [this](int n) { mergeStates(n); },
-                                [this, &keptEntries](int n) { hashStates(n, keptEntries); });
+    vybench::CompareInterleaved(
+        "online-state merge of 2000 friends", kRounds, 1, [this](int n) { mergeStates(n); },
+        [this, &keptEntries](int n) { hashStates(n, keptEntries); });
     QHash<quint64, Vy_FriendBaseInfoData> kept;
     for (const Vy_FriendBaseInfoData& entry : qAsConst(keptEntries)) kept.insert(entry.userId, entry);
-    vybench::CompareInterleaved("getFriendBaseInfo of each of 2000 friends (per look-up)", kRounds, kFriends,
-                                [this](int n) { lookUp(n); }, [this, &kept](int n) { probe(n, kept); });
+    vybench::CompareInterleaved(
+        "getFriendBaseInfo of each of 2000 friends (per look-up)", kRounds, kFriends, [this](int n) { lookUp(n); },
+        [this, &kept](int n) { probe(n, kept); });
   }
 
  private:

@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
     };
   };
 
-  vybench::CompareInterleaved("received message through proxy and hub", 200, 200,
-                              rounds(message, nullptr, false), rawRounds(message));
+  vybench::CompareInterleaved("received message through proxy and hub", 200, 200, rounds(message, nullptr, false),
+                              rawRounds(message));
   vybench::CompareInterleaved("2000-friend list through proxy and hub", 60, 4,
                               rounds(friends, &IMCallBackProxy::RecvMsg_GetFriendBaseInfoListResponse, true),
                               rawRounds(friends));

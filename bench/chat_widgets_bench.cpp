@@ -5,6 +5,7 @@
 // - the rich input holding a 1 MB paste and 20 animated emoticons, UI-thread CPU time per
 //   second of running, against a plain QTextEdit with the same text and still pictures;
 // - opening a 6000 x 4000 JPEG in the viewer, against decoding it with QImageReader.
+#include <time.h>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -17,7 +18,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <memory>
-#include <time.h>
 #include <vector>
 
 #include "interleaved.h"
@@ -89,7 +89,8 @@ QString photo() {
   ground.setColorAt(1, QColor(250, 210, 150));
   painter.fillRect(image.rect(), ground);
   painter.end();
-  const QString path = QDir::temp().filePath(QStringLiteral("kitvel-bench-%1.jpg").arg(QCoreApplication::applicationPid()));
+  const QString path =
+      QDir::temp().filePath(QStringLiteral("kitvel-bench-%1.jpg").arg(QCoreApplication::applicationPid()));
   image.save(path, "JPEG", 90);
   return path;
 }
@@ -100,16 +101,22 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
 
-  vybench::CompareInterleaved("1 emoticon popup, built and painted", 20, 3, [](int n) {
-    for (int i = 0; i < n; ++i) popups(1);
-  }, [](int n) {
-    for (int i = 0; i < n; ++i) labelGrids(1);
-  });
-  vybench::CompareInterleaved("20 emoticon popups, built and painted", 5, 1, [](int n) {
-    for (int i = 0; i < n; ++i) popups(20);
-  }, [](int n) {
-    for (int i = 0; i < n; ++i) labelGrids(20);
-  });
+  vybench::CompareInterleaved(
+      "1 emoticon popup, built and painted", 20, 3,
+      [](int n) {
+        for (int i = 0; i < n; ++i) popups(1);
+      },
+      [](int n) {
+        for (int i = 0; i < n; ++i) labelGrids(1);
+      });
+  vybench::CompareInterleaved(
+      "20 emoticon popups, built and painted", 5, 1,
+      [](int n) {
+        for (int i = 0; i < n; ++i) popups(20);
+      },
+      [](int n) {
+        for (int i = 0; i < n; ++i) labelGrids(20);
+      });
 
   // Each round makes the input afresh and measures one second of its running; five rounds make
   // the 5 s of each side.
@@ -136,20 +143,24 @@ int main(int argc, char** argv) {
   }
   const vybench::Percentiles a = vybench::Summarise(ours);
   const vybench::Percentiles b = vybench::Summarise(theirs);
-  std::printf("rich input with 1 MB and 20 animated emoticons, UI-thread CPU ms per second: p50 %.1f p99 %.1f; "
-              "plain QTextEdit with still pictures p50 %.1f p99 %.1f; ratio p50 %.2f\n",
-              a.p50, a.p99, b.p50, b.p99, b.p50 > 0 ? a.p50 / b.p50 : 0.0);
+  std::printf(
+      "rich input with 1 MB and 20 animated emoticons, UI-thread CPU ms per second: p50 %.1f p99 %.1f; "
+      "plain QTextEdit with still pictures p50 %.1f p99 %.1f; ratio p50 %.2f\n",
+      a.p50, a.p99, b.p50, b.p99, b.p50 > 0 ? a.p50 / b.p50 : 0.0);
 
   const QString path = photo();
-  vybench::CompareInterleaved("opening a 6000x4000 JPEG", 10, 1, [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      ScalePicWidget* viewer = ScalePicWidget::instance();
-      viewer->setPic(path);
-      delete viewer;
-    }
-  }, [&](int n) {
-    for (int i = 0; i < n; ++i) QImageReader(path).read();
-  });
+  vybench::CompareInterleaved(
+      "opening a 6000x4000 JPEG", 10, 1,
+      [&](int n) {
+        for (int i = 0; i < n; ++i) {
+          ScalePicWidget* viewer = ScalePicWidget::instance();
+          viewer->setPic(path);
+          delete viewer;
+        }
+      },
+      [&](int n) {
+        for (int i = 0; i < n; ++i) QImageReader(path).read();
+      });
   QFile::remove(path);
   return 0;
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
-#include "interleaved.h"
 #include "common/frame_sender.h"
 #include "im_callback/im_callback.h"
+#include "interleaved.h"
 #include "redpack.pb.h"
 #include "roomserver.pb.h"
 #include "user_management_service.pb.h"
@@ -25,9 +25,7 @@ class SilentHost final : public IKorvoCallBackNotify {};
 
 class SilentSender final : public talvik::FrameSender {
  public:
-  uint32_t Send(talvik::FrameRoute, uint16_t, const std::string&, uint8_t, uint32_t cseq) override {
-    return cseq;
-  }
+  uint32_t Send(talvik::FrameRoute, uint16_t, const std::string&, uint8_t, uint32_t cseq) override { return cseq; }
 };
 
 std::string Push(uint32_t message_type, const std::string& message) {
@@ -128,8 +126,8 @@ void DeliverGroupPushes(benchmark::State& state) {
     }
   };
   for (auto _ : state) {
-    vybench::CompareInterleaved("group pushes (8 kinds) delivered vs raw outer+inner parse, per round of 8",
-                                200, 200, dispatch, parse);
+    vybench::CompareInterleaved("group pushes (8 kinds) delivered vs raw outer+inner parse, per round of 8", 200, 200,
+                                dispatch, parse);
   }
 }
 BENCHMARK(DeliverGroupPushes)->Iterations(1);

@@ -81,8 +81,8 @@ double secondsOf(const std::function<bool()>& run, const char* name) {
 
 void report(const char* name, const std::vector<double>& samples, double baselineP50) {
   const vybench::Percentiles p = vybench::Summarise(samples);
-  std::printf("%-26s p50 %.3f s (%.0f MiB/s), p99 %.3f s; ratio to raw GET p50 %.2f\n", name, p.p50,
-              200.0 / p.p50, p.p99, p.p50 / baselineP50);
+  std::printf("%-26s p50 %.3f s (%.0f MiB/s), p99 %.3f s; ratio to raw GET p50 %.2f\n", name, p.p50, 200.0 / p.p50,
+              p.p99, p.p50 / baselineP50);
 }
 
 }  // namespace
@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
   QNetworkAccessManager manager;
   std::vector<double> hall, raw, curl;
   for (int round = 0; round < kRounds; ++round) {
-    hall.push_back(secondsOf([&] { return hallDownload(&manager, QString::fromStdString(url), QString::fromStdString(folder)); },
-                             "HttpDownLoad"));
+    hall.push_back(
+        secondsOf([&] { return hallDownload(&manager, QString::fromStdString(url), QString::fromStdString(folder)); },
+                  "HttpDownLoad"));
     std::remove(target.c_str());
     raw.push_back(secondsOf([&] { return rawGet(port, "/image/big.bin", target); }, "raw GET"));
     std::remove(target.c_str());

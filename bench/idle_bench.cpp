@@ -76,7 +76,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double idle = ShareOfOneCore([&] { std::this_thread::sleep_for(std::chrono::seconds(seconds)); });
-  std::printf("idle signed-in client over %d s: %.3f %% of one core; raw poll baseline %.3f %%\n", seconds,
-              idle, raw);
+  std::printf("idle signed-in client over %d s: %.3f %% of one core; raw poll baseline %.3f %%\n", seconds, idle, raw);
   return 0;
 }

@@ -24,8 +24,7 @@ inline Percentiles Summarise(std::vector<double> samples) {
 // Runs rounds of each side, one after the other; a round runs `operations` operations and its
 // time per operation in nanoseconds is one sample. Prints both sides, the ratio of p50 times
 // (ours over the baseline's) and the speed as a fraction of the baseline's (its inverse).
-inline void CompareInterleaved(const char* name, int rounds, int operations,
-                               const std::function<void(int)>& candidate,
+inline void CompareInterleaved(const char* name, int rounds, int operations, const std::function<void(int)>& candidate,
                                const std::function<void(int)>& baseline) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> ours, theirs;
@@ -40,9 +39,10 @@ inline void CompareInterleaved(const char* name, int rounds, int operations,
   }
   const Percentiles a = Summarise(ours);
   const Percentiles b = Summarise(theirs);
-  std::printf("%s: %.0f ops/s (p50 %.0f ns, p99 %.0f ns); baseline %.0f ops/s (p50 %.0f ns, p99 %.0f ns); "
-              "ratio p50 %.2f; speed %.2fx of the baseline\n",
-              name, 1e9 / a.p50, a.p50, a.p99, 1e9 / b.p50, b.p50, b.p99, a.p50 / b.p50, b.p50 / a.p50);
+  std::printf(
+      "%s: %.0f ops/s (p50 %.0f ns, p99 %.0f ns); baseline %.0f ops/s (p50 %.0f ns, p99 %.0f ns); "
+      "ratio p50 %.2f; speed %.2fx of the baseline\n",
+      name, 1e9 / a.p50, a.p50, a.p99, 1e9 / b.p50, b.p50, b.p99, a.p50 / b.p50, b.p50 / a.p50);
 }
 
 }  // namespace vybench

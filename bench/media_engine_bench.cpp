@@ -68,8 +68,8 @@ class CountingTarget {
                       int64_t) {
     auto* self = static_cast<CountingTarget*>(ctx);
     avgate::CameraStamp stamp;
-    const bool stamped = avgate::ReadStamp([&](int x, int y) { return int(planes[0][y * linesizes[0] + x]); }, width,
-                                           height, &stamp);
+    const bool stamped =
+        avgate::ReadStamp([&](int x, int y) { return int(planes[0][y * linesizes[0] + x]); }, width, height, &stamp);
     const int64_t now = WallMillis();
     std::lock_guard<std::mutex> hold(self->lock_);
     ++self->presented_;
@@ -109,8 +109,8 @@ class RawCodecLoop {
     const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
     decoder_ = avcodec_alloc_context3(h264);
     avcodec_open2(decoder_, h264, nullptr);
-    sws_ = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUYV422, kWidth, kHeight, AV_PIX_FMT_YUV420P, SWS_POINT,
-                          nullptr, nullptr, nullptr);
+    sws_ = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUYV422, kWidth, kHeight, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr,
+                          nullptr, nullptr);
     yuv_ = av_frame_alloc();
     yuv_->format = AV_PIX_FMT_YUV420P;
     yuv_->width = kWidth;
@@ -181,8 +181,8 @@ int main() {
   CountingTarget window;
   int flags = 3;
   Vy_Player* player = Vy_playerCreate(kAnchor, &flags, window.target(), nullptr, nullptr, "bench-speaker");
-  if (!player || Vy_playerStart(player) != 0 || Vy_playerStartAudio(player) != 0 ||
-      Vy_playerStartVideo(player) != 0 || !window.WaitFor(kFps)) {
+  if (!player || Vy_playerStart(player) != 0 || Vy_playerStartAudio(player) != 0 || Vy_playerStartVideo(player) != 0 ||
+      !window.WaitFor(kFps)) {
     std::fprintf(stderr, "the player shows no pictures\n");
     return 1;
   }
@@ -211,9 +211,10 @@ int main() {
     std::printf("glass-to-glass latency: no stamped picture read back\n");
   } else {
     const vybench::Percentiles l = vybench::Summarise(latencies);
-    std::printf("glass-to-glass latency over %zu pictures: p50 %.0f ms, p99 %.0f ms; floor %.1f ms "
-                "(raw encode + decode p50 %.1f ms + %.0f ms buffer threshold)\n",
-                latencies.size(), l.p50, l.p99, floor_ms, floor_ms - kBufferThresholdMs, kBufferThresholdMs);
+    std::printf(
+        "glass-to-glass latency over %zu pictures: p50 %.0f ms, p99 %.0f ms; floor %.1f ms "
+        "(raw encode + decode p50 %.1f ms + %.0f ms buffer threshold)\n",
+        latencies.size(), l.p50, l.p99, floor_ms, floor_ms - kBufferThresholdMs, kBufferThresholdMs);
   }
 
   Vy_playerStopVideo(player);

@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   Receiver receiver;
   receiver.moveToThread(&agentThread);
   // Both sides end on the agent thread: the agent's own signal directly, the bare one queued.
-  QObject::connect(&room, &RoomAgent::sig_onNotifyFrozenChannel, &receiver,
-                   [&receiver](const QVariant&, int, const QString&) { receiver.arrived(); }, Qt::DirectConnection);
+  QObject::connect(
+      &room, &RoomAgent::sig_onNotifyFrozenChannel, &receiver,
+      [&receiver](const QVariant&, int, const QString&) { receiver.arrived(); }, Qt::DirectConnection);
   BareSender bare;
   QObject::connect(&bare, &BareSender::pushed, &receiver,
                    [&receiver](const QVariant&, int, const QString&) { receiver.arrived(); });

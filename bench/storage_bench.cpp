@@ -33,7 +33,6 @@ constexpr int kInsertBatch = 1000;
 constexpr int kLongConversation = 100000;
 constexpr int kPageSize = 10;
 
-
 // Answers arrive on the database thread; the benchmark waits for them here.
 class WaitingHandler : public IDbHandler {
  public:
@@ -179,7 +178,8 @@ void historyBurst(Stores& s) {
   vybench::CompareInterleaved(
       "history burst of 1000 messages vs one raw transaction", 30, kInsertBatch,
       [&](int rows) {
-        for (int i = 0; i < rows; ++i) DBManager::instance()->insertChatMsg(kFriendId, "Friend", true, 0, kContent, now);
+        for (int i = 0; i < rows; ++i)
+          DBManager::instance()->insertChatMsg(kFriendId, "Friend", true, 0, kContent, now);
         s.settle();
       },
       [&](int rows) {
@@ -209,23 +209,19 @@ void newestPage(Stores& s) {
       if (s.handler.pageRows != kPageSize) std::abort();
     }
   };
-  vybench::CompareInterleaved(
-      "newest page of 10 vs a raw index seek from the newest row", 200, 20,
-      ourNewestPages,
-      [&](int pages) {
-        for (int i = 0; i < pages; ++i)
-          if (s.raw->readNewest() != kPageSize) std::abort();
-      });
+  vybench::CompareInterleaved("newest page of 10 vs a raw index seek from the newest row", 200, 20, ourNewestPages,
+                              [&](int pages) {
+                                for (int i = 0; i < pages; ++i)
+                                  if (s.raw->readNewest() != kPageSize) std::abort();
+                              });
   // Most of a page's time is making its records: each stored local time is converted, and
   // the C library looks at the time zone file at every conversion. This baseline does that
   // work too, so the ratio shows what the store adds around it.
-  vybench::CompareInterleaved(
-      "newest page of 10 vs the raw seek making the same records", 200, 20,
-      ourNewestPages,
-      [&](int pages) {
-        for (int i = 0; i < pages; ++i)
-          if (s.raw->readNewestRecords() != kPageSize) std::abort();
-      });
+  vybench::CompareInterleaved("newest page of 10 vs the raw seek making the same records", 200, 20, ourNewestPages,
+                              [&](int pages) {
+                                for (int i = 0; i < pages; ++i)
+                                  if (s.raw->readNewestRecords() != kPageSize) std::abort();
+                              });
 }
 
 }  // namespace

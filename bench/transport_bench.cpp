@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "interleaved.h"
 #include "commands/command_table.h"
+#include "interleaved.h"
 #include "peer/loopback_peer.h"
 #include "transport/agent_mgr.h"
 #include "transport/agent_mq.h"

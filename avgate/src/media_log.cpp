@@ -21,13 +21,13 @@ constexpr size_t kEntryBuffer = 2048;
 size_t FormatEntry(const char* message, char* entry) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const int millis = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  const int millis =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   std::tm local{};
   localtime_r(&seconds, &local);
-  const int written = std::snprintf(entry, kEntryBuffer, "%4d/%02d/%02d %02d:%02d:%02d.%03d %s",
-                                    local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                    local.tm_min, local.tm_sec, millis, message);
+  const int written =
+      std::snprintf(entry, kEntryBuffer, "%4d/%02d/%02d %02d:%02d:%02d.%03d %s", local.tm_year + 1900, local.tm_mon + 1,
+                    local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis, message);
   if (written < 0) return 0;
   return static_cast<size_t>(written) < kEntryBuffer ? static_cast<size_t>(written) : kEntryBuffer - 1;
 }
@@ -72,8 +72,7 @@ void MediaLog::Append(const char* entry, size_t size) {
   if (fd < 0 && errno == ENOENT && vy::MakePrivateFolder(folder_)) fd = ::open(path_.c_str(), flags, 0600);
   if (fd < 0) return;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) + size > rotate_at_bytes_ &&
-      info.st_size > 0) {
+  if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) + size > rotate_at_bytes_ && info.st_size > 0) {
     ::close(fd);
     const std::string older = path_ + ".1";
     ::rename(path_.c_str(), older.c_str());
@@ -104,10 +103,8 @@ void MediaLog::FfmpegLineV(int ffmpeg_level, const char* format, va_list args) {
     case kLevelPanic:
     case kLevelFatal:
     case kLevelError:
-    case kLevelDebug:
-      break;
-    default:
-      return;
+    case kLevelDebug: break;
+    default: return;
   }
   char message[kMessageBuffer];
   std::vsnprintf(message, sizeof message, format, args);

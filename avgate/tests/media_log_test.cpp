@@ -77,11 +77,19 @@ TEST_F(MediaLogTest, OwnLinesFollowTheLevel) {
     std::vector<std::string> written;
   };
   const std::vector<Case> cases = {
-      {kLogDebug, 0, {}},           {kLogDebug, 32, {}},          {kLogDebug, 48, {"m 1\n"}},
-      {kLogInfo, 0, {}},            {kLogInfo, 32, {"m 1\n"}},    {kLogInfo, 48, {"m 1\n"}},
-      {kLogError, 0, {"m 1\n"}},    {kLogError, 32, {"m 1\n"}},   {kLogError, 48, {"m 1\n"}},
-      {kLogTrace, 0, {"m 1\n", "\r\n"}}, {kLogTrace, 32, {"m 1\n", "\r\n"}},
-      {kLogTrace, 48, {"m 1\n", "\r\n"}}, {7, 0, {"m 1\n"}},
+      {kLogDebug, 0, {}},
+      {kLogDebug, 32, {}},
+      {kLogDebug, 48, {"m 1\n"}},
+      {kLogInfo, 0, {}},
+      {kLogInfo, 32, {"m 1\n"}},
+      {kLogInfo, 48, {"m 1\n"}},
+      {kLogError, 0, {"m 1\n"}},
+      {kLogError, 32, {"m 1\n"}},
+      {kLogError, 48, {"m 1\n"}},
+      {kLogTrace, 0, {"m 1\n", "\r\n"}},
+      {kLogTrace, 32, {"m 1\n", "\r\n"}},
+      {kLogTrace, 48, {"m 1\n", "\r\n"}},
+      {7, 0, {"m 1\n"}},
   };
   for (const Case& c : cases) {
     ::unlink(log_.path().c_str());
@@ -114,7 +122,7 @@ TEST_F(MediaLogTest, NetworkLinesFollowTheLevelAndDropUnknownKinds) {
     int level;
     bool written;
   };
-  const std::vector<Case> cases = {{0, 32, false}, {0, 48, true},  {1, 0, false}, {1, 32, true},
+  const std::vector<Case> cases = {{0, 32, false}, {0, 48, true},  {1, 0, false},  {1, 32, true},
                                    {2, 0, true},   {3, 48, false}, {-1, 48, false}};
   for (const Case& c : cases) {
     ::unlink(log_.path().c_str());

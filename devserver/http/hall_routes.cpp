@@ -30,7 +30,8 @@ const char* kDefaultHistory =
 // schemes and one to another host, as a service page carries them.
 std::string hallPage(const std::string& heading) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
-         "</title></head><body style=\"font-family: sans-serif; margin: 24px\"><h2>" + heading + "</h2><ul>"
+         "</title></head><body style=\"font-family: sans-serif; margin: 24px\"><h2>" + heading +
+         "</h2><ul>"
          "<li><a id=\"channel\" href=\"/room/801\">Demo room 801</a></li>"
          "<li><a id=\"plain\" href=\"/hall/more\">More rooms</a></li>"
          "<li><a id=\"file\" href=\"file:///etc/passwd\">A local file</a></li>"
@@ -59,8 +60,8 @@ const char kIconSelected[] =
     "\xa9\xee\x65\xaa\x47\x0a\x75\x93\x0d\xd5\x13\x36\x4d\xb2\x1e\xd5\x0b\x07\x9a\x14\x5f\x83\x0e\x00"
     "\x00\xe4\x4a\x1c\xca\xf6\xa8\xdd\xfd\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
-const char* const kDemoCategories[][2] = {{"娱乐表演", "show"}, {"动听电台", "radio"}, {"官方活动", "events"},
-                                          {"Vy会员", "members"}, {"我的Vy", "mine"}, {"排行榜", "ranking"}};
+const char* const kDemoCategories[][2] = {{"娱乐表演", "show"},  {"动听电台", "radio"}, {"官方活动", "events"},
+                                          {"Vy会员", "members"}, {"我的Vy", "mine"},    {"排行榜", "ranking"}};
 
 // RFC 7231 date, built by hand so that the process's locale cannot change it.
 std::string httpDate(long long seconds) {
@@ -253,14 +254,14 @@ void HttpStandIn::serveImage(const httplib::Request& req, httplib::Response& res
     return cut < 0 || from + count < cut;
   };
   if (switches.noContentLength) {
-    res.set_chunked_content_provider(
-        "application/octet-stream", [write, length](std::size_t offset, httplib::DataSink& sink) {
-          const long long from = static_cast<long long>(offset);
-          const long long count = std::min<long long>(length - from, 64 * 1024);
-          if (!write(from, count, sink)) return false;
-          if (from + count >= length) sink.done();
-          return true;
-        });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [write, length](std::size_t offset, httplib::DataSink& sink) {
+                                       const long long from = static_cast<long long>(offset);
+                                       const long long count = std::min<long long>(length - from, 64 * 1024);
+                                       if (!write(from, count, sink)) return false;
+                                       if (from + count >= length) sink.done();
+                                       return true;
+                                     });
   } else {
     res.set_content_provider(static_cast<std::size_t>(length), "application/octet-stream",
                              [write](std::size_t offset, std::size_t count, httplib::DataSink& sink) {

@@ -234,17 +234,16 @@ void HttpStandIn::installRoutes() {
   s.Get("/live/index/city", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;
     const std::uint64_t province = numberParam(req, "province");
-    res.set_content(province == 0 ? ok(",\"list\":[{\"id\":11,\"name\":\"北京\"},{\"id\":44,\"name\":\"广东\"}]")
-                                  : ok(",\"list\":[{\"id\":" + std::to_string(province * 100 + 1) +
-                                       ",\"name\":\"City 1\"}]"),
+    res.set_content(province == 0
+                        ? ok(",\"list\":[{\"id\":11,\"name\":\"北京\"},{\"id\":44,\"name\":\"广东\"}]")
+                        : ok(",\"list\":[{\"id\":" + std::to_string(province * 100 + 1) + ",\"name\":\"City 1\"}]"),
                     kJson);
   });
   s.Get("/live/channel/my", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;
     const std::string owner = std::to_string(numberParam(req, "userid"));
     res.set_content(ok(",\"list\":[{\"channelid\":\"8000000001\",\"shortid\":\"801\",\"name\":\"Room of " + owner +
-                       "\",\"headpic\":\"r1.png\",\"owner\":" + jsonString(owner) +
-                       ",\"online\":12,\"live\":1}]"),
+                       "\",\"headpic\":\"r1.png\",\"owner\":" + jsonString(owner) + ",\"online\":12,\"live\":1}]"),
                     kJson);
   });
   s.Get("/live/anchor/follows", [this](const httplib::Request&, httplib::Response& res) {
@@ -288,8 +287,7 @@ void HttpStandIn::installRoutes() {
       res.status = 400;
       return;
     }
-    res.set_content(ok(",\"url\":" + jsonString(storeUpload("group.png", req.get_file_value("file").content))),
-                    kJson);
+    res.set_content(ok(",\"url\":" + jsonString(storeUpload("group.png", req.get_file_value("file").content))), kJson);
   });
 }
 

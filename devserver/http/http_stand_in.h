@@ -43,7 +43,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+}  // namespace httplib
 
 namespace devserver {
 
@@ -54,13 +54,13 @@ enum class HallDocument { ChannelLabels, ChannelHistory };
 
 // How one picture of the image host is served; the default is a well-behaved server.
 struct ImageSwitches {
-  bool ignoreRange = false;     // answer 200 with the whole file to a Range request
-  bool noContentLength = false; // chunked, so neither HEAD nor GET names the size
+  bool ignoreRange = false;      // answer 200 with the whole file to a Range request
+  bool noContentLength = false;  // chunked, so neither HEAD nor GET names the size
   bool noLastModified = false;
-  long long cutAfter = -1;      // drop the connection after this many body bytes of an answer
-  std::string redirectTo;       // answer 302 with this Location
+  long long cutAfter = -1;  // drop the connection after this many body bytes of an answer
+  std::string redirectTo;   // answer 302 with this Location
   bool notFound = false;
-  bool hang = false;            // no answer until releaseHung() or stop()
+  bool hang = false;  // no answer until releaseHung() or stop()
 };
 
 enum class Failure {

@@ -39,9 +39,8 @@ void HttpStandIn::installRoomRoutes() {
     res.set_content(ok(",\"list\":[" + channelRow(id, "Room " + id) + "]"), kJson);
   });
   s.Get("/live/channel/videoBg", answer(ok(",\"list\":[\"bg1.jpg\",\"bg2.jpg\"]")));
-  s.Get("/live/Fixed/giftCar",
-        answer(ok(",\"list\":[{\"id\":1,\"name\":\"{\\\"name\\\":\\\"Rose\\\"}\"},"
-                  "{\"id\":2,\"name\":\"{\\\"name\\\":\\\"Cake\\\"}\"}]")));
+  s.Get("/live/Fixed/giftCar", answer(ok(",\"list\":[{\"id\":1,\"name\":\"{\\\"name\\\":\\\"Rose\\\"}\"},"
+                                         "{\"id\":2,\"name\":\"{\\\"name\\\":\\\"Cake\\\"}\"}]")));
   s.Get("/live/channel/favs", answer(ok(",\"list\":[" + channelRow("20001", "Alice's stage") + "]")));
   s.Get("/live/Indexroom/searchchannenl_info", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::RoomData, res)) return;

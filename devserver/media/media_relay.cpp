@@ -225,9 +225,7 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
         session.rooms.insert(first);
       }
       break;
-    case kMediaCloseRoom:
-      session.rooms.erase(first);
-      break;
+    case kMediaCloseRoom: session.rooms.erase(first); break;
     case kMediaRegisterConfig:
       if (frame.payload.size() < 5) {
         status = -1;
@@ -257,20 +255,12 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
       }
       break;
     }
-    case kMediaOpenStream:
-      session.subscriptions[first];
-      break;
-    case kMediaCloseStream:
-      session.subscriptions.erase(first);
-      break;
+    case kMediaOpenStream: session.subscriptions[first]; break;
+    case kMediaCloseStream: session.subscriptions.erase(first); break;
     case kMediaOpenAudio:
-    case kMediaCloseAudio:
-      session.subscriptions[first].first = frame.type == kMediaOpenAudio;
-      break;
+    case kMediaCloseAudio: session.subscriptions[first].first = frame.type == kMediaOpenAudio; break;
     case kMediaOpenVideo:
-    case kMediaCloseVideo:
-      session.subscriptions[first].second = frame.type == kMediaOpenVideo;
-      break;
+    case kMediaCloseVideo: session.subscriptions[first].second = frame.type == kMediaOpenVideo; break;
     case kMediaGroupAction: {
       if (!has_second || first > 3) {
         status = -1;
@@ -281,8 +271,7 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
       DeliverToRoom(session, group);
       break;
     }
-    default:
-      status = -1;
+    default: status = -1;
   }
   if (sessions_.count(id)) Answer(session, serial, status, body);
 }
@@ -348,8 +337,8 @@ void MediaRelay::Answer(Session& to, uint32_t serial, int32_t status, const std:
 
 void MediaRelay::Deliver(Session& to, uint8_t type, std::string payload) {
   MediaCounters& counters = counters_[to.uid];
-  if (drop_percent_ > 0 && (delivery_count_++ * static_cast<uint64_t>(drop_percent_)) % 100 <
-                               static_cast<uint64_t>(drop_percent_)) {
+  if (drop_percent_ > 0 &&
+      (delivery_count_++ * static_cast<uint64_t>(drop_percent_)) % 100 < static_cast<uint64_t>(drop_percent_)) {
     counters.dropped++;
     return;
   }

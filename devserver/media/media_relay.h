@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,11 +29,11 @@
 namespace devserver {
 
 struct MediaCounters {
-  uint64_t packets_in = 0;   // uploads received from the user
+  uint64_t packets_in = 0;  // uploads received from the user
   uint64_t bytes_in = 0;
   uint64_t packets_out = 0;  // data and group data delivered to the user
   uint64_t bytes_out = 0;
-  uint64_t dropped = 0;      // deliveries to the user lost to the drop switch
+  uint64_t dropped = 0;  // deliveries to the user lost to the drop switch
 };
 
 class MediaRelay {

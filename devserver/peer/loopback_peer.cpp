@@ -36,8 +36,8 @@ LoopbackPeer::~LoopbackPeer() {
 
 std::string LoopbackPeer::address() const { return "127.0.0.1_" + std::to_string(port_); }
 
-void LoopbackPeer::SetReply(uint16_t cmd, Reply reply, std::chrono::milliseconds delay,
-                            std::string body, uint16_t status) {
+void LoopbackPeer::SetReply(uint16_t cmd, Reply reply, std::chrono::milliseconds delay, std::string body,
+                            uint16_t status) {
   std::lock_guard<std::mutex> lock(lock_);
   policies_[cmd] = Policy{reply, delay, std::move(body), status};
 }
@@ -171,8 +171,7 @@ void LoopbackPeer::Loop() {
     }
     const auto due_now = Clock::now();
     std::vector<Delayed> due;
-    auto split = std::partition(delayed_.begin(), delayed_.end(),
-                                [&](const Delayed& d) { return d.due > due_now; });
+    auto split = std::partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.due > due_now; });
     due.assign(split, delayed_.end());
     delayed_.erase(split, delayed_.end());
     for (const Delayed& d : due) WriteNewest(d.bytes);

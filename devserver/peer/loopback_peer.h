@@ -41,8 +41,8 @@ class LoopbackPeer {
 
   // How requests (mode 1) of a command are treated; the default is an immediate answer
   // (mode 2, the request's cmd and cseq, status 200, empty body).
-  void SetReply(uint16_t cmd, Reply reply, std::chrono::milliseconds delay = {},
-                std::string body = {}, uint16_t status = 200);
+  void SetReply(uint16_t cmd, Reply reply, std::chrono::milliseconds delay = {}, std::string body = {},
+                uint16_t status = 200);
   // Every later write leaves one byte at a time, a millisecond apart.
   void SetSplitWrites(bool split);
   // Stops or resumes reading from the connections.

@@ -46,8 +46,7 @@ std::optional<WireFrame> WireFrameReader::Next() {
     error_ = "bad version";
   } else if (stream_[h + 3] != 0 || stream_[h + 9] != 0 || LittleEndian(stream_, h + 20, 4) != 0) {
     error_ = "reserved bytes not zero";
-  } else if (const uint8_t mode = static_cast<uint8_t>(stream_[h + 8]);
-             mode != 1 && mode != 2 && mode != 9) {
+  } else if (const uint8_t mode = static_cast<uint8_t>(stream_[h + 8]); mode != 1 && mode != 2 && mode != 9) {
     error_ = "bad mode " + std::to_string(mode);
   } else if (LittleEndian(stream_, h + 4, 4) > kMaxBody) {
     error_ = "body too large";

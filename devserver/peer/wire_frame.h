@@ -22,8 +22,7 @@ constexpr size_t kWireHeaderBytes = 24;
 
 // Header (magic "KO", version 1, reserved bytes zero, little-endian fields) and body.
 // len_override, when set, is written in place of the body's length.
-std::string EncodeWireFrame(const WireFrame& frame,
-                            std::optional<uint32_t> len_override = std::nullopt);
+std::string EncodeWireFrame(const WireFrame& frame, std::optional<uint32_t> len_override = std::nullopt);
 
 // Cuts frames out of a byte stream. After the first broken header it stops for good.
 class WireFrameReader {

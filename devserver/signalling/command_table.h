@@ -56,8 +56,7 @@ class Exchange {
   void AnswerOrStatus(uint16_t status, const google::protobuf::MessageLite& body);
   // A request of the server to every connection of user on this server. Returns the sequence
   // number it carries, 0 when the user has no connection here.
-  uint32_t Push(uint64_t user_id, uint16_t cmd, const google::protobuf::MessageLite& body,
-                uint8_t mode = kModeRequest);
+  uint32_t Push(uint64_t user_id, uint16_t cmd, const google::protobuf::MessageLite& body, uint8_t mode = kModeRequest);
 
  private:
   void Reply(std::string body, uint16_t status);

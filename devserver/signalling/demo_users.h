@@ -19,12 +19,12 @@ struct DemoUser {
   uint32_t verify_type;  // how others become the user's friends
 };
 
-inline constexpr DemoUser kDemoAlice{
-    10001, 880001, "alice", "alice123", "7abdccbea8473767e91378e37850d296", "Alice", kAnyoneMayAdd};
+inline constexpr DemoUser kDemoAlice{10001,   880001,       "alice", "alice123", "7abdccbea8473767e91378e37850d296",
+                                     "Alice", kAnyoneMayAdd};
 inline constexpr DemoUser kDemoBob{
     10002, 880002, "bob", "bob123", "2acba7f51acfd4fd5102ad090fc612ee", "Bob", kVerificationNeeded};
-inline constexpr DemoUser kDemoCarol{
-    10003, 880003, "carol", "carol123", "35d9b8a73dad4919a46dfed32701f481", "Carol", kAnyoneMayAdd};
+inline constexpr DemoUser kDemoCarol{10003,   880003,       "carol", "carol123", "35d9b8a73dad4919a46dfed32701f481",
+                                     "Carol", kAnyoneMayAdd};
 inline constexpr DemoUser kDemoUsers[] = {kDemoAlice, kDemoBob, kDemoCarol};
 
 // The user's profile: number, account, digest, nick name and the sign "Hello from <nick name>".

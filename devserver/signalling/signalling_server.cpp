@@ -80,9 +80,8 @@ std::vector<ReceivedFrame> SignallingServer::frames() {
 bool SignallingServer::WaitFor(const std::function<bool(const ReceivedFrame&)>& match, size_t count,
                                std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(lock_);
-  return changed_.wait_for(lock, limit, [&] {
-    return static_cast<size_t>(std::count_if(frames_.begin(), frames_.end(), match)) >= count;
-  });
+  return changed_.wait_for(
+      lock, limit, [&] { return static_cast<size_t>(std::count_if(frames_.begin(), frames_.end(), match)) >= count; });
 }
 
 size_t SignallingServer::open_connections() {
@@ -149,8 +148,8 @@ void SignallingServer::AcceptOne() {
 }
 
 SignallingServer::Connection* SignallingServer::FindConnection(int fd) {
-  const auto it = std::find_if(connections_.begin(), connections_.end(),
-                               [fd](const Connection& c) { return c.fd == fd; });
+  const auto it =
+      std::find_if(connections_.begin(), connections_.end(), [fd](const Connection& c) { return c.fd == fd; });
   return it == connections_.end() ? nullptr : &*it;
 }
 

@@ -1,6 +1,7 @@
 // The terminal access server of the stand-in service: sign-in against the directory (account
 // or number, and the password digest), the hand-off to the message transfer server, keep-alives,
-// and the kick. A sign-in of an account signed in on another connection kicks that one (code 1). Friends, branches, profiles and the rest come from the features.
+// and the kick. A sign-in of an account signed in on another connection kicks that one (code 1). Friends, branches,
+// profiles and the rest come from the features.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,7 @@ class TerminalAccessServer final : public SignallingServer {
   void IssueToken(std::string token);
   // Tells the user's connections that a sign-in from ip:port took over. With code 1 the user's
   // token stops being valid. The push's sequence number, or 0 when the user is not connected.
-  uint32_t Kick(uint64_t user_id, const std::string& ip, uint32_t port,
-                uint32_t code = kKickSignedInElsewhere);
+  uint32_t Kick(uint64_t user_id, const std::string& ip, uint32_t port, uint32_t code = kKickSignedInElsewhere);
 
  protected:
   void OnSessionClosed(const Session& session) override;

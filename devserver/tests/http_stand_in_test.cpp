@@ -23,7 +23,8 @@ TEST(HttpStandInTest, AHeadPictureUploadedToTheApiIsServedByTheFileHost) {
   const std::string marker = "\"picName\":\"";
   const auto at = uploaded->body.find(marker);
   ASSERT_NE(at, std::string::npos) << uploaded->body;
-  const std::string name = uploaded->body.substr(at + marker.size(), uploaded->body.find('"', at + marker.size()) - at - marker.size());
+  const std::string name =
+      uploaded->body.substr(at + marker.size(), uploaded->body.find('"', at + marker.size()) - at - marker.size());
 
   httplib::Client fileClient("127.0.0.1", filePort);
   for (const std::string& path : {"/image/" + name, "/file/download/" + name}) {

@@ -26,9 +26,12 @@ TEST(WireFrameReaderTest, CutsFramesFedInAnyPieces) {
 
 TEST(WireFrameReaderTest, RefusesEveryBrokenHeaderRule) {
   const std::string good = EncodeWireFrame(WireFrame{1, 0x4101, 4, 0, 1, "x"});
-  const std::pair<size_t, const char*> breaks[] = {
-      {0, "bad magic"}, {2, "bad version"}, {3, "reserved bytes not zero"},
-      {8, "bad mode 0"}, {9, "reserved bytes not zero"}, {20, "reserved bytes not zero"}};
+  const std::pair<size_t, const char*> breaks[] = {{0, "bad magic"},
+                                                   {2, "bad version"},
+                                                   {3, "reserved bytes not zero"},
+                                                   {8, "bad mode 0"},
+                                                   {9, "reserved bytes not zero"},
+                                                   {20, "reserved bytes not zero"}};
   for (const auto& [offset, error] : breaks) {
     std::string bad = good;
     bad[offset] = offset == 8 ? 0 : 'z';

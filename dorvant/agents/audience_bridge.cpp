@@ -85,8 +85,8 @@ SHOW_USER_INFO AudienceBridge::userRecord(const UserInfo& user, const SHOW_USER_
   record.userId = user._uid;
   record.nickName = user._calias.trimmed();
   if (record.nickName.isEmpty())
-    record.nickName = (record.userId == currentUser.userId ? currentUser.nickName : QString::number(record.vyNum))
-                          .trimmed();
+    record.nickName =
+        (record.userId == currentUser.userId ? currentUser.nickName : QString::number(record.vyNum)).trimmed();
   return record;
 }
 
@@ -100,7 +100,8 @@ bool AudienceBridge::userInfoLogOn() {
 
 void AudienceBridge::slot_ClearTaskList() {
   VY_ASSERT_THREAD(thread());
-  qDebug().noquote() << "_____Change_Channel_Clear_TaskList_____" << QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+  qDebug().noquote() << "_____Change_Channel_Clear_TaskList_____"
+                     << QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
   userTasks_.clear();
   robotTasks_.clear();
   QMutexLocker lock(&mutex_);
@@ -331,10 +332,10 @@ void AudienceBridge::slot_onNotifyExitChannel(QVariant res, int err_no, QString)
   if (left._channel_id != host_.currentChannelId()) return;
   const quint64 userId = leavingUser(left);
   if (userInfoLogOn())
-    Logger::instance()->LogDebug(QStringLiteral("通知房间有用户退出RecvMsg_NotifyExitChannel,用户id为：%1，用户昵称为：%2")
-                                     .arg(userId)
-                                     .arg(left._by_operator_uid != 0 ? left._by_operator_nick_name
-                                                                      : left._operator_nick_name));
+    Logger::instance()->LogDebug(
+        QStringLiteral("通知房间有用户退出RecvMsg_NotifyExitChannel,用户id为：%1，用户昵称为：%2")
+            .arg(userId)
+            .arg(left._by_operator_uid != 0 ? left._by_operator_nick_name : left._operator_nick_name));
   removeAndAnnounce(userId);
   emit sig_supportLeave(userId);
 }

@@ -398,7 +398,8 @@ void BuddyAgent::slot_addFriendConfirmResponse(int cseq, Vy_ChatResult result) {
 
 void BuddyAgent::slot_deleteFrientResponse(int cseq, Vy_ChatResult result) {
   VY_ASSERT_THREAD(thread());
-  answerResult(this, &BuddyAgent::sig_deleteFrientResponse, cseq, result, kCastFailed, [this](const Vy_DeleteFrientRequest& request) { deleteFriend(request.friendId); });
+  answerResult(this, &BuddyAgent::sig_deleteFrientResponse, cseq, result, kCastFailed,
+               [this](const Vy_DeleteFrientRequest& request) { deleteFriend(request.friendId); });
 }
 
 void BuddyAgent::slot_deleteFrientNotify(Vy_DeleteFrientNotify notify) {
@@ -436,9 +437,8 @@ void BuddyAgent::slot_getFriendBaseInfoListResponse(int cseq, Vy_GetFriendBaseIn
       for (BranchDetailInfo& branch : branches_.branches) {
         for (Vy_FriendBaseInfoData& kept : branch.friends) {
           stateRequest.userIds.append(kept.userId);
-          const auto match = std::find_if(working.begin(), working.end(), [&kept](const Vy_FriendBaseInfoData& e) {
-            return e.userId == kept.userId;
-          });
+          const auto match = std::find_if(working.begin(), working.end(),
+                                          [&kept](const Vy_FriendBaseInfoData& e) { return e.userId == kept.userId; });
           if (match == working.end()) continue;
           QString avatar = match->avatar;
           if (avatar.startsWith(QLatin1String("http"))) avatar += QStringLiteral("/%1.png").arg(kept.userId);
@@ -495,7 +495,8 @@ void BuddyAgent::slot_getBranchListResponse(int cseq, Vy_GetBranchListResponse r
   details.type = kLoadFriends;
   details.userId = response.userId;
   for (const quint64 id : qAsConst(response.branchIds)) {
-    for (const Vy_FriendBaseInfoData& entry : response.branches.value(id).friends) details.friendIds.append(entry.userId);
+    for (const Vy_FriendBaseInfoData& entry : response.branches.value(id).friends)
+      details.friendIds.append(entry.userId);
   }
   {
     QMutexLocker lock(&dataMutex_);

@@ -147,8 +147,7 @@ void ChatAgent::slot_sendTextRequest(Vy_SendMsgRequest req) {
     failSend(req, kRequestRefused, kSpareTextTooLong, QStringLiteral("the message is too long"));
     return;
   }
-  if (sendMessageRequest(req) < 1)
-    failSend(req, kRequestNotSent, 0, QStringLiteral("the message could not be sent"));
+  if (sendMessageRequest(req) < 1) failSend(req, kRequestNotSent, 0, QStringLiteral("the message could not be sent"));
 }
 
 void ChatAgent::slot_sendPictureRequest(Vy_SendMsgRequest req) {
@@ -244,7 +243,7 @@ void ChatAgent::sendUploaded(bool voice, const QString& localFilename, const QSt
   }
   const PendingUpload upload = uploads_.takeAt(index);
   if (errCode != 0 || !isSafeNetName(netFilename)) {
-    const QString why = errCode != 0        ? QStringLiteral("the file server refused the file (%1)").arg(errCode)
+    const QString why = errCode != 0            ? QStringLiteral("the file server refused the file (%1)").arg(errCode)
                         : netFilename.isEmpty() ? QStringLiteral("the file server gave the file no name")
                                                 : QStringLiteral("the file server gave the file an unusable name");
     failSend(upload.request, 0, kSpareSendFailed, why);

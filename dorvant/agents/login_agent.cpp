@@ -2,12 +2,12 @@
 
 #include "agent_thread_mgr.h"
 #include "db_manager.h"
-#include "download_update.h"
 #include "dorvant/agents/process_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/login_sig_sender.h"
 #include "dorvant/vy_client.h"
+#include "download_update.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
 #include "hall_link.h"
@@ -126,8 +126,7 @@ void LoginAgent::slot_LoginNetInfo(QString strConnectIp, int nConnectPort) {
   VY_ASSERT_THREAD(thread());
   if (!inFlight_ || loginCseq_ != 0) return;  // no attempt waits for an address
   LoginRequest_s record{};
-  if (!login_request::build(strConnectIp, nConnectPort, pending_.account, pending_.password, pending_.state,
-                            record)) {
+  if (!login_request::build(strConnectIp, nConnectPort, pending_.account, pending_.password, pending_.state, record)) {
     fail(kLoginInputRefused, QStringLiteral("the sign-in server's address is too long"));
     return;
   }
@@ -319,7 +318,9 @@ void LoginAgent::insertLoginRecord(const QString& loginId, const QString& passwo
   getSystemDB()->loginRecordTable()->insertLoginRecord(loginId, password, remember, autoLogin, userImage, userId);
 }
 
-void LoginAgent::deleteLoginRecord(const QString& loginId) { getSystemDB()->loginRecordTable()->deleteLoginRecord(loginId); }
+void LoginAgent::deleteLoginRecord(const QString& loginId) {
+  getSystemDB()->loginRecordTable()->deleteLoginRecord(loginId);
+}
 
 void LoginAgent::getAutoLoginSet() { getSystemDB()->loginRecordTable()->getAutoLoginSet(users()->getCurrentUserId()); }
 

@@ -25,7 +25,9 @@ MicModeAgent::MicModeAgent(QObject* parent) : QObject(parent) {
       [this] { record(QStringLiteral("sig_onGetOrModifyChannelInfo")); }, Qt::DirectConnection);
   connect(
       this, &MicModeAgent::sig_onNotifySetChannelManager, this,
-      [this](quint64 user, int level) { record(QStringLiteral("sig_onNotifySetChannelManager %1 %2").arg(user).arg(level)); },
+      [this](quint64 user, int level) {
+        record(QStringLiteral("sig_onNotifySetChannelManager %1 %2").arg(user).arg(level));
+      },
       Qt::DirectConnection);
   connect(
       this, &MicModeAgent::sig_onSetChannelManageUserInfo, this,

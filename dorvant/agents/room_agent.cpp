@@ -13,10 +13,10 @@
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
 #include "room_data.h"
-#include "thread_check.h"
 #include "room_http.h"
 #include "room_request_registry.h"
 #include "shared_types.h"
+#include "thread_check.h"
 #include "webmule/http_res_sender.h"
 
 #include <QDateTime>
@@ -208,8 +208,7 @@ void RoomAgent::connectCallbacks() {
   connect(hub, &RoomSigSender::sig_onNotifyExpendTopUserChange, this, &RoomAgent::sig_onNotifyExpendTopUserChange);
   connect(hub, &RoomSigSender::sig_onGetExpendTopUser, this, &RoomAgent::sig_onGetExpendTopUser);
   connect(hub, &RoomSigSender::sig_onGetChannelManager, this, &RoomAgent::sig_onGetChannelManager);
-  connect(hub, &RoomSigSender::sig_onNotifyChannelManageUserInfo, this,
-          &RoomAgent::sig_onNotifyChannelManageUserInfo);
+  connect(hub, &RoomSigSender::sig_onNotifyChannelManageUserInfo, this, &RoomAgent::sig_onNotifyChannelManageUserInfo);
   connect(hub, &RoomSigSender::sig_onGetChannelLimitUserList, this, &RoomAgent::sig_onGetChannelLimitUserList);
   connect(hub, &RoomSigSender::sig_onShoutTrumpet, this, &RoomAgent::sig_onShoutTrumpet);
   connect(hub, &RoomSigSender::sig_onNotifyShoutTrumpet, this, &RoomAgent::sig_onNotifyShoutTrumpet);

@@ -7,8 +7,8 @@
 #include "korvo_common_holder.h"
 #include "room_broadcast.h"
 #include "room_data.h"
-#include "thread_check.h"
 #include "room_request_registry.h"
+#include "thread_check.h"
 
 #include <QDateTime>
 #include <QThread>

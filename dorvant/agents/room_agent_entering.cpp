@@ -3,15 +3,15 @@
 #include "audience_bridge.h"
 #include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
+#include "dorvant/records/room_callback_records.h"
 #include "gearbin/logger.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
 #include "room_data.h"
-#include "thread_check.h"
+#include "room_http.h"
 #include "room_record_conversions.h"
 #include "room_request_registry.h"
-#include "dorvant/records/room_callback_records.h"
-#include "room_http.h"
+#include "thread_check.h"
 
 #include <QThread>
 
@@ -46,8 +46,8 @@ void RoomAgent::slot_enterChannel(quint64 channelId) {
     data_->channel.channelId = channelId;
     data_->blackListPage = 0;
   }
-  enteringCseq_ = getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), 0,
-                                      kBlackListPageSize);
+  enteringCseq_ =
+      getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), 0, kBlackListPageSize);
 }
 
 int RoomAgent::getChannelBlackList(qint64 userId, qint64 channelId, int pageIndex, int pageSize) {
@@ -129,8 +129,8 @@ void RoomAgent::slot_onGetChannelBlackList(QVariant res, int cseq, int err_no, Q
       QMutexLocker lock(&dataMutex_);
       next = ++data_->blackListPage;
     }
-    enteringCseq_ = getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), next,
-                                        kBlackListPageSize);
+    enteringCseq_ =
+        getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), next, kBlackListPageSize);
   } else {
     failEntering();  // more than a page holds: the server is not to be trusted with this room
   }
@@ -282,8 +282,7 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   }
 }
 
-int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, quint64 by_operator_uid,
-                                   uint close_type) {
+int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, quint64 by_operator_uid, uint close_type) {
   VY_ASSERT_THREAD(thread());
   const SHOW_USER_INFO user = currentUser();
   const quint64 current = currentChannelId();

@@ -5,8 +5,8 @@
 #include "dorvant/agents/room_agent.h"
 #include "gearbin/logger.h"
 #include "room_data.h"
-#include "thread_check.h"
 #include "room_http.h"
+#include "thread_check.h"
 
 #include <QThread>
 
@@ -70,9 +70,10 @@ void RoomAgent::slot_onNotifySetAnchorInfo(QVariant res, int err_no, QString) {
     QByteArray anchor_calias, anchor_rear_light_icon, anchor_header_pic_id;
     qint32 anchor_type;
     quint64 anchor_union_id, anchor_live_notify_total, anchor_rose_total, vyid;
-  } pushed{n._user_id,       n._anchor_calias.toUtf8(), n._anchor_rear_light_icon.toUtf8(),
-           n._anchor_header_pic_id.toUtf8(), n._anchor_type, n._anchor_union_id,
-           n._anchor_live_notify_total, n._anchor_rose_total, n._vyid};
+  } pushed{
+      n._user_id,     n._anchor_calias.toUtf8(), n._anchor_rear_light_icon.toUtf8(), n._anchor_header_pic_id.toUtf8(),
+      n._anchor_type, n._anchor_union_id,        n._anchor_live_notify_total,        n._anchor_rose_total,
+      n._vyid};
   applyAnchorPush(pushed);
   ANCHOR_INFO anchor;
   getCurrentAnchorInfo(anchor);
@@ -273,7 +274,8 @@ void RoomAgent::slot_onSetChannelLimitUser(QVariant res, int, int, QString) {
     if (known) pending = data_->limitChanges.take(answer._uid);
     mine = known && answer._channel_id == data_->channel.channelId;
   }
-  if (mine) emit sig_onSetChannelLimitUser(answer._uid, static_cast<int>(pending.first), static_cast<int>(pending.second));
+  if (mine)
+    emit sig_onSetChannelLimitUser(answer._uid, static_cast<int>(pending.first), static_cast<int>(pending.second));
 }
 
 void RoomAgent::slot_onSetChannelManageUserInfo(QVariant res, int cseq, int err_no, QString) {

@@ -7,9 +7,9 @@
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
 #include "room_data.h"
-#include "thread_check.h"
-#include "room_request_registry.h"
 #include "room_http.h"
+#include "room_request_registry.h"
+#include "thread_check.h"
 
 #include <QDebug>
 #include <QThread>
@@ -291,9 +291,7 @@ void RoomAgent::slot_onGetAnchorInfo(QVariant res, int, int err_no, QString err_
   emit sig_gotAnchorInfo();
 }
 
-void RoomAgent::slot_onGetChannelUnionList(QVariant, int, int, QString) {
-  VY_ASSERT_THREAD(thread());
-}
+void RoomAgent::slot_onGetChannelUnionList(QVariant, int, int, QString) { VY_ASSERT_THREAD(thread()); }
 
 void RoomAgent::slot_onGetChannelWriteLimit(QVariant res, int, int err_no, QString) {
   VY_ASSERT_THREAD(thread());

@@ -23,7 +23,7 @@ struct RoomAgent::RoomData {
   QMap<quint64, QPair<qint64, qint64>> limitChanges;  // user -> operator type, operator option
   // Pending settings whose answer does not name its user, each under the sequence number of
   // its request, so that every answer applies its own request and no other.
-  QMap<int, QPair<quint64, int>> managerChanges;         // user, requested level
+  QMap<int, QPair<quint64, int>> managerChanges;  // user, requested level
   // A user sent out of the room: the reason, and the name the audience list gave when asked
   // (the room's push may take the user off the list before the answer comes).
   struct Removal {

@@ -52,12 +52,12 @@ int anchorType(qint64 raw) { return raw >= 1 && raw <= 3 ? static_cast<int>(raw)
 
 int platformCode(qint64 platformType) {
   switch (platformType) {
-    case 1: return 4;  // web
-    case 2: return 2;  // Android
-    case 3: return 3;  // iOS
-    case 4: return 6;  // Android pad
-    case 5: return 5;  // iPad
-    case 7: return 1;  // Mac
+    case 1: return 4;   // web
+    case 2: return 2;   // Android
+    case 3: return 3;   // iOS
+    case 4: return 6;   // Android pad
+    case 5: return 5;   // iPad
+    case 7: return 1;   // Mac
     default: return 0;  // PC and anything unknown
   }
 }

@@ -9,9 +9,9 @@
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/room_chat_agent.h"
 #include "dorvant/agents/room_manager_agent.h"
-#include "shared_types.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/agents/util_agent.h"
+#include "shared_types.h"
 
 #include <mutex>
 

@@ -2,16 +2,16 @@
 
 #include "dorvant/hubs/buddy_sig_sender.h"
 #include "dorvant/hubs/chat_sig_sender.h"
-#include "dorvant/records/group_callback_records.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
-#include "im_record_conversions.h"
-#include "gearbin/logger.h"
 #include "dorvant/hubs/login_sig_sender.h"
-#include "dorvant/records/im_records.h"
-#include "request_owner.h"
-#include "room_request_registry.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "dorvant/hubs/util_sig_sender.h"
+#include "dorvant/records/group_callback_records.h"
+#include "dorvant/records/im_records.h"
+#include "gearbin/logger.h"
+#include "im_record_conversions.h"
+#include "request_owner.h"
+#include "room_request_registry.h"
 
 #include <cstring>
 
@@ -29,7 +29,9 @@ Carried copiedAs(const char* record) {
   return Carried(as<Record>(record));
 }
 
-void logCall(const char* name) { Logger::instance()->LogDebug(QStringLiteral("IMCallBackProxy::") + QLatin1String(name)); }
+void logCall(const char* name) {
+  Logger::instance()->LogDebug(QStringLiteral("IMCallBackProxy::") + QLatin1String(name));
+}
 
 }  // namespace
 
@@ -112,7 +114,8 @@ void IMCallBackProxy::RecvMsg_KickUserOffline(const char* record) {
 
 void IMCallBackProxy::RecvMsg_LoginMtsResponse(const char* record, int cseq) {
   if (answered("RecvMsg_LoginMtsResponse", record, cseq))
-    emit LoginSigSender::instance()->sig_RecvMsg_LoginMtsResponse(im_records::mtsLoginResult(as<Result_t>(record), cseq));
+    emit LoginSigSender::instance()->sig_RecvMsg_LoginMtsResponse(
+        im_records::mtsLoginResult(as<Result_t>(record), cseq));
 }
 
 void IMCallBackProxy::RecvMsg_PushNotify(const char* record) {
@@ -143,8 +146,8 @@ void IMCallBackProxy::RecvMsg_GetFriendBaseInfoListResponse(const char* record, 
 
 void IMCallBackProxy::RecvMsg_AddFriendResponse(const char* record, int cseq) {
   if (answered("RecvMsg_AddFriendResponse", record, cseq))
-    emit BuddySigSender::instance()->sig_addFriendResponse(cseq,
-                                                           im_records::addFriendResponse(as<AddFriendResponse_s>(record)));
+    emit BuddySigSender::instance()->sig_addFriendResponse(
+        cseq, im_records::addFriendResponse(as<AddFriendResponse_s>(record)));
 }
 
 void IMCallBackProxy::RecvMsg_FriendVerificationRequest(const char* record) {
@@ -203,8 +206,8 @@ void IMCallBackProxy::RecvMsg_SetFriendSettingResponse(const char* record, int c
 
 void IMCallBackProxy::RecvMsg_GetFriendSettingResponse(const char* record, int cseq) {
   if (answered("RecvMsg_GetFriendSettingResponse", record, cseq))
-    emit BuddySigSender::instance()->sig_getFriendSettingResponse(cseq,
-                                                                  im_records::friendSetting(as<FriendSetting_s>(record)));
+    emit BuddySigSender::instance()->sig_getFriendSettingResponse(
+        cseq, im_records::friendSetting(as<FriendSetting_s>(record)));
 }
 
 void IMCallBackProxy::RecvMsg_GetUserOnlineStateResponse(const char* record, int cseq) {
@@ -215,8 +218,8 @@ void IMCallBackProxy::RecvMsg_GetUserOnlineStateResponse(const char* record, int
 
 void IMCallBackProxy::RecvMsg_AddBranchResponse(const char* record, int cseq) {
   if (answered("RecvMsg_AddBranchResponse", record, cseq))
-    emit BuddySigSender::instance()->sig_addBranchResponse(cseq,
-                                                           im_records::addBranchResponse(as<AddBranchResponse_s>(record)));
+    emit BuddySigSender::instance()->sig_addBranchResponse(
+        cseq, im_records::addBranchResponse(as<AddBranchResponse_s>(record)));
 }
 
 void IMCallBackProxy::RecvMsg_DeleteBranchResponse(const char* record, int cseq) {
@@ -290,18 +293,18 @@ void IMCallBackProxy::RecvMsg_GetHistoryMessageResponse(const char* record, int 
 
 // --- Chat groups ----------------------------------------------------------------------------
 
-#define VY_GROUP_RESULT(METHOD, SIGNAL)                                                    \
-  void IMCallBackProxy::METHOD(const char* record, int cseq) {                             \
-    if (answered(#METHOD, record, cseq))                                                   \
-      emit GroupChatSigSender::instance()->SIGNAL(cseq, copiedAs<Result_t, Result_t>(record)); \
-  }
-#define VY_GROUP_ANSWER(METHOD, SIGNAL, CARRIED, RECORD)                                       \
+#define VY_GROUP_RESULT(METHOD, SIGNAL)                                                        \
   void IMCallBackProxy::METHOD(const char* record, int cseq) {                                 \
     if (answered(#METHOD, record, cseq))                                                       \
-      emit GroupChatSigSender::instance()->SIGNAL(cseq, copiedAs<CARRIED, RECORD>(record));     \
+      emit GroupChatSigSender::instance()->SIGNAL(cseq, copiedAs<Result_t, Result_t>(record)); \
   }
-#define VY_GROUP_EVENT(METHOD, SIGNAL, CARRIED, RECORD)                                  \
-  void IMCallBackProxy::METHOD(const char* record) {                                     \
+#define VY_GROUP_ANSWER(METHOD, SIGNAL, CARRIED, RECORD)                                    \
+  void IMCallBackProxy::METHOD(const char* record, int cseq) {                              \
+    if (answered(#METHOD, record, cseq))                                                    \
+      emit GroupChatSigSender::instance()->SIGNAL(cseq, copiedAs<CARRIED, RECORD>(record)); \
+  }
+#define VY_GROUP_EVENT(METHOD, SIGNAL, CARRIED, RECORD)                                                          \
+  void IMCallBackProxy::METHOD(const char* record) {                                                             \
     if (pushed(#METHOD, record)) emit GroupChatSigSender::instance()->SIGNAL(copiedAs<CARRIED, RECORD>(record)); \
   }
 
@@ -390,7 +393,9 @@ void IMCallBackProxy::RecvMsg_UpdateGroupUserRemarkNotify(const char* record) {
   pushed("RecvMsg_UpdateGroupUserRemarkNotify", record);
 }
 
-void IMCallBackProxy::RecvMsg_GroupUserStateNotify(const char* record) { pushed("RecvMsg_GroupUserStateNotify", record); }
+void IMCallBackProxy::RecvMsg_GroupUserStateNotify(const char* record) {
+  pushed("RecvMsg_GroupUserStateNotify", record);
+}
 
 void IMCallBackProxy::RecvMsg_GetHistoryGroupMessageResponse(const char* record, int cseq) {
   answered("RecvMsg_GetHistoryGroupMessageResponse", record, cseq);

@@ -134,8 +134,7 @@ class IMCallBackProxy final : public IKorvoCallBackNotify {
   void OnGetChannelManager(GetChannelManagerResponse_s const& record, int cseq, int result,
                            const char* status) override;
   void OnSetChannelNotice(cmd_resp const& record, int cseq, int result, const char* status) override;
-  void OnGetUserBlackList(GetUserBlackListResponse_s const& record, int cseq, int result,
-                          const char* status) override;
+  void OnGetUserBlackList(GetUserBlackListResponse_s const& record, int cseq, int result, const char* status) override;
   void OnNotifySysBroadcastMsg(SendSysBroadcastMsgRequest_s const& record, int cseq, int result,
                                const char* status) override;
   void OnSetLiveNotifyMe(cmd_resp const& record, int cseq, int result, const char* status) override;
@@ -143,22 +142,17 @@ class IMCallBackProxy final : public IKorvoCallBackNotify {
   void OnGetChannelInfo(GetChannelInfoResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetChannelBlackList(GetChannelBlackListResponse_s const& record, int cseq, int result,
                              const char* status) override;
-  void OnGetAmusementTask(GetAmusementTaskResponse_s const& record, int cseq, int result,
-                          const char* status) override;
-  void OnGetChannelNotice(GetChannelNoticeResponse_s const& record, int cseq, int result,
-                          const char* status) override;
-  void OnGetMicStateInfo(GetMicStateInfoResponse_s const& record, int cseq, int result,
-                         const char* status) override;
+  void OnGetAmusementTask(GetAmusementTaskResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetChannelNotice(GetChannelNoticeResponse_s const& record, int cseq, int result, const char* status) override;
+  void OnGetMicStateInfo(GetMicStateInfoResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetGift(GetGiftResponse_s const& record, int cseq, int result, const char* status) override;
-  void OnGetSupportTeams(GetSupportTeamsResponse_s const& record, int cseq, int result,
-                         const char* status) override;
+  void OnGetSupportTeams(GetSupportTeamsResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetIntimate(GetIntimateResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetAnchorInfo(GetAnchorInfoResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetUserInfo(UserInfo_s const& record, int cseq, int result, const char* status) override;
   void OnSetChannelManageUserInfo(cmd_resp const& record, int cseq, int result, const char* status) override;
   void OnGetControlGlobal(LevelControl_s const& record, int cseq, int result, const char* status) override;
-  void OnGetExpendTopUser(GetExpendTopUserResponse_s const& record, int cseq, int result,
-                          const char* status) override;
+  void OnGetExpendTopUser(GetExpendTopUserResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetVisitRecord(GetVisitRecordResponse_s const& record, int cseq, int result, const char* status) override;
   void OnSetCollectionUserChannel(cmd_resp const& record, int cseq, int result, const char* status) override;
   void OnSetAmusementTaskHeart(SetAmusementTaskHeartResponse_s const& record, int cseq, int result,
@@ -175,22 +169,18 @@ class IMCallBackProxy final : public IKorvoCallBackNotify {
   void OnSendGift(SendGiftResponse_s const& record, int cseq, int result, const char* status) override;
   void OnControlMenuMic(ControlMenuMicResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetMicUserList(GetMicUserListResponse_s const& record, int cseq, int result, const char* status) override;
-  void OnControlMicQueue(ControlMicQueueResponse_s const& record, int cseq, int result,
-                         const char* status) override;
+  void OnControlMicQueue(ControlMicQueueResponse_s const& record, int cseq, int result, const char* status) override;
   void OnQueryAccountBalance(QueryAccountBalanceResponse_s const& record, int cseq, int result,
                              const char* status) override;
   void OnGetVipUsers(GetVipUsersResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetCarConfig(GetCarConfigResponse_s const& record, int cseq, int result, const char* status) override;
-  void OnKickChannelUser(KickChannelUserResponse_s const& record, int cseq, int result,
-                         const char* status) override;
+  void OnKickChannelUser(KickChannelUserResponse_s const& record, int cseq, int result, const char* status) override;
   void OnSetBroadcast(SetBroadcastResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetFreeVoiceUserList(GetFreeVoiceUserListResponse_s const& record, int cseq, int result,
                               const char* status) override;
-  void OnRequestFreeVoice(RequestFreeVoiceResponse_s const& record, int cseq, int result,
-                          const char* status) override;
+  void OnRequestFreeVoice(RequestFreeVoiceResponse_s const& record, int cseq, int result, const char* status) override;
   void OnShoutTrumpet(ShoutTrumpetResponse_s const& record, int cseq, int result, const char* status) override;
-  void OnNotifyLiveStart(NotifyLiveStartResponse_s const& record, int cseq, int result,
-                         const char* status) override;
+  void OnNotifyLiveStart(NotifyLiveStartResponse_s const& record, int cseq, int result, const char* status) override;
   void OnGetChannelLimitUserList(GetChannelLimitUserListResponse_s const& record, int cseq, int result,
                                  const char* status) override;
   void OnSetChannelLimitUser(SetChannelLimitUserResponse_s const& record, int cseq, int result,
@@ -229,15 +219,12 @@ class IMCallBackProxy final : public IKorvoCallBackNotify {
   void OnNotifySubscribeLiveCount(SubscribeLiveCountNotify_s const& record, int result, const char* text) override;
   void OnNotifySetChannelBaseInfo(SetChannelBaseInfoNotify_s const& record, int result, const char* text) override;
   void OnNotifySetChannelManager(SetChannelManagerNotify_s const& record, int result, const char* text) override;
-  void OnNotifySetChannelBlackUser(SetChannelBlackUserNotify_s const& record, int result,
-                                   const char* text) override;
+  void OnNotifySetChannelBlackUser(SetChannelBlackUserNotify_s const& record, int result, const char* text) override;
   void OnNotifySetUserInfo(UserOnlineNotify_s const& record, int result, const char* text) override;
   void OnNotifySetAnchorInfo(SetAnchorInfoNotify_s const& record, int result, const char* text) override;
-  void OnNotifyExpendTopUserChange(ExpendTopUserChangeNotify_s const& record, int result,
-                                   const char* text) override;
+  void OnNotifyExpendTopUserChange(ExpendTopUserChangeNotify_s const& record, int result, const char* text) override;
   void OnNotifyKickChannelUser(KickChannelUserNotify_s const& record, int result, const char* text) override;
-  void OnNotifyChangeSupportingTeam(ChangeSupportingTeamNotify_s const& record, int result,
-                                    const char* text) override;
+  void OnNotifyChangeSupportingTeam(ChangeSupportingTeamNotify_s const& record, int result, const char* text) override;
   void OnNotifySetBroadcast(SetBroadcastNotify_s const& record, int result, const char* text) override;
   void OnNotifySetGift(SetGiftNotify_s const& record, int result, const char* text) override;
   void OnNotifySetControlGlobal(SetControlGlobalNotify_s const& record, int result, const char* text) override;
@@ -251,8 +238,7 @@ class IMCallBackProxy final : public IKorvoCallBackNotify {
   void OnNotifySetNoble(SetNobleNotify_s const& record, int result, const char* text) override;
   void OnNotifyRenewNoble(RenewNobleNotify_s const& record, int result, const char* text) override;
   void OnNotifyLiveStarted(LiveStartedNotify_s const& record, int result, const char* text) override;
-  void OnNotifySetChannelLimitUser(SetChannelLimitUserNotify_s const& record, int result,
-                                   const char* text) override;
+  void OnNotifySetChannelLimitUser(SetChannelLimitUserNotify_s const& record, int result, const char* text) override;
   void OnNotifyChannelWriteLimit(ChannelWriteLimitNotify_s const& record, int result, const char* text) override;
   void OnNotifyForbidChannelMic(ForbidChannelMicNotify_s const& record, int result, const char* text) override;
   void OnNotifyForbidAnchorMic(ForbidAnchorMicNotify_s const& record, int result, const char* text) override;
@@ -265,8 +251,7 @@ class IMCallBackProxy final : public IKorvoCallBackNotify {
   void OnSendRedPack(Result_t const& record, int cseq, int result, const char* status) override;
   void OnGrabRedPack(GrabRedPackResponse_t const& record, int cseq, int result, const char* status) override;
   void OnOpenRedPack(OpenRedPackResponse_t const& record, int cseq, int result, const char* status) override;
-  void OnGetRedPackLuckyList(GetLuckyListResponse_t const& record, int cseq, int result,
-                             const char* status) override;
+  void OnGetRedPackLuckyList(GetLuckyListResponse_t const& record, int cseq, int result, const char* status) override;
   void OnGetRedPackList(GetRedPackListResponse_t const& record, int cseq, int result, const char* status) override;
   void OnSendRedPackNotify(SendRedPackNotify_t const& record) override;
   void OnOpenRedPackNotify(OpenRedPackNotify_t const& record) override;

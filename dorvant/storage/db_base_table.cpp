@@ -7,9 +7,7 @@
 #include "gearbin/logger.h"
 #include "sql_transaction.h"
 
-DbBaseTable::DbBaseTable(const QString& tableName) : QObject(nullptr), tableName_(tableName) {
-  placeOnDbThread(this);
-}
+DbBaseTable::DbBaseTable(const QString& tableName) : QObject(nullptr), tableName_(tableName) { placeOnDbThread(this); }
 
 bool DbBaseTable::createTableWithIndex(const QString& columns, const QString& indexColumn) {
   QSqlDatabase* db = openDatabase();
@@ -20,8 +18,7 @@ bool DbBaseTable::createTableWithIndex(const QString& columns, const QString& in
   const bool created =
       prepare(query, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(tableName_, columns), "create table") &&
       run(query, "create table") &&
-      prepare(query,
-              QStringLiteral("CREATE INDEX IF NOT EXISTS %1_index1 ON %1 (%2)").arg(tableName_, indexColumn),
+      prepare(query, QStringLiteral("CREATE INDEX IF NOT EXISTS %1_index1 ON %1 (%2)").arg(tableName_, indexColumn),
               "create index") &&
       run(query, "create index");
   return created && transaction.commit();

@@ -19,7 +19,7 @@ void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, b
                           const QString& msgContent, const QDateTime& dateTime) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   insertRow(friendUserID, {idToColumn(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
-             timeToColumn(dateTime)});
+                           timeToColumn(dateTime)});
 }
 
 void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {

@@ -17,7 +17,8 @@ DBGroupChatMsg::DBGroupChatMsg()
 void DBGroupChatMsg::insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
                                const QString& msgContent, const QDateTime& dateTime) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
-  insertRow(groupId, {idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
+  insertRow(groupId,
+            {idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
 }
 
 void DBGroupChatMsg::getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {

@@ -20,7 +20,7 @@ class DBGroupChatMsg : public ChatHistoryTable {
 
  private slots:
   // Database thread.
-  void insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
-                 const QString& msgContent, const QDateTime& dateTime);
+  void insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType, const QString& msgContent,
+                 const QDateTime& dateTime);
   void getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr);
 };

@@ -73,8 +73,7 @@ DbLoginRecordTable::PasswordForm DbLoginRecordTable::formOf(const StoredLogin& r
   return row.password.toString().isEmpty() ? PasswordForm::None : PasswordForm::Clear;
 }
 
-bool DbLoginRecordTable::readRows(const QString& where, const QVariantList& values,
-                                  QList<StoredLogin>* rows) const {
+bool DbLoginRecordTable::readRows(const QString& where, const QVariantList& values, QList<StoredLogin>* rows) const {
   QSqlQuery query(*database());
   if (!prepare(query,
                QStringLiteral("SELECT %1 FROM loginRecord %2 ORDER BY rowid").arg(QLatin1String(kRowColumns), where),
@@ -170,16 +169,14 @@ void DbLoginRecordTable::slot_deleteLoginRecord(const QString& loginId) {
 
 QString DbLoginRecordTable::takePassword(const StoredLogin& row, bool* rowChanged) {
   switch (formOf(row)) {
-    case PasswordForm::None:
-      return QString();
+    case PasswordForm::None: return QString();
     case PasswordForm::InSecretStore: {
       // A password the store cannot give back (locked, gone, another desktop user) is
       // delivered empty; the row stays as it is until the login is stored again.
       QString secret;
       return secretStore()->read(row.loginId, &secret) == SecretStore::ReadStatus::Found ? secret : QString();
     }
-    case PasswordForm::Clear:
-      break;
+    case PasswordForm::Clear: break;
   }
   // An earlier version's clear password: delivered this once, then kept only protected.
   const QString clear = row.password.toString();
@@ -203,8 +200,8 @@ void DbLoginRecordTable::slot_getLoginRecords() {
     bool rowChanged = false;
     if (readRows(QString(), {}, &rows)) {
       for (const StoredLogin& row : rows)
-        records.append({row.loginId, takePassword(row, &rowChanged), row.remember, row.autoLogin, row.userImage,
-                        row.userId});
+        records.append(
+            {row.loginId, takePassword(row, &rowChanged), row.remember, row.autoLogin, row.userImage, row.userId});
     }
     if (transaction.commit() && rowChanged) {
       // The file was written by a version that kept clear passwords: free space may still

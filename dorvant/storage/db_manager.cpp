@@ -16,8 +16,8 @@ void DBManager::openUserDB() { UserDbMgr::instance()->open(); }
 
 void DBManager::closeUserDB() { UserDbMgr::instance()->close(); }
 
-void DBManager::insertChatMsg(quint64 friendId, const QString& friendName, bool sent, int kind,
-                              const QString& content, const QDateTime& time) {
+void DBManager::insertChatMsg(quint64 friendId, const QString& friendName, bool sent, int kind, const QString& content,
+                              const QDateTime& time) {
   emit UserDbMgr::instance()->chatTable()->sig_insertMsg(friendId, friendName, sent, kind, content, time);
 }
 

@@ -25,8 +25,7 @@ int sqliteCode(const QSqlError& error) { return error.nativeErrorCode().toInt() 
 OpenOutcome classify(const QSqlError& error, const QString& filePath) {
   const int code = sqliteCode(error);
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return OpenOutcome::Damaged;
-  Logger::instance()->LogError(QStringLiteral("local database %1 not usable now: %2")
-                                   .arg(filePath, error.text()));
+  Logger::instance()->LogError(QStringLiteral("local database %1 not usable now: %2").arg(filePath, error.text()));
   return OpenOutcome::Failed;
 }
 
@@ -87,8 +86,8 @@ OpenOutcome tryOpen(QSqlDatabase& db, const QString& filePath, int busyTimeoutMs
 }  // namespace
 
 QString setAsideDamagedFile(const QString& filePath) {
-  const QString stamp = QStringLiteral(".damaged-") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  const QString stamp =
+      QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
   QString target = filePath + stamp;
   for (int n = 1; QFile::exists(target); ++n) target = filePath + stamp + QLatin1Char('-') + QString::number(n);
   if (!QFile::rename(filePath, target)) return QString();

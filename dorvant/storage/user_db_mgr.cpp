@@ -9,9 +9,7 @@ UserDbMgr* UserDbMgr::instance() {
 
 UserDbMgr::UserDbMgr() : LocalDbMgr(QStringLiteral("userDb")) {}
 
-QString UserDbMgr::databaseFile() const {
-  return FilePathMgr::instance()->getUserDBPath() + QStringLiteral("user.db");
-}
+QString UserDbMgr::databaseFile() const { return FilePathMgr::instance()->getUserDBPath() + QStringLiteral("user.db"); }
 
 void UserDbMgr::attachTables(QSqlDatabase* db) {
   batch_.setDatabase(db);

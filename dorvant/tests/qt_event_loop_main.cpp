@@ -1,7 +1,7 @@
 // Test entry for the agent library's threaded parts: a QCoreApplication, so that queued
 // signals can come back to the test's thread.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

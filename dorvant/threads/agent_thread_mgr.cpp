@@ -15,11 +15,13 @@ constexpr unsigned long kDrainWaitMs = 10000;
 void drainAndStop(QThread* thread) {
   QObject marker;
   marker.moveToThread(thread);
-  QMetaObject::invokeMethod(&marker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &marker, [thread] { thread->quit(); }, Qt::QueuedConnection);
   if (thread->wait(kDrainWaitMs)) return;
-  Logger::instance()->LogError(QStringLiteral("the %1 thread did not finish its queued work within %2 ms; the rest is dropped")
-                                   .arg(thread->objectName())
-                                   .arg(kDrainWaitMs));
+  Logger::instance()->LogError(
+      QStringLiteral("the %1 thread did not finish its queued work within %2 ms; the rest is dropped")
+          .arg(thread->objectName())
+          .arg(kDrainWaitMs));
   thread->quit();
   thread->wait();
 }

@@ -71,17 +71,19 @@ quint64 me() { return VyClient::instance()->getUserInfoAgent()->getCurrentUserId
 // Prints every friend and chat result of the agents.
 void printResults(QObject* context) {
   BuddyAgent* buddy = VyClient::instance()->getBuddyAgent();
-  QObject::connect(buddy, &BuddyAgent::sig_getBranchListAndDetailInfo, context, [](const Vy_GetBranchListResponse& list) {
-    QString line = QStringLiteral("friends");
-    for (const quint64 id : list.branchIds) {
-      const BranchDetailInfo branch = list.branches.value(id);
-      line += QStringLiteral(" %1:%2=").arg(id).arg(branch.branchName);
-      QStringList friends;
-      for (const Vy_FriendBaseInfoData& f : branch.friends) friends << QStringLiteral("%1/%2").arg(f.userId).arg(f.onlineState);
-      line += friends.join(QLatin1Char(','));
-    }
-    print(line);
-  });
+  QObject::connect(buddy, &BuddyAgent::sig_getBranchListAndDetailInfo, context,
+                   [](const Vy_GetBranchListResponse& list) {
+                     QString line = QStringLiteral("friends");
+                     for (const quint64 id : list.branchIds) {
+                       const BranchDetailInfo branch = list.branches.value(id);
+                       line += QStringLiteral(" %1:%2=").arg(id).arg(branch.branchName);
+                       QStringList friends;
+                       for (const Vy_FriendBaseInfoData& f : branch.friends)
+                         friends << QStringLiteral("%1/%2").arg(f.userId).arg(f.onlineState);
+                       line += friends.join(QLatin1Char(','));
+                     }
+                     print(line);
+                   });
   const auto tip = [context](auto signal, const char* kind) {
     QObject::connect(VyClient::instance()->getBuddyAgent(), signal, context, [kind](const Vy_FriendBaseInfoData& f) {
       print(QStringLiteral("tip %1 %2").arg(QLatin1String(kind)).arg(f.userId));
@@ -95,24 +97,29 @@ void printResults(QObject* context) {
   tip(&BuddyAgent::sig_answerWrong, "answer-wrong");
   tip(&BuddyAgent::sig_answerRight, "answer-right");
   tip(&BuddyAgent::sig_waitVerify, "wait-verify");
-  QObject::connect(buddy, &BuddyAgent::sig_answerQuestionTip, context, [](const Vy_FriendBaseInfoData& f, int question) {
-    print(QStringLiteral("tip answer-question %1 %2").arg(f.userId).arg(question));
-  });
-  QObject::connect(buddy, &BuddyAgent::sig_replyVeryIdentityTip, context, [](const Vy_FriendBaseInfoData& f, const QString& text) {
-    print(QStringLiteral("tip reply-verify-identity %1 %2").arg(f.userId).arg(text));
-  });
+  QObject::connect(buddy, &BuddyAgent::sig_answerQuestionTip, context,
+                   [](const Vy_FriendBaseInfoData& f, int question) {
+                     print(QStringLiteral("tip answer-question %1 %2").arg(f.userId).arg(question));
+                   });
+  QObject::connect(buddy, &BuddyAgent::sig_replyVeryIdentityTip, context,
+                   [](const Vy_FriendBaseInfoData& f, const QString& text) {
+                     print(QStringLiteral("tip reply-verify-identity %1 %2").arg(f.userId).arg(text));
+                   });
   QObject::connect(buddy, &BuddyAgent::sig_addFriendConfirmResponse, context,
                    [](const Vy_ChatResult& r, const Vy_AddFriendConfirmRequest&) { print(resultLine("confirm", r)); });
   QObject::connect(buddy, &BuddyAgent::sig_deleteFrientResponse, context,
                    [](const Vy_ChatResult& r, const Vy_DeleteFrientRequest&) { print(resultLine("delete", r)); });
   QObject::connect(buddy, &BuddyAgent::sig_updateFriendRemarkResponse, context,
                    [](const Vy_ChatResult& r, const Vy_UpdateFriendRemarkRequest&) { print(resultLine("remark", r)); });
-  QObject::connect(buddy, &BuddyAgent::sig_setFriendSettingResponse, context,
-                   [](const Vy_ChatResult& r, const Vy_SetFriendSettingRequest&) { print(resultLine("setting-set", r)); });
-  QObject::connect(buddy, &BuddyAgent::sig_deleteBranchResponse, context,
-                   [](const Vy_ChatResult& r, const Vy_DeleteBranchRequest&) { print(resultLine("branch-delete", r)); });
-  QObject::connect(buddy, &BuddyAgent::sig_updateBranchNameResponse, context,
-                   [](const Vy_ChatResult& r, const Vy_UpdateBranchNameRequest&) { print(resultLine("branch-rename", r)); });
+  QObject::connect(
+      buddy, &BuddyAgent::sig_setFriendSettingResponse, context,
+      [](const Vy_ChatResult& r, const Vy_SetFriendSettingRequest&) { print(resultLine("setting-set", r)); });
+  QObject::connect(
+      buddy, &BuddyAgent::sig_deleteBranchResponse, context,
+      [](const Vy_ChatResult& r, const Vy_DeleteBranchRequest&) { print(resultLine("branch-delete", r)); });
+  QObject::connect(
+      buddy, &BuddyAgent::sig_updateBranchNameResponse, context,
+      [](const Vy_ChatResult& r, const Vy_UpdateBranchNameRequest&) { print(resultLine("branch-rename", r)); });
   QObject::connect(buddy, &BuddyAgent::sig_changeBranchResponse, context,
                    [](const Vy_ChatResult& r, const Vy_ChangeBranchRequest&) { print(resultLine("branch-move", r)); });
   QObject::connect(buddy, &BuddyAgent::sig_updateOnlineStateResponse, context,
@@ -135,9 +142,10 @@ void printResults(QObject* context) {
                    [](const Vy_DeleteFrientNotify& n) { print(QStringLiteral("deleted-by %1").arg(n.userId)); });
 
   ChatAgent* chat = VyClient::instance()->getChatAgent();
-  QObject::connect(chat, &ChatAgent::sig_onSendChatMessage, context, [](const Vy_ChatResult& r, const Vy_SendMsgRequest& q) {
-    print(QStringLiteral("sent %1 %2 %3 %4").arg(r.code).arg(r.spareCode).arg(q.msgType).arg(q.content));
-  });
+  QObject::connect(
+      chat, &ChatAgent::sig_onSendChatMessage, context, [](const Vy_ChatResult& r, const Vy_SendMsgRequest& q) {
+        print(QStringLiteral("sent %1 %2 %3 %4").arg(r.code).arg(r.spareCode).arg(q.msgType).arg(q.content));
+      });
   QObject::connect(chat, &ChatAgent::sig_recvMessage, context, [](const Vy_RecvMsgData& m) {
     print(QStringLiteral("recv %1 %2 %3 %4").arg(m.fromUserId).arg(m.msgType).arg(m.duration).arg(m.content));
   });
@@ -157,7 +165,8 @@ bool runImCommand(const QStringList& words, const QString& text) {
   } else if (command == QLatin1String("add")) {
     emit buddy->addFriendRequest(Vy_AddFriendRequest{me(), id});
   } else if (command == QLatin1String("confirm")) {
-    emit buddy->addFriendConfirmRequest(Vy_AddFriendConfirmRequest{me(), id, static_cast<quint16>(words.value(2).toUInt()), QString()});
+    emit buddy->addFriendConfirmRequest(
+        Vy_AddFriendConfirmRequest{me(), id, static_cast<quint16>(words.value(2).toUInt()), QString()});
   } else if (command == QLatin1String("verify")) {
     Vy_FriendVerificationRequest request;
     request.userId = me();
@@ -171,7 +180,8 @@ bool runImCommand(const QStringList& words, const QString& text) {
     emit buddy->updateFriendRemarkRequest(Vy_UpdateFriendRemarkRequest{me(), id, rest(text, 2)});
   } else if (command == QLatin1String("setting-set")) {
     emit buddy->setFriendSettingRequest(Vy_SetFriendSettingRequest{me(), static_cast<quint16>(words.value(1).toUInt()),
-                                                                   static_cast<quint16>(words.value(2).toUInt()), rest(text, 3)});
+                                                                   static_cast<quint16>(words.value(2).toUInt()),
+                                                                   rest(text, 3)});
   } else if (command == QLatin1String("setting-get")) {
     emit buddy->getFriendSettingRequest(Vy_GetFriendSettingRequest{me()});
   } else if (command == QLatin1String("branch-add")) {
@@ -183,8 +193,10 @@ bool runImCommand(const QStringList& words, const QString& text) {
   } else if (command == QLatin1String("branch-delete")) {
     emit buddy->deleteBranchRequest(Vy_DeleteBranchRequest{me(), id});
   } else if (command == QLatin1String("state")) {
-    emit buddy->updateOnlineStateRequest(Vy_UpdateOnlineStateRequest{me(), 6, static_cast<quint16>(words.value(1).toUInt())});
-  } else if (command == QLatin1String("text") || command == QLatin1String("picture") || command == QLatin1String("voice")) {
+    emit buddy->updateOnlineStateRequest(
+        Vy_UpdateOnlineStateRequest{me(), 6, static_cast<quint16>(words.value(1).toUInt())});
+  } else if (command == QLatin1String("text") || command == QLatin1String("picture") ||
+             command == QLatin1String("voice")) {
     Vy_FriendBaseInfoData peer;
     bool found = false;
     buddy->getFriendBaseInfo(id, peer, found);
@@ -227,8 +239,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: vy-agent-driver --http <base URL> --account <account> --password <password>\n");
     return 2;
   }
-  Webmule::instance()->setServerBases({http + "/live", http + "/uploadapi", http + "/file", http + "/image/",
-                                       http + "/balance"});
+  Webmule::instance()->setServerBases(
+      {http + "/live", http + "/uploadapi", http + "/file", http + "/image/", http + "/balance"});
 
   VyClient* client = VyClient::instance();
   client->initConnect();

@@ -26,9 +26,7 @@ constexpr int kMaxDecodedFrames = static_cast<int>((0xFFFFFFFFu - 40) / (amr::kS
 
 TranscodeOutcome failure(const QString& error) { return {false, error, 0}; }
 
-QString openError(const QFileDevice& file) {
-  return QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
-}
+QString openError(const QFileDevice& file) { return QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()); }
 
 // Reads one frame of interleaved little-endian samples and mixes the channels to one
 // (the mean, computed at full width). False when a whole frame is not there.
@@ -107,7 +105,8 @@ TranscodeOutcome decodeAmrToWav(const QString& amrPath, const QString& wavPath) 
     const int type = amr::frameType(static_cast<unsigned char>(header));
     const int frameBytes = amr::frameBytes(type);
     if (frameBytes < 0)
-      return failure(QStringLiteral("%1: frame %2 has the reserved type %3").arg(amrPath).arg(outcome.frames).arg(type));
+      return failure(
+          QStringLiteral("%1: frame %2 has the reserved type %3").arg(amrPath).arg(outcome.frames).arg(type));
     std::fill(std::begin(frame), std::end(frame), 0);
     frame[0] = static_cast<unsigned char>(header);
     const qint64 body = frameBytes - 1;

@@ -17,8 +17,8 @@ void AMRTranscoding::transcode(quint64 transcodeId, const QString& wavFile, cons
     return;
   }
   Logger::instance()->LogError(
-      QStringLiteral("voice %1 failed: %2").arg(encode ? QStringLiteral("encoding") : QStringLiteral("decoding"),
-                                                outcome.error));
+      QStringLiteral("voice %1 failed: %2")
+          .arg(encode ? QStringLiteral("encoding") : QStringLiteral("decoding"), outcome.error));
   emit signal_TranscodingFailed(transcodeId, encode, written, duration, outcome.error);
 }
 

@@ -28,8 +28,7 @@ class AMRTranscoding : public QObject {
   // Transcoding thread: encodes `wavFile` to `amrFile` (encode) or decodes `amrFile` to
   // `wavFile`, then emits exactly one of the two signals. `transcodeId` and `duration` are
   // the requester's own and pass through unchanged.
-  void transcode(quint64 transcodeId, const QString& wavFile, const QString& amrFile, bool encode,
-                 quint64 duration);
+  void transcode(quint64 transcodeId, const QString& wavFile, const QString& amrFile, bool encode, quint64 duration);
 
   // Any thread: keeps the requester's interface, replacing the one kept before.
   void setTranscodeInterface(amrFileDecAndEncInterface* transcodeInterface);
@@ -39,8 +38,7 @@ class AMRTranscoding : public QObject {
   // path exactly as requested.
   void signal_EndTranscoding(quint64 transcodeId, bool encode, QString filePath, quint64 duration);
   // The conversion failed and wrote nothing; `filePath` is the file it was to write.
-  void signal_TranscodingFailed(quint64 transcodeId, bool encode, QString filePath, quint64 duration,
-                                QString reason);
+  void signal_TranscodingFailed(quint64 transcodeId, bool encode, QString filePath, quint64 duration, QString reason);
 
  private:
   AMRTranscoding() = default;

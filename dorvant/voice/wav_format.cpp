@@ -91,14 +91,14 @@ QByteArray decodedHeader(quint32 sampleBytes) {
   header.append("RIFF");
   putLe32(header, sampleBytes + 40);
   header.append("WAVEfmt ");
-  putLe32(header, 20);    // format body length
-  putLe16(header, 1);     // PCM
-  putLe16(header, 1);     // channels
-  putLe32(header, 8000);  // samples per second
-  putLe32(header, 16000); // bytes per second
-  putLe16(header, 2);     // bytes per sample frame
-  putLe16(header, 16);    // bits per sample
-  putLe32(header, 0);     // rest of the format body
+  putLe32(header, 20);     // format body length
+  putLe16(header, 1);      // PCM
+  putLe16(header, 1);      // channels
+  putLe32(header, 8000);   // samples per second
+  putLe32(header, 16000);  // bytes per second
+  putLe16(header, 2);      // bytes per sample frame
+  putLe16(header, 16);     // bits per sample
+  putLe32(header, 0);      // rest of the format body
   header.append("data");
   putLe32(header, sampleBytes);
   return header;

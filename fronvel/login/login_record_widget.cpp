@@ -71,8 +71,8 @@ void LoginRecordListDelegate::paintLargeRow(QPainter* painter, const QRect& row,
   painter->setFont(accountFont());
   painter->setPen(QColor("#6e7176"));
   const int textWidth = painter->fontMetrics().horizontalAdvance(record.loginId);
-  painter->drawText(QRect(x + margin + (w - textWidth) / 2 + x - 4, y + 6, w - 42, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                    record.loginId);
+  painter->drawText(QRect(x + margin + (w - textWidth) / 2 + x - 4, y + 6, w - 42, 30),
+                    Qt::AlignLeft | Qt::AlignVCenter, record.loginId);
   if (mode == 0) return;
   const QRect icon(w - 28, y + 18, 14, 14);
   painter->drawPixmap(icon, QPixmap(QString::fromLatin1(mode == 1 ? kClearNormal : kClearHover)));

@@ -37,14 +37,20 @@ MainAppWidget::MainAppWidget(QWidget* parent) : QWidget(parent) {
   QMetaObject::connectSlotsByName(this);
 }
 
-void MainAppWidget::on_vyLiveButton_clicked() { fronvel::openPage(SiteAddresses::Live, QStringLiteral("/Liveshow/index")); }
+void MainAppWidget::on_vyLiveButton_clicked() {
+  fronvel::openPage(SiteAddresses::Live, QStringLiteral("/Liveshow/index"));
+}
 
-void MainAppWidget::on_channelRankButton_clicked() { fronvel::openPage(SiteAddresses::Live, QStringLiteral("/Order/index")); }
+void MainAppWidget::on_channelRankButton_clicked() {
+  fronvel::openPage(SiteAddresses::Live, QStringLiteral("/Order/index"));
+}
 
 void MainAppWidget::on_myVyButton_clicked() { fronvel::openPage(SiteAddresses::UserCentre, QStringLiteral("/live/")); }
 
 void MainAppWidget::on_gameCenterButton_clicked() { fronvel::openPage(SiteAddresses::Game, QStringLiteral("/")); }
 
-void MainAppWidget::on_payCenterButton_clicked() { fronvel::openPage(SiteAddresses::Pay, QStringLiteral("/index/pay/")); }
+void MainAppWidget::on_payCenterButton_clicked() {
+  fronvel::openPage(SiteAddresses::Pay, QStringLiteral("/index/pay/"));
+}
 
 void MainAppWidget::on_vyVideoButton_clicked() { fronvel::openPage(SiteAddresses::Home, QStringLiteral("/")); }

@@ -129,8 +129,9 @@ VyAboutWgt::VyAboutWgt(QWidget* parent) : BaseWidget(parent) {
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setObjectName(QStringLiteral("pBtn_ok"));
   ok->setMinimumSize(80, 24);
-  ok->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/systemSetting/btn_function80_nor);}"
-                                   "QPushButton:hover{border-image: url(:/systemSetting/btn_function80_hov);}"));
+  ok->setStyleSheet(
+      QStringLiteral("QPushButton{border-image: url(:/systemSetting/btn_function80_nor);}"
+                     "QPushButton:hover{border-image: url(:/systemSetting/btn_function80_hov);}"));
   buttons->addWidget(ok);
   layout->addLayout(buttons);
 

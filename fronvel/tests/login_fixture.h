@@ -28,14 +28,17 @@ class LoginFixture : public testing::Test {
                                          "http://127.0.0.1:9/balance"});
     view_ = new LoginView();
     login_ = VyClient::instance()->getLoginAgent();
-    QObject::connect(login_, &LoginAgent::getLogIp, &counter_, [this] { ++requests_; }, Qt::DirectConnection);
-    QObject::connect(login_, &LoginAgent::sig_loginResponse, &counter_, [this] { ++answers_; }, Qt::QueuedConnection);
+    QObject::connect(
+        login_, &LoginAgent::getLogIp, &counter_, [this] { ++requests_; }, Qt::DirectConnection);
+    QObject::connect(
+        login_, &LoginAgent::sig_loginResponse, &counter_, [this] { ++answers_; }, Qt::QueuedConnection);
   }
   // No sign-in is left running when the process ends.
   ~LoginFixture() override {
     QElapsedTimer elapsed;
     elapsed.start();
-    while (answers_ < requests_ && elapsed.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (answers_ < requests_ && elapsed.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
   static LoginRecord record(const QString& id, const QString& password, bool remember, bool autoLogin,

@@ -52,8 +52,7 @@ TEST(LoginRecordWidget, ListsTheNewestEightNewestOnTopAndExpanded) {
     }
     if (c.expanded) {
       ASSERT_NE(view->expandedItem(), nullptr);
-      EXPECT_EQ(view->expandedItem()->data(LoginRecordListView::kRecordRole).value<LoginRecord>().loginId,
-                c.expanded);
+      EXPECT_EQ(view->expandedItem()->data(LoginRecordListView::kRecordRole).value<LoginRecord>().loginId, c.expanded);
       EXPECT_EQ(view->expandedItem()->sizeHint().height(), 50);
     } else {
       EXPECT_EQ(view->expandedItem(), nullptr);

@@ -1,6 +1,6 @@
 // The login window over the facade's login agent, whose requests are spied on.
-#include "fronvel/login/login_record_widget.h"
 #include "fronvel/login/login_window.h"
+#include "fronvel/login/login_record_widget.h"
 #include "gearbin/common_fun.h"
 #include "kitvel/event_push_button.h"
 #include "kitvel/head_widgets.h"
@@ -120,10 +120,8 @@ struct BoxCase {
 
 TEST_F(LoginWindowTest, TheBoxesDecideWhatIsStored) {
   const BoxCase cases[] = {
-      {"", false, false, ""},
-      {"r", true, false, "secret"},
-      {"a", true, true, "secret"},
-      {"ar", false, false, ""},  // unticking "记住密码" unticks "自动登录"
+      {"", false, false, ""},        {"r", true, false, "secret"},
+      {"a", true, true, "secret"},   {"ar", false, false, ""},  // unticking "记住密码" unticks "自动登录"
       {"ara", true, true, "secret"},
   };
   open();

@@ -8,8 +8,8 @@
 #include "glimra/close_vy_hint.h"
 #include "glimra/glimra_calls.h"
 #include "glimra/vy_ini.h"
-#include "kitvel/vy_push_button.h"
 #include "kitvel/vy_label.h"
+#include "kitvel/vy_push_button.h"
 #include "poolrix/app_lifecycle.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "poolrix/site_addresses.h"
@@ -273,8 +273,8 @@ TEST_F(MenuTest, SwitchingAccountRestartsOrPromptsAndStays) {
   startWorks_ = false;
   action(menu, "action_switchAccount")->trigger();
   EXPECT_EQ(starts_.size(), 2);
-  EXPECT_EQ(GlimraCalls::take(),
-            (QStringList{"PromptWidget::setTitle 提示", "PromptWidget::setPromptContent 无法重新启动Vy，请稍后再试。"}));
+  EXPECT_EQ(GlimraCalls::take(), (QStringList{"PromptWidget::setTitle 提示",
+                                              "PromptWidget::setPromptContent 无法重新启动Vy，请稍后再试。"}));
   EXPECT_FALSE(waitUntilQuit(300));
   action(menu, "action_quit")->trigger();
   EXPECT_EQ(quits_, 2);
@@ -285,8 +285,8 @@ TEST_F(MenuTest, SwitchingAccountRestartsOrPromptsAndStays) {
 TEST_F(MenuTest, TheApplicationPageOpensItsSixPages) {
   MainAppWidget page;
   UrlCatcher catcher;
-  const char* const buttons[] = {"vyLiveButton", "channelRankButton", "myVyButton",
-                                 "gameCenterButton", "payCenterButton", "vyVideoButton"};
+  const char* const buttons[] = {"vyLiveButton",     "channelRankButton", "myVyButton",
+                                 "gameCenterButton", "payCenterButton",   "vyVideoButton"};
   for (const char* name : buttons) {
     auto* button = page.findChild<QPushButton*>(name);
     ASSERT_NE(button, nullptr) << name;
@@ -307,10 +307,8 @@ TEST_F(MenuTest, TheTitleBarsCloseButtonFollowsTheKeptAnswer) {
     int quits;
   };
   const Case cases[] = {
-      {"absent", QVariant(), QVariant(), true, 0},
-      {"ask again", false, true, true, 0},
-      {"kept: minimise", true, true, false, 0},
-      {"kept: quit", true, false, false, 1},
+      {"absent", QVariant(), QVariant(), true, 0},     {"ask again", false, true, true, 0},
+      {"kept: minimise", true, true, false, 0},        {"kept: quit", true, false, false, 1},
       {"kept, no answer", true, QVariant(), false, 1},
   };
   for (const Case& c : cases) {
@@ -348,9 +346,8 @@ TEST_F(MenuTest, TheTitleBarTypeHidesItsButtons) {
     int type;
     QStringList visible;
   };
-  const Case cases[] = {{0, {"pbtn_min", "pbtn_close"}},
-                        {1, {"pbtn_min", "pbtn_close"}},
-                        {5, {"pbtn_medal", "pbtn_min", "pbtn_close"}}};
+  const Case cases[] = {
+      {0, {"pbtn_min", "pbtn_close"}}, {1, {"pbtn_min", "pbtn_close"}}, {5, {"pbtn_medal", "pbtn_min", "pbtn_close"}}};
   for (const Case& c : cases) {
     TopTitleBar bar;
     bar.show();

@@ -48,8 +48,9 @@ void runCommand(const QString& line) {
       return;
     }
     const QString target = download->targetPath();
-    QObject::connect(download, &harbel::HttpDownLoad::signal_downFinished, download,
-                     [download, target] { printLine(QStringLiteral("downloaded %1 %2").arg(download->result()).arg(target)); });
+    QObject::connect(download, &harbel::HttpDownLoad::signal_downFinished, download, [download, target] {
+      printLine(QStringLiteral("downloaded %1 %2").arg(download->result()).arg(target));
+    });
   } else if (!verb.isEmpty()) {
     printLine(QStringLiteral("unknown %1").arg(verb));
   }
@@ -96,18 +97,17 @@ int main(int argc, char** argv) {
                    [](const QString& path) { printLine(QStringLiteral("changeSkin ") + path); });
   QObject::connect(link, &LocalSocketMgr::sig_changeSkinColor, &app,
                    [](const QString& color) { printLine(QStringLiteral("changeSkinColor ") + color); });
-  QObject::connect(HttpMgr::instance(), &HttpMgr::sig_HallSubClass, &app,
-                   [](const QList<PROGRAM_CLASS_INFO>& categories) {
-                     QStringList names;
-                     for (const PROGRAM_CLASS_INFO& category : categories) names << category.name;
-                     printLine(QStringLiteral("hallSubClass %1 %2").arg(categories.size()).arg(names.join(QLatin1Char(','))));
-                   });
-  QObject::connect(HttpMgr::instance(), &HttpMgr::sig_RecentChannel, &app,
-                   [](const QList<CHANNEL_INFO>& channels) {
-                     QStringList ids;
-                     for (const CHANNEL_INFO& channel : channels) ids << QString::number(channel.channelId);
-                     printLine(QStringLiteral("recentChannel %1 %2").arg(channels.size()).arg(ids.join(QLatin1Char(','))));
-                   });
+  QObject::connect(
+      HttpMgr::instance(), &HttpMgr::sig_HallSubClass, &app, [](const QList<PROGRAM_CLASS_INFO>& categories) {
+        QStringList names;
+        for (const PROGRAM_CLASS_INFO& category : categories) names << category.name;
+        printLine(QStringLiteral("hallSubClass %1 %2").arg(categories.size()).arg(names.join(QLatin1Char(','))));
+      });
+  QObject::connect(HttpMgr::instance(), &HttpMgr::sig_RecentChannel, &app, [](const QList<CHANNEL_INFO>& channels) {
+    QStringList ids;
+    for (const CHANNEL_INFO& channel : channels) ids << QString::number(channel.channelId);
+    printLine(QStringLiteral("recentChannel %1 %2").arg(channels.size()).arg(ids.join(QLatin1Char(','))));
+  });
 
   const int started = link->start(app.arguments().mid(1));
   if (started != 0) {

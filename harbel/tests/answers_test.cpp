@@ -15,8 +15,8 @@ const QString kHall = QStringLiteral("/home/u/Documents/RaZazuz/1001/Harbel/");
 const QString kImages = QStringLiteral("http://img.example/image");
 
 TEST(JsonText, EveryKindReadsAsText) {
-  const QJsonDocument doc = QJsonDocument::fromJson(
-      R"({"s":"0200","n":200,"f":1.5,"big":12345678901,"t":true,"z":null,"a":[1],"o":{}})");
+  const QJsonDocument doc =
+      QJsonDocument::fromJson(R"({"s":"0200","n":200,"f":1.5,"big":12345678901,"t":true,"z":null,"a":[1],"o":{}})");
   const QJsonObject o = doc.object();
   EXPECT_EQ(jsonText(o["s"]), QStringLiteral("0200"));
   EXPECT_EQ(jsonText(o["n"]), QStringLiteral("200"));
@@ -107,13 +107,18 @@ TEST(RecentAnswer, IdsUpToEightCharactersAndAboveZero) {
     qint64 listed;  // 0: left out
   };
   const Case cases[] = {
-      {R"("12345678")", 12345678}, {R"("123456789")", 0}, {R"("-12345678")", 0}, {R"("-5")", 0},
-      {R"("abc")", 0},             {R"(42.9)", 42},      {R"("7e3")", 7000},    {R"("0")", 0},
+      {R"("12345678")", 12345678},
+      {R"("123456789")", 0},
+      {R"("-12345678")", 0},
+      {R"("-5")", 0},
+      {R"("abc")", 0},
+      {R"(42.9)", 42},
+      {R"("7e3")", 7000},
+      {R"("0")", 0},
       {R"(null)", 0},
   };
   for (const Case& c : cases) {
-    const QByteArray body =
-        QByteArray(R"({"resultcode":200,"action":1,"result":[{"roomiD":)") + c.id + "}]}";
+    const QByteArray body = QByteArray(R"({"resultcode":200,"action":1,"result":[{"roomiD":)") + c.id + "}]}";
     const auto list = parseRecentChannel(body, kHall, kImages);
     ASSERT_TRUE(list) << c.id;
     if (c.listed == 0) {

@@ -27,7 +27,8 @@ class ClientLink : public ::testing::Test {
     ASSERT_TRUE(home_.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home_.filePath(QStringLiteral("run"))));
     QDir().mkpath(home_.filePath(QStringLiteral("run")));
-    QFile::setPermissions(home_.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(home_.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(agent_.init(1001, kToken));
   }
 

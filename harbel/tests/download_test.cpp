@@ -63,9 +63,7 @@ class Downloads : public ::testing::Test {
     stand_.putImage("a.bin", content_, kStamp);
   }
 
-  QString image(const std::string& name) const {
-    return QString::fromStdString(stand_.baseUrl() + "/image/" + name);
-  }
+  QString image(const std::string& name) const { return QString::fromStdString(stand_.baseUrl() + "/image/" + name); }
 
   // Runs one download to its end; its result, or -1 when it was refused at once.
   int download(const QString& address, HttpDownLoad::Limits limits = {4 << 20, 10000, 5}) {
@@ -221,7 +219,8 @@ TEST_F(Downloads, AnExistingTargetIsReplacedAndAFailedRenameIsAFailure) {
 }
 
 TEST_F(Downloads, TheSameTargetTwiceAtOnceIsOneTransfer) {
-  HttpMgr mgr(settings_, [] { return HallCredentials(); }, &paths_);
+  HttpMgr mgr(
+      settings_, [] { return HallCredentials(); }, &paths_);
   HttpDownLoad* first = mgr.downloadFile(image("a.bin"), hall_);
   HttpDownLoad* second = mgr.downloadFile(image("a.bin"), hall_);
   ASSERT_NE(first, nullptr);
@@ -297,7 +296,8 @@ TEST_F(Downloads, FailuresLeaveNoFinishedFile) {
 }
 
 TEST_F(Downloads, HostileNamesNeverLeaveTheHallFolder) {
-  HttpMgr mgr(settings_, [] { return HallCredentials(); }, &paths_);
+  HttpMgr mgr(
+      settings_, [] { return HallCredentials(); }, &paths_);
   for (const char* name : {"..%2F..%2Fsentinel%2Fx", "..%2Fsentinel%2Fx", "%2e%2e", "a%5Cb", "", "a%00b", "."}) {
     stand_.putImage(QByteArray::fromPercentEncoding(name).toStdString(), content_, kStamp);
     EXPECT_EQ(mgr.downloadFile(image(name), hall_), nullptr) << name;
@@ -309,12 +309,13 @@ TEST_F(Downloads, HostileNamesNeverLeaveTheHallFolder) {
 
 TEST_F(Downloads, RequestsCarryTheEncodedTokenAndListsArrive) {
   const HallCredentials credentials{QStringLiteral("1001"), QStringLiteral("a&b=c#d e+f")};
-  HttpMgr mgr(settings_, [credentials] { return credentials; }, &paths_);
+  HttpMgr mgr(
+      settings_, [credentials] { return credentials; }, &paths_);
   SignalRecorder<const QList<PROGRAM_CLASS_INFO>&> categories(&mgr, &HttpMgr::sig_HallSubClass);
   SignalRecorder<const QList<CHANNEL_INFO>&> recent(&mgr, &HttpMgr::sig_RecentChannel);
-  stand_.setHallDocument(HallDocument::ChannelLabels,
-                         R"({"resultcode":200,"result":[{"name":"Hot","norPicUrl":")" + stand_.baseUrl() +
-                             R"(/image/a.bin","selPicUrl":"/image/..%2Fx"}]})");
+  stand_.setHallDocument(HallDocument::ChannelLabels, R"({"resultcode":200,"result":[{"name":"Hot","norPicUrl":")" +
+                                                          stand_.baseUrl() +
+                                                          R"(/image/a.bin","selPicUrl":"/image/..%2Fx"}]})");
   stand_.setHallDocument(HallDocument::ChannelHistory,
                          R"({"resultcode":200,"action":1,"result":[{"roomiD":"801","pic":"2016/p%20q.png"}]})");
   stand_.putImage("2016/p q.png", "picture", kStamp);
@@ -352,7 +353,12 @@ TEST_F(Downloads, RequestsCarryTheEncodedTokenAndListsArrive) {
 }
 
 TEST_F(Downloads, AnswersOverTheCapOrNotOkGiveNoList) {
-  HttpMgr mgr(settings_, [] { return HallCredentials{QStringLiteral("1"), QStringLiteral("t")}; }, &paths_);
+  HttpMgr mgr(
+      settings_,
+      [] {
+        return HallCredentials{QStringLiteral("1"), QStringLiteral("t")};
+      },
+      &paths_);
   SignalRecorder<const QList<PROGRAM_CLASS_INFO>&> categories(&mgr, &HttpMgr::sig_HallSubClass);
   const std::string big = R"({"resultcode":200,"result":[{"name":")" + std::string(1100 * 1024, 'x') + R"("}]})";
   stand_.setHallDocument(HallDocument::ChannelLabels, big);

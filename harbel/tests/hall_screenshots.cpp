@@ -35,8 +35,8 @@ QString skinPicture() {
 
 VY_SCREENSHOT(hall_window) {
   auto* link = new harbel::LocalSocketMgr;
-  auto* http = new harbel::HttpMgr(harbel::HallSettings::defaults(), [] { return harbel::HallCredentials{}; },
-                                   harbel::FilePathMgr::instance());
+  auto* http = new harbel::HttpMgr(
+      harbel::HallSettings::defaults(), [] { return harbel::HallCredentials{}; }, harbel::FilePathMgr::instance());
   auto* window = new harbel::Harbel(link, http, harbel::HallSettings::defaults());
   link->setParent(window);
   http->setParent(window);
@@ -52,9 +52,9 @@ VY_SCREENSHOT(hall_window) {
   window->slot_changeSkinColor(QStringLiteral("#3d7fc4"));
   window->slot_changeSkin(skinPicture());
   window->slot_rebackHall(QStringLiteral("星光音乐厅 8801"));
-  window->webView()->setHtml(QStringLiteral(
-      "<body style='font-family: sans-serif; margin: 24px'><h2>热门推荐</h2>"
-      "<p><a href='http://127.0.0.1:8090/room/801'>Demo room 801</a> · 12 在线</p></body>"));
+  window->webView()->setHtml(
+      QStringLiteral("<body style='font-family: sans-serif; margin: 24px'><h2>热门推荐</h2>"
+                     "<p><a href='http://127.0.0.1:8090/room/801'>Demo room 801</a> · 12 在线</p></body>"));
   window->resize(1250, 720);
   return window;
 }

@@ -41,9 +41,8 @@ class HallLink : public ::testing::Test {
 
   void makeLink(LinkTiming timing = LinkTiming()) {
     link_ = std::make_unique<LocalSocketMgr>(timing);
-    QObject::connect(link_.get(), &LocalSocketMgr::sig_linkEnded, [this](int code, const QString&) {
-      ended_.push_back(code);
-    });
+    QObject::connect(link_.get(), &LocalSocketMgr::sig_linkEnded,
+                     [this](int code, const QString&) { ended_.push_back(code); });
     QObject::connect(link_.get(), &LocalSocketMgr::sig_openHall, [this] { events_ << QStringLiteral("openHall"); });
     QObject::connect(link_.get(), &LocalSocketMgr::sig_rebackHall,
                      [this](const QString& s) { events_ << QStringLiteral("rebackHall|") + s; });
@@ -67,7 +66,9 @@ class HallLink : public ::testing::Test {
     events_.clear();
   }
 
-  bool waitEnded() { return waitUntil([this] { return !ended_.empty(); }); }
+  bool waitEnded() {
+    return waitUntil([this] { return !ended_.empty(); });
+  }
 
   QTemporaryDir dir_;
   QString socketPath_;
@@ -111,9 +112,10 @@ TEST_F(HallLink, ReceiveTable) {
   client_.send("ath:/skins/a.png\nOpenHall \nrebackHall:x rebackHallSetAnchor:1\nrebackHallSetAnchor:0\n");
   client_.send("bgcolor:#102030\nunknown\n/token:\n");
   ASSERT_TRUE(waitUntil([this] { return events_.size() == 6 && link_->getToken().isEmpty(); }));
-  EXPECT_EQ(events_, (QStringList{QStringLiteral("openHall"), QStringLiteral("rebackHall|Room 1"),
-                                  QStringLiteral("skin|/skins/a.png"), QStringLiteral("rebackHall|x rebackHallSetAnchor:1"),
-                                  QStringLiteral("anchor|0"), QStringLiteral("color|#102030")}));
+  EXPECT_EQ(events_,
+            (QStringList{QStringLiteral("openHall"), QStringLiteral("rebackHall|Room 1"),
+                         QStringLiteral("skin|/skins/a.png"), QStringLiteral("rebackHall|x rebackHallSetAnchor:1"),
+                         QStringLiteral("anchor|0"), QStringLiteral("color|#102030")}));
 }
 
 TEST_F(HallLink, MessagesGoOutAsOneLineEach) {
@@ -122,7 +124,8 @@ TEST_F(HallLink, MessagesGoOutAsOneLineEach) {
   link_->sendMsg(QStringLiteral("openchannelid:7"));
   link_->sendMsg(QStringLiteral("OpenCurShow"));
   ASSERT_TRUE(client_.waitForReceived("OpenCurShow\n"));
-  EXPECT_EQ(client_.received(), QByteArray("k3y-one-time\nopenchannelid:5 CloseCurShow\nopenchannelid:7\nOpenCurShow\n"));
+  EXPECT_EQ(client_.received(),
+            QByteArray("k3y-one-time\nopenchannelid:5 CloseCurShow\nopenchannelid:7\nOpenCurShow\n"));
 }
 
 TEST_F(HallLink, LinkDownAfterTheTokenEndsWithZeroPromptly) {
@@ -169,7 +172,8 @@ TEST_F(HallLink, RetriesUntilTheServerAppearsThenGivesUpWithThree) {
 
   LocalSocketMgr lonely({400, 50, 800});
   std::vector<int> codes;
-  QObject::connect(&lonely, &LocalSocketMgr::sig_linkEnded, [&codes](int code, const QString&) { codes.push_back(code); });
+  QObject::connect(&lonely, &LocalSocketMgr::sig_linkEnded,
+                   [&codes](int code, const QString&) { codes.push_back(code); });
   qputenv("VY_HALL_SOCKET", QFile::encodeName(dir_.filePath(QStringLiteral("nobody.sock"))));
   qputenv("VY_HALL_KEY", "k");
   QElapsedTimer elapsed;

@@ -43,7 +43,9 @@ class ScriptedClient {
     listening_ = server_.listen(path);
   }
   bool listening() const { return listening_; }
-  bool waitReceived(const QByteArray& text) { return waitUntil([&] { return received_.contains(text); }); }
+  bool waitReceived(const QByteArray& text) {
+    return waitUntil([&] { return received_.contains(text); });
+  }
   void send(const QByteArray& bytes) { hall_->write(bytes); }
   void closeHall() { hall_->close(); }
 
@@ -78,7 +80,9 @@ class Probe : public ::testing::Test {
     ASSERT_TRUE(probe_.waitForStarted());
   }
 
-  bool waitOut(const QByteArray& text) { return waitUntil([&] { return out_.contains(text); }); }
+  bool waitOut(const QByteArray& text) {
+    return waitUntil([&] { return out_.contains(text); });
+  }
   bool waitExit(int ms = 15000) {
     return waitUntil([this] { return probe_.state() == QProcess::NotRunning; }, ms);
   }

@@ -40,12 +40,15 @@ class HallProcess : public ::testing::Test {
       environment.insert(QStringLiteral("VY_HALL_KEY"), QLatin1String(LinkPlace::kKey));
     }
     process_.setProcessEnvironment(environment);
-    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { out_ += process_.readAllStandardOutput(); });
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput,
+                     [this] { out_ += process_.readAllStandardOutput(); });
     process_.start(QString::fromUtf8(program), {QStringLiteral("/tokenuserid:7")});
     ASSERT_TRUE(process_.waitForStarted());
   }
 
-  bool waitExit(int ms) { return waitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms); }
+  bool waitExit(int ms) {
+    return waitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms);
+  }
 
   devserver::HttpStandIn stand_;
   QTemporaryDir home_;

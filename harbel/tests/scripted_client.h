@@ -21,7 +21,9 @@ class ScriptedClient {
     });
     return server_.listen(path);
   }
-  bool waitForHall() { return QTest::qWaitFor([this] { return hall_ != nullptr; }, 10000); }
+  bool waitForHall() {
+    return QTest::qWaitFor([this] { return hall_ != nullptr; }, 10000);
+  }
   bool waitForReceived(const QByteArray& text, int ms = 10000) {
     return QTest::qWaitFor([&] { return received_.contains(text); }, ms);
   }

@@ -59,11 +59,17 @@ TEST(HallButton, TakesTheSizeOfTheStatePicture) {
       {"at rest", [] {}, QSize(80, 30)},
       {"hovered", [&] { widgettest::enter(&button); }, QSize(60, 20)},
       {"pressed", [&] { widgettest::mouse(&button, QEvent::MouseButtonPress, QPoint(2, 2)); }, QSize(40, 10)},
-      {"released inside", [&] { widgettest::mouse(&button, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton); },
+      {"released inside",
+       [&] { widgettest::mouse(&button, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton); },
        QSize(80, 30)},
       {"state 1 from outside", [&] { button.SetBtState(1); }, QSize(60, 20)},
       {"state 7 ignored", [&] { button.SetBtState(7); }, QSize(60, 20)},
-      {"missing picture", [&] { button.SetBtState(0); button.setNorPic(QStringLiteral("/no/such.png")); }, QSize(0, 0)},
+      {"missing picture",
+       [&] {
+         button.SetBtState(0);
+         button.setNorPic(QStringLiteral("/no/such.png"));
+       },
+       QSize(0, 0)},
   };
   for (const Step& step : steps) {
     step.act();
@@ -108,8 +114,8 @@ TEST(HallButton, CaptionColoursFollowHoverSelectionAndEnabling) {
     QColor expected;
   };
   const Case cases[] = {
-      {"normal", false, false, true, normal},       {"hovered", false, true, true, hover},
-      {"selected", true, false, true, selected},    {"selected and hovered", true, true, true, selected},
+      {"normal", false, false, true, normal},    {"hovered", false, true, true, hover},
+      {"selected", true, false, true, selected}, {"selected and hovered", true, true, true, selected},
       {"disabled", false, false, false, hover},
   };
   for (const Case& c : cases) {
@@ -208,12 +214,9 @@ TEST(HallSearch, EmitsTheTrimmedEncodedTextOncePerReturnOrClick) {
     const char* emitted;  // null: nothing
   };
   const Case cases[] = {
-      {"  word  ", "word"},
-      {"中文 台", "%E4%B8%AD%E6%96%87%20%E5%8F%B0"},
-      {"a+b", "a%2Bb"},
-      {"x&y=z", "x%26y%3Dz"},
-      {"-._~", "-._~"},
-      {"   ", nullptr},
+      {"  word  ", "word"}, {"中文 台", "%E4%B8%AD%E6%96%87%20%E5%8F%B0"},
+      {"a+b", "a%2Bb"},     {"x&y=z", "x%26y%3Dz"},
+      {"-._~", "-._~"},     {"   ", nullptr},
       {"", nullptr},
   };
   for (const Case& c : cases) {
@@ -298,8 +301,8 @@ class RecentPopup : public ::testing::Test {
  protected:
   void SetUp() override {
     initUiResources();
-    http_ = std::make_unique<HttpMgr>(HallSettings::defaults(), [] { return HallCredentials{}; },
-                                      FilePathMgr::instance());
+    http_ = std::make_unique<HttpMgr>(
+        HallSettings::defaults(), [] { return HallCredentials{}; }, FilePathMgr::instance());
   }
 
   // One row painted by the delegate into a 300 x 68 picture.
@@ -325,8 +328,8 @@ class RecentPopup : public ::testing::Test {
 TEST_F(RecentPopup, EachAnswerReplacesTheRows) {
   RecentWidget popup(http_.get(), &link_);
   QStandardItemModel* model = popup.list()->channelModel();
-  emit http_->sig_RecentChannel({channel(5, 0, "a", false, {}, 0), channel(6, 0, "b", true, {}, 1),
-                                 channel(7, 0, "c", false, {}, 2)});
+  emit http_->sig_RecentChannel(
+      {channel(5, 0, "a", false, {}, 0), channel(6, 0, "b", true, {}, 1), channel(7, 0, "c", false, {}, 2)});
   ASSERT_EQ(model->rowCount(), 3);
   EXPECT_EQ(model->index(1, 0).data(ChannelIdRole).toLongLong(), 6);
   EXPECT_EQ(model->index(1, 0).data(ChannelInfoRole).value<CHANNEL_INFO>().channelName, QStringLiteral("b"));
@@ -342,8 +345,7 @@ TEST_F(RecentPopup, RowPictureIsTheFileTheBuiltInHeadOrTheDefault) {
   PictureFolder pictures;
   const QString own = pictures.make("own.png", QSize(20, 20), QColor(0, 200, 0));
   const QColor defaultCentre = QImage(QStringLiteral(":/Harbel/pic_nor")).pixelColor(25, 25);
-  const QColor headCentre =
-      CommonFun::getRoomSysHead(3).toImage().scaled(50, 50).pixelColor(25, 25);
+  const QColor headCentre = CommonFun::getRoomSysHead(3).toImage().scaled(50, 50).pixelColor(25, 25);
   ASSERT_TRUE(defaultCentre.isValid());
   ASSERT_FALSE(CommonFun::getRoomSysHead(3).isNull());
   struct Case {
@@ -381,7 +383,8 @@ TEST_F(RecentPopup, HoverLiveMarkNumberLineAndElidedName) {
   const QImage live = row(channel(77, 0, QStringLiteral("Room"), true, {}, -1), false);
   const QImage liveHovered = row(channel(77, 0, QStringLiteral("Room"), true, {}, -1), true);
   EXPECT_EQ(live.pixelColor(76, 53), QImage(QStringLiteral(":/Harbel/Resources/but_zplay_nor.png")).pixelColor(6, 6));
-  EXPECT_EQ(liveHovered.pixelColor(76, 53), QImage(QStringLiteral(":/Harbel/Resources/but_zplay_hot.png")).pixelColor(6, 6));
+  EXPECT_EQ(liveHovered.pixelColor(76, 53),
+            QImage(QStringLiteral(":/Harbel/Resources/but_zplay_hot.png")).pixelColor(6, 6));
   const auto firstInkColumn = [](const QImage& image, int top, int bottom, int from) {
     for (int x = from; x < image.width(); ++x) {
       for (int y = top; y < bottom; ++y) {

@@ -17,13 +17,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkRequest>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QWebSettings>
 #include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
+#include <QWebSettings>
 #include <QWebView>
 
 #include <gtest/gtest.h>
@@ -56,9 +56,12 @@ TEST(HallRules, FrameEdgesWithinThreePixels) {
     Qt::Edges edges;
   };
   const Case cases[] = {
-      {QPoint(0, 0), Qt::LeftEdge | Qt::TopEdge},  {QPoint(1248, 1), Qt::RightEdge | Qt::TopEdge},
-      {QPoint(2, 30), Qt::LeftEdge},               {QPoint(1248, 30), Qt::RightEdge},
-      {QPoint(600, 2), Qt::TopEdge},               {QPoint(3, 3), Qt::Edges()},
+      {QPoint(0, 0), Qt::LeftEdge | Qt::TopEdge},
+      {QPoint(1248, 1), Qt::RightEdge | Qt::TopEdge},
+      {QPoint(2, 30), Qt::LeftEdge},
+      {QPoint(1248, 30), Qt::RightEdge},
+      {QPoint(600, 2), Qt::TopEdge},
+      {QPoint(3, 3), Qt::Edges()},
       {QPoint(600, 30), Qt::Edges()},
   };
   for (const Case& c : cases) EXPECT_EQ(frameEdges(c.at, window), c.edges) << c.at;
@@ -116,7 +119,8 @@ class BrowserCatcher : public QObject {
     QDesktopServices::setUrlHandler(QStringLiteral("vyapp"), this, "open");
   }
   ~BrowserCatcher() override {
-    for (const char* scheme : {"http", "https", "file", "vyapp"}) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    for (const char* scheme : {"http", "https", "file", "vyapp"})
+      QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
   }
   QStringList opened;
 
@@ -151,7 +155,8 @@ class HallWindow : public ::testing::Test {
     ASSERT_TRUE(client_.waitForReceived("k3y-one-time\n"));
     client_.send("/token:t&k\n");
     ASSERT_TRUE(QTest::qWaitFor([this] { return link_.state() == LocalSocketMgr::State::Linked; }, 10000));
-    http_ = std::make_unique<HttpMgr>(settings_, [this] { return link_.credentials(); }, FilePathMgr::instance());
+    http_ = std::make_unique<HttpMgr>(
+        settings_, [this] { return link_.credentials(); }, FilePathMgr::instance());
     window_ = std::make_unique<Harbel>(&link_, http_.get(), settings_, &pages_);
   }
 
@@ -269,7 +274,7 @@ TEST_F(HallWindow, SkinColourFillsTheTitleAndThePictureIsMirroredAtItsRight) {
 
   emit link_.sig_changeSkin(path);
   painted = title->grab().toImage();
-  EXPECT_EQ(painted.pixelColor(title->width() - 3, 3), QColor(255, 0, 0));   // the left half, mirrored
+  EXPECT_EQ(painted.pixelColor(title->width() - 3, 3), QColor(255, 0, 0));  // the left half, mirrored
   EXPECT_EQ(painted.pixelColor(title->width() - 38, 3), QColor(0, 255, 0));
   EXPECT_EQ(painted.pixelColor(title->width() - 45, 3), QColor(0x10, 0x20, 0x30));
 }
@@ -281,7 +286,8 @@ TEST_F(HallWindow, CategoriesShowUpToSixButtonsWithTheirNamesAndIcons) {
   for (const char* name : buttons) EXPECT_FALSE(child(name)->isVisible()) << name;
   for (int count : {0, 6, 8}) {
     QList<PROGRAM_CLASS_INFO> list;
-    for (int i = 0; i < count; ++i) list << category(QStringLiteral("C%1").arg(i), QStringLiteral("http://x/%1").arg(i));
+    for (int i = 0; i < count; ++i)
+      list << category(QStringLiteral("C%1").arg(i), QStringLiteral("http://x/%1").arg(i));
     window_->slot_HallSubClass(list);
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(child(buttons[i])->isVisible(), count > 0) << count << " " << buttons[i];
@@ -334,7 +340,8 @@ TEST_F(HallWindow, CategoryPagesAndWhereTheTokenGoes) {
   EXPECT_FALSE(child("m_hotBtn")->isSelectedState());
   pages_.asked.clear();
   widgettest::click(child("m_refreshBtn"), QPoint(5, 5));
-  EXPECT_TRUE(waitAsked(QStringLiteral("https://127.0.0.1:59999/mine?userid=7&token_userid=7&token=t%26k&device=6&version=1")));
+  EXPECT_TRUE(
+      waitAsked(QStringLiteral("https://127.0.0.1:59999/mine?userid=7&token_userid=7&token=t%26k&device=6&version=1")));
   widgettest::click(child("m_hotBtn"), QPoint(5, 5));
   EXPECT_TRUE(waitAsked(QStringLiteral("https://127.0.0.1:59999/index/roomlist")));
   EXPECT_FALSE(child("m_fiveClassBtn")->isSelectedState());
@@ -369,9 +376,13 @@ TEST_F(HallWindow, LinkClicksOpenChannelsOrTheBrowserAndDropOtherSchemes) {
 
 TEST_F(HallWindow, AClickInTheServicePageReachesTheClient) {
   QWebView* view = window_->webView();
-  ASSERT_TRUE(QTest::qWaitFor([view] { return !view->page()->mainFrame()->findFirstElement("#channel").isNull(); }, 20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([view] { return !view->page()->mainFrame()->findFirstElement("#channel").isNull(); }, 20000));
   client_.clearReceived();
-  view->page()->mainFrame()->findFirstElement(QStringLiteral("#channel")).evaluateJavaScript(QStringLiteral("this.click()"));
+  view->page()
+      ->mainFrame()
+      ->findFirstElement(QStringLiteral("#channel"))
+      .evaluateJavaScript(QStringLiteral("this.click()"));
   EXPECT_TRUE(client_.waitForReceived("openchannelid:801\n"));
 }
 
@@ -383,7 +394,8 @@ TEST_F(HallWindow, APageCannotLeadTheViewAwayFromHttp) {
   secret.close();
   // Even a load the window would never start reaches nothing but http(s).
   QWebView* view = window_->webView();
-  ASSERT_TRUE(QTest::qWaitFor([view] { return !view->page()->mainFrame()->findFirstElement("#channel").isNull(); }, 20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([view] { return !view->page()->mainFrame()->findFirstElement("#channel").isNull(); }, 20000));
   QSignalSpy finished(view, &QWebView::loadFinished);
   view->load(QUrl::fromLocalFile(secret.fileName()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 10000));
@@ -395,8 +407,9 @@ TEST_F(HallWindow, APageCannotLeadTheViewAwayFromHttp) {
 
 TEST_F(HallWindow, SearchLoadsTheSeekPageWithTheTextAsSent) {
   window_->slot_Search(QStringLiteral("a%20b%26c%2B"));
-  const QString page = settings_.liveApiBase +
-                       QStringLiteral("/Indexroom/seek?keyes=a%20b%26c%2B&token_userid=7&token=t%26k&device=6&version=1");
+  const QString page =
+      settings_.liveApiBase +
+      QStringLiteral("/Indexroom/seek?keyes=a%20b%26c%2B&token_userid=7&token=t%26k&device=6&version=1");
   EXPECT_TRUE(waitAsked(page));
   ASSERT_TRUE(QTest::qWaitFor([this] { return !stand_.queries("/live/Indexroom/seek").empty(); }, 10000));
   const auto query = stand_.queries("/live/Indexroom/seek").front();
@@ -411,7 +424,8 @@ TEST_F(HallWindow, RecentButtonAsksEachTimeAndTogglesThePopup) {
   const QPoint corner = child("m_recentBtn")->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(window_->recentWidget()->pos(),
             QPoint(corner.x() - 306 / 2 - 45, corner.y() + child("m_recentBtn")->height() + 14));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->recentWidget()->list()->channelModel()->rowCount() == 1; }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([this] { return window_->recentWidget()->list()->channelModel()->rowCount() == 1; }, 10000));
   widgettest::click(child("m_recentBtn"), QPoint(5, 5));
   EXPECT_FALSE(window_->recentWidget()->isVisible());
   EXPECT_TRUE(QTest::qWaitFor([this] { return stand_.queries("/live/channel/history").size() == 2; }, 10000));
@@ -433,8 +447,8 @@ TEST_F(HallWindow, CurrentShowBar) {
     const char* text;
     bool before, after;
   };
-  for (const Anchor& a : {Anchor{"1", false, true}, Anchor{"2", true, true}, Anchor{"0", true, false},
-                          Anchor{"2", false, false}}) {
+  for (const Anchor& a :
+       {Anchor{"1", false, true}, Anchor{"2", true, true}, Anchor{"0", true, false}, Anchor{"2", false, false}}) {
     ASSERT_EQ(window_->isAnchor(), a.before) << a.text;
     emit link_.sig_rebackHallSetAnchor(QString::fromLatin1(a.text));
     EXPECT_EQ(window_->isAnchor(), a.after) << a.text;

@@ -14,7 +14,7 @@ extern "C" {
 
 namespace kestrap {
 
-PacketPtr makePacket(const uint8_t *data, int size, int64_t pts, int64_t dts, bool key) {
+PacketPtr makePacket(const uint8_t* data, int size, int64_t pts, int64_t dts, bool key) {
   PacketPtr p(av_packet_alloc());
   if (!p || av_new_packet(p.get(), size) < 0) return nullptr;
   if (size) std::memcpy(p->data, data, size);
@@ -26,24 +26,24 @@ PacketPtr makePacket(const uint8_t *data, int size, int64_t pts, int64_t dts, bo
 
 FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
 
-bool copyPadded(uint8_t **dst, int *dstSize, const uint8_t *data, int size) {
+bool copyPadded(uint8_t** dst, int* dstSize, const uint8_t* data, int size) {
   *dstSize = 0;
   if (size <= 0) return true;
-  *dst = static_cast<uint8_t *>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
+  *dst = static_cast<uint8_t*>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
   if (!*dst) return false;
   std::memcpy(*dst, data, size);
   *dstSize = size;
   return true;
 }
 
-bool setExtradata(AVCodecContext *context, const uint8_t *data, int size) {
+bool setExtradata(AVCodecContext* context, const uint8_t* data, int size) {
   av_freep(&context->extradata);
   return copyPadded(&context->extradata, &context->extradata_size, data, size);
 }
 
-CodecPtr openDecoder(const char *codecName, int codecId) {
-  const AVCodec *codec = codecName ? avcodec_find_decoder_by_name(codecName)
-                                   : avcodec_find_decoder(static_cast<AVCodecID>(codecId));
+CodecPtr openDecoder(const char* codecName, int codecId) {
+  const AVCodec* codec =
+      codecName ? avcodec_find_decoder_by_name(codecName) : avcodec_find_decoder(static_cast<AVCodecID>(codecId));
   if (!codec) {
     klog(AV_LOG_ERROR, "OpenDecoder -- Unable to load code codecID[%d]\n", codecId);
     klog(AV_LOG_ERROR, "OpenDecoder error ");
@@ -65,8 +65,8 @@ CodecPtr openDecoder(const char *codecName, int codecId) {
   return context;
 }
 
-CodecPtr openStreamDecoder(const StreamConfig &config, bool audio) {
-  const char *name = nullptr;
+CodecPtr openStreamDecoder(const StreamConfig& config, bool audio) {
+  const char* name = nullptr;
   int id = audio ? config.aCodec : config.vCodec;
   if (audio && id == kAudioAac) name = "aac";
   if (!audio && id == kVideoH264) name = "h264";
@@ -95,8 +95,7 @@ CodecPtr openStreamDecoder(const StreamConfig &config, bool audio) {
 }
 
 namespace {
-int drainFrames(AVCodecContext *decoder, AVFrame *frame, const std::function<void(AVFrame *)> &onFrame,
-                int &count) {
+int drainFrames(AVCodecContext* decoder, AVFrame* frame, const std::function<void(AVFrame*)>& onFrame, int& count) {
   for (;;) {
     int r = avcodec_receive_frame(decoder, frame);
     if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return 0;
@@ -108,8 +107,8 @@ int drainFrames(AVCodecContext *decoder, AVFrame *frame, const std::function<voi
 }
 }  // namespace
 
-int decodePacket(AVCodecContext *decoder, const AVPacket *packet, AVFrame *frame,
-                 const std::function<void(AVFrame *)> &onFrame) {
+int decodePacket(AVCodecContext* decoder, const AVPacket* packet, AVFrame* frame,
+                 const std::function<void(AVFrame*)>& onFrame) {
   int count = 0;
   int r = avcodec_send_packet(decoder, packet);
   if (r == AVERROR(EAGAIN)) {
@@ -121,8 +120,8 @@ int decodePacket(AVCodecContext *decoder, const AVPacket *packet, AVFrame *frame
   return count;
 }
 
-int encodeFrame(AVCodecContext *encoder, const AVFrame *frame, AVPacket *packet,
-                const std::function<void(AVPacket *)> &onPacket) {
+int encodeFrame(AVCodecContext* encoder, const AVFrame* frame, AVPacket* packet,
+                const std::function<void(AVPacket*)>& onPacket) {
   int r = avcodec_send_frame(encoder, frame);
   if (r < 0 && r != AVERROR_EOF) return r;
   int count = 0;
@@ -136,13 +135,13 @@ int encodeFrame(AVCodecContext *encoder, const AVFrame *frame, AVPacket *packet,
   }
 }
 
-SwrPtr makeResampler(const AVChannelLayout &inLayout, AVSampleFormat inFormat, int inRate, int outChannels,
+SwrPtr makeResampler(const AVChannelLayout& inLayout, AVSampleFormat inFormat, int inRate, int outChannels,
                      AVSampleFormat outFormat, int outRate) {
   AVChannelLayout outLayout;
   av_channel_layout_default(&outLayout, outChannels);
   AVChannelLayout in{};
   if (av_channel_layout_copy(&in, &inLayout) < 0) return nullptr;
-  SwrContext *s = nullptr;
+  SwrContext* s = nullptr;
   int made = swr_alloc_set_opts2(&s, &outLayout, outFormat, outRate, &in, inFormat, inRate, 0, nullptr);
   av_channel_layout_uninit(&in);
   if (made < 0) return nullptr;
@@ -151,18 +150,18 @@ SwrPtr makeResampler(const AVChannelLayout &inLayout, AVSampleFormat inFormat, i
   return resampler;
 }
 
-int resampleInto(SwrContext *resampler, const AVFrame *frame, uint8_t *out, int capacity, int outChannels,
+int resampleInto(SwrContext* resampler, const AVFrame* frame, uint8_t* out, int capacity, int outChannels,
                  AVSampleFormat outFormat) {
   int bytesPerFrame = av_get_bytes_per_sample(outFormat) * (av_sample_fmt_is_planar(outFormat) ? 1 : outChannels);
   if (bytesPerFrame <= 0 || capacity <= 0) return 0;
   int room = capacity / bytesPerFrame;
-  uint8_t *planes[1] = {out};
-  int converted = swr_convert(resampler, planes, room, const_cast<const uint8_t **>(frame->extended_data),
-                              frame->nb_samples);
+  uint8_t* planes[1] = {out};
+  int converted =
+      swr_convert(resampler, planes, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
   return converted > 0 ? converted * bytesPerFrame : 0;
 }
 
-int copyPcm(const AVFrame *frame, uint8_t *out, int capacity) {
+int copyPcm(const AVFrame* frame, uint8_t* out, int capacity) {
   int bytes = av_samples_get_buffer_size(nullptr, frame->ch_layout.nb_channels, frame->nb_samples,
                                          static_cast<AVSampleFormat>(frame->format), 1);
   // Only the first plane is read: planar data of several channels is cut to that plane.

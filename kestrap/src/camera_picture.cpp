@@ -10,7 +10,7 @@ namespace {
 uint8_t clamp255(int v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 // BT.601 integer conversion of one YUY2 row into B, G, R.
-void yuy2RowToBgr(const uint8_t *in, uint8_t *out, int width) {
+void yuy2RowToBgr(const uint8_t* in, uint8_t* out, int width) {
   for (int x = 0; x + 1 < width; x += 2, in += 4) {
     int d = in[1] - 128, e = in[3] - 128;
     for (int k = 0; k < 2; ++k) {
@@ -24,7 +24,7 @@ void yuy2RowToBgr(const uint8_t *in, uint8_t *out, int width) {
 
 }  // namespace
 
-std::optional<BgrPicture> cameraToBgr(const KR_Frame &picture, bool linkMicCrop) {
+std::optional<BgrPicture> cameraToBgr(const KR_Frame& picture, bool linkMicCrop) {
   int w = picture.width, h = std::abs(picture.height);
   if (w <= 0 || h <= 0 || !picture.data[0] || w > 8192 || h > 8192) return std::nullopt;
   int bytesPerPixel = picture.format == KR_RAW_RGB24 ? 3 : picture.format == KR_RAW_YUY2 ? 2 : 0;
@@ -32,7 +32,7 @@ std::optional<BgrPicture> cameraToBgr(const KR_Frame &picture, bool linkMicCrop)
   if (bytesPerPixel == 2 && w % 2) return std::nullopt;
 
   std::vector<uint8_t> converted;
-  const uint8_t *rows = picture.data[0];
+  const uint8_t* rows = picture.data[0];
   if (bytesPerPixel == 2) {
     converted.resize(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y) yuy2RowToBgr(rows + size_t(y) * w * 2, &converted[size_t(y) * w * 3], w);

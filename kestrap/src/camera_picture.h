@@ -21,6 +21,6 @@ struct BgrPicture {
 // Converts one camera picture (raw type 2 YUY2 or 6 RGB24, byte count exactly width x
 // |height| x 2 or 3); nullopt for anything else. A height of zero or below means the rows
 // come bottom-up.
-std::optional<BgrPicture> cameraToBgr(const KR_Frame &picture, bool linkMicCrop);
+std::optional<BgrPicture> cameraToBgr(const KR_Frame& picture, bool linkMicCrop);
 
 }  // namespace kestrap

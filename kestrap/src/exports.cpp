@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "av_util.h"
+#include "group_chat.h"
 #include "kestrap/kestrap.h"
 #include "log.h"
-#include "group_chat.h"
 #include "player.h"
 #include "recorder.h"
 #include "sync.h"
@@ -36,26 +36,26 @@ int KR_init(KR_LogCallback logCallback, int level) {
   return 0;
 }
 
-KR_Player *KR_createPlayer(const KR_PlayerParams *params) {
-  kestrap::Player *p = kestrap::Player::create(params, kestrap::wallClockUs);
+KR_Player* KR_createPlayer(const KR_PlayerParams* params) {
+  kestrap::Player* p = kestrap::Player::create(params, kestrap::wallClockUs);
   return p ? p->face() : nullptr;
 }
 
-KR_Recoder *KR_createRecoder(KR_RecoderParams *params) {
-  kestrap::Recorder *r = kestrap::Recorder::create(params);
+KR_Recoder* KR_createRecoder(KR_RecoderParams* params) {
+  kestrap::Recorder* r = kestrap::Recorder::create(params);
   return r ? r->face() : nullptr;
 }
 
-KR_GroupChat *KR_createGroupChat(KR_ChatDevices *devices) {
-  kestrap::GroupChat *c = kestrap::GroupChat::create(devices);
+KR_GroupChat* KR_createGroupChat(KR_ChatDevices* devices) {
+  kestrap::GroupChat* c = kestrap::GroupChat::create(devices);
   return c ? c->face() : nullptr;
 }
 
 // 16-bit stereo from 44100 Hz to 48000 Hz; one zero byte follows the output.
-int KR_Resample(const char *in, int inBytes, char *out) {
+int KR_Resample(const char* in, int inBytes, char* out) {
   if (!in || !out || inBytes < 4) return 0;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  SwrContext *raw = nullptr;
+  SwrContext* raw = nullptr;
   if (swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, 48000, &stereo, AV_SAMPLE_FMT_S16, 44100, 0, nullptr) < 0)
     return 0;
   kestrap::SwrPtr resampler(raw);
@@ -66,12 +66,12 @@ int KR_Resample(const char *in, int inBytes, char *out) {
   if (swr_init(raw) < 0) return 0;
   int inSamples = inBytes / 4;
   int room = int(int64_t(inSamples) * 48000 / 44100);
-  const auto *src = reinterpret_cast<const uint8_t *>(in);
-  auto *dst = reinterpret_cast<uint8_t *>(out);
+  const auto* src = reinterpret_cast<const uint8_t*>(in);
+  auto* dst = reinterpret_cast<uint8_t*>(out);
   int made = swr_convert(raw, &dst, room, &src, inSamples);
   if (made < 0) return 0;
   if (made < room) {
-    uint8_t *tail = dst + made * 4;
+    uint8_t* tail = dst + made * 4;
     int flushed = swr_convert(raw, &tail, room - made, nullptr, 0);
     if (flushed > 0) made += flushed;
   }

@@ -15,12 +15,12 @@ enum SlotState { kSlotRunning = 0, kSlotFailed = -1, kSlotStopAsked = 2, kSlotEn
 enum LocalState { kLocalCreated = 0, kLocalStarted = 1, kLocalStopped = 2 };
 }  // namespace
 
-GroupChat *GroupChat::create(KR_ChatDevices *devices) {
+GroupChat* GroupChat::create(KR_ChatDevices* devices) {
   klog(AV_LOG_INFO, "KR_createGroupChat enter\n");
   if (!devices) return nullptr;
   std::unique_ptr<GroupChat> chat(new GroupChat);
   chat->devices_ = devices;
-  for (auto &slot : chat->slots_) {
+  for (auto& slot : chat->slots_) {
     slot = std::make_unique<Slot>();
     slot->decoder = openDecoder(nullptr, AV_CODEC_ID_G723_1);
     if (slot->decoder) {
@@ -38,8 +38,8 @@ GroupChat *GroupChat::create(KR_ChatDevices *devices) {
     chat.release()->destroy();
     return nullptr;
   }
-  for (auto &slot : chat->slots_) {
-    Slot *s = slot.get();
+  for (auto& slot : chat->slots_) {
+    Slot* s = slot.get();
     s->worker.start("audios decode", [raw = chat.get(), s] { raw->slotThread(*s); });
   }
   chat->encodeWorker_.start("audios decode", [raw = chat.get()] { raw->encodeThread(); });
@@ -51,14 +51,14 @@ GroupChat *GroupChat::create(KR_ChatDevices *devices) {
 GroupChat::~GroupChat() = default;
 
 bool GroupChat::openEncoder() {
-  const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_G723_1);
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_G723_1);
   if (!codec) {
     klog(AV_LOG_ERROR, "Codec not found\n");
     return false;
   }
   klog(AV_LOG_ERROR, "codec name=%s\n", codec->name);
   encoder_.reset(avcodec_alloc_context3(codec));
-  AVCodecContext *c = encoder_.get();
+  AVCodecContext* c = encoder_.get();
   c->bit_rate = 6300;
   c->sample_rate = 8000;
   c->sample_fmt = AV_SAMPLE_FMT_S16;
@@ -82,72 +82,72 @@ bool GroupChat::openEncoder() {
 }
 
 void GroupChat::fillOps() {
-  KR_GroupChatOps &o = shell_.face.ops;
-  o.FF_chatEnterRoom = [](KR_GroupChat *c) {
+  KR_GroupChatOps& o = shell_.face.ops;
+  o.FF_chatEnterRoom = [](KR_GroupChat* c) {
     return of(c) ? of(c)->enterRoom("FF_chatEnterRoom enter\n", "FF_chatEnterRoom leave\n") : -1;
   };
-  o.FF_chatLeaveRoom = [](KR_GroupChat *c) {
+  o.FF_chatLeaveRoom = [](KR_GroupChat* c) {
     return of(c) ? of(c)->enterRoom("FF_chatLeaveRoom enter\n", "FF_chatLeaveRoom leave\n") : -1;
   };
-  o.FF_chatDestroy = [](KR_GroupChat *c) { return of(c) ? of(c)->destroy() : -1; };
-  o.FF_chatPushData = [](KR_GroupChat *c, int type, int userId, const void *data, int length) {
+  o.FF_chatDestroy = [](KR_GroupChat* c) { return of(c) ? of(c)->destroy() : -1; };
+  o.FF_chatPushData = [](KR_GroupChat* c, int type, int userId, const void* data, int length) {
     return of(c) ? of(c)->pushData(type, userId, data, length) : -1;
   };
-  o.FF_chat_create_speaker = [](KR_GroupChat *c, const void *guid) { return of(c) ? of(c)->createSpeaker(guid) : -1; };
-  o.FF_chat_start_speaker = [](KR_GroupChat *c) { return of(c) ? of(c)->startSpeaker() : -1; };
-  o.FF_chat_stop_speaker = [](KR_GroupChat *c) { return of(c) ? of(c)->stopSpeaker() : -1; };
-  o.FF_charForbidAudio = [](KR_GroupChat *c, int action, int userId) {
+  o.FF_chat_create_speaker = [](KR_GroupChat* c, const void* guid) { return of(c) ? of(c)->createSpeaker(guid) : -1; };
+  o.FF_chat_start_speaker = [](KR_GroupChat* c) { return of(c) ? of(c)->startSpeaker() : -1; };
+  o.FF_chat_stop_speaker = [](KR_GroupChat* c) { return of(c) ? of(c)->stopSpeaker() : -1; };
+  o.FF_charForbidAudio = [](KR_GroupChat* c, int action, int userId) {
     return of(c) ? of(c)->forbid(action, userId) : -1;
   };
-  o.FF_chat_destroy_speaker = [](KR_GroupChat *c) { return of(c) ? of(c)->destroySpeaker() : -1; };
+  o.FF_chat_destroy_speaker = [](KR_GroupChat* c) { return of(c) ? of(c)->destroySpeaker() : -1; };
 }
 
-int GroupChat::enterRoom(const char *enter, const char *leave) {
+int GroupChat::enterRoom(const char* enter, const char* leave) {
   klog(AV_LOG_INFO, "%s", enter);
   {
     std::lock_guard<std::mutex> hold(lock_);
     talkerCount_ = 0;
     forbiddenCount_ = 0;
-    for (auto &slot : slots_) slot->userId = -1;
+    for (auto& slot : slots_) slot->userId = -1;
     forbidden_.fill(-1);
   }
   klog(AV_LOG_INFO, "%s", leave);
   return 0;
 }
 
-GroupChat::Slot *GroupChat::slotOf(int userId) {
-  for (auto &slot : slots_)
+GroupChat::Slot* GroupChat::slotOf(int userId) {
+  for (auto& slot : slots_)
     if (slot->userId == userId) return slot.get();
   return nullptr;
 }
 
-void GroupChat::freeSlot(Slot &slot) {
+void GroupChat::freeSlot(Slot& slot) {
   while (slot.packets.pop()) {
   }
-  if (void *playback = slot.playback.load(); playback && slot.state.get() == kSlotRunning)
+  if (void* playback = slot.playback.load(); playback && slot.state.get() == kSlotRunning)
     devices_->playbackFlush(playback);
   slot.userId = -1;
 }
 
-int GroupChat::pushData(int type, int userId, const void *data, int length) {
+int GroupChat::pushData(int type, int userId, const void* data, int length) {
   std::lock_guard<std::mutex> hold(lock_);
   switch (type) {
     case 0: {
-      Slot *slot = slotOf(userId);
+      Slot* slot = slotOf(userId);
       if (!slot || userId == -1 || !data || length <= 0) return -1;
       if (std::find(forbidden_.begin(), forbidden_.end(), userId) != forbidden_.end()) return -1;
       if (slot->packets.length() > kMaxSlotPackets) {
         klog(AV_LOG_ERROR, "##[%d]push pcm queue is too long\n", userId);
         return 0;
       }
-      const auto *bytes = static_cast<const uint8_t *>(data);
+      const auto* bytes = static_cast<const uint8_t*>(data);
       slot->packets.push(std::vector<uint8_t>(bytes, bytes + length));
       return 0;
     }
     case 1: {
       if (talkerCount_ >= kSpeakerSlots) return -1;
       if (slotOf(userId)) return 0;
-      Slot *free = userId == -1 ? nullptr : slotOf(-1);
+      Slot* free = userId == -1 ? nullptr : slotOf(-1);
       if (!free) {
         klog(AV_LOG_ERROR, "##Talk error type==0 uid=%d\n", userId);
         return -1;
@@ -158,7 +158,7 @@ int GroupChat::pushData(int type, int userId, const void *data, int length) {
       return 0;
     }
     case 2: {
-      Slot *slot = userId == -1 ? nullptr : slotOf(userId);
+      Slot* slot = userId == -1 ? nullptr : slotOf(userId);
       if (!slot) {
         klog(AV_LOG_ERROR, "##Talk error type==2 uid=%d\n", userId);
         return -1;
@@ -170,7 +170,7 @@ int GroupChat::pushData(int type, int userId, const void *data, int length) {
       return 0;
     }
     case 3:
-      for (auto &slot : slots_) freeSlot(*slot);
+      for (auto& slot : slots_) freeSlot(*slot);
       // The local talker, if any, still talks: it is counted again.
       talkerCount_ = talking_ ? 1 : 0;
       klog(AV_LOG_ERROR, "#---------------------user[%d] remove talk,other people known all-talker=%d\n", userId, 0);
@@ -199,7 +199,7 @@ int GroupChat::forbid(int action, int userId) {
   return -1;
 }
 
-int GroupChat::createSpeaker(const void *guid) {
+int GroupChat::createSpeaker(const void* guid) {
   klog(AV_LOG_INFO, "FF_chat_create_speaker enter\n");
   if (capture_) {
     klog(AV_LOG_ERROR, "##FF_chat_create_speaker failed,not to destroy\n");
@@ -207,7 +207,7 @@ int GroupChat::createSpeaker(const void *guid) {
   }
   capture_ = devices_->captureCreate(
       guid, 8000, 1, encoder_->frame_size,
-      [](void *context, KR_Frame *block) { return static_cast<GroupChat *>(context)->talkDetect(block); }, this);
+      [](void* context, KR_Frame* block) { return static_cast<GroupChat*>(context)->talkDetect(block); }, this);
   klog(AV_LOG_INFO, "FF_chat_create_speaker leave\n");
   return 0;
 }
@@ -253,14 +253,13 @@ int GroupChat::destroySpeaker() {
   return 0;
 }
 
-int GroupChat::talkDetect(KR_Frame *block) {
-  if (!block || block->samples != encoder_->frame_size || !block->data[0] ||
-      block->linesize[0] < block->samples * 2)
+int GroupChat::talkDetect(KR_Frame* block) {
+  if (!block || block->samples != encoder_->frame_size || !block->data[0] || block->linesize[0] < block->samples * 2)
     return -1;
   if (localState_ != kLocalStarted) return 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    const auto *samples = reinterpret_cast<const int16_t *>(block->data[0]);
+    const auto* samples = reinterpret_cast<const int16_t*>(block->data[0]);
     double level = talkLevel(samples, block->samples);
     if (!talking_) {
       if (talkerCount_ >= kSpeakerSlots) return -1;
@@ -282,21 +281,21 @@ int GroupChat::talkDetect(KR_Frame *block) {
       klog(AV_LOG_INFO, "I can't stop talk db is %lf\n", mean);
     }
   }
-  blocks_.withItems([&](std::deque<std::vector<uint8_t>> &items) {
+  blocks_.withItems([&](std::deque<std::vector<uint8_t>>& items) {
     if (int(items.size()) >= kMaxSlotPackets * 10) items.pop_front();
     items.emplace_back(block->data[0], block->data[0] + block->samples * 2);
   });
   return 0;
 }
 
-void GroupChat::slotThread(Slot &slot) {
+void GroupChat::slotThread(Slot& slot) {
   slot.playback = devices_->playbackCreate(&slot.channels, &slot.sampleRate, devices_->window, devices_->deviceName);
   if (!slot.playback.load()) {
     slot.state.set(kSlotFailed);
     klog(AV_LOG_INFO, "[--player_decoder_audio-- chat player  fail to create\n");
   } else if (devices_->playbackStart(slot.playback) != 0) {
     slot.state.set(kSlotFailed);
-    void *playback;
+    void* playback;
     {
       std::lock_guard<std::mutex> hold(lock_);
       playback = slot.playback.exchange(nullptr);
@@ -315,13 +314,12 @@ void GroupChat::slotThread(Slot &slot) {
       std::optional<std::vector<uint8_t>> data = slot.packets.popWait(std::chrono::milliseconds(20));
       if (!data) continue;
       PacketPtr p = makePacket(data->data(), int(data->size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, false);
-      int frames = p ? decodePacket(slot.decoder.get(), p.get(), frame.get(),
-                                    [&](AVFrame *f) { playFrame(slot, f); })
-                     : -1;
+      int frames =
+          p ? decodePacket(slot.decoder.get(), p.get(), frame.get(), [&](AVFrame* f) { playFrame(slot, f); }) : -1;
       if (frames <= 0) klog(AV_LOG_ERROR, "--player_decoder_audio--  Decode audio failed\n");
     }
     klog(AV_LOG_ERROR, "[--player_decoder_audio-- chat player exit main loop\n");
-    void *playback;
+    void* playback;
     {
       std::lock_guard<std::mutex> hold(lock_);
       playback = slot.playback.exchange(nullptr);
@@ -333,10 +331,10 @@ void GroupChat::slotThread(Slot &slot) {
   klog(AV_LOG_ERROR, "[chat player destroy\n");
 }
 
-void GroupChat::playFrame(Slot &slot, const AVFrame *frame) {
-  KR_AudioBlock *block = devices_->getBlock(slot.playback, frame->nb_samples);
+void GroupChat::playFrame(Slot& slot, const AVFrame* frame) {
+  KR_AudioBlock* block = devices_->getBlock(slot.playback, frame->nb_samples);
   if (!block) return;
-  auto *out = static_cast<uint8_t *>(block->data);
+  auto* out = static_cast<uint8_t*>(block->data);
   // The block's size is what its provider gave it room for.
   int capacity = block->data ? block->size : 0;
   if (frame->format == AV_SAMPLE_FMT_S16 && frame->ch_layout.nb_channels == slot.channels &&
@@ -346,8 +344,8 @@ void GroupChat::playFrame(Slot &slot, const AVFrame *frame) {
   } else {
     if (!slot.resampler) {
       klog(AV_LOG_ERROR, "Formate change!\n");
-      slot.resampler = makeResampler(frame->ch_layout, AVSampleFormat(frame->format), frame->sample_rate,
-                                     slot.channels, AV_SAMPLE_FMT_S16, slot.sampleRate);
+      slot.resampler = makeResampler(frame->ch_layout, AVSampleFormat(frame->format), frame->sample_rate, slot.channels,
+                                     AV_SAMPLE_FMT_S16, slot.sampleRate);
     }
     if (!slot.resampler) {
       klog(AV_LOG_ERROR, "Cannot create sample rels!\n");
@@ -368,7 +366,7 @@ void GroupChat::encodeThread() {
     std::memset(encoderFrame_->data[0], 0, size_t(encoderFrame_->nb_samples) * 2);
     std::memcpy(encoderFrame_->data[0], block->data(), std::min(block->size(), size_t(encoderFrame_->nb_samples) * 2));
     int packets = encodeFrame(encoder_.get(), encoderFrame_.get(), encoderPacket_.get(),
-                              [&](AVPacket *p) { devices_->upload(p->data, p->size); });
+                              [&](AVPacket* p) { devices_->upload(p->data, p->size); });
     if (packets < 0) {
       klog(AV_LOG_ERROR, "Error encoding audio frame\n");
       break;
@@ -384,20 +382,20 @@ int GroupChat::destroy() {
   if (localState_ == kLocalStarted) stopSpeaker();
   if (capture_) destroySpeaker();
   ending_.set(1);
-  for (auto &slot : slots_)
+  for (auto& slot : slots_)
     if (slot) slot->state.set(kSlotStopAsked);
   auto ended = [](int s) { return s == kSlotEnded; };
   bool all = true;
-  for (auto &slot : slots_)
+  for (auto& slot : slots_)
     if (slot && slot->worker.running()) all &= slot->state.waitFor(ended, kThreadEndTimeout);
   if (!all) {
     klog(AV_LOG_ERROR, "FF_chatDestroy leave *****error***********!\n");
-    for (auto &slot : slots_)
+    for (auto& slot : slots_)
       if (slot) slot->worker.abandon();
     encodeWorker_.abandon();
     return -1;
   }
-  for (auto &slot : slots_)
+  for (auto& slot : slots_)
     if (slot) slot->worker.join();
   encodeWorker_.join();
   delete this;

@@ -28,30 +28,30 @@ constexpr int kChatFrameSamples = 240;
 constexpr double kGiveWayLevel = 50.0;
 
 class GroupChat {
-public:
-  static GroupChat *create(KR_ChatDevices *devices);
+ public:
+  static GroupChat* create(KR_ChatDevices* devices);
   ~GroupChat();
 
-  KR_GroupChat *face() { return &shell_.face; }
-  static GroupChat *of(KR_GroupChat *c) { return Shell<KR_GroupChat, GroupChat>::of(c); }
+  KR_GroupChat* face() { return &shell_.face; }
+  static GroupChat* of(KR_GroupChat* c) { return Shell<KR_GroupChat, GroupChat>::of(c); }
 
-  int enterRoom(const char *enter, const char *leave);
+  int enterRoom(const char* enter, const char* leave);
   int destroy();
-  int pushData(int type, int userId, const void *data, int length);
-  int createSpeaker(const void *guid);
+  int pushData(int type, int userId, const void* data, int length);
+  int createSpeaker(const void* guid);
   int startSpeaker();
   int stopSpeaker();
   int forbid(int action, int userId);
   int destroySpeaker();
-  int talkDetect(KR_Frame *block);
+  int talkDetect(KR_Frame* block);
 
-private:
+ private:
   struct Slot {
     StateWord state{0};  // 0 running, -1 failed to start, 2 stop asked, 3 ended
     int userId = -1;     // under the chat's lock
     CodecPtr decoder;
     SyncQueue<std::vector<uint8_t>> packets;
-    std::atomic<void *> playback{nullptr};  // cleared under the chat's lock before it goes
+    std::atomic<void*> playback{nullptr};  // cleared under the chat's lock before it goes
     int channels = 0;
     int sampleRate = 0;
     SwrPtr resampler;
@@ -61,15 +61,15 @@ private:
   GroupChat() = default;
   void fillOps();
   bool openEncoder();
-  void slotThread(Slot &slot);
-  void playFrame(Slot &slot, const AVFrame *frame);
+  void slotThread(Slot& slot);
+  void playFrame(Slot& slot, const AVFrame* frame);
   void encodeThread();
   void endLocalTalk();
-  void freeSlot(Slot &slot);
-  Slot *slotOf(int userId);
+  void freeSlot(Slot& slot);
+  Slot* slotOf(int userId);
 
   Shell<KR_GroupChat, GroupChat> shell_{{}, this};
-  KR_ChatDevices *devices_ = nullptr;
+  KR_ChatDevices* devices_ = nullptr;
   std::mutex lock_;
   int talkerCount_ = 0;
   std::array<std::unique_ptr<Slot>, kSpeakerSlots> slots_;
@@ -79,7 +79,7 @@ private:
   std::atomic<int> localState_{0};  // 0 created, 1 started, 2 stopped
   bool talking_ = false;            // under the lock
   TalkMean mean_;                   // under the lock
-  void *capture_ = nullptr;
+  void* capture_ = nullptr;
   CodecPtr encoder_;
   FramePtr encoderFrame_;
   PacketPtr encoderPacket_{av_packet_alloc()};

@@ -4,7 +4,7 @@
 
 namespace kestrap {
 
-void klog(int level, const char *format, ...) {
+void klog(int level, const char* format, ...) {
   va_list args;
   va_start(args, format);
   av_vlog(nullptr, level, format, args);

@@ -8,6 +8,6 @@ extern "C" {
 
 namespace kestrap {
 
-void klog(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void klog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace kestrap

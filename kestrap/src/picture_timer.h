@@ -13,7 +13,7 @@
 namespace kestrap {
 
 class PictureTimer {
-public:
+ public:
   enum class Verdict { Show, Wait, Collecting, DropLate, DropBackwards };
   static constexpr int64_t kMaxLateUs = 400000;
 
@@ -33,7 +33,7 @@ public:
   int64_t basePts() const { return basePts_; }
   int64_t baseTime() const { return baseTime_; }
 
-private:
+ private:
   enum Sync { kCollecting = 0, kEnough = 1, kPresenting = 2 };
   const int64_t thresholdUs_;
   const bool timed_;

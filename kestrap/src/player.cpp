@@ -20,11 +20,11 @@ enum PlayerState { kCreating = -1, kCreated = 0, kPlaying = 1, kHalted = 2, kDes
 
 }  // namespace
 
-Player *Player::create(const KR_PlayerParams *params, Clock clock) {
+Player* Player::create(const KR_PlayerParams* params, Clock clock) {
   klog(AV_LOG_INFO, "##########################KR_createPlayer[%d]##########################\n",
        params ? params->index : -1);
   if (!params || !params->streamOps || (!params->audioOutput && !params->videoOutput)) {
-    klog(AV_LOG_ERROR, "CP: parma error check parameter is null[%p] \n", static_cast<const void *>(params));
+    klog(AV_LOG_ERROR, "CP: parma error check parameter is null[%p] \n", static_cast<const void*>(params));
     return nullptr;
   }
   ConfigResult read = readStreamConfig(params->config, params->configLength);
@@ -35,7 +35,7 @@ Player *Player::create(const KR_PlayerParams *params, Clock clock) {
   std::unique_ptr<Player> p(new Player);
   p->clock_ = std::move(clock);
   p->config_ = *read.config;
-  const StreamConfig &c = p->config_;
+  const StreamConfig& c = p->config_;
   klog(AV_LOG_INFO,
        "StreamConfig->(version:%d a_codec:0x%x a_sampleRate:%d a_channels:%d v_codec:0x%x v_width:%d v_height:%d)\n",
        c.version, c.aCodec, c.aSampleRate, c.aChannels, c.vCodec, c.vWidth, c.vHeight);
@@ -85,36 +85,38 @@ Player *Player::create(const KR_PlayerParams *params, Clock clock) {
 Player::~Player() = default;
 
 void Player::fillOps() {
-  KR_PlayerOps &o = shell_.face.ops;
-  o.ff_play = [](KR_Player *p) { return of(p) ? of(p)->play() : (klog(AV_LOG_INFO, "ff_play player is NULL!\n"), -1); };
-  o.ff_stop = [](KR_Player *p) { return of(p) ? of(p)->stop() : (klog(AV_LOG_ERROR, "ff_stop player is NULL!\n"), -1); };
-  o.ff_destroy = [](KR_Player *p) {
+  KR_PlayerOps& o = shell_.face.ops;
+  o.ff_play = [](KR_Player* p) { return of(p) ? of(p)->play() : (klog(AV_LOG_INFO, "ff_play player is NULL!\n"), -1); };
+  o.ff_stop = [](KR_Player* p) {
+    return of(p) ? of(p)->stop() : (klog(AV_LOG_ERROR, "ff_stop player is NULL!\n"), -1);
+  };
+  o.ff_destroy = [](KR_Player* p) {
     return of(p) ? of(p)->destroy() : (klog(AV_LOG_ERROR, "ff_destroy player is NULL!\n"), -1);
   };
-  o.ff_pushAV = [](KR_Player *p, int type, const void *data, unsigned length) {
+  o.ff_pushAV = [](KR_Player* p, int type, const void* data, unsigned length) {
     return of(p) ? of(p)->pushAV(type, data, length) : -3;
   };
-  o.ff_dump = [](KR_Player *p) {
+  o.ff_dump = [](KR_Player* p) {
     if (of(p)) of(p)->dump();
   };
-  o.ff_startReport = [](KR_Player *p, const char *path) { return of(p) ? of(p)->startReport(path) : -1; };
-  o.ff_startMP4 = [](KR_Player *p, const char *path) { return of(p) ? of(p)->startMP4(path) : -1; };
-  o.ff_stopMP4 = [](KR_Player *p) { return of(p) ? of(p)->stopMP4() : -1; };
+  o.ff_startReport = [](KR_Player* p, const char* path) { return of(p) ? of(p)->startReport(path) : -1; };
+  o.ff_startMP4 = [](KR_Player* p, const char* path) { return of(p) ? of(p)->startMP4(path) : -1; };
+  o.ff_stopMP4 = [](KR_Player* p) { return of(p) ? of(p)->stopMP4() : -1; };
   if (audioDecoder_) {
-    o.ff_startAudio = [](KR_Player *p) {
+    o.ff_startAudio = [](KR_Player* p) {
       return of(p) ? of(p)->startAudio() : (klog(AV_LOG_INFO, "ff_play player is NULL!\n"), -1);
     };
-    o.ff_stopAudio = [](KR_Player *p) {
+    o.ff_stopAudio = [](KR_Player* p) {
       return of(p) ? of(p)->stopAudio() : (klog(AV_LOG_INFO, "ff_stopAudio player is NULL!\n"), -1);
     };
-    o.ff_startMP3 = [](KR_Player *p, const char *path) { return of(p) ? of(p)->startMP3(path) : -1; };
-    o.ff_stopMP3 = [](KR_Player *p) { return of(p) ? of(p)->stopMP3() : -1; };
+    o.ff_startMP3 = [](KR_Player* p, const char* path) { return of(p) ? of(p)->startMP3(path) : -1; };
+    o.ff_stopMP3 = [](KR_Player* p) { return of(p) ? of(p)->stopMP3() : -1; };
   }
   if (videoDecoder_) {
-    o.ff_startVideo = [](KR_Player *p) {
+    o.ff_startVideo = [](KR_Player* p) {
       return of(p) ? of(p)->startVideo() : (klog(AV_LOG_INFO, "ff_startVideo player is NULL!\n"), -1);
     };
-    o.ff_stopVideo = [](KR_Player *p) {
+    o.ff_stopVideo = [](KR_Player* p) {
       return of(p) ? of(p)->stopVideo() : (klog(AV_LOG_ERROR, "ff_stopVideo player is NULL!\n"), -1);
     };
   }
@@ -234,7 +236,7 @@ int Player::destroy() {
   return 0;
 }
 
-int Player::pushAV(int type, const void *data, unsigned length) {
+int Player::pushAV(int type, const void* data, unsigned length) {
   if (cStatus_.get() != kPlaying) {
     klog(AV_LOG_PANIC, "pushAV bug 111  !!!!\n");
     return -3;
@@ -266,7 +268,7 @@ int Player::pushAV(int type, const void *data, unsigned length) {
 
 void Player::queueAudioPacket(PacketPtr packet) {
   if (!packet) return;
-  audioPackets_.withItems([&](std::deque<PacketPtr> &items) {
+  audioPackets_.withItems([&](std::deque<PacketPtr>& items) {
     if (int(items.size()) >= kMaxAudioPackets) items.pop_front();
     items.push_back(std::move(packet));
   });
@@ -274,7 +276,7 @@ void Player::queueAudioPacket(PacketPtr packet) {
 
 void Player::queueVideoPacket(PacketPtr packet) {
   if (!packet) return;
-  videoPackets_.withItems([&](std::deque<PacketPtr> &items) {
+  videoPackets_.withItems([&](std::deque<PacketPtr>& items) {
     if (int(items.size()) >= kMaxVideoPackets) {
       // The oldest group of pictures goes whole: its later packets cannot decode without it.
       items.pop_front();
@@ -306,7 +308,7 @@ void Player::dump() {
 namespace {
 // Takes a writer out under its lock and closes it outside, so feeding never waits on a close.
 template <class Writer>
-void closeWriter(std::mutex &lock, std::unique_ptr<Writer> &writer) {
+void closeWriter(std::mutex& lock, std::unique_ptr<Writer>& writer) {
   std::unique_ptr<Writer> closing;
   {
     std::lock_guard<std::mutex> hold(lock);
@@ -315,7 +317,7 @@ void closeWriter(std::mutex &lock, std::unique_ptr<Writer> &writer) {
 }
 }  // namespace
 
-int Player::startMP4(const char *path) {
+int Player::startMP4(const char* path) {
   klog(AV_LOG_INFO, "ff_startMP4 enter\n");
   std::lock_guard<std::mutex> hold(mp4Lock_);
   if (mp4_ || !(mp4_ = Mp4Writer::open(config_, path))) return -1;
@@ -330,7 +332,7 @@ int Player::stopMP4() {
   return 0;
 }
 
-int Player::startMP3(const char *path) {
+int Player::startMP3(const char* path) {
   klog(AV_LOG_INFO, "ff_startMP3 enter\n");
   std::lock_guard<std::mutex> hold(mp3Lock_);
   if (mp3_ || !path || !(mp3_ = Mp3Writer::open(config_, path, videoDecoder_ != nullptr))) return -1;
@@ -345,7 +347,7 @@ int Player::stopMP3() {
   return 0;
 }
 
-int Player::startReport(const char *path) {
+int Player::startReport(const char* path) {
   klog(AV_LOG_INFO, "ff_startReport enter\n");
   int result = keeper_->write(path);
   klog(AV_LOG_INFO, "ff_startReport leave\n");
@@ -366,15 +368,14 @@ void Player::audioThread() {
     }
     std::optional<PacketPtr> packet = audioPackets_.popWait(std::chrono::milliseconds(20));
     if (!packet) continue;
-    AVPacket *pkt = packet->get();
+    AVPacket* pkt = packet->get();
     if (lastPts != AV_NOPTS_VALUE && pkt->pts <= lastPts)
-      klog(AV_LOG_ERROR,
-           "FF_threadDecodeAudio audio: key:%d  PTS-DIFF:%4lldms  DTS-DIFF:%4lldms  pts-dts=%lldus \n",
+      klog(AV_LOG_ERROR, "FF_threadDecodeAudio audio: key:%d  PTS-DIFF:%4lldms  DTS-DIFF:%4lldms  pts-dts=%lldus \n",
            pkt->flags & AV_PKT_FLAG_KEY, (long long)((pkt->pts - lastPts) / 1000),
            (long long)((pkt->dts - lastDts) / 1000), (long long)((pkt->pts - pkt->dts) / 1000));
     lastPts = pkt->pts;
     lastDts = pkt->dts;
-    int frames = decodePacket(audioDecoder_.get(), pkt, frame.get(), [this](AVFrame *f) { handAudioFrame(f); });
+    int frames = decodePacket(audioDecoder_.get(), pkt, frame.get(), [this](AVFrame* f) { handAudioFrame(f); });
     if (frames < 0) {
       klog(AV_LOG_WARNING, "ADT Decode audio failed\n");
       sleepMs(30);
@@ -391,20 +392,20 @@ void Player::audioThread() {
   ended_.arrive();
 }
 
-void Player::handAudioFrame(const AVFrame *frame) {
+void Player::handAudioFrame(const AVFrame* frame) {
   KR_AudioBlock wanted{};
   wanted.format = frame->format;
   wanted.sampleRate = frame->sample_rate;
   wanted.channels = frame->ch_layout.nb_channels;
   wanted.samples = frame->nb_samples;
-  KR_AudioBlock *block = audioOut_->getBlock(&wanted, audioOut_->context);
+  KR_AudioBlock* block = audioOut_->getBlock(&wanted, audioOut_->context);
   if (!block) return;
   // The block's size is its capacity: nothing is written past it.
   int capacity = block->data ? block->size : 0;
-  auto *out = static_cast<uint8_t *>(block->data);
+  auto* out = static_cast<uint8_t*>(block->data);
   int bytes = 0;
-  if (block->format == wanted.format && block->channels == wanted.channels &&
-      block->sampleRate == wanted.sampleRate && !resampler_) {
+  if (block->format == wanted.format && block->channels == wanted.channels && block->sampleRate == wanted.sampleRate &&
+      !resampler_) {
     bytes = copyPcm(frame, out, capacity);
     klog(AV_LOG_WARNING, "#3 pcm-size(copy)=%u\n", unsigned(bytes));
   } else {

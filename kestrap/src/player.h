@@ -33,18 +33,18 @@ constexpr int kMaxVideoPackets = 300;
 constexpr int kMaxPictures = 30;
 
 struct QueuedPicture {
-  KR_Frame *picture;
+  KR_Frame* picture;
   int64_t pts;
 };
 
 class Player {
-public:
+ public:
   // clock gives microseconds; the exported constructor passes the wall clock.
-  static Player *create(const KR_PlayerParams *params, Clock clock);
+  static Player* create(const KR_PlayerParams* params, Clock clock);
   ~Player();
 
-  KR_Player *face() { return &shell_.face; }
-  static Player *of(KR_Player *p) { return Shell<KR_Player, Player>::of(p); }
+  KR_Player* face() { return &shell_.face; }
+  static Player* of(KR_Player* p) { return Shell<KR_Player, Player>::of(p); }
 
   int play();
   int startAudio();
@@ -53,26 +53,26 @@ public:
   int stopVideo();
   int stop();
   int destroy();
-  int pushAV(int type, const void *data, unsigned length);
+  int pushAV(int type, const void* data, unsigned length);
   void dump();
-  int startReport(const char *path);
-  int startMP3(const char *path);
+  int startReport(const char* path);
+  int startMP3(const char* path);
   int stopMP3();
-  int startMP4(const char *path);
+  int startMP4(const char* path);
   int stopMP4();
 
-private:
+ private:
   Player() = default;
   void fillOps();
   void audioThread();
   void videoDecodeThread();
   void displayThread();
   // Decoding a stream of video packets until v_status asks to stop; false to end the thread.
-  void decodeVideoPackets(AVFrame *frame, PacketPtr &inHand, int &noPicture);
-  void handAudioFrame(const AVFrame *frame);
-  void handPicture(AVFrame *frame);
-  KR_Frame *convertPicture(const AVFrame *frame);
-  void queuePicture(KR_Frame *picture, int64_t pts);
+  void decodeVideoPackets(AVFrame* frame, PacketPtr& inHand, int& noPicture);
+  void handAudioFrame(const AVFrame* frame);
+  void handPicture(AVFrame* frame);
+  KR_Frame* convertPicture(const AVFrame* frame);
+  void queuePicture(KR_Frame* picture, int64_t pts);
   void freeAllPictures();
   void releaseRemaining();
   void queueVideoPacket(PacketPtr packet);

@@ -15,7 +15,7 @@ namespace {
 enum State { kRunning = 1, kStopped = 2, kDestroying = 3 };
 }
 
-Recorder *Recorder::create(KR_RecoderParams *params) {
+Recorder* Recorder::create(KR_RecoderParams* params) {
   klog(AV_LOG_ERROR, "PIX_FMT_RGB565LE=%d,PIX_FMT_RGBA=%d\n", AV_PIX_FMT_RGB565LE, AV_PIX_FMT_RGBA);
   ConfigResult read = params ? readStreamConfig(params->config, kConfigSize) : ConfigResult{};
   bool usable = read.config && (read.config->streamFlags || params->preview != -1);
@@ -28,7 +28,7 @@ Recorder *Recorder::create(KR_RecoderParams *params) {
   }
   std::unique_ptr<Recorder> r(new Recorder);
   r->config_ = *read.config;
-  const StreamConfig &c = r->config_;
+  const StreamConfig& c = r->config_;
   r->onPacket_ = params->onPacket;
   r->onPacketContext_ = params->onPacketContext;
   if (params->audioSource) r->audioSource_ = *params->audioSource;
@@ -90,29 +90,29 @@ Recorder *Recorder::create(KR_RecoderParams *params) {
 Recorder::~Recorder() = default;
 
 void Recorder::fillOps() {
-  KR_RecoderOps &o = shell_.face.ops;
-  o.recoder_start = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  KR_RecoderOps& o = shell_.face.ops;
+  o.recoder_start = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->state_.get() != kStopped) return -1;
     r->state_.set(kRunning);
     return 0;
   };
-  o.recoder_stop = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  o.recoder_stop = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->state_.get() != kRunning) return -1;
     r->state_.set(kStopped);
     return 0;
   };
-  o.recoder_start_audio = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  o.recoder_start_audio = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->audioState_ != 0) return -1;
     r->audioState_ = 1;
     int result = r->audioSource_.start(r->audioSource_.context);
     if (result != 0) r->audioState_ = 0;
     return result;
   };
-  o.recoder_stop_audio = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  o.recoder_stop_audio = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->audioState_ != 1) return -1;
     int result = r->audioSource_.stop(r->audioSource_.context);
     r->audioState_ = 0;
@@ -120,43 +120,43 @@ void Recorder::fillOps() {
   };
   // The camera runs while video encoding or the preview is on: the first starts it, the
   // last stops it.
-  o.recoder_start_video = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  o.recoder_start_video = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->videoState_ != 0) return -1;
     r->videoState_ = 1;
     if (r->previewState_ != 1) r->videoSource_.start(r->videoSource_.context);
     return 0;
   };
-  o.recoder_stop_video = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  o.recoder_stop_video = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->videoState_ != 1) return -1;
     r->videoState_ = 0;
     if (r->previewState_ != 1) r->videoSource_.stop(r->videoSource_.context);
     return 0;
   };
-  o.recoder_start_preview = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  o.recoder_start_preview = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->previewState_ != 0) return -1;
     r->previewState_ = 1;
     if (r->videoState_ != 1) r->videoSource_.start(r->videoSource_.context);
     return 0;
   };
-  o.recoder_stop_preview = [](KR_Recoder *p) {
-    Recorder *r = of(p);
+  o.recoder_stop_preview = [](KR_Recoder* p) {
+    Recorder* r = of(p);
     if (!r || r->previewState_ != 1) return -1;
     if (r->videoState_ != 1) r->videoSource_.stop(r->videoSource_.context);
     r->previewState_ = 0;
     return 0;
   };
-  o.recoder_connect_mic_on = [](KR_Recoder *p) { return of(p) ? (of(p)->linkMic_ = 1, 0) : -1; };
-  o.recoder_connect_mic_off = [](KR_Recoder *p) { return of(p) ? (of(p)->linkMic_ = 0, 0) : -1; };
-  o.KR_recoderDestroy = [](KR_Recoder *p) { return of(p) ? of(p)->destroy() : -1; };
-  o.recoder_push_video = [](KR_Recoder *p, KR_Frame *f) { return of(p) && f ? of(p)->pushVideo(f) : 0; };
-  o.recoder_push_audio = [](KR_Recoder *p, KR_Frame *f) { return of(p) && f ? of(p)->pushAudio(f) : 0; };
+  o.recoder_connect_mic_on = [](KR_Recoder* p) { return of(p) ? (of(p)->linkMic_ = 1, 0) : -1; };
+  o.recoder_connect_mic_off = [](KR_Recoder* p) { return of(p) ? (of(p)->linkMic_ = 0, 0) : -1; };
+  o.KR_recoderDestroy = [](KR_Recoder* p) { return of(p) ? of(p)->destroy() : -1; };
+  o.recoder_push_video = [](KR_Recoder* p, KR_Frame* f) { return of(p) && f ? of(p)->pushVideo(f) : 0; };
+  o.recoder_push_audio = [](KR_Recoder* p, KR_Frame* f) { return of(p) && f ? of(p)->pushAudio(f) : 0; };
 }
 
 bool Recorder::openAudioEncoder() {
-  const AVCodec *codec = config_.aCodec == kAudioAac || config_.aCodec == AV_CODEC_ID_AAC
+  const AVCodec* codec = config_.aCodec == kAudioAac || config_.aCodec == AV_CODEC_ID_AAC
                              ? avcodec_find_encoder_by_name("aac")
                              : avcodec_find_encoder(AVCodecID(config_.aCodec));
   if (!codec) {
@@ -165,7 +165,7 @@ bool Recorder::openAudioEncoder() {
   }
   klog(AV_LOG_DEBUG, "codec name=%s\n", codec->name);
   audioEncoder_.reset(avcodec_alloc_context3(codec));
-  AVCodecContext *c = audioEncoder_.get();
+  AVCodecContext* c = audioEncoder_.get();
   c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   c->bit_rate = config_.aBitRate;
   c->time_base = {1, 1000000};
@@ -173,7 +173,7 @@ bool Recorder::openAudioEncoder() {
   c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
   if (codec->supported_samplerates) {
     bool known = false;
-    for (const int *r = codec->supported_samplerates; *r; ++r) known |= *r == config_.aSampleRate;
+    for (const int* r = codec->supported_samplerates; *r; ++r) known |= *r == config_.aSampleRate;
     if (!known) {
       klog(AV_LOG_ERROR, "Encoder doesn't support the sample rate %d\n", config_.aSampleRate);
       return false;
@@ -212,14 +212,14 @@ bool Recorder::openVideoEncoder() {
   AVCodecID id = config_.vCodec == kVideoH264   ? AV_CODEC_ID_H264
                  : config_.vCodec == kVideoHevc ? AV_CODEC_ID_HEVC
                                                 : AVCodecID(config_.vCodec);
-  const AVCodec *codec = avcodec_find_encoder(id);
+  const AVCodec* codec = avcodec_find_encoder(id);
   if (!codec) {
     klog(AV_LOG_ERROR, "Codec not found\n");
     return false;
   }
-  klog(AV_LOG_DEBUG, "codec name=%s,exist_fmt %p\n", codec->name, static_cast<const void *>(codec->pix_fmts));
+  klog(AV_LOG_DEBUG, "codec name=%s,exist_fmt %p\n", codec->name, static_cast<const void*>(codec->pix_fmts));
   videoEncoder_.reset(avcodec_alloc_context3(codec));
-  AVCodecContext *c = videoEncoder_.get();
+  AVCodecContext* c = videoEncoder_.get();
   int64_t b = config_.vBitRate;
   c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   c->bit_rate = b;
@@ -261,56 +261,56 @@ bool Recorder::openVideoEncoder() {
   return true;
 }
 
-int Recorder::pushVideo(KR_Frame *picture) {
+int Recorder::pushVideo(KR_Frame* picture) {
   if (state_.get() != kRunning) return 0;
   picture->linkMicCrop = linkMic_;
   std::optional<BgrPicture> bgr = cameraToBgr(*picture, linkMic_ == 1);
   if (!bgr) return 0;
-  videoQueue_.withItems([&](std::deque<BgrPicture> &items) {
+  videoQueue_.withItems([&](std::deque<BgrPicture>& items) {
     if (int(items.size()) >= kMaxCameraPictures) items.pop_front();
     items.push_back(std::move(*bgr));
   });
   return 0;
 }
 
-int Recorder::pushAudio(KR_Frame *block) {
+int Recorder::pushAudio(KR_Frame* block) {
   if (state_.get() != kRunning || !block->data[0] || block->linesize[0] <= 0) return 0;
   PcmBlock copy{std::vector<uint8_t>(block->data[0], block->data[0] + block->linesize[0]), block->format, block->pts};
-  audioQueue_.withItems([&](std::deque<PcmBlock> &items) {
+  audioQueue_.withItems([&](std::deque<PcmBlock>& items) {
     if (int(items.size()) >= kMaxMicBlocks) items.pop_front();
     items.push_back(std::move(copy));
   });
   return 0;
 }
 
-void Recorder::deliver(int avType, const AVPacket *packet, int64_t &lastPts) {
+void Recorder::deliver(int avType, const AVPacket* packet, int64_t& lastPts) {
   if (lastPts != AV_NOPTS_VALUE && packet->pts <= lastPts) {
     klog(AV_LOG_ERROR, "%s: key:%d  PTS-DIFF:%4lldms  pts-dts-%8lldus\n", avType == 1 ? "Audio" : "Video",
          packet->flags & AV_PKT_FLAG_KEY, (long long)((packet->pts - lastPts) / 1000),
          (long long)(packet->pts - packet->dts));
   }
   lastPts = packet->pts;
-  KR_Packet out{avType, packet->pts, packet->dts, (packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0, packet->size,
-                packet->data};
+  KR_Packet out{avType,       packet->pts, packet->dts, (packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0,
+                packet->size, packet->data};
   onPacket_(onPacketContext_, &out);
 }
 
-void Recorder::encodeAudioFrames(const PcmBlock &block) {
+void Recorder::encodeAudioFrames(const PcmBlock& block) {
   // Blocks are signed 16-bit interleaved stereo; others have no conversion and are dropped.
   if (block.format != AV_SAMPLE_FMT_S16) return;
-  AVCodecContext *c = audioEncoder_.get();
+  AVCodecContext* c = audioEncoder_.get();
   const int frameBytes = c->frame_size * 4;
   if (pending_.empty()) pendingPts_ = block.pts;
   pending_.insert(pending_.end(), block.bytes.begin(), block.bytes.end() - block.bytes.size() % 4);
   size_t used = 0;
   while (pending_.size() - used >= size_t(frameBytes)) {
     if (av_frame_make_writable(audioFrame_.get()) < 0) return;
-    const uint8_t *in = pending_.data() + used;
+    const uint8_t* in = pending_.data() + used;
     swr_convert(toPlanar_.get(), audioFrame_->data, c->frame_size, &in, c->frame_size);
     audioFrame_->pts = pendingPts_;
     pendingPts_ += int64_t(c->frame_size) * 1000000 / c->sample_rate;
     used += frameBytes;
-    int r = encodeFrame(c, audioFrame_.get(), audioPacket_.get(), [&](AVPacket *p) { deliver(1, p, lastAudioPts_); });
+    int r = encodeFrame(c, audioFrame_.get(), audioPacket_.get(), [&](AVPacket* p) { deliver(1, p, lastAudioPts_); });
     if (r < 0) klog(AV_LOG_ERROR, "Error encoding audio frame\n");
   }
   pending_.erase(pending_.begin(), pending_.begin() + long(used));
@@ -325,8 +325,8 @@ void Recorder::audioThread() {
   ended_.arrive();
 }
 
-void Recorder::encodeVideo(const BgrPicture &picture) {
-  AVCodecContext *c = videoEncoder_.get();
+void Recorder::encodeVideo(const BgrPicture& picture) {
+  AVCodecContext* c = videoEncoder_.get();
   // From the first picture on the rate follows the mode, with one second of buffer.
   int rate = linkMic_ == 1 ? kLinkMicBitRate : kVideoBitRate;
   if (rate != appliedBitRate_) {
@@ -336,7 +336,7 @@ void Recorder::encodeVideo(const BgrPicture &picture) {
     appliedBitRate_ = rate;
   }
   yuv_->pts = picture.pts;
-  if (encodeFrame(c, yuv_.get(), videoPacket_.get(), [&](AVPacket *p) { deliver(2, p, lastVideoPts_); }) < 0)
+  if (encodeFrame(c, yuv_.get(), videoPacket_.get(), [&](AVPacket* p) { deliver(2, p, lastVideoPts_); }) < 0)
     klog(AV_LOG_ERROR, "Error encoding frame\n");
 }
 
@@ -370,10 +370,10 @@ void Recorder::videoThread() {
     if (!picture) continue;
     // The scaler follows each picture's own size (link-mic pictures are half as wide).
     scaler_.reset(sws_getCachedContext(scaler_.release(), picture->width, picture->height, AV_PIX_FMT_BGR24,
-                                       config_.vWidth, config_.vHeight, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr,
-                                       nullptr, nullptr));
+                                       config_.vWidth, config_.vHeight, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
+                                       nullptr));
     if (!scaler_ || av_frame_make_writable(yuv_.get()) < 0) break;
-    const uint8_t *src[1] = {picture->pixels.data()};
+    const uint8_t* src[1] = {picture->pixels.data()};
     int srcStride[1] = {picture->linesize};
     sws_scale(scaler_.get(), src, srcStride, 0, picture->height, yuv_->data, yuv_->linesize);
     if (previewState_ == 1) {

@@ -34,34 +34,34 @@ struct PcmBlock {
 };
 
 class Recorder {
-public:
-  static Recorder *create(KR_RecoderParams *params);
+ public:
+  static Recorder* create(KR_RecoderParams* params);
   ~Recorder();
 
-  KR_Recoder *face() { return &shell_.face; }
-  static Recorder *of(KR_Recoder *r) { return Shell<KR_Recoder, Recorder>::of(r); }
+  KR_Recoder* face() { return &shell_.face; }
+  static Recorder* of(KR_Recoder* r) { return Shell<KR_Recoder, Recorder>::of(r); }
 
-private:
+ private:
   Recorder() = default;
   void fillOps();
   bool openAudioEncoder();
   bool openVideoEncoder();
   void audioThread();
   void videoThread();
-  void encodeAudioFrames(const PcmBlock &block);
-  void encodeVideo(const BgrPicture &picture);
-  void deliver(int avType, const AVPacket *packet, int64_t &lastPts);
+  void encodeAudioFrames(const PcmBlock& block);
+  void encodeVideo(const BgrPicture& picture);
+  void deliver(int avType, const AVPacket* packet, int64_t& lastPts);
   int destroy();
-  int pushVideo(KR_Frame *picture);
-  int pushAudio(KR_Frame *block);
+  int pushVideo(KR_Frame* picture);
+  int pushAudio(KR_Frame* block);
 
   Shell<KR_Recoder, Recorder> shell_{{}, this};
   StreamConfig config_;
   KR_AudioSourceOps audioSource_{};
   KR_VideoSourceOps videoSource_{};
   KR_PreviewOps previewOps_{};
-  void (*onPacket_)(void *, const KR_Packet *) = nullptr;
-  void *onPacketContext_ = nullptr;
+  void (*onPacket_)(void*, const KR_Packet*) = nullptr;
+  void* onPacketContext_ = nullptr;
   bool hasAudioSource_ = false;
 
   StateWord state_{2};  // 2 stopped, 1 running, 3 destroying

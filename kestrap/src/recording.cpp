@@ -22,7 +22,7 @@ std::string errorText(int code) {
 }
 
 // Opens the file (unless the muxer writes none) and writes the header.
-bool openOutput(AVFormatContext *out, const std::string &path, AVDictionary **options, int level) {
+bool openOutput(AVFormatContext* out, const std::string& path, AVDictionary** options, int level) {
   av_dump_format(out, 0, path.c_str(), 1);
   if (!(out->oformat->flags & AVFMT_NOFILE)) {
     int r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
@@ -39,15 +39,15 @@ bool openOutput(AVFormatContext *out, const std::string &path, AVDictionary **op
   return true;
 }
 
-FormatPtr allocOutput(const char *muxer, const std::string &path) {
-  AVFormatContext *out = nullptr;
+FormatPtr allocOutput(const char* muxer, const std::string& path) {
+  AVFormatContext* out = nullptr;
   if (avformat_alloc_output_context2(&out, nullptr, muxer, path.c_str()) < 0) return nullptr;
   return FormatPtr(out);
 }
 
 // An MJPEG encoder for full-range 4:2:0 pictures of the stream's size.
-CodecPtr openJpegEncoder(const StreamConfig &config, int64_t bitRate, bool globalHeader) {
-  const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+CodecPtr openJpegEncoder(const StreamConfig& config, int64_t bitRate, bool globalHeader) {
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
   if (!codec) {
     klog(AV_LOG_INFO, "Could not find encoder for '%s'\n", avcodec_get_name(AV_CODEC_ID_MJPEG));
     return nullptr;
@@ -74,7 +74,7 @@ FramePtr makePicture(int width, int height, int format) {
 }
 
 // Scales any decoded picture into the encoder's picture; the scaler follows its source.
-bool scaleInto(SwsPtr &scaler, const AVFrame *in, AVFrame *out) {
+bool scaleInto(SwsPtr& scaler, const AVFrame* in, AVFrame* out) {
   scaler.reset(sws_getCachedContext(scaler.release(), in->width, in->height, AVPixelFormat(in->format), out->width,
                                     out->height, AVPixelFormat(out->format), SWS_BICUBIC, nullptr, nullptr, nullptr));
   if (!scaler || av_frame_make_writable(out) < 0) return false;
@@ -82,7 +82,7 @@ bool scaleInto(SwsPtr &scaler, const AVFrame *in, AVFrame *out) {
   return true;
 }
 
-std::string escapePattern(const std::string &path) {
+std::string escapePattern(const std::string& path) {
   std::string out;
   for (char ch : path) {
     if (ch == '%') out += '%';
@@ -93,25 +93,25 @@ std::string escapePattern(const std::string &path) {
 
 }  // namespace
 
-void FormatContextClose::operator()(AVFormatContext *f) const {
+void FormatContextClose::operator()(AVFormatContext* f) const {
   if (f->pb && !(f->oformat->flags & AVFMT_NOFILE)) avio_closep(&f->pb);
   avformat_free_context(f);
 }
 
 // ------------------------------------------------------------------------------- MP4
 
-std::unique_ptr<Mp4Writer> Mp4Writer::open(const StreamConfig &c, const char *path) {
+std::unique_ptr<Mp4Writer> Mp4Writer::open(const StreamConfig& c, const char* path) {
   klog(AV_LOG_INFO, "KR_MP4Create  enter!\n");
   std::unique_ptr<Mp4Writer> w(new Mp4Writer);
   if (!path || !(w->out_ = allocOutput("mp4", path))) return nullptr;
   // The streams only describe the packets copied in: AAC by its codec id, no encoder opened.
   if (c.hasAudio()) {
-    AVStream *s = avformat_new_stream(w->out_.get(), nullptr);
+    AVStream* s = avformat_new_stream(w->out_.get(), nullptr);
     if (!s) {
       klog(AV_LOG_INFO, "Could not allocate stream\n");
       return nullptr;
     }
-    AVCodecParameters *par = s->codecpar;
+    AVCodecParameters* par = s->codecpar;
     par->codec_type = AVMEDIA_TYPE_AUDIO;
     par->codec_id = c.aCodec == kAudioAac ? AV_CODEC_ID_AAC : AVCodecID(c.aCodec);
     par->bit_rate = c.aBitRate;
@@ -124,15 +124,16 @@ std::unique_ptr<Mp4Writer> Mp4Writer::open(const StreamConfig &c, const char *pa
     w->audio_ = s;
   }
   if (c.hasVideo()) {
-    AVStream *s = avformat_new_stream(w->out_.get(), nullptr);
+    AVStream* s = avformat_new_stream(w->out_.get(), nullptr);
     if (!s) {
       klog(AV_LOG_ERROR, "Could not allocate stream\n");
       return nullptr;
     }
-    AVCodecParameters *par = s->codecpar;
+    AVCodecParameters* par = s->codecpar;
     par->codec_type = AVMEDIA_TYPE_VIDEO;
-    par->codec_id = c.vCodec == kVideoH264 ? AV_CODEC_ID_H264 : c.vCodec == kVideoHevc ? AV_CODEC_ID_HEVC
-                                                                                      : AVCodecID(c.vCodec);
+    par->codec_id = c.vCodec == kVideoH264   ? AV_CODEC_ID_H264
+                    : c.vCodec == kVideoHevc ? AV_CODEC_ID_HEVC
+                                             : AVCodecID(c.vCodec);
     par->bit_rate = c.vBitRate;
     par->width = c.vWidth;
     par->height = c.vHeight;
@@ -156,7 +157,7 @@ Mp4Writer::~Mp4Writer() {
   klog(AV_LOG_INFO, "FF_MP4Destroy  leave!\n");
 }
 
-int Mp4Writer::write(const AVPacket *packet, AVStream *stream) {
+int Mp4Writer::write(const AVPacket* packet, AVStream* stream) {
   PacketPtr copy(av_packet_clone(packet));
   if (!copy) return -1;
   copy->pts -= baseDts_;
@@ -170,7 +171,7 @@ int Mp4Writer::write(const AVPacket *packet, AVStream *stream) {
   return 0;
 }
 
-int Mp4Writer::videoInput(const AVPacket *packet) {
+int Mp4Writer::videoInput(const AVPacket* packet) {
   if (!video_) return -1;
   if (baseDts_ == AV_NOPTS_VALUE) {
     // The recording starts with a key frame, whose dts becomes 0.
@@ -181,18 +182,18 @@ int Mp4Writer::videoInput(const AVPacket *packet) {
   return write(packet, video_);
 }
 
-int Mp4Writer::audioInput(const AVPacket *packet) {
+int Mp4Writer::audioInput(const AVPacket* packet) {
   if (!audio_ || baseDts_ == AV_NOPTS_VALUE || packet->dts < baseDts_) return -1;
   return write(packet, audio_);
 }
 
 // ------------------------------------------------------------------------------- MP3
 
-std::unique_ptr<Mp3Writer> Mp3Writer::open(const StreamConfig &c, const std::string &path, bool withCover) {
+std::unique_ptr<Mp3Writer> Mp3Writer::open(const StreamConfig& c, const std::string& path, bool withCover) {
   klog(AV_LOG_INFO, "FF_MP3Create  enter!\n");
   std::unique_ptr<Mp3Writer> w(new Mp3Writer);
   if (!(w->out_ = allocOutput("mp3", path))) return nullptr;
-  const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
   if (!codec) {
     klog(AV_LOG_INFO, "Could not find encoder for '%s'\n", avcodec_get_name(AV_CODEC_ID_MP3));
     return nullptr;
@@ -202,7 +203,7 @@ std::unique_ptr<Mp3Writer> Mp3Writer::open(const StreamConfig &c, const std::str
     return nullptr;
   }
   w->encoder_.reset(avcodec_alloc_context3(codec));
-  AVCodecContext *e = w->encoder_.get();
+  AVCodecContext* e = w->encoder_.get();
   e->sample_fmt = AV_SAMPLE_FMT_S16P;
   e->bit_rate = c.aBitRate > 0 ? c.aBitRate : 128000;
   e->sample_rate = c.aSampleRate;
@@ -243,7 +244,7 @@ std::unique_ptr<Mp3Writer> Mp3Writer::open(const StreamConfig &c, const std::str
   av_dict_set(&w->out_->metadata, "artist", "Morvenik", 0);
   av_dict_set(&w->out_->metadata, "album", "88888888", 0);
   av_dict_set(&w->out_->metadata, "date", "2015-1-5", 0);
-  AVDictionary *options = nullptr;
+  AVDictionary* options = nullptr;
   av_dict_set(&options, "id3v2_version", "3", 0);
   av_dict_set(&options, "write_id3v1", "1", 0);
   bool opened = openOutput(w->out_.get(), path, &options, AV_LOG_INFO);
@@ -267,28 +268,30 @@ Mp3Writer::~Mp3Writer() {
   klog(AV_LOG_INFO, "ff_recoderMP3Stop  leave!\n");
 }
 
-int Mp3Writer::pictureInput(const AVFrame *picture) {
+int Mp3Writer::pictureInput(const AVFrame* picture) {
   if (coverWritten_) return 0;
   if (!scaleInto(scaler_, picture, picture_.get())) {
     klog(AV_LOG_ERROR, "MP3 cover: the picture cannot be scaled\n");
     return -1;
   }
   picture_->pts = 0;
-  int r = encodeFrame(coverEncoder_.get(), picture_.get(), packet_.get(), [&](AVPacket *p) {
+  int r = encodeFrame(coverEncoder_.get(), picture_.get(), packet_.get(), [&](AVPacket* p) {
     p->stream_index = cover_->index;
     p->pts = p->dts = 0;
     int written = av_interleaved_write_frame(out_.get(), p);
-    if (written >= 0) coverWritten_ = true;
-    else klog(AV_LOG_ERROR, "MP3 cover not written: %s\n", errorText(written).c_str());
+    if (written >= 0)
+      coverWritten_ = true;
+    else
+      klog(AV_LOG_ERROR, "MP3 cover not written: %s\n", errorText(written).c_str());
   });
   if (r < 0) klog(AV_LOG_ERROR, "Error encoding frame\n");
   return coverWritten_ ? 0 : -1;
 }
 
-int Mp3Writer::audioInput(const PcmView &pcm) {
+int Mp3Writer::audioInput(const PcmView& pcm) {
   // The muxer holds audio back until the cover is in: none is taken before it.
   if (!coverWritten_ || !pcm.data || pcm.bytes <= 0) return -1;
-  AVCodecContext *e = encoder_.get();
+  AVCodecContext* e = encoder_.get();
   if (!resampler_ || pcm.format != resamplerFormat_ || pcm.channels != resamplerChannels_ ||
       pcm.sampleRate != resamplerRate_) {
     klog(AV_LOG_WARNING, "Formate change!\n");
@@ -307,11 +310,11 @@ int Mp3Writer::audioInput(const PcmView &pcm) {
   if (bytesPerFrame <= 0) return -1;
   int inSamples = pcm.bytes / bytesPerFrame;
   int room = swr_get_out_samples(resampler_.get(), inSamples);
-  uint8_t **planes = nullptr;
+  uint8_t** planes = nullptr;
   if (av_samples_alloc_array_and_samples(&planes, nullptr, 2, room, e->sample_fmt, 0) < 0) return -1;
-  const uint8_t *in[1] = {pcm.data};
+  const uint8_t* in[1] = {pcm.data};
   int made = swr_convert(resampler_.get(), planes, room, in, inSamples);
-  if (made > 0) av_audio_fifo_write(fifo_, reinterpret_cast<void **>(planes), made);
+  if (made > 0) av_audio_fifo_write(fifo_, reinterpret_cast<void**>(planes), made);
   av_freep(&planes[0]);
   av_freep(&planes);
   encodeFrames(false);
@@ -319,14 +322,14 @@ int Mp3Writer::audioInput(const PcmView &pcm) {
 }
 
 void Mp3Writer::encodeFrames(bool flush) {
-  AVCodecContext *e = encoder_.get();
+  AVCodecContext* e = encoder_.get();
   while (av_audio_fifo_size(fifo_) >= e->frame_size || (flush && av_audio_fifo_size(fifo_) > 0)) {
     if (av_frame_make_writable(frame_.get()) < 0) return;
-    int n = av_audio_fifo_read(fifo_, reinterpret_cast<void **>(frame_->data), e->frame_size);
+    int n = av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame_->data), e->frame_size);
     frame_->nb_samples = n;
     frame_->pts = samplesWritten_;
     samplesWritten_ += n;
-    int r = encodeFrame(e, frame_.get(), packet_.get(), [&](AVPacket *p) {
+    int r = encodeFrame(e, frame_.get(), packet_.get(), [&](AVPacket* p) {
       klog(AV_LOG_INFO, "MP3 size=%d [%02x %02x %02x %02x]\n", p->size, p->data[0], p->data[1], p->data[2], p->data[3]);
       p->stream_index = audio_->index;
       av_packet_rescale_ts(p, e->time_base, audio_->time_base);
@@ -336,7 +339,7 @@ void Mp3Writer::encodeFrames(bool flush) {
     if (r < 0) klog(AV_LOG_ERROR, "Error encoding audio frame\n");
   }
   if (flush) {
-    encodeFrame(e, nullptr, packet_.get(), [&](AVPacket *p) {
+    encodeFrame(e, nullptr, packet_.get(), [&](AVPacket* p) {
       p->stream_index = audio_->index;
       av_packet_rescale_ts(p, e->time_base, audio_->time_base);
       av_interleaved_write_frame(out_.get(), p);
@@ -346,7 +349,7 @@ void Mp3Writer::encodeFrames(bool flush) {
 
 // ------------------------------------------------------------------------------- JPEG series
 
-std::unique_ptr<JpegSeries> JpegSeries::open(const StreamConfig &c, const std::string &path) {
+std::unique_ptr<JpegSeries> JpegSeries::open(const StreamConfig& c, const std::string& path) {
   std::unique_ptr<JpegSeries> w(new JpegSeries);
   // "%02d" numbers the files; a '%' of the folder or name itself must stay a '%'.
   std::string pattern = escapePattern(path) + "%02d.jpg";
@@ -367,10 +370,10 @@ JpegSeries::~JpegSeries() {
   if (out_ && stream_ && out_->nb_streams) av_write_trailer(out_.get());
 }
 
-int JpegSeries::write(const AVFrame *picture) {
+int JpegSeries::write(const AVFrame* picture) {
   if (!scaleInto(scaler_, picture, picture_.get())) return -1;
   picture_->pts = index_;
-  int r = encodeFrame(encoder_.get(), picture_.get(), packet_.get(), [&](AVPacket *p) {
+  int r = encodeFrame(encoder_.get(), picture_.get(), packet_.get(), [&](AVPacket* p) {
     p->stream_index = stream_->index;
     p->pts = p->dts = index_++;
     av_write_frame(out_.get(), p);
@@ -381,11 +384,11 @@ int JpegSeries::write(const AVFrame *picture) {
 
 // ------------------------------------------------------------------------------- report keeper
 
-ReportKeeper::ReportKeeper(const StreamConfig &config) : config_(config) {
+ReportKeeper::ReportKeeper(const StreamConfig& config) : config_(config) {
   config_.streamFlags &= ~kHasVideo;  // the report's MP3 has no cover
 }
 
-int ReportKeeper::audioInput(const PcmView &pcm) {
+int ReportKeeper::audioInput(const PcmView& pcm) {
   if (!accepting_ || !pcm.data || pcm.bytes <= 0) return -1;
   std::lock_guard<std::mutex> hold(lock_);
   if (!accepting_) return -1;
@@ -404,7 +407,7 @@ int ReportKeeper::audioInput(const PcmView &pcm) {
   return 0;
 }
 
-int ReportKeeper::pictureInput(const AVFrame *picture) {
+int ReportKeeper::pictureInput(const AVFrame* picture) {
   if (!accepting_) return -1;
   std::lock_guard<std::mutex> hold(lock_);
   if (!accepting_) return -1;
@@ -439,7 +442,7 @@ int ReportKeeper::pictureInput(const AVFrame *picture) {
   return 0;
 }
 
-int ReportKeeper::write(const char *path) {
+int ReportKeeper::write(const char* path) {
   if (!path || !accepting_.exchange(false)) return -1;
   std::deque<Block> audio;
   std::deque<FramePtr> pictures;
@@ -456,7 +459,7 @@ int ReportKeeper::write(const char *path) {
     if (!mp3) {
       result = -1;
     } else {
-      for (Block &b : audio) {
+      for (Block& b : audio) {
         PcmView view = b.view;
         view.data = b.bytes.data();
         mp3->audioInput(view);
@@ -466,7 +469,7 @@ int ReportKeeper::write(const char *path) {
   if (result == 0 && !pictures.empty()) {
     klog(AV_LOG_INFO, "###jpg queue len=%d\n", int(pictures.size()));
     if (std::unique_ptr<JpegSeries> jpg = JpegSeries::open(config_, path))
-      for (FramePtr &p : pictures) jpg->write(p.get());
+      for (FramePtr& p : pictures) jpg->write(p.get());
   }
   accepting_ = true;
   return result;

@@ -25,13 +25,13 @@ extern "C" {
 namespace kestrap {
 
 struct FormatContextClose {
-  void operator()(AVFormatContext *f) const;
+  void operator()(AVFormatContext* f) const;
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatContextClose>;
 
 // One block of converted PCM as the player hands it on.
 struct PcmView {
-  const uint8_t *data;
+  const uint8_t* data;
   int bytes;
   int format;
   int channels;
@@ -40,33 +40,33 @@ struct PcmView {
 };
 
 class Mp4Writer {
-public:
-  static std::unique_ptr<Mp4Writer> open(const StreamConfig &config, const char *path);
+ public:
+  static std::unique_ptr<Mp4Writer> open(const StreamConfig& config, const char* path);
   ~Mp4Writer();
-  int videoInput(const AVPacket *packet);
-  int audioInput(const AVPacket *packet);
+  int videoInput(const AVPacket* packet);
+  int audioInput(const AVPacket* packet);
 
-private:
-  int write(const AVPacket *packet, AVStream *stream);
+ private:
+  int write(const AVPacket* packet, AVStream* stream);
   FormatPtr out_;
-  AVStream *audio_ = nullptr;
-  AVStream *video_ = nullptr;
+  AVStream* audio_ = nullptr;
+  AVStream* video_ = nullptr;
   int64_t baseDts_ = AV_NOPTS_VALUE;
 };
 
 class Mp3Writer {
-public:
+ public:
   // withCover: the first picture given is written as the cover before any audio.
-  static std::unique_ptr<Mp3Writer> open(const StreamConfig &config, const std::string &path, bool withCover);
+  static std::unique_ptr<Mp3Writer> open(const StreamConfig& config, const std::string& path, bool withCover);
   ~Mp3Writer();
-  int pictureInput(const AVFrame *picture);
-  int audioInput(const PcmView &pcm);
+  int pictureInput(const AVFrame* picture);
+  int audioInput(const PcmView& pcm);
 
-private:
+ private:
   void encodeFrames(bool flush);
   FormatPtr out_;
-  AVStream *audio_ = nullptr;
-  AVStream *cover_ = nullptr;
+  AVStream* audio_ = nullptr;
+  AVStream* cover_ = nullptr;
   CodecPtr encoder_;
   CodecPtr coverEncoder_;
   FramePtr frame_;
@@ -74,7 +74,7 @@ private:
   SwsPtr scaler_;
   SwrPtr resampler_;
   int resamplerFormat_ = -1, resamplerChannels_ = 0, resamplerRate_ = 0;
-  AVAudioFifo *fifo_ = nullptr;
+  AVAudioFifo* fifo_ = nullptr;
   PacketPtr packet_{av_packet_alloc()};
   int64_t samplesWritten_ = 0;
   bool coverWritten_ = false;
@@ -82,14 +82,14 @@ private:
 
 // Writes pictures as path01.jpg, path02.jpg, ... ('%' in the path is taken literally).
 class JpegSeries {
-public:
-  static std::unique_ptr<JpegSeries> open(const StreamConfig &config, const std::string &path);
+ public:
+  static std::unique_ptr<JpegSeries> open(const StreamConfig& config, const std::string& path);
   ~JpegSeries();
-  int write(const AVFrame *picture);
+  int write(const AVFrame* picture);
 
-private:
+ private:
   FormatPtr out_;
-  AVStream *stream_ = nullptr;
+  AVStream* stream_ = nullptr;
   CodecPtr encoder_;
   FramePtr picture_;
   SwsPtr scaler_;
@@ -98,18 +98,18 @@ private:
 };
 
 class ReportKeeper {
-public:
+ public:
   static constexpr int64_t kAudioSpanUs = 15000000;
   static constexpr int64_t kPictureStepUs = 1000000;
   static constexpr int kMaxPictures = 15;
 
-  explicit ReportKeeper(const StreamConfig &config);
-  int audioInput(const PcmView &pcm);
-  int pictureInput(const AVFrame *picture);
+  explicit ReportKeeper(const StreamConfig& config);
+  int audioInput(const PcmView& pcm);
+  int pictureInput(const AVFrame* picture);
   // path.mp3 and path01.jpg .. path15.jpg; the keeper starts collecting again afterwards.
-  int write(const char *path);
+  int write(const char* path);
 
-private:
+ private:
   struct Block {
     std::vector<uint8_t> bytes;
     PcmView view;  // format, channels, rate and pts of the bytes

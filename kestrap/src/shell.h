@@ -8,9 +8,9 @@ namespace kestrap {
 template <class Face, class Impl>
 struct Shell {
   Face face;
-  Impl *impl;
+  Impl* impl;
 
-  static Impl *of(Face *face) { return face ? reinterpret_cast<Shell *>(face)->impl : nullptr; }
+  static Impl* of(Face* face) { return face ? reinterpret_cast<Shell*>(face)->impl : nullptr; }
 };
 
 }  // namespace kestrap

@@ -9,27 +9,26 @@ extern "C" {
 namespace kestrap {
 namespace {
 
-int32_t getI32(const uint8_t *p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                              uint32_t(p[3]) << 24);
+int32_t getI32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
-int64_t getI64(const uint8_t *p) {
+int64_t getI64(const uint8_t* p) {
   return static_cast<int64_t>(uint64_t(uint32_t(getI32(p))) | uint64_t(uint32_t(getI32(p + 4))) << 32);
 }
-void putI32(uint8_t *p, int32_t v) {
+void putI32(uint8_t* p, int32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(uint32_t(v) >> (8 * i));
 }
-void putI64(uint8_t *p, int64_t v) {
+void putI64(uint8_t* p, int64_t v) {
   for (int i = 0; i < 8; ++i) p[i] = uint8_t(uint64_t(v) >> (8 * i));
 }
 
 bool knownDecoder(int32_t id, AVMediaType type) {
-  const AVCodec *codec = avcodec_find_decoder(static_cast<AVCodecID>(id));
+  const AVCodec* codec = avcodec_find_decoder(static_cast<AVCodecID>(id));
   return codec && codec->type == type;
 }
 
 struct RangeCheck {
-  const char *field;
+  const char* field;
   int32_t value;
   int32_t low;
   int32_t high;
@@ -68,11 +67,11 @@ StreamConfig defaultStreamConfig() {
   return c;
 }
 
-ConfigResult readStreamConfig(const void *data, int length) {
+ConfigResult readStreamConfig(const void* data, int length) {
   if (!data) return refuse("record");
   if (length == kConfigDefaultSize) return {defaultStreamConfig(), std::nullopt};
   if (length < kConfigSize || length > kConfigMaxSize) return refuse("length " + std::to_string(length));
-  const auto *p = static_cast<const uint8_t *>(data);
+  const auto* p = static_cast<const uint8_t*>(data);
   if (std::memcmp(p, "kosp", 4) != 0) return refuse("magic");
   if (p[4] != 1) return refuse("version");
 
@@ -94,7 +93,7 @@ ConfigResult readStreamConfig(const void *data, int length) {
     const RangeCheck checks[] = {{"a_sampleRate", c.aSampleRate, 8000, 48000, false},
                                  {"a_channels", c.aChannels, 1, 2, false},
                                  {"a_bitRate", c.aBitRate, 0, 10000000, false}};
-    for (const auto &r : checks)
+    for (const auto& r : checks)
       if (r.value < r.low || r.value > r.high) return refuse(r.field);
     if (c.aCodec != kAudioAac && !knownDecoder(c.aCodec, AVMEDIA_TYPE_AUDIO)) return refuse("a_codec");
   }
@@ -103,7 +102,7 @@ ConfigResult readStreamConfig(const void *data, int length) {
                                  {"v_height", c.vHeight, 16, 4096, true},
                                  {"v_fps", c.vFps, 1, 60, false},
                                  {"v_bitRate", c.vBitRate, 0, 100000000, false}};
-    for (const auto &r : checks)
+    for (const auto& r : checks)
       if (r.value < r.low || r.value > r.high || (r.even && r.value % 2)) return refuse(r.field);
     if (c.vCodec != kVideoH264 && c.vCodec != kVideoHevc && !knownDecoder(c.vCodec, AVMEDIA_TYPE_VIDEO))
       return refuse("v_codec");
@@ -118,7 +117,7 @@ ConfigResult readStreamConfig(const void *data, int length) {
   return {c, std::nullopt};
 }
 
-std::array<uint8_t, kConfigSize> writeStreamConfigHead(const StreamConfig &c) {
+std::array<uint8_t, kConfigSize> writeStreamConfigHead(const StreamConfig& c) {
   std::array<uint8_t, kConfigSize> r{};
   std::memcpy(r.data(), "kosp", 4);
   r[4] = c.version;
@@ -135,23 +134,23 @@ std::array<uint8_t, kConfigSize> writeStreamConfigHead(const StreamConfig &c) {
   return r;
 }
 
-bool writeCodecData(std::array<uint8_t, kConfigSize> &record, uint8_t streamFlags,
-                    const uint8_t *audioExtra, int audioSize, const uint8_t *videoExtra, int videoSize) {
+bool writeCodecData(std::array<uint8_t, kConfigSize>& record, uint8_t streamFlags, const uint8_t* audioExtra,
+                    int audioSize, const uint8_t* videoExtra, int videoSize) {
   struct Section {
     bool present;
-    const uint8_t *data;
+    const uint8_t* data;
     int size;
   } sections[] = {{bool(streamFlags & kHasAudio), audioExtra, audioSize},
                   {bool(streamFlags & kHasVideo), videoExtra, videoSize}};
   int at = kCodecDataOffset;
-  for (const auto &s : sections) {
+  for (const auto& s : sections) {
     if (!s.present) continue;
     if (s.size < 0 || s.size > 255 || at + 1 + s.size > kConfigSize) return false;
     at += 1 + s.size;
   }
   std::fill(record.begin() + kCodecDataOffset, record.end(), 0);
   at = kCodecDataOffset;
-  for (const auto &s : sections) {
+  for (const auto& s : sections) {
     if (!s.present) continue;
     record[at] = uint8_t(s.size);
     if (s.size) std::memcpy(&record[at + 1], s.data, s.size);
@@ -160,8 +159,8 @@ bool writeCodecData(std::array<uint8_t, kConfigSize> &record, uint8_t streamFlag
   return true;
 }
 
-std::optional<FramedPacket> readFramedPacket(int framingMode, int type, const void *data, unsigned length) {
-  const auto *p = static_cast<const uint8_t *>(data);
+std::optional<FramedPacket> readFramedPacket(int framingMode, int type, const void* data, unsigned length) {
+  const auto* p = static_cast<const uint8_t*>(data);
   if (!p) return std::nullopt;
   FramedPacket out;
   if (framingMode == 1) {
@@ -186,7 +185,7 @@ std::optional<FramedPacket> readFramedPacket(int framingMode, int type, const vo
   return std::nullopt;
 }
 
-std::optional<std::array<uint8_t, kFrameHeaderSize>> writeFrameHeader(const FrameHeader &h) {
+std::optional<std::array<uint8_t, kFrameHeaderSize>> writeFrameHeader(const FrameHeader& h) {
   if (h.payloadLength < 0 || int64_t(h.payloadLength) + kFrameHeaderSize > kMaxUploadBlock) return std::nullopt;
   std::array<uint8_t, kFrameHeaderSize> r{};
   r[0] = 'V';

@@ -21,7 +21,7 @@ namespace kestrap {
 
 template <class T>
 class SyncQueue {
-public:
+ public:
   void push(T element) {
     {
       std::lock_guard<std::recursive_mutex> hold(lock_);
@@ -53,16 +53,16 @@ public:
   }
   // Runs fn(deque&) under the lock, for bounded pushes that drop what they must.
   template <class Fn>
-  auto withItems(Fn &&fn) {
+  auto withItems(Fn&& fn) {
     struct Notify {
-      std::condition_variable_any &cv;
+      std::condition_variable_any& cv;
       ~Notify() { cv.notify_one(); }
     } notify{arrived_};
     std::lock_guard<std::recursive_mutex> hold(lock_);
     return fn(items_);
   }
 
-private:
+ private:
   std::optional<T> takeHead() {
     if (items_.empty()) return std::nullopt;
     T head = std::move(items_.front());
@@ -76,26 +76,26 @@ private:
 
 // A named native thread. The name is cut to the 15 characters Linux keeps.
 class Worker {
-public:
+ public:
   Worker() = default;
-  Worker(const Worker &) = delete;
-  Worker &operator=(const Worker &) = delete;
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
   ~Worker();
-  void start(const std::string &name, std::function<void()> body);
+  void start(const std::string& name, std::function<void()> body);
   bool running() const { return thread_.joinable(); }
   void join();
   // Leaves a thread that did not end in time alone; what it uses must then stay allocated.
   void abandon();
 
-private:
+ private:
   std::thread thread_;
 };
 
-void nameCurrentThread(const std::string &name);
+void nameCurrentThread(const std::string& name);
 
 // An int state written by one thread and read or waited for by others.
 class StateWord {
-public:
+ public:
   explicit StateWord(int initial = 0) : value_(initial) {}
   int get() const { return value_.load(); }
   void set(int v) {
@@ -126,7 +126,7 @@ public:
     return changed_.wait_for(hold, timeout, [&] { return pred(value_.load()); });
   }
 
-private:
+ private:
   std::atomic<int> value_;
   std::mutex lock_;
   std::condition_variable changed_;
@@ -134,7 +134,7 @@ private:
 
 // Counts threads that have returned, so owners can wait for all of them with one time-out.
 class EndGate {
-public:
+ public:
   void arrive() {
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -147,7 +147,7 @@ public:
     return changed_.wait_for(hold, timeout, [&] { return ended_ >= count; });
   }
 
-private:
+ private:
   std::mutex lock_;
   std::condition_variable changed_;
   int ended_ = 0;

@@ -1,8 +1,8 @@
 #include "talk_level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace kestrap {
 
 const double kSilentLevel = 20.0 * std::log(1.0 / 128 / 64);
 
-double talkLevel(const int16_t *samples, int n) {
+double talkLevel(const int16_t* samples, int n) {
   if (n <= 0) return kSilentLevel;
   std::vector<std::complex<double>> e(n);
   for (int i = 0; i < n; ++i) e[i] = {double(samples[i]), 0.0};
@@ -28,7 +28,7 @@ double talkLevel(const int16_t *samples, int n) {
     const std::complex<double> step(std::cos(angle), -std::sin(angle));
     for (int g = 0; g < n / b; ++g) {
       std::complex<double> w(1.0, 0.0);
-      std::complex<double> *group = &e[size_t(g) * b];
+      std::complex<double>* group = &e[size_t(g) * b];
       for (int k = 0; k < b / 2; ++k) {
         std::complex<double> t = w * group[k + b / 2];
         group[k + b / 2] = group[k] - t;
@@ -38,7 +38,7 @@ double talkLevel(const int16_t *samples, int n) {
     }
   }
   double sum = 0;
-  for (const auto &v : e) sum += std::abs(v);
+  for (const auto& v : e) sum += std::abs(v);
   // ln(0) would make the mean minus infinity for good.
   if (sum <= 0) return kSilentLevel;
   return std::max(kSilentLevel, 20.0 * std::log(sum / 128 / 64));

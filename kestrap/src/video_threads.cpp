@@ -74,7 +74,7 @@ void Player::videoDecodeThread() {
   }
 }
 
-void Player::decodeVideoPackets(AVFrame *frame, PacketPtr &inHand, int &noPicture) {
+void Player::decodeVideoPackets(AVFrame* frame, PacketPtr& inHand, int& noPicture) {
   int64_t lastPts = AV_NOPTS_VALUE, lastDts = AV_NOPTS_VALUE;
   while (vStatus_.get() != kStopAsked && cStatus_.get() != kDestroying) {
     if (!inHand) {
@@ -82,15 +82,14 @@ void Player::decodeVideoPackets(AVFrame *frame, PacketPtr &inHand, int &noPictur
       if (!packet) continue;
       inHand = std::move(*packet);
     }
-    AVPacket *pkt = inHand.get();
+    AVPacket* pkt = inHand.get();
     if (lastPts != AV_NOPTS_VALUE && pkt->pts <= lastPts)
-      klog(AV_LOG_ERROR,
-           "FF_threadDecodeVideo Video: key:%d  PTS-DIFF:%4lldms  DTS-DIFF:%4lldms  pts-dts=%lldus \n",
+      klog(AV_LOG_ERROR, "FF_threadDecodeVideo Video: key:%d  PTS-DIFF:%4lldms  DTS-DIFF:%4lldms  pts-dts=%lldus \n",
            pkt->flags & AV_PKT_FLAG_KEY, (long long)((pkt->pts - lastPts) / 1000),
            (long long)((pkt->dts - lastDts) / 1000), (long long)((pkt->pts - pkt->dts) / 1000));
     lastPts = pkt->pts;
     lastDts = pkt->dts;
-    int frames = decodePacket(videoDecoder_.get(), pkt, frame, [this](AVFrame *f) { handPicture(f); });
+    int frames = decodePacket(videoDecoder_.get(), pkt, frame, [this](AVFrame* f) { handPicture(f); });
     inHand.reset();
     if (frames < 0)
       klog(AV_LOG_WARNING, "[VDT] error %d\n", frames);
@@ -99,7 +98,7 @@ void Player::decodeVideoPackets(AVFrame *frame, PacketPtr &inHand, int &noPictur
   }
 }
 
-void Player::handPicture(AVFrame *frame) {
+void Player::handPicture(AVFrame* frame) {
   pixelFormat_ = frame->format;
   int64_t pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->pkt_dts;
   frame->pts = pts;
@@ -108,7 +107,7 @@ void Player::handPicture(AVFrame *frame) {
     if (mp3_) mp3_->pictureInput(frame);
   }
   keeper_->pictureInput(frame);
-  KR_Frame *picture = convertPicture(frame);
+  KR_Frame* picture = convertPicture(frame);
   if (!picture) return;
   lastPicturePts_ = pts;
   lastPictureTime_ = clock_();
@@ -118,7 +117,7 @@ void Player::handPicture(AVFrame *frame) {
   queuePicture(picture, pts);
 }
 
-KR_Frame *Player::convertPicture(const AVFrame *frame) {
+KR_Frame* Player::convertPicture(const AVFrame* frame) {
   KR_Frame decoded{};
   for (int i = 0; i < 8; ++i) {
     decoded.data[i] = frame->data[i];
@@ -128,7 +127,7 @@ KR_Frame *Player::convertPicture(const AVFrame *frame) {
   decoded.width = frame->width;
   decoded.height = frame->height;
   decoded.pts = frame->pts;
-  KR_Frame *picture = videoOut_->allocPicture(&decoded, videoOut_->context);
+  KR_Frame* picture = videoOut_->allocPicture(&decoded, videoOut_->context);
   if (!picture) return nullptr;
   if (!pictureFormatLogged.exchange(true))
     klog(AV_LOG_ERROR, "FW=%d FH=%d FM=%d FS=%d--*2--PW=%d PH=%d PM=%d PS=%d\n", frame->width, frame->height,
@@ -136,7 +135,7 @@ KR_Frame *Player::convertPicture(const AVFrame *frame) {
   int64_t began = clock_();
   bool copy = picture->width == frame->width && picture->height == frame->height && picture->format == frame->format;
   if (copy) {
-    av_image_copy(picture->data, picture->linesize, const_cast<const uint8_t **>(frame->data), frame->linesize,
+    av_image_copy(picture->data, picture->linesize, const_cast<const uint8_t**>(frame->data), frame->linesize,
                   AVPixelFormat(frame->format), frame->width, frame->height);
   } else {
     // The scaler follows each picture's own size and format.
@@ -154,9 +153,9 @@ KR_Frame *Player::convertPicture(const AVFrame *frame) {
   return picture;
 }
 
-void Player::queuePicture(KR_Frame *picture, int64_t pts) {
-  KR_Frame *dropped = pictures_.withItems([&](std::deque<QueuedPicture> &items) -> KR_Frame * {
-    KR_Frame *oldest = nullptr;
+void Player::queuePicture(KR_Frame* picture, int64_t pts) {
+  KR_Frame* dropped = pictures_.withItems([&](std::deque<QueuedPicture>& items) -> KR_Frame* {
+    KR_Frame* oldest = nullptr;
     if (int(items.size()) >= kMaxPictures) {
       oldest = items.front().picture;
       items.pop_front();
@@ -226,12 +225,8 @@ void Player::displayThread() {
             videoOut_->freePicture(inHand->picture, videoOut_->context);
             inHand.reset();
             break;
-          case PictureTimer::Verdict::Collecting:
-            sleepMs(3);
-            break;
-          case PictureTimer::Verdict::Wait:
-            sleepMs(1);
-            break;
+          case PictureTimer::Verdict::Collecting: sleepMs(3); break;
+          case PictureTimer::Verdict::Wait: sleepMs(1); break;
         }
       }
       videoOut_->stop(videoOut_->context);

@@ -14,26 +14,25 @@
 
 using namespace kestrap_test;
 
-
 TEST(PlayerTiming, PictureAndSoundOfTheSamePtsWithin100Ms) {
   const int fps = 25, markers = 50;
   MadeStream s = makeStream({1, true, 480, 360, fps, (markers + 10) / double(fps), 10});
   // Publishers stamp packets with their capture clock, which is never near 0.
-  for (auto &m : s.packets) {
+  for (auto& m : s.packets) {
     m.pts += 3600000000;
     m.dts += 3600000000;
   }
   PlayerRig rig;
-  KR_Player *p = rig.createPlaying(s.config);
+  KR_Player* p = rig.createPlaying(s.config);
   ASSERT_NE(p, nullptr);
 
   // The network: every packet arrives when the clock reaches its dts.
   int64_t firstDts = s.packets.front().dts;
   int64_t firstAudioPts = INT64_MAX;
-  for (const auto &m : s.packets)
+  for (const auto& m : s.packets)
     if (m.avType == 1) firstAudioPts = std::min(firstAudioPts, m.pts);
   auto start = std::chrono::system_clock::now();
-  for (const auto &m : s.packets) {
+  for (const auto& m : s.packets) {
     std::this_thread::sleep_until(start + std::chrono::microseconds(m.dts - firstDts));
     auto b = m.framed();
     p->ops.ff_pushAV(p, 0, b.data(), unsigned(b.size()));
@@ -54,7 +53,7 @@ TEST(PlayerTiming, PictureAndSoundOfTheSamePtsWithin100Ms) {
   }
   ASSERT_NE(deviceStart, 0);
   std::vector<int64_t> gaps;
-  for (const auto &shown : rig.shown) {
+  for (const auto& shown : rig.shown) {
     if (shown.pts < 0 || int(gaps.size()) == markers) continue;
     int64_t soundAt = deviceStart + (shown.pts - firstAudioPts);
     gaps.push_back(std::llabs(shown.at - soundAt));

@@ -8,7 +8,7 @@
 using kestrap::cameraToBgr;
 
 namespace {
-KR_Frame camera(std::vector<uint8_t> &bytes, int format, int width, int height) {
+KR_Frame camera(std::vector<uint8_t>& bytes, int format, int width, int height) {
   KR_Frame f{};
   f.data[0] = bytes.data();
   f.linesize[0] = int(bytes.size());
@@ -25,14 +25,14 @@ TEST(CameraPicture, Yuy2KnownPixels) {
     uint8_t y, u, v;
     uint8_t b, g, r;
   } cases[] = {
-      {16, 128, 128, 0, 0, 0},        // black
-      {235, 128, 128, 255, 255, 255}, // white
-      {81, 90, 240, 0, 0, 255},       // red
-      {145, 54, 34, 0, 255, 0},       // green
-      {41, 240, 110, 255, 0, 0},      // blue
-      {0, 0, 0, 0, 135, 0},           // below range clamps
+      {16, 128, 128, 0, 0, 0},         // black
+      {235, 128, 128, 255, 255, 255},  // white
+      {81, 90, 240, 0, 0, 255},        // red
+      {145, 54, 34, 0, 255, 0},        // green
+      {41, 240, 110, 255, 0, 0},       // blue
+      {0, 0, 0, 0, 135, 0},            // below range clamps
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     std::vector<uint8_t> bytes = {c.y, c.u, c.y, c.v};
     KR_Frame f = camera(bytes, KR_RAW_YUY2, 2, 1);
     auto out = cameraToBgr(f, false);
@@ -71,9 +71,9 @@ TEST(CameraPicture, LinkMicKeepsTheCentralHalf) {
   ASSERT_TRUE(out);
   EXPECT_EQ(out->width, 240);
   EXPECT_EQ(out->linesize, 720);
-  EXPECT_EQ(out->pixels[0], 120 / 2);           // column 120 first
-  EXPECT_EQ(out->pixels[239 * 3], 359 / 2);     // column 359 last
-  EXPECT_EQ(out->pixels[720], 120 / 2);         // second row
+  EXPECT_EQ(out->pixels[0], 120 / 2);        // column 120 first
+  EXPECT_EQ(out->pixels[239 * 3], 359 / 2);  // column 359 last
+  EXPECT_EQ(out->pixels[720], 120 / 2);      // second row
 }
 
 TEST(CameraPicture, WrongSizesAndTypesAreDropped) {

@@ -26,7 +26,7 @@ namespace {
 
 // The device record's talk and upload functions carry no context: one rig at a time.
 struct ChatRig;
-ChatRig *current = nullptr;
+ChatRig* current = nullptr;
 
 struct Playback {
   std::vector<int16_t> played;
@@ -38,8 +38,8 @@ struct ChatRig {
   std::mutex lock;
   std::condition_variable changed;
   std::vector<std::unique_ptr<Playback>> playbacks;
-  int (*callback)(void *, KR_Frame *) = nullptr;
-  void *callbackContext = nullptr;
+  int (*callback)(void*, KR_Frame*) = nullptr;
+  void* callbackContext = nullptr;
   int allowTalk = 0;
   int registers = 0, uploads = 0, stopUploads = 0, talkEnds = 0, captureStarts = 0, captureDestroys = 0;
   std::vector<uint8_t> registered;
@@ -47,8 +47,8 @@ struct ChatRig {
 
   ChatRig() {
     current = this;
-    devices.captureCreate = [](const void *, int rate, int channels, int samples, int (*cb)(void *, KR_Frame *),
-                               void *context) -> void * {
+    devices.captureCreate = [](const void*, int rate, int channels, int samples, int (*cb)(void*, KR_Frame*),
+                               void* context) -> void* {
       EXPECT_EQ(rate, 8000);
       EXPECT_EQ(channels, 1);
       EXPECT_EQ(samples, 240);
@@ -56,10 +56,10 @@ struct ChatRig {
       current->callbackContext = context;
       return current;
     };
-    devices.captureStart = [](void *) { ++current->captureStarts; };
-    devices.captureStop = [](void *) {};
-    devices.captureDestroy = [](void *) { ++current->captureDestroys; };
-    devices.playbackCreate = [](int *channels, int *rate, void *, const char *name) -> void * {
+    devices.captureStart = [](void*) { ++current->captureStarts; };
+    devices.captureStop = [](void*) {};
+    devices.captureDestroy = [](void*) { ++current->captureDestroys; };
+    devices.playbackCreate = [](int* channels, int* rate, void*, const char* name) -> void* {
       EXPECT_STREQ(name, "speakers");
       *channels = 1;
       *rate = 8000;
@@ -67,32 +67,32 @@ struct ChatRig {
       current->playbacks.push_back(std::make_unique<Playback>());
       return current->playbacks.back().get();
     };
-    devices.playbackStart = [](void *) { return 0; };
-    devices.playbackStop = [](void *) {};
-    devices.playbackFlush = [](void *p) {
+    devices.playbackStart = [](void*) { return 0; };
+    devices.playbackStop = [](void*) {};
+    devices.playbackFlush = [](void* p) {
       std::lock_guard<std::mutex> hold(current->lock);
-      ++static_cast<Playback *>(p)->flushes;
+      ++static_cast<Playback*>(p)->flushes;
     };
-    devices.playbackDestroy = [](void *) {};
-    devices.getBlock = [](void *, int samples) {
-      auto *b = new KR_AudioBlock{};
+    devices.playbackDestroy = [](void*) {};
+    devices.getBlock = [](void*, int samples) {
+      auto* b = new KR_AudioBlock{};
       b->size = samples * 2;
       b->data = new int16_t[samples];
       return b;
     };
-    devices.pushBlock = [](void *p, KR_AudioBlock *b) {
+    devices.pushBlock = [](void* p, KR_AudioBlock* b) {
       { std::lock_guard<std::mutex> stall(current->gate); }
       {
         std::lock_guard<std::mutex> hold(current->lock);
-        auto *d = static_cast<int16_t *>(b->data);
-        static_cast<Playback *>(p)->played.insert(static_cast<Playback *>(p)->played.end(), d, d + b->fill / 2);
+        auto* d = static_cast<int16_t*>(b->data);
+        static_cast<Playback*>(p)->played.insert(static_cast<Playback*>(p)->played.end(), d, d + b->fill / 2);
       }
-      delete[] static_cast<int16_t *>(b->data);
+      delete[] static_cast<int16_t*>(b->data);
       delete b;
       current->changed.notify_all();
     };
-    devices.freeBlock = [](void *, KR_AudioBlock *b) {
-      delete[] static_cast<int16_t *>(b->data);
+    devices.freeBlock = [](void*, KR_AudioBlock* b) {
+      delete[] static_cast<int16_t*>(b->data);
       delete b;
     };
     std::strcpy(devices.deviceName, "speakers");
@@ -102,12 +102,12 @@ struct ChatRig {
       return current->allowTalk;
     };
     devices.talkEnded = [] { ++current->talkEnds; };
-    devices.registerUpload = [](const void *config, int length) {
+    devices.registerUpload = [](const void* config, int length) {
       ++current->registers;
-      auto *c = static_cast<const uint8_t *>(config);
+      auto* c = static_cast<const uint8_t*>(config);
       current->registered.assign(c, c + length);
     };
-    devices.upload = [](const void *, int length) {
+    devices.upload = [](const void*, int length) {
       {
         std::lock_guard<std::mutex> hold(current->lock);
         current->uploads += length == 24;  // one 6.3 kbit/s frame
@@ -118,9 +118,9 @@ struct ChatRig {
   }
   ~ChatRig() { current = nullptr; }
 
-  int talk(const std::vector<int16_t> &samples) {
+  int talk(const std::vector<int16_t>& samples) {
     KR_Frame f{};
-    f.data[0] = reinterpret_cast<uint8_t *>(const_cast<int16_t *>(samples.data()));
+    f.data[0] = reinterpret_cast<uint8_t*>(const_cast<int16_t*>(samples.data()));
     f.linesize[0] = int(samples.size() * 2);
     f.samples = int(samples.size());
     f.format = 1;
@@ -148,20 +148,20 @@ struct G723 {
 
 G723 encodeTone(int blocks) {
   G723 out;
-  const AVCodec *enc = avcodec_find_encoder(AV_CODEC_ID_G723_1);
-  AVCodecContext *c = avcodec_alloc_context3(enc);
+  const AVCodec* enc = avcodec_find_encoder(AV_CODEC_ID_G723_1);
+  AVCodecContext* c = avcodec_alloc_context3(enc);
   c->bit_rate = 6300;
   c->sample_rate = 8000;
   c->sample_fmt = AV_SAMPLE_FMT_S16;
   av_channel_layout_default(&c->ch_layout, 1);
   c->time_base = {1, 8000};
   EXPECT_EQ(avcodec_open2(c, enc, nullptr), 0);
-  AVFrame *f = av_frame_alloc();
+  AVFrame* f = av_frame_alloc();
   f->nb_samples = 240;
   f->format = AV_SAMPLE_FMT_S16;
   av_channel_layout_default(&f->ch_layout, 1);
   av_frame_get_buffer(f, 0);
-  AVPacket *p = av_packet_alloc();
+  AVPacket* p = av_packet_alloc();
   for (int b = 0; b < blocks; ++b) {
     auto s = tone(8000, b * 240);
     av_frame_make_writable(f);
@@ -172,19 +172,19 @@ G723 encodeTone(int blocks) {
       av_packet_unref(p);
     }
   }
-  const AVCodec *dec = avcodec_find_decoder(AV_CODEC_ID_G723_1);
-  AVCodecContext *d = avcodec_alloc_context3(dec);
+  const AVCodec* dec = avcodec_find_decoder(AV_CODEC_ID_G723_1);
+  AVCodecContext* d = avcodec_alloc_context3(dec);
   d->sample_rate = 8000;
   av_channel_layout_default(&d->ch_layout, 1);
   avcodec_open2(d, dec, nullptr);
-  AVFrame *o = av_frame_alloc();
-  for (auto &frame : out.frames) {
+  AVFrame* o = av_frame_alloc();
+  for (auto& frame : out.frames) {
     av_new_packet(p, int(frame.size()));
     std::memcpy(p->data, frame.data(), frame.size());
     avcodec_send_packet(d, p);
     av_packet_unref(p);
     while (avcodec_receive_frame(d, o) == 0) {
-      auto *s = reinterpret_cast<int16_t *>(o->data[0]);
+      auto* s = reinterpret_cast<int16_t*>(o->data[0]);
       out.decoded.insert(out.decoded.end(), s, s + o->nb_samples);
     }
   }
@@ -227,24 +227,34 @@ TEST(TalkLevel, MeanFoldsEvery133Blocks) {
 TEST(GroupChat, AnnouncementTypesAndTheForbiddenList) {
   LogCapture log;
   ChatRig rig;
-  KR_GroupChat *chat = KR_createGroupChat(&rig.devices);
+  KR_GroupChat* chat = KR_createGroupChat(&rig.devices);
   ASSERT_NE(chat, nullptr);
-  const KR_GroupChatOps &o = chat->ops;
+  const KR_GroupChatOps& o = chat->ops;
   EXPECT_EQ(o.FF_chatEnterRoom(chat), 0);
   const uint8_t data[24] = {};
   struct Step {
-    const char *name;
+    const char* name;
     int type;
     int user;
     int result;
   } steps[] = {
-      {"audio before talking", 0, 11, -1}, {"start 11", 1, 11, 0},       {"start 11 again", 1, 11, 0},
-      {"start 12", 1, 12, 0},              {"start 13", 1, 13, 0},       {"start 14", 1, 14, 0},
-      {"start 15", 1, 15, 0},              {"a sixth talker", 1, 16, -1}, {"audio of 12", 0, 12, 0},
-      {"stop unknown", 2, 99, -1},         {"stop 15", 2, 15, 0},        {"sixth now fits", 1, 16, 0},
-      {"unknown type", 7, 11, -1},         {"all stop", 3, 0, 0},        {"audio after all stop", 0, 12, -1},
+      {"audio before talking", 0, 11, -1},
+      {"start 11", 1, 11, 0},
+      {"start 11 again", 1, 11, 0},
+      {"start 12", 1, 12, 0},
+      {"start 13", 1, 13, 0},
+      {"start 14", 1, 14, 0},
+      {"start 15", 1, 15, 0},
+      {"a sixth talker", 1, 16, -1},
+      {"audio of 12", 0, 12, 0},
+      {"stop unknown", 2, 99, -1},
+      {"stop 15", 2, 15, 0},
+      {"sixth now fits", 1, 16, 0},
+      {"unknown type", 7, 11, -1},
+      {"all stop", 3, 0, 0},
+      {"audio after all stop", 0, 12, -1},
   };
-  for (const Step &s : steps) EXPECT_EQ(o.FF_chatPushData(chat, s.type, s.user, data, 24), s.result) << s.name;
+  for (const Step& s : steps) EXPECT_EQ(o.FF_chatPushData(chat, s.type, s.user, data, 24), s.result) << s.name;
   EXPECT_EQ(log.count("##Talk error type==2 uid=99"), 1);
 
   EXPECT_EQ(o.FF_chatPushData(chat, 1, 21, nullptr, 0), 0);
@@ -264,7 +274,7 @@ TEST(GroupChat, AnnouncementTypesAndTheForbiddenList) {
 TEST(GroupChat, MoreThanTenQueuedPacketsAreDropped) {
   LogCapture log;
   ChatRig rig;
-  KR_GroupChat *chat = KR_createGroupChat(&rig.devices);
+  KR_GroupChat* chat = KR_createGroupChat(&rig.devices);
   ASSERT_NE(chat, nullptr);
   G723 g = encodeTone(30);
   chat->ops.FF_chatEnterRoom(chat);
@@ -283,23 +293,22 @@ TEST(GroupChat, MoreThanTenQueuedPacketsAreDropped) {
 TEST(GroupChat, FiveTalkersPlayWhatAPlainDecoderMakes) {
   ChatRig rig;
   int baseline = threadCount();
-  KR_GroupChat *chat = KR_createGroupChat(&rig.devices);
+  KR_GroupChat* chat = KR_createGroupChat(&rig.devices);
   ASSERT_NE(chat, nullptr);
   G723 g = encodeTone(8);
   chat->ops.FF_chatEnterRoom(chat);
   for (int u = 1; u <= 5; ++u) chat->ops.FF_chatPushData(chat, 1, u, nullptr, 0);
-  for (const auto &frame : g.frames)
-    for (int u = 1; u <= 5; ++u)
-      EXPECT_EQ(chat->ops.FF_chatPushData(chat, 0, u, frame.data(), int(frame.size())), 0);
+  for (const auto& frame : g.frames)
+    for (int u = 1; u <= 5; ++u) EXPECT_EQ(chat->ops.FF_chatPushData(chat, 0, u, frame.data(), int(frame.size())), 0);
   EXPECT_TRUE(rig.waitUntil([&] {
     if (rig.playbacks.size() < 5) return false;
-    for (auto &p : rig.playbacks)
+    for (auto& p : rig.playbacks)
       if (p->played.size() < g.decoded.size()) return false;
     return true;
   }));
   {
     std::lock_guard<std::mutex> hold(rig.lock);
-    for (auto &p : rig.playbacks) EXPECT_EQ(p->played, g.decoded);
+    for (auto& p : rig.playbacks) EXPECT_EQ(p->played, g.decoded);
   }
   EXPECT_EQ(chat->ops.FF_chatDestroy(chat), 0);
   EXPECT_TRUE(threadsBackTo(baseline));
@@ -308,9 +317,9 @@ TEST(GroupChat, FiveTalkersPlayWhatAPlainDecoderMakes) {
 TEST(GroupChat, LocalTalkerStartsUploadsAndGivesWayInAFullRoom) {
   LogCapture log;
   ChatRig rig;
-  KR_GroupChat *chat = KR_createGroupChat(&rig.devices);
+  KR_GroupChat* chat = KR_createGroupChat(&rig.devices);
   ASSERT_NE(chat, nullptr);
-  const KR_GroupChatOps &o = chat->ops;
+  const KR_GroupChatOps& o = chat->ops;
   o.FF_chatEnterRoom(chat);
   EXPECT_EQ(o.FF_chat_start_speaker(chat), -1);  // no capture yet
   EXPECT_EQ(o.FF_chat_create_speaker(chat, nullptr), 0);
@@ -362,7 +371,7 @@ TEST(GroupChat, TwoHundredCreateDestroyCyclesEndEveryThread) {
   int baseline = threadCount();
   for (int i = 0; i < 200; ++i) {
     ChatRig rig;
-    KR_GroupChat *chat = KR_createGroupChat(&rig.devices);
+    KR_GroupChat* chat = KR_createGroupChat(&rig.devices);
     ASSERT_NE(chat, nullptr);
     if (i % 2) {
       chat->ops.FF_chat_create_speaker(chat, nullptr);

@@ -21,7 +21,7 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() { av_log_set_callback(av_log_default_callback); }
 
-void LogCapture::callback(void *, int level, const char *fmt, va_list args) {
+void LogCapture::callback(void*, int level, const char* fmt, va_list args) {
   if (level > AV_LOG_DEBUG) return;
   char text[1024];
   vsnprintf(text, sizeof text, fmt, args);
@@ -34,9 +34,9 @@ std::vector<std::string> LogCapture::lines() const {
   return captured;
 }
 
-int LogCapture::count(const std::string &part) const {
+int LogCapture::count(const std::string& part) const {
   int n = 0;
-  for (const auto &l : lines()) n += l.find(part) != std::string::npos;
+  for (const auto& l : lines()) n += l.find(part) != std::string::npos;
   return n;
 }
 

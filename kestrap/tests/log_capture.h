@@ -8,15 +8,15 @@
 namespace kestrap_test {
 
 class LogCapture {
-public:
+ public:
   LogCapture();
   ~LogCapture();
   std::vector<std::string> lines() const;
-  int count(const std::string &part) const;
+  int count(const std::string& part) const;
   void clear();
 
-private:
-  static void callback(void *avcl, int level, const char *fmt, va_list args);
+ private:
+  static void callback(void* avcl, int level, const char* fmt, va_list args);
 };
 
 }  // namespace kestrap_test

@@ -8,8 +8,8 @@ using V = PictureTimer::Verdict;
 
 TEST(PictureTimer, CollectsUntilThePicturesSpanTheThreshold) {
   PictureTimer t(120000, true);
-  EXPECT_FALSE(t.noteDecoded(0));       // pts 0 is not the reference
-  EXPECT_FALSE(t.noteDecoded(40000));   // the reference
+  EXPECT_FALSE(t.noteDecoded(0));      // pts 0 is not the reference
+  EXPECT_FALSE(t.noteDecoded(40000));  // the reference
   EXPECT_EQ(t.decide(40000, 5000000), V::Collecting);
   EXPECT_FALSE(t.noteDecoded(160000));  // 120 ms: not more than the threshold
   EXPECT_TRUE(t.noteDecoded(160001));
@@ -26,20 +26,20 @@ TEST(PictureTimer, ShowWaitAndDropTable) {
     int64_t now;
     V verdict;
   } steps[] = {
-      {1000000, 10000000, V::Show},            // base: pts 1 s at 10 s
-      {1040000, 10039999, V::Wait},            // due at 10.04 s
-      {1040000, 10040000, V::Show},            // due now
-      {1040000, 10050000, V::Show},            // an equal pts is shown
-      {1020000, 10060000, V::DropBackwards},   // backwards
-      {1080000, 10480000, V::Show},            // exactly 400 ms late
-      {1120000, 10520001, V::DropLate},        // 400 ms and 1 us late
-      {1100000, 10540000, V::DropBackwards},   // the dropped one counts as last shown
-      {1500000, 10500000, V::Show},            // the base stays
+      {1000000, 10000000, V::Show},           // base: pts 1 s at 10 s
+      {1040000, 10039999, V::Wait},           // due at 10.04 s
+      {1040000, 10040000, V::Show},           // due now
+      {1040000, 10050000, V::Show},           // an equal pts is shown
+      {1020000, 10060000, V::DropBackwards},  // backwards
+      {1080000, 10480000, V::Show},           // exactly 400 ms late
+      {1120000, 10520001, V::DropLate},       // 400 ms and 1 us late
+      {1100000, 10540000, V::DropBackwards},  // the dropped one counts as last shown
+      {1500000, 10500000, V::Show},           // the base stays
   };
   PictureTimer t(120000, true);
   t.noteDecoded(1);
   t.noteDecoded(500000);
-  for (const Step &s : steps) EXPECT_EQ(t.decide(s.pts, s.now), s.verdict) << s.pts << " at " << s.now;
+  for (const Step& s : steps) EXPECT_EQ(t.decide(s.pts, s.now), s.verdict) << s.pts << " at " << s.now;
 }
 
 TEST(PictureTimer, RestartTakesANewBase) {

@@ -10,13 +10,13 @@ using namespace kestrap_test;
 
 namespace {
 
-const std::vector<uint8_t> &config() {
+const std::vector<uint8_t>& config() {
   static const std::vector<uint8_t> c = makeStream({1, true, 480, 360, 25, 0.2, 10}).config;
   return c;
 }
 
 struct Sequence {
-  const char *name;
+  const char* name;
   bool audio;
   bool video;
   bool failVideo;
@@ -24,8 +24,8 @@ struct Sequence {
   std::vector<int> results;
 };
 
-int run(KR_Player *p, int slot) {
-  const KR_PlayerOps &o = p->ops;
+int run(KR_Player* p, int slot) {
+  const KR_PlayerOps& o = p->ops;
   switch (slot) {
     case 0: return o.ff_play(p);
     case 1: return o.ff_startAudio(p);
@@ -55,10 +55,10 @@ TEST(PlayerLifecycle, EveryStateEndsItsThreads) {
       {"video before play", true, true, false, {2, 0}, {-1, 0}},
   };
   int baseline = threadCount();
-  for (const Sequence &s : sequences) {
+  for (const Sequence& s : sequences) {
     PlayerRig rig;
     rig.failVideoCreate = s.failVideo;
-    KR_Player *p = rig.create(config(), s.audio, s.video);
+    KR_Player* p = rig.create(config(), s.audio, s.video);
     ASSERT_NE(p, nullptr) << s.name;
     for (size_t i = 0; i < s.steps.size(); ++i) EXPECT_EQ(run(p, s.steps[i]), s.results[i]) << s.name << " step " << i;
     EXPECT_EQ(p->ops.ff_destroy(p), 0) << s.name;
@@ -74,7 +74,7 @@ TEST(PlayerLifecycle, TwoHundredCreateDestroyCycles) {
   int baseline = threadCount();
   for (int i = 0; i < 200; ++i) {
     PlayerRig rig;
-    KR_Player *p = rig.create(config());
+    KR_Player* p = rig.create(config());
     ASSERT_NE(p, nullptr);
     if (i % 2) {
       p->ops.ff_play(p);

@@ -21,17 +21,17 @@ int threadCount();
 bool threadsBackTo(int count);
 
 class PlayerRig {
-public:
+ public:
   PlayerRig();
   ~PlayerRig();
 
-  KR_PlayerParams params(const std::vector<uint8_t> &config, bool audio = true, bool video = true);
-  KR_Player *create(const std::vector<uint8_t> &config, bool audio = true, bool video = true);
+  KR_PlayerParams params(const std::vector<uint8_t>& config, bool audio = true, bool video = true);
+  KR_Player* create(const std::vector<uint8_t>& config, bool audio = true, bool video = true);
   // Created, playing, with audio and video open (each asserted).
-  KR_Player *createPlaying(const std::vector<uint8_t> &config);
+  KR_Player* createPlaying(const std::vector<uint8_t>& config);
 
   // Waits (with a generous time-out) until pred holds under the rig's lock.
-  bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   KR_StreamOps stream{};
   KR_AudioOutputOps audio{};
@@ -60,7 +60,7 @@ public:
   std::atomic<int> allocated{0};
   std::atomic<int> videoCreates{0}, videoStarts{0}, videoStops{0}, videoDestroys{0}, livePictures{0};
 
-private:
+ private:
   std::condition_variable changed_;
   friend struct RigCallbacks;
 };

@@ -14,13 +14,13 @@ using namespace kestrap_test;
 
 namespace {
 
-const MadeStream &h264Stream() {
+const MadeStream& h264Stream() {
   static const MadeStream s = makeStream({1, true, 480, 360, 25, 1.0, 10});
   return s;
 }
 
-void pushAll(KR_Player *p, const MadeStream &s, int avType = 0) {
-  for (const MadePacket &m : s.packets) {
+void pushAll(KR_Player* p, const MadeStream& s, int avType = 0) {
+  for (const MadePacket& m : s.packets) {
     if (avType && m.avType != avType) continue;
     auto bytes = m.framed();
     EXPECT_EQ(p->ops.ff_pushAV(p, 0, bytes.data(), unsigned(bytes.size())), 0);
@@ -46,7 +46,7 @@ TEST(Player, RefusedConfigurationsAndParameters) {
 TEST(Player, PushResultsBeforeAndAfterOpening) {
   LogCapture log;
   PlayerRig rig;
-  KR_Player *p = rig.create(h264Stream().config);
+  KR_Player* p = rig.create(h264Stream().config);
   ASSERT_NE(p, nullptr);
   auto audio = h264Stream().packets[0].avType == 1 ? h264Stream().packets[0] : h264Stream().packets[1];
   auto good = audio.framed();
@@ -59,13 +59,16 @@ TEST(Player, PushResultsBeforeAndAfterOpening) {
   std::vector<uint8_t> bytes = good;
   bytes.resize(40, 0);
   struct Case {
-    const char *name;
+    const char* name;
     unsigned length;
     bool spoilMagic;
     int result;
-  } cases[] = {{"8 bytes", 8, false, -1},  {"9 bytes", 9, false, -1},     {"24 bytes", 24, false, -1},
-               {"25 bytes", 25, false, 0}, {"bad magic", 30, true, -1}};
-  for (const Case &c : cases) {
+  } cases[] = {{"8 bytes", 8, false, -1},
+               {"9 bytes", 9, false, -1},
+               {"24 bytes", 24, false, -1},
+               {"25 bytes", 25, false, 0},
+               {"bad magic", 30, true, -1}};
+  for (const Case& c : cases) {
     std::vector<uint8_t> b = bytes;
     if (c.spoilMagic) b[0] = 'X';
     log.clear();
@@ -75,7 +78,7 @@ TEST(Player, PushResultsBeforeAndAfterOpening) {
     }
   }
   // Video while only audio is open.
-  for (const MadePacket &m : h264Stream().packets)
+  for (const MadePacket& m : h264Stream().packets)
     if (m.avType == 2) {
       auto v = m.framed();
       EXPECT_EQ(p->ops.ff_pushAV(p, 0, v.data(), unsigned(v.size())), -1);
@@ -90,10 +93,10 @@ class PlayerCodecs : public ::testing::TestWithParam<int> {};
 TEST_P(PlayerCodecs, AudioEqualsARawDecodeConvertedAlike) {
   PlayerRig rig;
   static const MadeStream hevc = makeStream({2, true, 480, 360, 25, 1.0, 10});
-  const MadeStream &s = GetParam() == 2 ? hevc : h264Stream();
+  const MadeStream& s = GetParam() == 2 ? hevc : h264Stream();
   std::vector<uint8_t> expected = referencePcm(s, 2, 48000);
   ASSERT_FALSE(expected.empty());
-  KR_Player *p = rig.createPlaying(s.config);
+  KR_Player* p = rig.createPlaying(s.config);
   ASSERT_NE(p, nullptr);
   pushAll(p, s);
   EXPECT_TRUE(rig.waitUntil([&] { return rig.pcm.size() >= expected.size(); }));
@@ -113,9 +116,9 @@ TEST(Player, ResampledAudioStaysInsideEachBlock) {
   PlayerRig rig;
   rig.outChannels = 1;
   rig.outRate = 44100;
-  const MadeStream &s = h264Stream();
+  const MadeStream& s = h264Stream();
   std::vector<uint8_t> expected = referencePcm(s, 1, 44100);
-  KR_Player *p = rig.create(s.config, true, false);
+  KR_Player* p = rig.create(s.config, true, false);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->ops.ff_startVideo, nullptr);
   ASSERT_EQ(p->ops.ff_play(p), 0);
@@ -134,7 +137,7 @@ TEST(Player, HevcPicturesScaledToTheOutput) {
   rig.pictureHeight = 180;
   rig.pictureFormat = 3;  // packed BGR
   MadeStream s = makeStream({2, false, 480, 360, 25, 1.0, 10});
-  KR_Player *p = rig.create(s.config, false, true);
+  KR_Player* p = rig.create(s.config, false, true);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->ops.ff_startAudio, nullptr);
   ASSERT_EQ(p->ops.ff_play(p), 0);
@@ -148,8 +151,8 @@ TEST(Player, HevcPicturesScaledToTheOutput) {
 
 TEST(Player, StoppedAudioOutputGetsItsBlocksBack) {
   PlayerRig rig;
-  const MadeStream &s = h264Stream();
-  KR_Player *p = rig.create(s.config, true, false);
+  const MadeStream& s = h264Stream();
+  KR_Player* p = rig.create(s.config, true, false);
   ASSERT_NE(p, nullptr);
   p->ops.ff_play(p);
   p->ops.ff_startAudio(p);
@@ -163,15 +166,15 @@ TEST(Player, StoppedAudioOutputGetsItsBlocksBack) {
 
 TEST(Player, VideoBeforeTheFirstKeyFrameIsNotDecoded) {
   PlayerRig rig;
-  const MadeStream &s = h264Stream();
-  KR_Player *p = rig.create(s.config, false, true);
+  const MadeStream& s = h264Stream();
+  KR_Player* p = rig.create(s.config, false, true);
   p->ops.ff_play(p);
   ASSERT_EQ(p->ops.ff_startVideo(p), 0);
   EXPECT_EQ(p->ops.ff_startVideo(p), -1);
   int skipped = 0;
   bool started = false;
   int64_t firstShownPts = -1;
-  for (const MadePacket &m : s.packets) {
+  for (const MadePacket& m : s.packets) {
     if (m.avType != 2) continue;
     if (!started && m.key && skipped > 0) started = true, firstShownPts = m.pts;
     if (m.key && !started) {
@@ -193,15 +196,15 @@ TEST(Player, VideoBeforeTheFirstKeyFrameIsNotDecoded) {
 TEST(Player, HeaderlessStreamShowsPicturesAtOnce) {
   PlayerRig rig;
   rig.video.bufferThreshold = 100000000;  // never enough for timing: headerless ignores it
-  const MadeStream &s = h264Stream();
-  KR_Player *p = rig.create(std::vector<uint8_t>(16), false, true);
+  const MadeStream& s = h264Stream();
+  KR_Player* p = rig.create(std::vector<uint8_t>(16), false, true);
   ASSERT_NE(p, nullptr);
   p->ops.ff_play(p);
   ASSERT_EQ(p->ops.ff_startVideo(p), 0);
   // Headerless: the type says video key (1) or video (2); 8 trailing bytes are not payload.
   // Without set-up data in the record, the parameter sets travel in the first key frame.
   std::vector<uint8_t> parameterSets(s.config.begin() + 56, s.config.begin() + 56 + s.config[55]);
-  for (const MadePacket &m : s.packets) {
+  for (const MadePacket& m : s.packets) {
     if (m.avType != 2) continue;
     std::vector<uint8_t> b = m.payload;
     if (!parameterSets.empty()) b.insert(b.begin(), parameterSets.begin(), parameterSets.end());
@@ -216,13 +219,13 @@ TEST(Player, HeaderlessStreamShowsPicturesAtOnce) {
 
 TEST(Player, GarbagePayloadsBehindGoodHeadersAreSurvived) {
   PlayerRig rig;
-  KR_Player *p = rig.createPlaying(h264Stream().config);
+  KR_Player* p = rig.createPlaying(h264Stream().config);
   ASSERT_NE(p, nullptr);
   std::mt19937 random(11);
   // Each packet the audio decoder refuses costs its thread a 30 ms pause: a hundred will do.
   for (int i = 0; i < 100; ++i) {
     MadePacket m{1 + i % 2, i % 7 == 0, 0, 0, std::vector<uint8_t>(1 + random() % 3000)};
-    for (auto &b : m.payload) b = uint8_t(random());
+    for (auto& b : m.payload) b = uint8_t(random());
     auto bytes = m.framed();
     EXPECT_EQ(p->ops.ff_pushAV(p, 0, bytes.data(), unsigned(bytes.size())), 0);
   }

@@ -30,21 +30,21 @@ struct RecorderRig {
 
   RecorderRig() {
     audio.context = video.context = preview.context = this;
-    audio.open = [](void *, int samples) { return samples == 1024 ? 0 : -1; };
-    audio.start = [](void *) { return 0; };
-    audio.stop = [](void *) { return 0; };
-    audio.destroy = [](void *) {};
-    video.open = [](void *) { return 0; };
-    video.start = [](void *c) { ++static_cast<RecorderRig *>(c)->videoStarts; };
-    video.stop = [](void *c) { ++static_cast<RecorderRig *>(c)->videoStops; };
-    video.close = [](void *c) { ++static_cast<RecorderRig *>(c)->closes; };
-    preview.create = [](void *) { return 0; };
-    preview.display = [](void *c, const KR_Frame *) { ++static_cast<RecorderRig *>(c)->previews; };
-    preview.destroy = [](void *) {};
+    audio.open = [](void*, int samples) { return samples == 1024 ? 0 : -1; };
+    audio.start = [](void*) { return 0; };
+    audio.stop = [](void*) { return 0; };
+    audio.destroy = [](void*) {};
+    video.open = [](void*) { return 0; };
+    video.start = [](void* c) { ++static_cast<RecorderRig*>(c)->videoStarts; };
+    video.stop = [](void* c) { ++static_cast<RecorderRig*>(c)->videoStops; };
+    video.close = [](void* c) { ++static_cast<RecorderRig*>(c)->closes; };
+    preview.create = [](void*) { return 0; };
+    preview.display = [](void* c, const KR_Frame*) { ++static_cast<RecorderRig*>(c)->previews; };
+    preview.destroy = [](void*) {};
   }
 
-  static void onPacket(void *c, const KR_Packet *p) {
-    auto *r = static_cast<RecorderRig *>(c);
+  static void onPacket(void* c, const KR_Packet* p) {
+    auto* r = static_cast<RecorderRig*>(c);
     {
       std::lock_guard<std::mutex> hold(r->lock);
       (p->avType == 2 ? r->videoBytes : r->audioBytes) += p->size;
@@ -54,7 +54,7 @@ struct RecorderRig {
     r->changed.notify_all();
   }
 
-  KR_Recoder *create(std::array<uint8_t, 180> &config, int previewFlag = -1) {
+  KR_Recoder* create(std::array<uint8_t, 180>& config, int previewFlag = -1) {
     KR_RecoderParams p{};
     p.config = config.data();
     p.audioSource = &audio;
@@ -92,14 +92,14 @@ std::array<uint8_t, 180> config(uint8_t flags, int vCodec = 1, int channels = 2,
 
 TEST(Recorder, CodecDataLayoutForEachKindOfStream) {
   struct Case {
-    const char *name;
+    const char* name;
     uint8_t flags;
     int vCodec;
   } cases[] = {{"audio only", 1, 1}, {"video only", 2, 1}, {"both", 3, 1}, {"both with HEVC", 3, 2}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     RecorderRig rig;
     auto record = config(c.flags, c.vCodec);
-    KR_Recoder *r = rig.create(record);
+    KR_Recoder* r = rig.create(record);
     ASSERT_NE(r, nullptr) << c.name;
     auto read = kestrap::readStreamConfig(record.data(), 180);
     ASSERT_TRUE(read.config) << c.name;
@@ -126,7 +126,7 @@ TEST(Recorder, RefusedAndAcceptedConfigurations) {
   auto none = config(0);
   EXPECT_EQ(rig.create(none), nullptr);
   EXPECT_EQ(log.count("KR_createRecoder param error"), 1);
-  KR_Recoder *previewOnly = rig.create(none, 0);
+  KR_Recoder* previewOnly = rig.create(none, 0);
   ASSERT_NE(previewOnly, nullptr);
   EXPECT_EQ(previewOnly->ops.recoder_start_video(previewOnly), -1);  // no encoder
   EXPECT_EQ(previewOnly->ops.recoder_start_preview(previewOnly), 0);
@@ -136,7 +136,7 @@ TEST(Recorder, RefusedAndAcceptedConfigurations) {
   EXPECT_EQ(log.count("Encoder doesn't support the channel 1"), 1);
   EXPECT_EQ(KR_createRecoder(nullptr), nullptr);
   // A preview that cannot be made fails the creation after both threads started.
-  rig.preview.create = [](void *) { return -1; };
+  rig.preview.create = [](void*) { return -1; };
   auto both = config(3);
   EXPECT_EQ(rig.create(both, 0), nullptr);
   EXPECT_EQ(log.count("create recoder failed"), 1);
@@ -145,9 +145,9 @@ TEST(Recorder, RefusedAndAcceptedConfigurations) {
 TEST(Recorder, CameraFollowsVideoAndPreview) {
   RecorderRig rig;
   auto record = config(2);
-  KR_Recoder *r = rig.create(record, 0);
+  KR_Recoder* r = rig.create(record, 0);
   ASSERT_NE(r, nullptr);
-  const KR_RecoderOps &o = r->ops;
+  const KR_RecoderOps& o = r->ops;
   EXPECT_EQ(o.recoder_start(r), 0);
   EXPECT_EQ(o.recoder_start(r), -1);
   EXPECT_EQ(o.recoder_start_video(r), 0);
@@ -167,9 +167,9 @@ TEST(Recorder, BitRatesOfTenSecondsInEachMode) {
   RecorderRig rig;
   const int fps = 12, seconds = 10, w = 480, h = 360;
   auto record = config(3, 1, 2, fps);
-  KR_Recoder *r = rig.create(record, 0);
+  KR_Recoder* r = rig.create(record, 0);
   ASSERT_NE(r, nullptr);
-  const KR_RecoderOps &o = r->ops;
+  const KR_RecoderOps& o = r->ops;
   o.recoder_start(r);
   o.recoder_start_audio(r);
   o.recoder_start_video(r);
@@ -178,10 +178,10 @@ TEST(Recorder, BitRatesOfTenSecondsInEachMode) {
   std::vector<uint8_t> rgb(w * h * 3);
   std::vector<int16_t> pcm(1024 * 2);
   int pushed = 0;
-  auto encodeSeconds = [&](int64_t &pts) {
+  auto encodeSeconds = [&](int64_t& pts) {
     int64_t startBytes = rig.videoBytes;
     for (int i = 0; i < seconds * fps; ++i, pts += 1000000 / fps) {
-      for (auto &b : rgb) b = uint8_t(noise());
+      for (auto& b : rgb) b = uint8_t(noise());
       KR_Frame f{};
       f.data[0] = rgb.data();
       f.linesize[0] = int(rgb.size());
@@ -194,7 +194,7 @@ TEST(Recorder, BitRatesOfTenSecondsInEachMode) {
       EXPECT_TRUE(rig.waitFor(pushed));
       for (int k = 0; k < 48000 / fps / 1024 + 1; ++k) {
         KR_Frame a{};
-        a.data[0] = reinterpret_cast<uint8_t *>(pcm.data());
+        a.data[0] = reinterpret_cast<uint8_t*>(pcm.data());
         a.linesize[0] = int(pcm.size() * 2);
         a.format = 1;  // signed 16-bit interleaved
         a.samples = 1024;

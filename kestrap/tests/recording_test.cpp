@@ -21,41 +21,41 @@ namespace {
 
 // A private folder under $TMPDIR (or /tmp) that goes with everything in it when the test ends.
 class TempFolder {
-public:
-  explicit TempFolder(const std::string &name) {
-    const char *base = std::getenv("TMPDIR");
+ public:
+  explicit TempFolder(const std::string& name) {
+    const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/kestrap-XXXXXX";
     root_ = mkdtemp(pattern.data());
     path_ = root_ + "/" + name;
     mkdir(path_.c_str(), 0700);
   }
   ~TempFolder() { std::filesystem::remove_all(root_); }
-  const std::string &path() const { return path_; }
+  const std::string& path() const { return path_; }
 
-private:
+ private:
   std::string root_, path_;
 };
 
-bool exists(const std::string &path) {
+bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
 struct Opened {
-  AVFormatContext *f = nullptr;
-  explicit Opened(const std::string &path) {
+  AVFormatContext* f = nullptr;
+  explicit Opened(const std::string& path) {
     if (avformat_open_input(&f, path.c_str(), nullptr, nullptr) == 0) avformat_find_stream_info(f, nullptr);
   }
   ~Opened() { avformat_close_input(&f); }
 };
 
-int videoPackets(const MadeStream &s) {
+int videoPackets(const MadeStream& s) {
   int n = 0;
-  for (const auto &p : s.packets) n += p.avType == 2;
+  for (const auto& p : s.packets) n += p.avType == 2;
   return n;
 }
 
-void push(KR_Player *p, const MadeStream &s, size_t from, size_t to) {
+void push(KR_Player* p, const MadeStream& s, size_t from, size_t to) {
   for (size_t i = from; i < to && i < s.packets.size(); ++i) {
     auto b = s.packets[i].framed();
     p->ops.ff_pushAV(p, 0, b.data(), unsigned(b.size()));
@@ -63,9 +63,9 @@ void push(KR_Player *p, const MadeStream &s, size_t from, size_t to) {
 }
 
 // Long streams go in at the pace the audio is decoded: the player keeps 200 audio packets.
-void pushPaced(KR_Player *p, const MadeStream &s, PlayerRig &rig) {
+void pushPaced(KR_Player* p, const MadeStream& s, PlayerRig& rig) {
   size_t audioPackets = 0;
-  for (const auto &m : s.packets) {
+  for (const auto& m : s.packets) {
     auto b = m.framed();
     p->ops.ff_pushAV(p, 0, b.data(), unsigned(b.size()));
     if (m.avType == 1 && ++audioPackets % 100 == 0) {
@@ -82,7 +82,7 @@ TEST(Recording, Mp4StartsAtTheNextKeyFrameWithDtsZero) {
   TempFolder folder("mp4");
   std::string path = folder.path() + "/record.mp4";
   PlayerRig rig;
-  KR_Player *p = rig.createPlaying(s.config);
+  KR_Player* p = rig.createPlaying(s.config);
   ASSERT_NE(p, nullptr);
   push(p, s, 0, 20);  // mid-way through the first group of pictures
   ASSERT_EQ(p->ops.ff_startMP4(p, path.c_str()), 0);
@@ -95,11 +95,11 @@ TEST(Recording, Mp4StartsAtTheNextKeyFrameWithDtsZero) {
   Opened mp4(path);
   ASSERT_NE(mp4.f, nullptr);
   ASSERT_EQ(mp4.f->nb_streams, 2u);
-  AVPacket *pkt = av_packet_alloc();
+  AVPacket* pkt = av_packet_alloc();
   bool firstVideo = true;
   int videoCount = 0, audioCount = 0;
   while (av_read_frame(mp4.f, pkt) == 0) {
-    AVStream *st = mp4.f->streams[pkt->stream_index];
+    AVStream* st = mp4.f->streams[pkt->stream_index];
     if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
       if (firstVideo) {
         EXPECT_TRUE(pkt->flags & AV_PKT_FLAG_KEY);
@@ -121,9 +121,9 @@ TEST(Recording, Mp4StartsAtTheNextKeyFrameWithDtsZero) {
 TEST(Recording, Mp3WaitsForItsCover) {
   MadeStream s = makeStream({1, true, 480, 360, 25, 2.0, 10});
   TempFolder temp("mp3");
-  const std::string &folder = temp.path();
+  const std::string& folder = temp.path();
   PlayerRig rig;
-  KR_Player *p = rig.create(s.config);
+  KR_Player* p = rig.create(s.config);
   ASSERT_NE(p, nullptr);
   p->ops.ff_play(p);
   p->ops.ff_startAudio(p);
@@ -138,13 +138,13 @@ TEST(Recording, Mp3WaitsForItsCover) {
     rig.pcm.clear();
   }
   // The first picture (the cover) is decoded before the audio of the second pass arrives.
-  for (const auto &m : s.packets)
+  for (const auto& m : s.packets)
     if (m.avType == 2) {
       auto b = m.framed();
       p->ops.ff_pushAV(p, 0, b.data(), unsigned(b.size()));
     }
   EXPECT_TRUE(rig.waitUntil([&] { return rig.allocated >= 1; }));
-  for (const auto &m : s.packets)
+  for (const auto& m : s.packets)
     if (m.avType == 1) {
       auto b = m.framed();
       p->ops.ff_pushAV(p, 0, b.data(), unsigned(b.size()));
@@ -170,11 +170,11 @@ TEST(Recording, Mp3WaitsForItsCover) {
 
 TEST(Recording, ReportHoldsTheLastFifteenSeconds) {
   MadeStream s = makeStream({1, true, 160, 120, 5, 20.0, 10});
-  for (const char *folderName : {"report", "100%d %s"}) {
+  for (const char* folderName : {"report", "100%d %s"}) {
     TempFolder temp(folderName);
-    const std::string &folder = temp.path();
+    const std::string& folder = temp.path();
     PlayerRig rig;
-    KR_Player *p = rig.createPlaying(s.config);
+    KR_Player* p = rig.createPlaying(s.config);
     ASSERT_NE(p, nullptr);
     pushPaced(p, s, rig);
     size_t audioBytes = referencePcm(s, 2, 48000).size();

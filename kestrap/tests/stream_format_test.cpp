@@ -36,7 +36,7 @@ std::vector<uint8_t> goodRecord(int length = kConfigSize) {
   return bytes;
 }
 
-void putI32(std::vector<uint8_t> &r, int at, int32_t v) { std::memcpy(&r[at], &v, 4); }
+void putI32(std::vector<uint8_t>& r, int at, int32_t v) { std::memcpy(&r[at], &v, 4); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ TEST(StreamConfig, LengthsAcceptedAndRefused) {
     int length;
     bool accepted;
   } cases[] = {{15, false}, {16, true}, {17, false}, {179, false}, {180, true}, {512, true}, {513, false}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     auto bytes = goodRecord(std::max(c.length, kConfigSize));
     ConfigResult r = readStreamConfig(bytes.data(), c.length);
     EXPECT_EQ(bool(r.config), c.accepted) << c.length;
@@ -62,7 +62,7 @@ TEST(StreamConfig, SixteenBytesStandForTheDefaultsWithoutBeingRead) {
   std::vector<uint8_t> junk(16, 0xff);
   ConfigResult r = readStreamConfig(junk.data(), 16);
   ASSERT_TRUE(r.config);
-  const StreamConfig &c = *r.config;
+  const StreamConfig& c = *r.config;
   EXPECT_EQ(c.version, 0);
   EXPECT_EQ(c.streamFlags, 3);
   EXPECT_EQ(c.aCodec, 0);
@@ -93,30 +93,30 @@ TEST(StreamConfig, FieldsAndSectionsOfAGoodRecord) {
 
 TEST(StreamConfig, RefusedFieldsAreNamed) {
   struct Case {
-    const char *name;
-    void (*spoil)(std::vector<uint8_t> &);
-    const char *field;
+    const char* name;
+    void (*spoil)(std::vector<uint8_t>&);
+    const char* field;
   } cases[] = {
-      {"bad magic", [](std::vector<uint8_t> &r) { r[0] = 'K'; }, "magic"},
-      {"version 2", [](std::vector<uint8_t> &r) { r[4] = 2; }, "version"},
-      {"version 0 at full length", [](std::vector<uint8_t> &r) { r[4] = 0; }, "version"},
-      {"odd width", [](std::vector<uint8_t> &r) { putI32(r, 32, 481); }, "v_width"},
-      {"width 8", [](std::vector<uint8_t> &r) { putI32(r, 32, 8); }, "v_width"},
-      {"height 4098", [](std::vector<uint8_t> &r) { putI32(r, 36, 4098); }, "v_height"},
-      {"three channels", [](std::vector<uint8_t> &r) { putI32(r, 20, 3); }, "a_channels"},
-      {"no channels", [](std::vector<uint8_t> &r) { putI32(r, 20, 0); }, "a_channels"},
-      {"rate 7999", [](std::vector<uint8_t> &r) { putI32(r, 16, 7999); }, "a_sampleRate"},
-      {"rate 96000", [](std::vector<uint8_t> &r) { putI32(r, 16, 96000); }, "a_sampleRate"},
-      {"fps 0", [](std::vector<uint8_t> &r) { putI32(r, 40, 0); }, "v_fps"},
-      {"fps 61", [](std::vector<uint8_t> &r) { putI32(r, 40, 61); }, "v_fps"},
-      {"unknown video codec", [](std::vector<uint8_t> &r) { putI32(r, 28, 999999); }, "v_codec"},
-      {"audio id as video codec", [](std::vector<uint8_t> &r) { putI32(r, 28, AV_CODEC_ID_MP3); }, "v_codec"},
-      {"unknown audio codec", [](std::vector<uint8_t> &r) { putI32(r, 12, 123456); }, "a_codec"},
-      {"audio section past 179", [](std::vector<uint8_t> &r) { r[52] = 128; }, "codecData"},
-      {"video section past 179", [](std::vector<uint8_t> &r) { r[55] = 125; }, "codecData"},
-      {"video length byte at 180", [](std::vector<uint8_t> &r) { r[52] = 127; }, "codecData"},
+      {"bad magic", [](std::vector<uint8_t>& r) { r[0] = 'K'; }, "magic"},
+      {"version 2", [](std::vector<uint8_t>& r) { r[4] = 2; }, "version"},
+      {"version 0 at full length", [](std::vector<uint8_t>& r) { r[4] = 0; }, "version"},
+      {"odd width", [](std::vector<uint8_t>& r) { putI32(r, 32, 481); }, "v_width"},
+      {"width 8", [](std::vector<uint8_t>& r) { putI32(r, 32, 8); }, "v_width"},
+      {"height 4098", [](std::vector<uint8_t>& r) { putI32(r, 36, 4098); }, "v_height"},
+      {"three channels", [](std::vector<uint8_t>& r) { putI32(r, 20, 3); }, "a_channels"},
+      {"no channels", [](std::vector<uint8_t>& r) { putI32(r, 20, 0); }, "a_channels"},
+      {"rate 7999", [](std::vector<uint8_t>& r) { putI32(r, 16, 7999); }, "a_sampleRate"},
+      {"rate 96000", [](std::vector<uint8_t>& r) { putI32(r, 16, 96000); }, "a_sampleRate"},
+      {"fps 0", [](std::vector<uint8_t>& r) { putI32(r, 40, 0); }, "v_fps"},
+      {"fps 61", [](std::vector<uint8_t>& r) { putI32(r, 40, 61); }, "v_fps"},
+      {"unknown video codec", [](std::vector<uint8_t>& r) { putI32(r, 28, 999999); }, "v_codec"},
+      {"audio id as video codec", [](std::vector<uint8_t>& r) { putI32(r, 28, AV_CODEC_ID_MP3); }, "v_codec"},
+      {"unknown audio codec", [](std::vector<uint8_t>& r) { putI32(r, 12, 123456); }, "a_codec"},
+      {"audio section past 179", [](std::vector<uint8_t>& r) { r[52] = 128; }, "codecData"},
+      {"video section past 179", [](std::vector<uint8_t>& r) { r[55] = 125; }, "codecData"},
+      {"video length byte at 180", [](std::vector<uint8_t>& r) { r[52] = 127; }, "codecData"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     auto bytes = goodRecord();
     c.spoil(bytes);
     ConfigResult r = readStreamConfig(bytes.data(), 180);
@@ -162,7 +162,7 @@ TEST(FrameHeader, PacketsOfVersionOne) {
     int length;
     bool accepted;
   } cases[] = {{8, false}, {9, false}, {24, false}, {25, true}, {26, true}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     std::vector<uint8_t> p = packet;
     p.resize(c.length, 0x55);
     auto framed = readFramedPacket(1, 0, p.data(), unsigned(c.length));
@@ -190,9 +190,8 @@ TEST(FrameHeader, HeaderlessPacketsOfVersionZero) {
     bool accepted;
     int avType;
     bool key;
-  } cases[] = {{8, 0, false, 0, false}, {9, 0, true, 1, false}, {24, 1, true, 2, true},
-               {25, 2, true, 2, false}};
-  for (const Case &c : cases) {
+  } cases[] = {{8, 0, false, 0, false}, {9, 0, true, 1, false}, {24, 1, true, 2, true}, {25, 2, true, 2, false}};
+  for (const Case& c : cases) {
     auto framed = readFramedPacket(0, c.type, p.data(), unsigned(c.length));
     ASSERT_EQ(bool(framed), c.accepted) << c.length;
     if (!framed) continue;

@@ -17,13 +17,13 @@ extern "C" {
 namespace kestrap_test {
 namespace {
 
-void check(bool ok, const char *what) {
+void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
 
-void drain(AVCodecContext *enc, AVFrame *frame, int avType, std::vector<MadePacket> &out) {
+void drain(AVCodecContext* enc, AVFrame* frame, int avType, std::vector<MadePacket>& out) {
   check(avcodec_send_frame(enc, frame) >= 0, "send frame");
-  AVPacket *pkt = av_packet_alloc();
+  AVPacket* pkt = av_packet_alloc();
   while (avcodec_receive_packet(enc, pkt) == 0) {
     out.push_back({avType, bool(pkt->flags & AV_PKT_FLAG_KEY), pkt->pts, pkt->dts,
                    std::vector<uint8_t>(pkt->data, pkt->data + pkt->size)});
@@ -32,10 +32,10 @@ void drain(AVCodecContext *enc, AVFrame *frame, int avType, std::vector<MadePack
   av_packet_free(&pkt);
 }
 
-AVCodecContext *openVideoEncoder(const StreamSpec &s) {
-  const AVCodec *codec = avcodec_find_encoder(s.videoCodec == 2 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+AVCodecContext* openVideoEncoder(const StreamSpec& s) {
+  const AVCodec* codec = avcodec_find_encoder(s.videoCodec == 2 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
   check(codec, "video encoder");
-  AVCodecContext *c = avcodec_alloc_context3(codec);
+  AVCodecContext* c = avcodec_alloc_context3(codec);
   c->width = s.width;
   c->height = s.height;
   c->time_base = {1, 1000000};
@@ -53,9 +53,9 @@ AVCodecContext *openVideoEncoder(const StreamSpec &s) {
   return c;
 }
 
-AVCodecContext *openAudioEncoder() {
-  const AVCodec *codec = avcodec_find_encoder_by_name("aac");
-  AVCodecContext *c = avcodec_alloc_context3(codec);
+AVCodecContext* openAudioEncoder() {
+  const AVCodec* codec = avcodec_find_encoder_by_name("aac");
+  AVCodecContext* c = avcodec_alloc_context3(codec);
   c->sample_fmt = AV_SAMPLE_FMT_FLTP;
   c->sample_rate = 48000;
   av_channel_layout_default(&c->ch_layout, 2);
@@ -77,14 +77,14 @@ std::vector<uint8_t> MadePacket::framed() const {
   return out;
 }
 
-MadeStream makeStream(const StreamSpec &s) {
+MadeStream makeStream(const StreamSpec& s) {
   MadeStream made;
   std::vector<MadePacket> video, audio;
-  AVCodecContext *venc = s.videoCodec ? openVideoEncoder(s) : nullptr;
-  AVCodecContext *aenc = s.audio ? openAudioEncoder() : nullptr;
+  AVCodecContext* venc = s.videoCodec ? openVideoEncoder(s) : nullptr;
+  AVCodecContext* aenc = s.audio ? openAudioEncoder() : nullptr;
   int frames = int(s.seconds * s.fps);
   if (venc) {
-    AVFrame *f = av_frame_alloc();
+    AVFrame* f = av_frame_alloc();
     f->format = AV_PIX_FMT_YUV420P;
     f->width = s.width;
     f->height = s.height;
@@ -103,7 +103,7 @@ MadeStream makeStream(const StreamSpec &s) {
     av_frame_free(&f);
   }
   if (aenc) {
-    AVFrame *f = av_frame_alloc();
+    AVFrame* f = av_frame_alloc();
     f->format = AV_SAMPLE_FMT_FLTP;
     f->nb_samples = aenc->frame_size;
     av_channel_layout_copy(&f->ch_layout, &aenc->ch_layout);
@@ -112,7 +112,7 @@ MadeStream makeStream(const StreamSpec &s) {
     for (int b = 0; b < blocks; ++b) {
       av_frame_make_writable(f);
       for (int ch = 0; ch < 2; ++ch) {
-        auto *d = reinterpret_cast<float *>(f->data[ch]);
+        auto* d = reinterpret_cast<float*>(f->data[ch]);
         for (int i = 0; i < f->nb_samples; ++i)
           d[i] = 0.3f * std::sin(2 * M_PI * (440 + 220 * ch) * (b * f->nb_samples + i) / 48000.0);
       }
@@ -135,35 +135,35 @@ MadeStream makeStream(const StreamSpec &s) {
   c.vFps = s.fps;
   c.vBitRate = 400000;
   auto record = kestrap::writeStreamConfigHead(c);
-  check(kestrap::writeCodecData(record, c.streamFlags, aenc ? aenc->extradata : nullptr,
-                                aenc ? aenc->extradata_size : 0, venc ? venc->extradata : nullptr,
-                                venc ? venc->extradata_size : 0),
-        "codec data fits");
+  check(
+      kestrap::writeCodecData(record, c.streamFlags, aenc ? aenc->extradata : nullptr, aenc ? aenc->extradata_size : 0,
+                              venc ? venc->extradata : nullptr, venc ? venc->extradata_size : 0),
+      "codec data fits");
   made.config.assign(record.begin(), record.end());
   std::merge(video.begin(), video.end(), audio.begin(), audio.end(), std::back_inserter(made.packets),
-             [](const MadePacket &a, const MadePacket &b) { return a.dts < b.dts; });
+             [](const MadePacket& a, const MadePacket& b) { return a.dts < b.dts; });
   avcodec_free_context(&venc);
   avcodec_free_context(&aenc);
   return made;
 }
 
-std::vector<uint8_t> referencePcm(const MadeStream &stream, int channels, int rate) {
+std::vector<uint8_t> referencePcm(const MadeStream& stream, int channels, int rate) {
   auto read = kestrap::readStreamConfig(stream.config.data(), int(stream.config.size()));
-  const kestrap::StreamConfig &c = *read.config;
-  const AVCodec *codec = avcodec_find_decoder_by_name("aac");
-  AVCodecContext *dec = avcodec_alloc_context3(codec);
+  const kestrap::StreamConfig& c = *read.config;
+  const AVCodec* codec = avcodec_find_decoder_by_name("aac");
+  AVCodecContext* dec = avcodec_alloc_context3(codec);
   auto section = c.audioSection();
-  dec->extradata = static_cast<uint8_t *>(av_mallocz(section.length + AV_INPUT_BUFFER_PADDING_SIZE));
+  dec->extradata = static_cast<uint8_t*>(av_mallocz(section.length + AV_INPUT_BUFFER_PADDING_SIZE));
   std::memcpy(dec->extradata, c.sectionData(section), section.length);
   dec->extradata_size = section.length;
   dec->sample_rate = c.aSampleRate;
   av_channel_layout_default(&dec->ch_layout, c.aChannels);
   check(avcodec_open2(dec, codec, nullptr) >= 0, "open reference decoder");
-  SwrContext *swr = nullptr;
+  SwrContext* swr = nullptr;
   std::vector<uint8_t> pcm;
-  AVFrame *frame = av_frame_alloc();
-  AVPacket *pkt = av_packet_alloc();
-  for (const MadePacket &p : stream.packets) {
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* pkt = av_packet_alloc();
+  for (const MadePacket& p : stream.packets) {
     if (p.avType != 1) continue;
     av_new_packet(pkt, int(p.payload.size()));
     std::memcpy(pkt->data, p.payload.data(), p.payload.size());
@@ -179,8 +179,8 @@ std::vector<uint8_t> referencePcm(const MadeStream &stream, int channels, int ra
         swr_init(swr);
       }
       std::vector<uint8_t> block(size_t(frame->nb_samples) * channels * 2);
-      uint8_t *dst = block.data();
-      int n = swr_convert(swr, &dst, frame->nb_samples, const_cast<const uint8_t **>(frame->extended_data),
+      uint8_t* dst = block.data();
+      int n = swr_convert(swr, &dst, frame->nb_samples, const_cast<const uint8_t**>(frame->extended_data),
                           frame->nb_samples);
       pcm.insert(pcm.end(), block.begin(), block.begin() + std::max(0, n) * channels * 2);
     }

@@ -28,14 +28,14 @@ struct MadePacket {
 };
 
 struct MadeStream {
-  std::vector<uint8_t> config;       // the 180-byte record with both codec sections
-  std::vector<MadePacket> packets;   // in dts order, audio and video interleaved
+  std::vector<uint8_t> config;      // the 180-byte record with both codec sections
+  std::vector<MadePacket> packets;  // in dts order, audio and video interleaved
 };
 
-MadeStream makeStream(const StreamSpec &spec);
+MadeStream makeStream(const StreamSpec& spec);
 
 // A raw libavcodec decode of the audio packets, converted to interleaved s16 at the rate
 // and channel count given, frame by frame, as a player converts them.
-std::vector<uint8_t> referencePcm(const MadeStream &stream, int channels, int rate);
+std::vector<uint8_t> referencePcm(const MadeStream& stream, int channels, int rate);
 
 }  // namespace kestrap_test

@@ -8,7 +8,7 @@
 #include "kestrap/kestrap.h"
 
 TEST(Queue, FirstInFirstOutAndNullQueues) {
-  void *q = KR_createQueue();
+  void* q = KR_createQueue();
   int a = 1, b = 2;
   EXPECT_EQ(KR_queuePop(q), nullptr);
   EXPECT_EQ(KR_queueLength(q), 0);
@@ -29,25 +29,25 @@ TEST(Queue, FirstInFirstOutAndNullQueues) {
 }
 
 TEST(Queue, DestroyReleasesWhatIsLeft) {
-  void *q = KR_createQueue();
+  void* q = KR_createQueue();
   for (int i = 0; i < 3; ++i) KR_queuePush(q, std::malloc(32));
   KR_destroyQueue(q);  // ASan reports a leak if the elements stay
 }
 
 TEST(Queue, ManyPushersAndOneTryPopper) {
-  void *q = KR_createQueue();
+  void* q = KR_createQueue();
   constexpr int kPerThread = 2000;
   std::atomic<int> popped{0};
   std::thread pushers[3];
-  for (auto &t : pushers)
+  for (auto& t : pushers)
     t = std::thread([q] {
-      for (int i = 0; i < kPerThread; ++i) KR_queuePush(q, reinterpret_cast<void *>(intptr_t(i + 1)));
+      for (int i = 0; i < kPerThread; ++i) KR_queuePush(q, reinterpret_cast<void*>(intptr_t(i + 1)));
     });
   std::thread popper([&] {
     while (popped < 3 * kPerThread)
       if (KR_queueTrypop(q)) ++popped;
   });
-  for (auto &t : pushers) t.join();
+  for (auto& t : pushers) t.join();
   popper.join();
   EXPECT_EQ(KR_queueLength(q), 0);
   KR_destroyQueue(q);
@@ -56,7 +56,7 @@ TEST(Queue, ManyPushersAndOneTryPopper) {
 TEST(Queue, TryPopDoesNotWaitForAHeldLockOfAnotherThread) {
   // A queue's lock is held by a pusher mid-push in real use; the exported mutex shows the
   // same try semantics: taken by this thread again, refused to another.
-  void *m = KR_createMutex();
+  void* m = KR_createMutex();
   KR_mutexLock(m);
   EXPECT_EQ(KR_mutexTrylock(m), 0);  // recursive
   int other = -1;
@@ -73,8 +73,8 @@ TEST(Queue, TryPopDoesNotWaitForAHeldLockOfAnotherThread) {
 }
 
 namespace {
-void *recordName(void *arg) {
-  pthread_getname_np(pthread_self(), static_cast<char *>(arg), 16);
+void* recordName(void* arg) {
+  pthread_getname_np(pthread_self(), static_cast<char*>(arg), 16);
   return nullptr;
 }
 }  // namespace

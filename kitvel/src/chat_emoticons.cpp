@@ -18,9 +18,7 @@ const char* const kNames[60] = {
 }  // namespace
 
 QString kitvel::emoticonCellStyleSheet(int row, int column) {
-  const auto side = [](bool grey) {
-    return grey ? QStringLiteral("rgb(127,127,127)") : QStringLiteral("transparent");
-  };
+  const auto side = [](bool grey) { return grey ? QStringLiteral("rgb(127,127,127)") : QStringLiteral("transparent"); };
   const bool left = column == 0;
   const bool top = row == 0;
   return QStringLiteral(

@@ -67,12 +67,12 @@ ChatFont::ChatFont(QWidget* parent)
   m_fontSize->setMaximumWidth(150);
   m_fontSize->setFrame(true);
   for (int size = 12; size <= 25; ++size) m_fontSize->addItem(QString::number(size));
-  m_fontSize->setStyleSheet(QStringLiteral(
-      "QComboBox{border:1px solid #c1bdbd;border-radius:2px;min-width:80px;}"
-      "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;top:8px;right:5px;"
-      "border:none;}"
-      "QComboBox::drop-down:hover{subcontrol-origin:padding;subcontrol-position:top right;top:8px;"
-      "right:5px;border:none;}"));
+  m_fontSize->setStyleSheet(
+      QStringLiteral("QComboBox{border:1px solid #c1bdbd;border-radius:2px;min-width:80px;}"
+                     "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;top:8px;right:5px;"
+                     "border:none;}"
+                     "QComboBox::drop-down:hover{subcontrol-origin:padding;subcontrol-position:top right;top:8px;"
+                     "right:5px;border:none;}"));
   layout->addWidget(m_fontSize);
   layout->addItem(new QSpacerItem(225, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 

@@ -53,10 +53,8 @@ bool isInput(QEvent::Type type) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::Wheel:
-    case QEvent::ContextMenu:
-      return true;
-    default:
-      return false;
+    case QEvent::ContextMenu: return true;
+    default: return false;
   }
 }
 
@@ -73,7 +71,9 @@ fullScreenLabel* fullScreenLabel::instance() {
 }
 
 fullScreenLabel::fullScreenLabel(QWidget* parent)
-    : QLabel(parent), ui_(std::make_unique<kitvel::ScreenshotForm>()), grabDesktop_(grabXRoot),
+    : QLabel(parent),
+      ui_(std::make_unique<kitvel::ScreenshotForm>()),
+      grabDesktop_(grabXRoot),
       askSaveName_(askWithFileDialog) {
   ui_->setupUi(this);
   // The desktop picture lies at the window's origin, pixel for pixel.
@@ -118,8 +118,9 @@ void fullScreenLabel::setSaveNameAsker(SaveNameAsker asker) { askSaveName_ = std
 void fullScreenLabel::grapWindowScreen() {
   desktop_ = grabDesktop_();
   if (desktop_.isNull()) {
-    Logger::instance()->LogError(QStringLiteral("screenshot: the %1 platform gave no desktop picture; nothing to select from")
-                                     .arg(QGuiApplication::platformName()));
+    Logger::instance()->LogError(
+        QStringLiteral("screenshot: the %1 platform gave no desktop picture; nothing to select from")
+            .arg(QGuiApplication::platformName()));
     hide();
     return;
   }

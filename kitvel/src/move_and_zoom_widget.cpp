@@ -5,9 +5,7 @@
 
 #include "kitvel/hit_test.h"
 
-MoveAndZoomWidget::MoveAndZoomWidget(QWidget* parent) : VyMoveWidget(parent) {
-  setMouseTracking(true);
-}
+MoveAndZoomWidget::MoveAndZoomWidget(QWidget* parent) : VyMoveWidget(parent) { setMouseTracking(true); }
 
 void MoveAndZoomWidget::setZoomEnable(bool enable) {
   zoomEnabled_ = enable;

@@ -28,7 +28,8 @@ QPixmap composeNinePatch(QSize target, const QPixmap& source) {
   QPainter painter(&result);
   for (const auto& row : rows) {
     for (const auto& column : columns) {
-      painter.drawPixmap(QRect(column[0], row[0], column[1], row[1]), source, QRect(column[2], row[2], column[3], row[3]));
+      painter.drawPixmap(QRect(column[0], row[0], column[1], row[1]), source,
+                         QRect(column[2], row[2], column[3], row[3]));
     }
   }
   return result;

@@ -67,16 +67,16 @@ void NobleAndWardWidget::slot_webFrameAddJsObject() {
   // The bridge's own object would also offer every QObject slot (deleteLater among them), so
   // pages get a frozen object of three functions that call it, and the bridge's name is removed.
   frame->addToJavaScriptWindowObject(QStringLiteral("__vyNobleBridge"), bridge_, QWebFrame::QtOwnership);
-  frame->evaluateJavaScript(QStringLiteral(
-      "(function (bridge) {"
-      "  var calls = {"
-      "    closeWidget: function () { bridge.closeWidget(); },"
-      "    slot_click: function (url) { bridge.slot_click(String(url)); },"
-      "    recharge: function (url) { bridge.recharge(String(url)); }"
-      "  };"
-      "  Object.defineProperty(window, 'NobleAndWardWidget', { value: Object.freeze(calls) });"
-      "})(window.__vyNobleBridge);"
-      "delete window.__vyNobleBridge;"));
+  frame->evaluateJavaScript(
+      QStringLiteral("(function (bridge) {"
+                     "  var calls = {"
+                     "    closeWidget: function () { bridge.closeWidget(); },"
+                     "    slot_click: function (url) { bridge.slot_click(String(url)); },"
+                     "    recharge: function (url) { bridge.recharge(String(url)); }"
+                     "  };"
+                     "  Object.defineProperty(window, 'NobleAndWardWidget', { value: Object.freeze(calls) });"
+                     "})(window.__vyNobleBridge);"
+                     "delete window.__vyNobleBridge;"));
 }
 
 void NobleAndWardWidget::slot_click(const QUrl& url) {
@@ -97,7 +97,8 @@ void NobleAndWardWidget::followLink(const QUrl& url) {
   if (kitvel::isWebAddress(url) || kitvel::originOf(url) == ownerOrigin_) {
     webView_->load(url);
   } else {
-    Logger::instance()->LogError(QStringLiteral("nobles dialog: a link to a %1 address was not followed").arg(url.scheme()));
+    Logger::instance()->LogError(
+        QStringLiteral("nobles dialog: a link to a %1 address was not followed").arg(url.scheme()));
   }
 }
 

@@ -237,9 +237,9 @@ CPercentWidget::CPercentWidget(QWidget* parent) : QWidget(parent), m_timer(new Q
   m_label = new QLabel(shadow);
   m_label->setObjectName(QStringLiteral("percentlabel"));
   // White text needs a dark ground of its own: the shadow panel's middle is light.
-  m_label->setStyleSheet(QStringLiteral(
-      "font: 90 13pt \"微软雅黑\";\ncolor: rgb(255, 255, 255);\nbackground-color: rgba(0, 0, 0, 150);"
-      "border-radius:4px;"));
+  m_label->setStyleSheet(
+      QStringLiteral("font: 90 13pt \"微软雅黑\";\ncolor: rgb(255, 255, 255);\nbackground-color: rgba(0, 0, 0, 150);"
+                     "border-radius:4px;"));
   m_label->setAlignment(Qt::AlignCenter);
   labelColumn->addWidget(m_label);
   connect(m_timer, &QTimer::timeout, this, &QWidget::hide);

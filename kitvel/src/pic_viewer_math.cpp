@@ -47,9 +47,7 @@ PictureFit fitPictureToScreen(QSize picture, QSize screen) {
   return fit;
 }
 
-QSize dialogSizeForImage(QSize image) {
-  return {qMax(image.width() + 4, 600), qMax(image.height() + 4, 400)};
-}
+QSize dialogSizeForImage(QSize image) { return {qMax(image.width() + 4, 600), qMax(image.height() + 4, 400)}; }
 
 int wheelZoomTarget(int percent, bool towardsUser) {
   const int step = (percent / 10) * 10;

@@ -78,9 +78,9 @@ AnchorFullNameWidget::AnchorFullNameWidget(QWidget* parent, Qt::WindowFlags f) :
   setObjectName(QStringLiteral("AnchorFullNameWidgetClass"));
   resize(94, 25);
   setWindowTitle(QStringLiteral("AnchorFullNameWidget"));
-  setStyleSheet(QStringLiteral(
-      "QWidget#AnchorFullNameWidgetClass{border-image:url(://bg_promptword) 10 10 10 10 stretch stretch;"
-      "border-width:10px;}"));
+  setStyleSheet(
+      QStringLiteral("QWidget#AnchorFullNameWidgetClass{border-image:url(://bg_promptword) 10 10 10 10 stretch stretch;"
+                     "border-width:10px;}"));
   auto* outer = new QHBoxLayout(this);
   outer->setObjectName(QStringLiteral("horizontalLayout_2"));
   outer->setSpacing(6);
@@ -97,8 +97,8 @@ AnchorFullNameWidget::AnchorFullNameWidget(QWidget* parent, Qt::WindowFlags f) :
   QFont font(QStringLiteral("微软雅黑"));
   font.setBold(true);
   m_name->setFont(font);
-  m_name->setStyleSheet(
-      QStringLiteral("QLabel#m_ancFullNameLabel{font-size:12px; font-family:微软雅黑; font-weight:bold; color:#000000;}"));
+  m_name->setStyleSheet(QStringLiteral(
+      "QLabel#m_ancFullNameLabel{font-size:12px; font-family:微软雅黑; font-weight:bold; color:#000000;}"));
   inner->addWidget(m_name);
   outer->addLayout(inner);
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -100,8 +100,7 @@ void ScalePicWidget::setSaveNameAsker(SaveNameAsker asker) { saveNameAsker() = s
 
 void ScalePicWidget::setReceivedPicturesFolder(const QString& folder) { receivedPicturesFolder() = folder; }
 
-ScalePicWidget::ScalePicWidget(QWidget* parent)
-    : QWidget(parent), m_tipTimer(new QTimer(this)), m_lastRotation(now()) {
+ScalePicWidget::ScalePicWidget(QWidget* parent) : QWidget(parent), m_tipTimer(new QTimer(this)), m_lastRotation(now()) {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("ScalePicWidget"));
   resize(666, 393);
   setWindowTitle(QStringLiteral("ScalePicWidget"));
@@ -154,8 +153,8 @@ ScalePicWidget::ScalePicWidget(QWidget* parent)
   m_tipLabel->hide();
   m_funAnimation = new QPropertyAnimation(m_funWidget, "geometry", this);
 
-  for (QWidget* w : {static_cast<QWidget*>(this), m_panel, static_cast<QWidget*>(m_scrollArea),
-                     static_cast<QWidget*>(m_picLabel)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(this), m_panel, static_cast<QWidget*>(m_scrollArea), static_cast<QWidget*>(m_picLabel)}) {
     w->setMouseTracking(true);
   }
 
@@ -509,9 +508,9 @@ void ScalePicWidget::slot_save() {
   QString suffix = QFileInfo(m_currentPath).suffix();
   if (suffix.isEmpty()) suffix = QStringLiteral("jpg");
   const QString filter = CommonFun::getPicSaveSuffixes(suffix);
-  const QString proposed = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-                               .absoluteFilePath() +
-                           QStringLiteral("/Vy图片") + now().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + '.' + suffix;
+  const QString proposed =
+      QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).absoluteFilePath() +
+      QStringLiteral("/Vy图片") + now().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + '.' + suffix;
   m_saving = true;
   // The dialog runs its own event loop: this viewer may be closed, and another opened, meanwhile.
   QPointer<ScalePicWidget> self(this);
@@ -549,7 +548,8 @@ void ScalePicWidget::slot_rotate() {
   m_picLabel->setFixedSize(turned);
   m_picLabel->setPixmap(m_fittedPixmap.transformed(QTransform().rotate(angle), Qt::SmoothTransformation));
   m_baseSize = turned;
-  if (turned.width() > 0) m_zoomPercent = static_cast<int>(m_picLabel->width() / static_cast<float>(turned.width()) * 100);
+  if (turned.width() > 0)
+    m_zoomPercent = static_cast<int>(m_picLabel->width() / static_cast<float>(turned.width()) * 100);
   m_previewWidget->setGeometryEx(width(), height());
   m_previewWidget->setPixMap(m_picLabel->pixmap(Qt::ReturnByValue));
   m_scrollArea->setGeometry((width() - turned.width()) / 2, (height() - turned.height()) / 2, turned.width(),
@@ -634,8 +634,7 @@ bool ScalePicWidget::event(QEvent* event) {
         m_funAnimation->start();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::event(event);
 }

@@ -1,7 +1,7 @@
 #include "kitvel/scaled_png_reader.h"
 
-#include <QIODevice>
 #include <png.h>
+#include <QIODevice>
 
 #include <algorithm>
 #include <vector>

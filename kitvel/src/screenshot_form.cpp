@@ -35,7 +35,8 @@ QPushButton* toolButton(QWidget* row, QHBoxLayout* layout, const char* name, con
 QWidget* sizeBox(QLabel* tool, QLabel** sizeTip) {
   auto* box = named(new QWidget(tool), "wdg_info");
   box->setGeometry(70, 50, 251, 71);
-  box->setStyleSheet(QStringLiteral("QWidget#wdg_info{\n\tbackground-color: rgb(0, 0, 0,150);\n}\nQLabel{\ncolor: rgb(255, 255, 255);\n}"));
+  box->setStyleSheet(QStringLiteral(
+      "QWidget#wdg_info{\n\tbackground-color: rgb(0, 0, 0,150);\n}\nQLabel{\ncolor: rgb(255, 255, 255);\n}"));
   auto* grid = new QGridLayout(box);
   grid->setSpacing(6);
   grid->setContentsMargins(11, 11, 11, 11);
@@ -55,11 +56,11 @@ struct Swatch {
 };
 
 const Swatch kSwatches[] = {
-    {"label_5", 0, 1, {0, 0, 0}},       {"label_6", 1, 1, {255, 255, 255}},  {"label_9", 0, 2, {125, 125, 125}},
+    {"label_5", 0, 1, {0, 0, 0}},        {"label_6", 1, 1, {255, 255, 255}},  {"label_9", 0, 2, {125, 125, 125}},
     {"label_10", 1, 2, {193, 193, 193}}, {"label_7", 0, 3, {170, 0, 0}},      {"label_8", 1, 3, {255, 0, 0}},
-    {"label_11", 0, 4, {255, 255, 0}},  {"label_12", 1, 4, {255, 255, 127}}, {"label_13", 0, 5, {0, 170, 0}},
-    {"label_14", 1, 5, {0, 255, 0}},    {"label_17", 0, 6, {0, 0, 127}},     {"label_18", 1, 6, {0, 0, 255}},
-    {"label_15", 0, 7, {255, 0, 255}},  {"label_19", 1, 7, {255, 0, 127}},   {"label_16", 0, 8, {85, 170, 255}},
+    {"label_11", 0, 4, {255, 255, 0}},   {"label_12", 1, 4, {255, 255, 127}}, {"label_13", 0, 5, {0, 170, 0}},
+    {"label_14", 1, 5, {0, 255, 0}},     {"label_17", 0, 6, {0, 0, 127}},     {"label_18", 1, 6, {0, 0, 255}},
+    {"label_15", 0, 7, {255, 0, 255}},   {"label_19", 1, 7, {255, 0, 127}},   {"label_16", 0, 8, {85, 170, 255}},
     {"label_20", 1, 8, {0, 170, 255}},
 };
 
@@ -76,13 +77,15 @@ void ScreenshotForm::setupUi(QLabel* tool) {
 
   wdg_action = named(new QWidget(tool), "wdg_action");
   wdg_action->setGeometry(310, 281, 430, 111);
-  wdg_action->setStyleSheet(QStringLiteral("QWidget#wdg_action{\t\n\tbackground-color: transparent;\n}\nQPushButton{\ncolor: rgb(255, 255, 255);\n}"));
+  wdg_action->setStyleSheet(QStringLiteral(
+      "QWidget#wdg_action{\t\n\tbackground-color: transparent;\n}\nQPushButton{\ncolor: rgb(255, 255, 255);\n}"));
   auto* actionLayout = new QVBoxLayout(wdg_action);
   actionLayout->setSpacing(0);
   actionLayout->setContentsMargins(2, 2, 2, 2);
 
   auto* buttons = named(new QWidget(wdg_action), "widget_3");
-  buttons->setStyleSheet(QStringLiteral("QWidget{\t\n\tbackground-color: rgb(0, 0, 0,200);\n}\nQPushButton{\ncolor: rgb(255, 255, 255);\n}"));
+  buttons->setStyleSheet(QStringLiteral(
+      "QWidget{\t\n\tbackground-color: rgb(0, 0, 0,200);\n}\nQPushButton{\ncolor: rgb(255, 255, 255);\n}"));
   auto* buttonRow = new QHBoxLayout(buttons);
   buttonRow->setSpacing(6);
   buttonRow->setContentsMargins(9, 0, 9, 0);

@@ -21,4 +21,6 @@ void VyBaseMenu::paintEvent(QPaintEvent* event) {
   QMenu::paintEvent(event);
 }
 
-const QPixmap VyBaseMenu::_DrawNinePatch(QSize size, const QPixmap& source) { return kitvel::composeNinePatch(size, source); }
+const QPixmap VyBaseMenu::_DrawNinePatch(QSize size, const QPixmap& source) {
+  return kitvel::composeNinePatch(size, source);
+}

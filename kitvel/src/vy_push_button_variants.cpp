@@ -92,8 +92,9 @@ void VyPushButtonSheetPic::setPicName(const QString& name, const QString& hoverS
   normalPicture_ = name;
   hoverPicture_ = name + hoverSuffix;
   pressedPicture_ = name + pressedSuffix;
-  setStyleSheet(QStringLiteral(":active{border-image: url(%1)}\n:pressed{border-image: url(%2)}\n:hover{border-image: url(%3)}")
-                    .arg(normalPicture_, pressedPicture_, hoverPicture_));
+  setStyleSheet(
+      QStringLiteral(":active{border-image: url(%1)}\n:pressed{border-image: url(%2)}\n:hover{border-image: url(%3)}")
+          .arg(normalPicture_, pressedPicture_, hoverPicture_));
 }
 
 NofocusButton::NofocusButton(QWidget* parent) : QPushButton(parent) {}

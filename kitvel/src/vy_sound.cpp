@@ -10,18 +10,13 @@ VySound::~VySound() = default;
 QString VySound::fileOfKind(int kind) {
   switch (kind) {
     case 0:
-    case 1:
-      return QStringLiteral("./wave/system");
+    case 1: return QStringLiteral("./wave/system");
     case 2:
     case 4:
-    case 5:
-      return QStringLiteral("./wave/message");
-    case 3:
-      return QStringLiteral("./wave/heavy");
-    case 6:
-      return QStringLiteral("./wave/voice");
-    default:
-      return QString();
+    case 5: return QStringLiteral("./wave/message");
+    case 3: return QStringLiteral("./wave/heavy");
+    case 6: return QStringLiteral("./wave/voice");
+    default: return QString();
   }
 }
 

@@ -1,17 +1,17 @@
 #include "x11_hot_keys.h"
 
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QX11Info>
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-#include "kitvel/global_shortcut.h"
 #include "gearbin/logger.h"
+#include "kitvel/global_shortcut.h"
 
 namespace kitvel {
 
@@ -27,10 +27,10 @@ uint32_t keysymOf(int qtKey) {
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'a' + (qtKey - Qt::Key_A);
   if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || qtKey == Qt::Key_Space) return static_cast<uint32_t>(qtKey);
   static const std::pair<int, uint32_t> special[] = {
-      {Qt::Key_Escape, 0xff1b}, {Qt::Key_Tab, 0xff09},      {Qt::Key_Backspace, 0xff08}, {Qt::Key_Return, 0xff0d},
-      {Qt::Key_Enter, 0xff8d},  {Qt::Key_Insert, 0xff63},   {Qt::Key_Delete, 0xffff},    {Qt::Key_Pause, 0xff13},
-      {Qt::Key_Print, 0xff61},  {Qt::Key_Home, 0xff50},     {Qt::Key_End, 0xff57},       {Qt::Key_Left, 0xff51},
-      {Qt::Key_Up, 0xff52},     {Qt::Key_Right, 0xff53},    {Qt::Key_Down, 0xff54},      {Qt::Key_PageUp, 0xff55},
+      {Qt::Key_Escape, 0xff1b},   {Qt::Key_Tab, 0xff09},    {Qt::Key_Backspace, 0xff08}, {Qt::Key_Return, 0xff0d},
+      {Qt::Key_Enter, 0xff8d},    {Qt::Key_Insert, 0xff63}, {Qt::Key_Delete, 0xffff},    {Qt::Key_Pause, 0xff13},
+      {Qt::Key_Print, 0xff61},    {Qt::Key_Home, 0xff50},   {Qt::Key_End, 0xff57},       {Qt::Key_Left, 0xff51},
+      {Qt::Key_Up, 0xff52},       {Qt::Key_Right, 0xff53},  {Qt::Key_Down, 0xff54},      {Qt::Key_PageUp, 0xff55},
       {Qt::Key_PageDown, 0xff56},
   };
   for (const auto& [key, keysym] : special) {
@@ -83,7 +83,8 @@ bool X11HotKeys::add(GlobalShortcut* listener, const QKeySequence& key) {
   auto found = listeners_.find(wanted);
   if (found == listeners_.end()) {
     if (!grab(wanted)) {
-      Logger::instance()->LogError(QStringLiteral("global hot key %1 refused: another program holds it").arg(key.toString()));
+      Logger::instance()->LogError(
+          QStringLiteral("global hot key %1 refused: another program holds it").arg(key.toString()));
       return false;
     }
     installFilter();
@@ -109,7 +110,8 @@ bool X11HotKeys::keyPressed(uint8_t keycode, uint16_t state) {
   const auto found = listeners_.find(Grab{keycode, static_cast<uint16_t>(state & kModifierMask)});
   if (found == listeners_.end()) return false;
   for (GlobalShortcut* listener : found->second) {
-    QMetaObject::invokeMethod(listener, [listener] { emit listener->activated(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        listener, [listener] { emit listener->activated(); }, Qt::QueuedConnection);
   }
   return true;
 }
@@ -134,12 +136,13 @@ bool X11HotKeys::grab(const Grab& grab) {
   for (const uint16_t variant : variants) {
     const uint16_t modifiers = grab.modifiers | variant;
     if (std::find(taken.begin(), taken.end(), modifiers) != taken.end()) continue;
-    const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, QX11Info::appRootWindow(), modifiers, grab.keycode,
-                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, QX11Info::appRootWindow(), modifiers,
+                                                          grab.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     std::unique_ptr<xcb_generic_error_t, void (*)(void*)> error(xcb_request_check(connection, cookie), std::free);
     if (error) {
       if (error->error_code != kBadAccess) {
-        Logger::instance()->LogError(QStringLiteral("global hot key grab failed with X error %1").arg(error->error_code));
+        Logger::instance()->LogError(
+            QStringLiteral("global hot key grab failed with X error %1").arg(error->error_code));
       }
       for (const uint16_t undo : taken) xcb_ungrab_key(connection, grab.keycode, QX11Info::appRootWindow(), undo);
       xcb_flush(connection);
@@ -153,7 +156,8 @@ bool X11HotKeys::grab(const Grab& grab) {
 void X11HotKeys::ungrab(const Grab& grab) {
   xcb_connection_t* connection = QX11Info::connection();
   const uint16_t numLock = numLockMask();
-  for (const uint16_t variant : {uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), numLock, uint16_t(XCB_MOD_MASK_LOCK | numLock)}) {
+  for (const uint16_t variant :
+       {uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), numLock, uint16_t(XCB_MOD_MASK_LOCK | numLock)}) {
     xcb_ungrab_key(connection, grab.keycode, QX11Info::appRootWindow(), grab.modifiers | variant);
   }
   xcb_flush(connection);

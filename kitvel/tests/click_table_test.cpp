@@ -1,7 +1,7 @@
 // What counts as a click for each clickable widget: a press and release inside, and a press
 // inside with the release outside.
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -52,7 +52,8 @@ QWidget* label() {
 }
 
 std::unique_ptr<QSignalSpy> clickSpy(QWidget* widget) {
-  if (auto* clickable = qobject_cast<VyLabel*>(widget)) return std::make_unique<QSignalSpy>(clickable, &VyLabel::customClick);
+  if (auto* clickable = qobject_cast<VyLabel*>(widget))
+    return std::make_unique<QSignalSpy>(clickable, &VyLabel::customClick);
   return std::make_unique<QSignalSpy>(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked);
 }
 

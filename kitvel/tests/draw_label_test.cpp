@@ -1,8 +1,8 @@
 // The drawing surface: what it stores for each kind of shape and when it leaves the mouse to
 // its parent.
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "kitvel/vy_draw_label.h"
 #include "widget_test_support.h"

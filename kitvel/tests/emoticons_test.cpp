@@ -1,5 +1,6 @@
 // The emoticon table's lookups, the picker's cells (borders, tool tips, presses, hover
 // animation) and the font bar and popup that hold it.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGridLayout>
@@ -7,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "kitvel/chat_emoticons.h"
 #include "kitvel/chat_font_and_emoticons.h"
@@ -44,7 +44,8 @@ TEST(ChatEmoticons, NameOfNumberText) {
   const struct {
     const char* gifName;
     const char* name;
-  } cases[] = {{"01", "大笑"}, {"1", "大笑"}, {"46", "OK"}, {"60", "粑粑"}, {"0", ""}, {"61", ""}, {"-3", ""}, {"abc", ""}};
+  } cases[] = {{"01", "大笑"}, {"1", "大笑"}, {"46", "OK"}, {"60", "粑粑"},
+               {"0", ""},      {"61", ""},    {"-3", ""},   {"abc", ""}};
   ChatEmoticons grid;
   for (const auto& c : cases) {
     EXPECT_EQ(grid.getInfoExByGifName(QString::fromUtf8(c.gifName)), QString::fromUtf8(c.name)) << c.gifName;
@@ -163,8 +164,9 @@ TEST(ChatFontAndEmoticons, InitFontSelectsTheSizeAndSwitchesQuietly) {
   EXPECT_EQ(sizeBox->currentText(), QStringLiteral("14"));
   EXPECT_EQ(size.count(), 1);
   EXPECT_EQ(bold.count(), 0);
-  EXPECT_TRUE(boldButton->styleSheet().contains(QStringLiteral("btn_fontBold{border:0px solid;background-image:url("
-                                                               ":/chatWindow/Resources/chatWindow/btn_fontBold_pressed.png)")));
+  EXPECT_TRUE(
+      boldButton->styleSheet().contains(QStringLiteral("btn_fontBold{border:0px solid;background-image:url("
+                                                       ":/chatWindow/Resources/chatWindow/btn_fontBold_pressed.png)")));
   popup.initFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9), Qt::red);
   EXPECT_EQ(sizeBox->currentText(), QStringLiteral("14"));
   EXPECT_EQ(size.count(), 1);

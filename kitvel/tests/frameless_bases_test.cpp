@@ -15,10 +15,10 @@ TEST(HitTest, AnswersTheBorderCodesOfA400By300Window) {
     int code;
   };
   const Case cases[] = {
-      {{0, 0}, kitvel::HitTopLeft},      {{399, 0}, kitvel::HitTopRight},   {{0, 299}, kitvel::HitBottomLeft},
-      {{399, 299}, kitvel::HitBottomRight}, {{2, 150}, kitvel::HitLeft},   {{398, 150}, kitvel::HitRight},
-      {{200, 2}, kitvel::HitTop},        {{200, 298}, kitvel::HitBottom},   {{3, 150}, kitvel::HitNowhere},
-      {{397, 150}, kitvel::HitNowhere},  {{200, 297}, kitvel::HitNowhere},  {{200, 150}, kitvel::HitNowhere},
+      {{0, 0}, kitvel::HitTopLeft},         {{399, 0}, kitvel::HitTopRight},  {{0, 299}, kitvel::HitBottomLeft},
+      {{399, 299}, kitvel::HitBottomRight}, {{2, 150}, kitvel::HitLeft},      {{398, 150}, kitvel::HitRight},
+      {{200, 2}, kitvel::HitTop},           {{200, 298}, kitvel::HitBottom},  {{3, 150}, kitvel::HitNowhere},
+      {{397, 150}, kitvel::HitNowhere},     {{200, 297}, kitvel::HitNowhere}, {{200, 150}, kitvel::HitNowhere},
   };
   for (const Case& c : cases) EXPECT_EQ(kitvel::hitTest(c.point, QSize(400, 300)), c.code) << c.point;
 }

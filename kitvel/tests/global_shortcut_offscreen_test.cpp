@@ -1,8 +1,8 @@
 // Without X11 there are no global keys: the shortcut refuses at once.
 #include <gtest/gtest.h>
 
-#include "kitvel/global_shortcut.h"
 #include "gearbin/logger.h"
+#include "kitvel/global_shortcut.h"
 #include "widget_test_support.h"
 
 TEST(GlobalShortcut, RefusesOnAPlatformWithoutGlobalKeysAndSaysSoOnce) {

@@ -1,9 +1,9 @@
 // Global hot keys on a real X server (Xvfb), pressed by xdotool as another program would.
-#include <QProcess>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+#include <QProcess>
+#include <QSignalSpy>
 
 #include <cstdlib>
 #include <memory>
@@ -18,7 +18,9 @@ constexpr uint32_t kF8 = 0xffc5;
 constexpr uint32_t kF9 = 0xffc6;
 constexpr uint32_t kF12 = 0xffc9;
 
-void press(const char* keys) { ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), 0); }
+void press(const char* keys) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), 0);
+}
 
 // Another X client with a connection of its own.
 class OtherClient {
@@ -31,8 +33,9 @@ class OtherClient {
   // Grabs Ctrl+Alt with the key of this keysym; true when the server allows it.
   bool grab(uint32_t keysym) {
     const uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
-    xcb_generic_error_t* error = xcb_request_check(
-        connection_, xcb_grab_key_checked(connection_, 1, root_, ctrlAlt, keycodeOf(keysym), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_grab_key_checked(connection_, 1, root_, ctrlAlt, keycodeOf(keysym),
+                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     const bool granted = error == nullptr;
     std::free(error);
     return granted;

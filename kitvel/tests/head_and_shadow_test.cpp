@@ -1,7 +1,7 @@
 // Pixels of the round head pictures, the shadow panel and the nine-patch composer.
+#include <gtest/gtest.h>
 #include <QPainter>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 #include "kitvel/head_widgets.h"
 #include "kitvel/nine_patch.h"

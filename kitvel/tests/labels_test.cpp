@@ -1,9 +1,9 @@
 // Labels and input controls: clicks and link look of the clickable label, tip placement and
 // colours of the tip label, and the controls that relay or keep their keys.
+#include <gtest/gtest.h>
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "kitvel/event_push_button.h"
 #include "kitvel/vy_input_controls.h"

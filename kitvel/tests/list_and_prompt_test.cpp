@@ -1,11 +1,11 @@
 // The item list (selection colours and flags, hover keys, row keys, right-press menus) and the
 // two small text frames (tip bubble and name banner).
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "kitvel/prompt_widgets.h"
 #include "kitvel/vy_list_widget.h"
@@ -44,9 +44,8 @@ struct ListFixture {
 TEST(VyListWidget, ClickMovesTheSelectionColoursAndFlags) {
   ListFixture f;
   QStringList order;
-  QObject::connect(&f.list, &VyListWidget::siganl_ClickedItem, [&](VyItemListWidget* w) {
-    order << QStringLiteral("clicked %1").arg(f.rows.indexOf(w));
-  });
+  QObject::connect(&f.list, &VyListWidget::siganl_ClickedItem,
+                   [&](VyItemListWidget* w) { order << QStringLiteral("clicked %1").arg(f.rows.indexOf(w)); });
   QObject::connect(&f.list, &VyListWidget::ItemData, [&](int row) { order << QStringLiteral("data %1").arg(row); });
   for (int row : {2, 5, 5}) {
     f.list.setCurrentRow(row);

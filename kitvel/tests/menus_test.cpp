@@ -1,9 +1,9 @@
 // Both pop-up menus: transparent corners, highlighted and disabled items, the once-per-
 // process shadow step, and keyboard use.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "kitvel/custom_menu.h"
 #include "kitvel/vy_base_menu.h"
@@ -25,7 +25,9 @@ void fill(Menu& menu) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
 }
 
-QPoint middleOf(QMenu& menu, int index) { return menu.actionGeometry(menu.actions().at(index)).center() - QPoint(40, 0); }
+QPoint middleOf(QMenu& menu, int index) {
+  return menu.actionGeometry(menu.actions().at(index)).center() - QPoint(40, 0);
+}
 
 }  // namespace
 

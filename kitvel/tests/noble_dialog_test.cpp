@@ -1,5 +1,6 @@
 // The nobles and guardians dialog on local pages: links, the window object its pages may
 // use and what each of its calls accepts, the context menu and the head's hit codes.
+#include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QFile>
 #include <QSignalSpy>
@@ -7,7 +8,6 @@
 #include <QTest>
 #include <QWebElement>
 #include <QWebFrame>
-#include <gtest/gtest.h>
 
 #include "kitvel/hit_test.h"
 #include "kitvel/noble_and_ward_widget.h"
@@ -103,7 +103,8 @@ TEST_F(NobleDialog, TopUpOpensOnlyHttpsAddressesAndPagesLoadOnlyWebAddresses) {
   run(QStringLiteral("NobleAndWardWidget.slot_click('javascript:document.title=1')"));
   QTest::qWait(100);
   EXPECT_EQ(page(), QStringLiteral("page.html"));
-  for (const char* scheme : {"https", "http", "file", "javascript"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  for (const char* scheme : {"https", "http", "file", "javascript"})
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 TEST_F(NobleDialog, ShowsNoContextMenu) {
@@ -120,7 +121,7 @@ TEST_F(NobleDialog, TheHeadIsTheCaptionWithBordersAtItsEdges) {
   };
   const Case cases[] = {
       {{638, 1}, kitvel::HitTopRight}, {{300, 10}, kitvel::HitCaption}, {{10, 10}, kitvel::HitCaption},
-      {{1, 1}, kitvel::HitNowhere},     {{615, 8}, kitvel::HitNowhere},  {{300, 200}, kitvel::HitNowhere},
+      {{1, 1}, kitvel::HitNowhere},    {{615, 8}, kitvel::HitNowhere},  {{300, 200}, kitvel::HitNowhere},
   };
   for (const Case& c : cases) EXPECT_EQ(dialog.hitTestAt(c.point), c.code) << c.point;
 }

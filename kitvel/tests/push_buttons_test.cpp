@@ -1,8 +1,8 @@
 // Picture push buttons: the picture each state shows, the caption colours and enable steps
 // of the multi-state text button, sizes, style-sheet pictures and the formats they load in.
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "kitvel/link_buttons.h"
 #include "kitvel/vy_push_button.h"
@@ -188,7 +188,8 @@ TEST(PushButtonFamily, SheetPicturesNameTheStatesInTheStyleSheet) {
   VyPushButtonSheetPic button;
   button.setPicName("a", "_h", "_p");
   EXPECT_EQ(button.styleSheet(),
-            QStringLiteral(":active{border-image: url(a)}\n:pressed{border-image: url(a_p)}\n:hover{border-image: url(a_h)}"));
+            QStringLiteral(
+                ":active{border-image: url(a)}\n:pressed{border-image: url(a_p)}\n:hover{border-image: url(a_h)}"));
 }
 
 TEST(CaptionButtons, UnderlineShowsAtOnceOnOneAndAtTheNextRepaintOnTheOther) {

@@ -1,5 +1,6 @@
 // The rich chat input: send keys, inline animated pictures, plain-text paste and the focus and
 // mouse signals.
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
@@ -9,7 +10,6 @@
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "kitvel/rich_text_edit_ex.h"
 #include "widget_test_support.h"
@@ -85,9 +85,11 @@ TEST(RichTextEditEx, OneMovieFeedsEveryPictureOfAPath) {
   EXPECT_EQ(movie->cacheMode(), QMovie::CacheNone);
   movie->setPaused(true);  // frames now come from the test only
   movie->jumpToFrame(0);
-  const QImage first = edit.document()->resource(QTextDocument::ImageResource, QUrl("qrc" + kSmile)).value<QPixmap>().toImage();
+  const QImage first =
+      edit.document()->resource(QTextDocument::ImageResource, QUrl("qrc" + kSmile)).value<QPixmap>().toImage();
   movie->jumpToNextFrame();
-  const QImage second = edit.document()->resource(QTextDocument::ImageResource, QUrl("qrc" + kSmile)).value<QPixmap>().toImage();
+  const QImage second =
+      edit.document()->resource(QTextDocument::ImageResource, QUrl("qrc" + kSmile)).value<QPixmap>().toImage();
   EXPECT_FALSE(first.isNull());
   EXPECT_NE(first, second) << "the shared resource follows the movie";
 

@@ -1,11 +1,11 @@
 // The row-by-row PNG reader: every pixel layout libpng can hand out reduced to block colours,
 // the averaging inside a box, and files it must refuse.
+#include <gtest/gtest.h>
+#include <png.h>
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
-#include <png.h>
 
 #include "kitvel/scaled_png_reader.h"
 
@@ -32,7 +32,8 @@ QImage blocks(QImage::Format format) {
   QImage picture(400, 200, QImage::Format_ARGB32);
   QPainter painter(&picture);
   for (int row = 0; row < 2; ++row) {
-    for (int column = 0; column < 4; ++column) painter.fillRect(column * 100, row * 100, 100, 100, kBlocks[row][column]);
+    for (int column = 0; column < 4; ++column)
+      painter.fillRect(column * 100, row * 100, 100, 100, kBlocks[row][column]);
   }
   painter.end();
   return picture.convertToFormat(format);

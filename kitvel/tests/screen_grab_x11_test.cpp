@@ -1,8 +1,8 @@
 // The screenshot tool's desktop picture on a real X server: what a window shows is what the
 // tool grabs.
+#include <gtest/gtest.h>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "kitvel/full_screen_label.h"
 #include "widget_test_support.h"

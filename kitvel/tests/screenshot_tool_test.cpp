@@ -1,5 +1,6 @@
 // The screenshot tool on an injected desktop: corner ordering, the selection and its tool bar,
 // drawing and finishing into the asking window's file, and who is told when.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "gearbin/logger.h"
 #include "kitvel/full_screen_label.h"
@@ -156,7 +156,9 @@ TEST_F(ScreenshotTool, EveryWayOfClosingWithoutFinishingForgetsTheAskingWindow) 
   tool->setSaveNameAsker([saved](QWidget*) { return saved; });
   const std::function<void()> closings[] = {
       [&] { child<QPushButton>("pBtn_exit")->click(); },
-      [&] { mouse(tool, QEvent::MouseButtonRelease, {400, 400}, Qt::RightButton, Qt::NoButton); },
+      [&] {
+        mouse(tool, QEvent::MouseButtonRelease, {400, 400}, Qt::RightButton, Qt::NoButton);
+      },
       [&] { child<QPushButton>("pBtn_save")->click(); },
   };
   for (const auto& close : closings) {

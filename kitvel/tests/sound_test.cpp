@@ -1,6 +1,6 @@
 // Notification sounds: which file each kind plays.
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include "kitvel/vy_sound.h"
 
@@ -10,9 +10,9 @@ TEST(VySound, PlaysTheFileOfEachKind) {
   const struct {
     int kind;
     const char* file;
-  } cases[] = {{0, "./wave/system"}, {1, "./wave/system"},  {2, "./wave/message"}, {3, "./wave/heavy"},
-               {4, "./wave/message"}, {5, "./wave/message"}, {6, "./wave/voice"},   {7, nullptr},
-               {-1, nullptr}};
+  } cases[] = {{0, "./wave/system"}, {1, "./wave/system"},  {2, "./wave/message"},
+               {3, "./wave/heavy"},  {4, "./wave/message"}, {5, "./wave/message"},
+               {6, "./wave/voice"},  {7, nullptr},          {-1, nullptr}};
   for (const auto& c : cases) {
     played.clear();
     sound.playSound(c.kind);

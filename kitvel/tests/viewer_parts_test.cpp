@@ -1,10 +1,10 @@
 // The fading icon button and the picture viewer's tool bar, navigator and zoom overlay.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "gearbin/common_fun.h"
 #include "kitvel/pic_preview_parts.h"
@@ -130,7 +130,9 @@ TEST(PicPreviewFunWidget, FullScreenButtonBecomesRestoreAndSendIsHidden) {
   PicPreviewFunWidget bar;
   bar.show();
   auto text = [&bar](const char* name) {
-    return bar.findChild<CPushButtonIconEx*>(QString::fromLatin1(name))->findChild<QPushButton*>(QStringLiteral("pushButton"))->text();
+    return bar.findChild<CPushButtonIconEx*>(QString::fromLatin1(name))
+        ->findChild<QPushButton*>(QStringLiteral("pushButton"))
+        ->text();
   };
   EXPECT_EQ(text("fullScreenBtn"), QString(QChar(0xE65B)) + QStringLiteral(" 全屏"));
   bar.setFullSreen(true);
@@ -139,7 +141,8 @@ TEST(PicPreviewFunWidget, FullScreenButtonBecomesRestoreAndSendIsHidden) {
   EXPECT_EQ(text("fullScreenBtn"), QString(QChar(0xE65B)) + QStringLiteral(" 全屏"));
   EXPECT_FALSE(bar.findChild<CPushButtonIconEx*>(QStringLiteral("btnSend"))->isVisible());
   QSignalSpy rotate(&bar, &PicPreviewFunWidget::signal_rotate);
-  auto* rotateInner = bar.findChild<CPushButtonIconEx*>(QStringLiteral("rotateBtn"))->findChild<QPushButton*>(QStringLiteral("pushButton"));
+  auto* rotateInner = bar.findChild<CPushButtonIconEx*>(QStringLiteral("rotateBtn"))
+                          ->findChild<QPushButton*>(QStringLiteral("pushButton"));
   click(rotateInner, {3, 3});
   EXPECT_EQ(rotate.count(), 1);
 }

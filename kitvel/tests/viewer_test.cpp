@@ -1,5 +1,7 @@
 // The picture viewer: its size rules as tables, then opening, zooming, dragging, rotating, full
 // screen, lists, saving and hostile files through the viewer itself.
+#include <gtest/gtest.h>
+#include <zlib.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "kitvel/pic_preview_parts.h"
 #include "kitvel/pic_viewer_math.h"
@@ -59,12 +59,12 @@ TEST(PicViewerMath, ZoomedWindowGrowsAboutItsCentreWithinTheScreen) {
     QSize want;
     QRect result;
   } cases[] = {
-      {{500, 300, 600, 400}, {800, 500}, {400, 250, 800, 500}},  // grows about the centre
-      {{500, 300, 800, 500}, {600, 400}, {600, 350, 600, 400}},  // shrinks, never clamped
-      {{0, 300, 600, 400}, {800, 400}, {0, 300, 600, 400}},      // touching the left: no sideways growth
-      {{50, 300, 600, 400}, {800, 400}, {0, 300, 750, 400}},     // left edge stops at 0
+      {{500, 300, 600, 400}, {800, 500}, {400, 250, 800, 500}},    // grows about the centre
+      {{500, 300, 800, 500}, {600, 400}, {600, 350, 600, 400}},    // shrinks, never clamped
+      {{0, 300, 600, 400}, {800, 400}, {0, 300, 600, 400}},        // touching the left: no sideways growth
+      {{50, 300, 600, 400}, {800, 400}, {0, 300, 750, 400}},       // left edge stops at 0
       {{1500, 300, 400, 400}, {800, 400}, {1300, 300, 620, 400}},  // right edge stops at the screen
-      {{500, 10, 600, 1000}, {600, 1100}, {500, 0, 600, 1040}},  // both vertical clamps
+      {{500, 10, 600, 1000}, {600, 1100}, {500, 0, 600, 1040}},    // both vertical clamps
   };
   for (const auto& c : cases) {
     EXPECT_EQ(kitvel::zoomedWindowGeometry(c.cur, c.want, kScreen), c.result) << c.cur.x() << "," << c.cur.y();
@@ -89,7 +89,8 @@ bool writeBlankPng(const QString& path, quint32 width, quint32 height) {
   };
   file.write("\x89PNG\r\n\x1a\n", 8);
   QByteArray header;
-  for (quint32 v : {width, height}) header.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+  for (quint32 v : {width, height})
+    header.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
   header.append(char(1)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
   chunk("IHDR", header);
   z_stream z{};
@@ -301,8 +302,13 @@ TEST_F(ScalePicWidgetTest, SideArrowsShowNearTheEdgesOfAListOnly) {
   const struct {
     int x;
     bool left, right;
-  } cases[] = {{10, true, false}, {50, true, false}, {51, false, false}, {300, false, false},
-               {viewer->width() - 51, false, false}, {viewer->width() - 50, false, true}, {viewer->width() - 1, false, true}};
+  } cases[] = {{10, true, false},
+               {50, true, false},
+               {51, false, false},
+               {300, false, false},
+               {viewer->width() - 51, false, false},
+               {viewer->width() - 50, false, true},
+               {viewer->width() - 1, false, true}};
   for (const auto& c : cases) {
     mouse(viewer, QEvent::MouseMove, {c.x, 200}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(left->isVisible(), c.left) << c.x;

@@ -19,8 +19,7 @@ QString withSlash(QString path) {
 }
 
 QString defaultRoot() {
-  return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
-         QStringLiteral("vy/");
+  return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("vy/");
 }
 
 // An existing folder of ours left open to others (by an earlier version or by hand) is
@@ -70,10 +69,9 @@ FilePathMgr* FilePathMgr::instance() {
 void FilePathMgr::initFileSys(quint64 userId, const QString& root) {
   init(QString::number(userId), root);
   const QString rootPath = getRootPath();
-  for (const QString& folder :
-       {getUserDBPath(), getUserChatPicPath(), getUserChatAudioPath(), getUserGrpChatPicPath(),
-        getUserGroupChatAudioPath(), getActivityBgPath(), getUserSettingPath(), getUserGiftPath(),
-        getUserCarPicPath(), getUserInformHostPath()})
+  for (const QString& folder : {getUserDBPath(), getUserChatPicPath(), getUserChatAudioPath(), getUserGrpChatPicPath(),
+                                getUserGroupChatAudioPath(), getActivityBgPath(), getUserSettingPath(),
+                                getUserGiftPath(), getUserCarPicPath(), getUserInformHostPath()})
     openOwnFolder(rootPath, folder);
 }
 
@@ -101,13 +99,9 @@ QString FilePathMgr::rootFolder(const QString& sub) const {
   return folder;
 }
 
-QString FilePathMgr::userFolder(const QString& sub) const {
-  return getUserPath() + sub;
-}
+QString FilePathMgr::userFolder(const QString& sub) const { return getUserPath() + sub; }
 
-QString FilePathMgr::getCurrentAppPath() const {
-  return withSlash(QCoreApplication::applicationDirPath());
-}
+QString FilePathMgr::getCurrentAppPath() const { return withSlash(QCoreApplication::applicationDirPath()); }
 
 // The log sits with the other libraries' logs in the user's private state folder, not under
 // the data root.

@@ -6,9 +6,7 @@
 #include "gearbin/common_fun.h"
 #include "icon_font_data.h"
 
-QString CommonFun::getImageType(const QString& path) {
-  return QString::fromLatin1(QImageReader::imageFormat(path));
-}
+QString CommonFun::getImageType(const QString& path) { return QString::fromLatin1(QImageReader::imageFormat(path)); }
 
 QString CommonFun::getPicSaveSuffixes(QString suffix) {
   suffix = suffix.trimmed().toLower();
@@ -21,8 +19,8 @@ QString CommonFun::getPicSaveSuffixes(QString suffix) {
 
 QFont CommonFun::getIconFont() {
   static const QString family = [] {
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(kIconFontData),
-                                                    static_cast<int>(kIconFontSize));
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(kIconFontData), static_cast<int>(kIconFontSize));
     const int id = QFontDatabase::addApplicationFontFromData(data);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? QString() : families.first();

@@ -52,7 +52,8 @@ QString localTimeText(qint64 msecsSinceEpoch, const QString& format) {
 QDateTime localTimeFromText(const QString& text) {
   static const QString kFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
   const bool shaped = text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
-                      text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
+                      text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') &&
+                      text.at(16) == QLatin1Char(':');
   const QDate date = shaped ? QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)) : QDate();
   const QTime time = shaped ? QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)) : QTime();
   if (!date.isValid() || !time.isValid()) return QDateTime::fromString(text, kFormat);

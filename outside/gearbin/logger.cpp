@@ -51,9 +51,10 @@ QString Logger::redact(const QString& text) {
 }
 
 void Logger::write(Level level, const QString& text) {
-  const QString line = QStringLiteral("%1 [%2] %3")
-                           .arg(localTimeText(QDateTime::currentMSecsSinceEpoch(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
-                                QLatin1String(levelName(level)), redact(text));
+  const QString line =
+      QStringLiteral("%1 [%2] %3")
+          .arg(localTimeText(QDateTime::currentMSecsSinceEpoch(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+               QLatin1String(levelName(level)), redact(text));
   QMutexLocker lock(&mutex_);
   if (sink_) {
     sink_(level, line);

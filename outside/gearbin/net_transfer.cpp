@@ -1,8 +1,8 @@
 #include "gearbin/net_transfer.h"
 
 #include "gearbin/download_handlers.h"
-#include "net_worker.h"
 #include "gearbin/save_name.h"
+#include "net_worker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,8 +36,7 @@ void NetTransfer::stopThread() {
 void NetTransfer::send(const NetRequest& request, Done done) {
   NetWorker* worker = worker_;
   QMetaObject::invokeMethod(
-      worker, [worker, request, done = std::move(done)] { worker->startSend(request, done); },
-      Qt::QueuedConnection);
+      worker, [worker, request, done = std::move(done)] { worker->startSend(request, done); }, Qt::QueuedConnection);
 }
 
 int NetTransfer::download(const QString& url, const QString& folder, HttpDownLoadInterface* handler) {

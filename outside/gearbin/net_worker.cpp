@@ -18,9 +18,7 @@ namespace {
 
 bool isSuccessStatus(int status) { return status >= 200 && status < 300; }
 
-int statusOf(const QNetworkReply* reply) {
-  return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
+int statusOf(const QNetworkReply* reply) { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
 // Why a finished reply failed, or empty when it succeeded.
 QString failureOf(const QNetworkReply* reply) {
@@ -69,8 +67,8 @@ bool buildBody(const NetRequest& request, qint64 maxBytes, QByteArray* body, QBy
            "\"\r\n\r\n" + field.second.toUtf8() + "\r\n";
   }
   out += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
-         headerSafe(fileName).toUtf8() + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + fileBytes +
-         "\r\n--" + boundary + "--\r\n";
+         headerSafe(fileName).toUtf8() + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + fileBytes + "\r\n--" +
+         boundary + "--\r\n";
   *body = out;
   *type = "multipart/form-data; boundary=" + boundary;
   return true;
@@ -103,8 +101,8 @@ class DownloadJob : public QObject {
     done_ = true;
     if (!success) {
       file_.cancelWriting();
-      Logger::instance()->LogNetErr(QStringLiteral("download of %1 failed: %2")
-                                        .arg(reply_ ? loggableUrl(reply_->url()) : target_, why));
+      Logger::instance()->LogNetErr(
+          QStringLiteral("download of %1 failed: %2").arg(reply_ ? loggableUrl(reply_->url()) : target_, why));
     }
     // Nothing of the request reaches the handler after its completion: a progress queued
     // behind it would wait in the handler's thread for as long as it lives.
@@ -167,8 +165,8 @@ QNetworkRequest NetWorker::prepare(const QUrl& url) const {
 
 void NetWorker::startSend(const NetRequest& request, const NetTransfer::Done& done) {
   const bool get = request.method == NetRequest::Method::Get;
-  const QString what = QStringLiteral("%1 %2").arg(get ? QStringLiteral("GET") : QStringLiteral("POST"),
-                                                   loggableUrl(request.url));
+  const QString what =
+      QStringLiteral("%1 %2").arg(get ? QStringLiteral("GET") : QStringLiteral("POST"), loggableUrl(request.url));
   const auto fail = [&](const QString& why) {
     Logger::instance()->LogNetErr(what + QStringLiteral(" failed: ") + why);
     NetReply reply;

@@ -86,8 +86,9 @@ QString CommonFun::pictureAddress(const QString& url) {
     base = memory().imageServerBase;
   }
   if (!base.isEmpty() && bareName.match(url).hasMatch() && !url.contains(QLatin1String(".."))) return base + url;
-  Logger::instance()->LogError(QStringLiteral("picture address refused: \"%1\"%2")
-                                   .arg(url.left(200), base.isEmpty() ? QStringLiteral(" (no image server)") : QString()));
+  Logger::instance()->LogError(
+      QStringLiteral("picture address refused: \"%1\"%2")
+          .arg(url.left(200), base.isEmpty() ? QStringLiteral(" (no image server)") : QString()));
   return QString();
 }
 

@@ -10,8 +10,8 @@ namespace {
 constexpr int kSize = 100;
 
 QPixmap drawHead(int index) {
-  static const QColor kDiscs[] = {QColor("#9cc9e8"), QColor("#f2b8a2"), QColor("#b7dba0"), QColor("#d7b7e8"),
-                                  QColor("#f0d68a"), QColor("#a8d8d0")};
+  static const QColor kDiscs[] = {QColor("#9cc9e8"), QColor("#f2b8a2"), QColor("#b7dba0"),
+                                  QColor("#d7b7e8"), QColor("#f0d68a"), QColor("#a8d8d0")};
   const int count = int(sizeof(kDiscs) / sizeof(kDiscs[0]));
   QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);

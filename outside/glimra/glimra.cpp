@@ -98,8 +98,8 @@ CloseVyHint::CloseVyHint(QWidget* parent) : QWidget(parent) {
   quit_ = new QRadioButton(QStringLiteral("退出程序"), this);
   noHint_ = new QCheckBox(QStringLiteral("不再提示"), this);
   minimise_->setChecked(true);
-  for (QWidget* choice : {static_cast<QWidget*>(minimise_), static_cast<QWidget*>(quit_),
-                          static_cast<QWidget*>(noHint_)})
+  for (QWidget* choice :
+       {static_cast<QWidget*>(minimise_), static_cast<QWidget*>(quit_), static_cast<QWidget*>(noHint_)})
     layout->addWidget(choice);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   auto* cancelButton = new QPushButton(QStringLiteral("取消"), this);

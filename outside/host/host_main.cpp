@@ -23,8 +23,8 @@ int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) 
   QApplication app(argc, argv);
   // Relative names of the libraries resolve in the client's own folder.
   const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
-  const QString own = (data.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : data) +
-                      QStringLiteral("/vy");
+  const QString own =
+      (data.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : data) + QStringLiteral("/vy");
   QDir().mkpath(own);
   QDir::setCurrent(own);
   settings.applyAddresses();

@@ -42,16 +42,15 @@ void HostSettings::applyDataDir() const {
 }
 
 void HostSettings::applyAddresses() const {
-  const QString path =
-      configPath.isEmpty()
-          ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vy/host.ini")
-          : configPath;
+  const QString path = configPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                                  QStringLiteral("/vy/host.ini")
+                                            : configPath;
   QSettings ini(path, QSettings::IniFormat);
   // "service/http" names one server for every part of the HTTP API, as the stand-in serves it.
   const QString http = ini.value(QStringLiteral("service/http")).toString();
   if (!http.isEmpty())
-    Webmule::instance()->setServerBases({http + "/live", http + "/uploadapi", http + "/file", http + "/image/",
-                                         http + "/balance"});
+    Webmule::instance()->setServerBases(
+        {http + "/live", http + "/uploadapi", http + "/file", http + "/image/", http + "/balance"});
   for (SiteAddresses::Site site : SiteAddresses::kAll) {
     const QString base = ini.value(SiteAddresses::key(site)).toString();
     if (!base.isEmpty()) SiteAddresses::setBase(site, base);

@@ -6,10 +6,10 @@
 #include <QStringList>
 
 struct HostSettings {
-  QString configPath;  // the INI file read
-  QString dataDir;  // empty: the user's XDG folders
+  QString configPath;      // the INI file read
+  QString dataDir;         // empty: the user's XDG folders
   bool restarted = false;  // started again by the client itself (account switch, kicked)
-  QString error;  // a command line that could not be read
+  QString error;           // a command line that could not be read
 
   // --config <file>, --data-dir <folder>, the restart marker.
   static HostSettings fromArguments(const QStringList& arguments);

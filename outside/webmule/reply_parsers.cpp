@@ -97,8 +97,7 @@ std::optional<QMap<int, QString>> codeNames(const QByteArray& body) {
   QMap<int, QString> names;
   for (const QJsonValue& entry : *list) {
     const QJsonObject item = entry.toObject();
-    names.insert(intOf(item.value(QLatin1String("id"))),
-                 textOf(item.value(QLatin1String("name"))));
+    names.insert(intOf(item.value(QLatin1String("id"))), textOf(item.value(QLatin1String("name"))));
   }
   return names;
 }

@@ -1,10 +1,10 @@
 #include "webmule/webmule.h"
 
-#include "webmule/http_res_sender.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/logger.h"
 #include "gearbin/net_transfer.h"
 #include "reply_parsers.h"
+#include "webmule/http_res_sender.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>
@@ -112,8 +112,8 @@ void Webmule::checkVersion(bool isShowHint) {
 }
 
 void Webmule::getLiveNiticeAnchorList(int type, qint64 userId) {
-  const QUrl url = address(Endpoint::AnchorFollows,
-                           {{QStringLiteral("type"), QString::number(type)}, {QStringLiteral("userid"), QString::number(userId)}});
+  const QUrl url = address(Endpoint::AnchorFollows, {{QStringLiteral("type"), QString::number(type)},
+                                                     {QStringLiteral("userid"), QString::number(userId)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
     if (const auto ids = reply.ok ? ReplyParsers::idList(reply.body) : std::nullopt)
       emit HttpResSender::instance()->sig_onGetLiveNoticeList(*ids);
@@ -188,8 +188,9 @@ void Webmule::editUserInfo(const SHOW_USER_INFO& info) {
 }
 
 void Webmule::uploadUserPhoto(quint64 userId, int iconIndex, const QByteArray& picture) {
-  NetRequest request = post(address(Endpoint::UserUploadPhoto, {}),
-                            {{QStringLiteral("userid"), number(userId)}, {QStringLiteral("icon"), QString::number(iconIndex)}});
+  NetRequest request =
+      post(address(Endpoint::UserUploadPhoto, {}),
+           {{QStringLiteral("userid"), number(userId)}, {QStringLiteral("icon"), QString::number(iconIndex)}});
   request.uploadBytes = picture;
   request.uploadName = QStringLiteral("head.png");
   NetTransfer::instance()->send(request, [userId](const NetReply& reply) {
@@ -201,8 +202,8 @@ void Webmule::uploadUserPhoto(quint64 userId, int iconIndex, const QByteArray& p
 }
 
 void Webmule::getChnlActivityInfo(quint64 channelId, quint64 anchorId) {
-  const QUrl url = address(Endpoint::ChannelActivity,
-                           {{QStringLiteral("channelid"), number(channelId)}, {QStringLiteral("anchorid"), number(anchorId)}});
+  const QUrl url = address(Endpoint::ChannelActivity, {{QStringLiteral("channelid"), number(channelId)},
+                                                       {QStringLiteral("anchorid"), number(anchorId)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
     if (reply.ok) emit HttpResSender::instance()->sig_getChnlActivityInfo(QString::fromUtf8(reply.body));
   });
@@ -270,8 +271,8 @@ void Webmule::getRecentChnlListIM(quint64 userId) {
 }
 
 void Webmule::searchChannel(int type, const QString& text) {
-  const QUrl url =
-      address(Endpoint::SearchChannel, {{QStringLiteral("type"), QString::number(type)}, {QStringLiteral("key"), text}});
+  const QUrl url = address(Endpoint::SearchChannel,
+                           {{QStringLiteral("type"), QString::number(type)}, {QStringLiteral("key"), text}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
     if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
       emit HttpResSender::instance()->sig_searchChannel(*rows);
@@ -295,7 +296,8 @@ void Webmule::getChannelManagers(quint64 channelId) {
 }
 
 void Webmule::uploadChannelCustomPhoto(quint64 channelId, const QByteArray& picture) {
-  NetRequest request = post(address(Endpoint::ChannelUploadPhoto, {}), {{QStringLiteral("channelid"), number(channelId)}});
+  NetRequest request =
+      post(address(Endpoint::ChannelUploadPhoto, {}), {{QStringLiteral("channelid"), number(channelId)}});
   request.uploadBytes = picture;
   request.uploadName = QStringLiteral("channel.png");
   NetTransfer::instance()->send(request, [channelId](const NetReply& reply) {
@@ -370,9 +372,10 @@ void Webmule::modifyMyCollectRemarkName(quint64 userId, quint64 channelId, const
 }
 
 void Webmule::uploadChannelSystemIcon(quint64 channelId, int iconIndex) {
-  sendForEffect(Endpoint::ChannelModifyPhoto,
-                {{QStringLiteral("channelid"), number(channelId)}, {QStringLiteral("icon"), QString::number(iconIndex)}},
-                "a channel's icon");
+  sendForEffect(
+      Endpoint::ChannelModifyPhoto,
+      {{QStringLiteral("channelid"), number(channelId)}, {QStringLiteral("icon"), QString::number(iconIndex)}},
+      "a channel's icon");
 }
 
 void Webmule::exitUnion(quint64 channelId) {
@@ -387,12 +390,11 @@ void Webmule::requestStartLive(quint64 channelId, int type) {
 
 void Webmule::reportAnchor(quint64 channelId, quint64 reporterId, quint64 reportedId, int reportType,
                            const QByteArray& evidence, int flag) {
-  NetRequest request = post(address(Endpoint::CommonDump, {}),
-                            {{QStringLiteral("channelid"), number(channelId)},
-                             {QStringLiteral("reporter"), number(reporterId)},
-                             {QStringLiteral("reported"), number(reportedId)},
-                             {QStringLiteral("type"), QString::number(reportType)},
-                             {QStringLiteral("flag"), QString::number(flag)}});
+  NetRequest request = post(address(Endpoint::CommonDump, {}), {{QStringLiteral("channelid"), number(channelId)},
+                                                                {QStringLiteral("reporter"), number(reporterId)},
+                                                                {QStringLiteral("reported"), number(reportedId)},
+                                                                {QStringLiteral("type"), QString::number(reportType)},
+                                                                {QStringLiteral("flag"), QString::number(flag)}});
   request.uploadBytes = evidence;
   request.uploadName = QStringLiteral("evidence.png");
   NetTransfer::instance()->send(request, [](const NetReply& reply) {
@@ -419,9 +421,10 @@ void Webmule::postIMGroupAudioFile(const QString& path, qint64 userId, qint64 gr
 
 void Webmule::postFile(UploadKind kind, const QString& path, qint64 senderId, qint64 targetId) {
   const bool group = kind == UploadKind::GroupPicture || kind == UploadKind::GroupAudio;
-  NetRequest request = post(address(Endpoint::FileUpload, {}),
-                            {{QStringLiteral("userid"), QString::number(senderId)},
-                             {group ? QStringLiteral("groupid") : QStringLiteral("peerid"), QString::number(targetId)}});
+  NetRequest request =
+      post(address(Endpoint::FileUpload, {}),
+           {{QStringLiteral("userid"), QString::number(senderId)},
+            {group ? QStringLiteral("groupid") : QStringLiteral("peerid"), QString::number(targetId)}});
   request.uploadPath = path;
   NetTransfer::instance()->send(request, [kind, path, targetId](const NetReply& reply) {
     const auto netName = reply.ok ? ReplyParsers::textMember(reply.body, "filename") : std::nullopt;

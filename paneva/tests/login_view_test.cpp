@@ -1,10 +1,10 @@
 // The login view over the facade's agents: requests leave as the agents' signals, answers are
 // told to the host after the view did its part.
+#include "paneva/login_view.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/vy_client.h"
-#include "paneva/login_view.h"
 #include "poolrix/app_lifecycle.h"
 #include "webmule/webmule.h"
 

@@ -1,9 +1,9 @@
 // The shared hub and the hall program's commands.
 #include "dorvant/agents/process_agent.h"
 #include "dorvant/agents/room_agent.h"
-#include "poolrix/shared_view_fun.h"
 #include "dorvant/vy_client.h"
 #include "poolrix/hall_msg_process_view.h"
+#include "poolrix/shared_view_fun.h"
 #include "poolrix/shared_view_sig_sender.h"
 
 #include <gtest/gtest.h>

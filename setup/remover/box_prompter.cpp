@@ -9,17 +9,17 @@ const QString kCaption = QStringLiteral("Dude");
 
 }  // namespace
 
-bool BoxPrompter::confirm(const std::string &question) {
+bool BoxPrompter::confirm(const std::string& question) {
   return QMessageBox::warning(nullptr, kCaption, QString::fromStdString(question),
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool BoxPrompter::askYesNo(const std::string &question) {
-  return QMessageBox::question(nullptr, kCaption, QString::fromStdString(question),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+bool BoxPrompter::askYesNo(const std::string& question) {
+  return QMessageBox::question(nullptr, kCaption, QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
 }
 
-void BoxPrompter::tell(const std::string &message, bool problem) {
+void BoxPrompter::tell(const std::string& message, bool problem) {
   const QString text = QString::fromStdString(message);
   if (problem)
     QMessageBox::warning(nullptr, kCaption, text);

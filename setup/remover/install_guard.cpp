@@ -13,19 +13,19 @@ namespace vy::setup {
 namespace {
 
 // Folders of the system one level below the top: every child of these...
-const std::set<std::string> &systemParents() {
+const std::set<std::string>& systemParents() {
   static const std::set<std::string> parents = {"/usr", "/var", "/etc", "/boot", "/run", "/lib", "/lib64"};
   return parents;
 }
 
 // ...and the standard folders of /usr/local.
-const std::set<std::string> &localSystemFolders() {
+const std::set<std::string>& localSystemFolders() {
   static const std::set<std::string> folders = {"bin",     "etc", "games", "include", "lib", "lib64",
                                                 "libexec", "man", "sbin",  "share",   "src"};
   return folders;
 }
 
-std::string systemFolderReason(const std::string &folder) {
+std::string systemFolderReason(const std::string& folder) {
   const std::string parent = parentFolder(folder);
   if (folder == "/" || parent == "/") return folder + " is a top-level system folder";
   if (systemParents().count(parent) ||
@@ -34,16 +34,15 @@ std::string systemFolderReason(const std::string &folder) {
   return {};
 }
 
-std::string userFolderReason(const std::string &folder, const std::vector<std::string> &protectedFolders) {
-  for (const std::string &candidate : protectedFolders) {
+std::string userFolderReason(const std::string& folder, const std::vector<std::string>& protectedFolders) {
+  for (const std::string& candidate : protectedFolders) {
     const std::string real = realPath(candidate);
-    if (!real.empty() && (real == folder || isInside(real, folder)))
-      return folder + " holds the user's folder " + real;
+    if (!real.empty() && (real == folder || isInside(real, folder))) return folder + " holds the user's folder " + real;
   }
   return {};
 }
 
-std::string installationReason(const std::string &folder) {
+std::string installationReason(const std::string& folder) {
   struct stat info {};
   const std::string starter = folder + "/" + kStarterName;
   if (::lstat(starter.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -56,9 +55,8 @@ std::string installationReason(const std::string &folder) {
 
 }  // namespace
 
-std::string refusalReason(const std::string &installFolder,
-                          const std::vector<std::string> &protectedFolders) {
-  for (const std::string &reason :
+std::string refusalReason(const std::string& installFolder, const std::vector<std::string>& protectedFolders) {
+  for (const std::string& reason :
        {systemFolderReason(installFolder), userFolderReason(installFolder, protectedFolders),
         installationReason(installFolder)}) {
     if (!reason.empty()) return reason;

@@ -10,6 +10,6 @@ namespace vy::setup {
 // it) and be neither the root, a top-level system folder, nor one of the user's own folders
 // (`protectedFolders`: home, XDG folders) or a folder holding one of them.
 // `installFolder` must be a real path.
-std::string refusalReason(const std::string &installFolder, const std::vector<std::string> &protectedFolders);
+std::string refusalReason(const std::string& installFolder, const std::vector<std::string>& protectedFolders);
 
 }  // namespace vy::setup

@@ -11,15 +11,15 @@
 namespace {
 
 bool onDesktop() {
-  for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (const char *value = std::getenv(variable); value && *value) return true;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(variable); value && *value) return true;
   }
   return false;
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   using namespace vy::setup;
   const std::string self = ownExecutable();
   if (self.empty()) {

@@ -15,16 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char *const kProductName = "Rozu";
+const char* const kProductName = "Rozu";
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 // Escapes of the value type "string": \s \n \t \r \\.
-std::string unescapeValue(const std::string &value) {
+std::string unescapeValue(const std::string& value) {
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
@@ -39,7 +39,7 @@ std::string unescapeValue(const std::string &value) {
 
 // The first argument of a command line: quoted with "..." (backslash escapes the next
 // character) or running up to the first blank.
-std::string firstArgument(const std::string &commandLine) {
+std::string firstArgument(const std::string& commandLine) {
   const std::string line = trimmed(commandLine);
   if (line.empty() || line.front() != '"') return line.substr(0, line.find_first_of(" \t"));
   std::string argument;
@@ -51,14 +51,14 @@ std::string firstArgument(const std::string &commandLine) {
   return {};  // unterminated quote: no program
 }
 
-std::string fileContents(const std::string &path) {
+std::string fileContents(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
   return contents.str();
 }
 
-bool startsInside(const std::string &entryFile, const std::string &installFolder) {
+bool startsInside(const std::string& entryFile, const std::string& installFolder) {
   const std::string program = desktopEntryProgram(fileContents(entryFile));
   if (program.empty() || program.front() != '/') return false;
   std::error_code error;
@@ -66,8 +66,7 @@ bool startsInside(const std::string &entryFile, const std::string &installFolder
   return !error && isInside(resolved.string(), installFolder);
 }
 
-void removeEntryOf(const std::string &entryFile, const std::string &installFolder,
-                   std::vector<std::string> &remains) {
+void removeEntryOf(const std::string& entryFile, const std::string& installFolder, std::vector<std::string>& remains) {
   if (!startsInside(entryFile, installFolder)) return;
   if (::unlink(entryFile.c_str()) != 0 && errno != ENOENT)
     remains.push_back(entryFile + " (" + std::strerror(errno) + ")");
@@ -75,7 +74,7 @@ void removeEntryOf(const std::string &entryFile, const std::string &installFolde
 
 }  // namespace
 
-std::string desktopEntryProgram(const std::string &contents) {
+std::string desktopEntryProgram(const std::string& contents) {
   std::istringstream lines(contents);
   std::string line;
   bool inMainGroup = false;
@@ -92,8 +91,8 @@ std::string desktopEntryProgram(const std::string &contents) {
   return {};
 }
 
-void removeMenuEntries(const std::string &installFolder, const std::string &applicationsFolder,
-                       const std::string &desktopFolder, std::vector<std::string> &remains) {
+void removeMenuEntries(const std::string& installFolder, const std::string& applicationsFolder,
+                       const std::string& desktopFolder, std::vector<std::string>& remains) {
   const std::string entryName = std::string(kProductName) + ".desktop";
   removeEntryOf(applicationsFolder + "/" + entryName, installFolder, remains);
   removeEntryOf(desktopFolder + "/" + entryName, installFolder, remains);
@@ -102,11 +101,10 @@ void removeMenuEntries(const std::string &installFolder, const std::string &appl
   std::error_code error;
   if (!fs::is_directory(fs::symlink_status(submenu, error))) return;
   std::vector<std::string> entries;
-  for (fs::directory_iterator it(submenu, error); !error && it != fs::directory_iterator();
-       it.increment(error)) {
+  for (fs::directory_iterator it(submenu, error); !error && it != fs::directory_iterator(); it.increment(error)) {
     if (it->path().extension() == ".desktop") entries.push_back(it->path().string());
   }
-  for (const std::string &entry : entries) removeEntryOf(entry, installFolder, remains);
+  for (const std::string& entry : entries) removeEntryOf(entry, installFolder, remains);
   ::rmdir(submenu.c_str());  // stays while another installation's entries are in it
 }
 

@@ -10,27 +10,27 @@ class Prompter {
  public:
   virtual ~Prompter() = default;
   // A warning with OK and Cancel; true for OK.
-  virtual bool confirm(const std::string &question) = 0;
+  virtual bool confirm(const std::string& question) = 0;
   // A question with Yes and No, No being the default; true for Yes.
-  virtual bool askYesNo(const std::string &question) = 0;
-  virtual void tell(const std::string &message, bool problem) = 0;
+  virtual bool askYesNo(const std::string& question) = 0;
+  virtual void tell(const std::string& message, bool problem) = 0;
 };
 
 // Questions on standard output, answered with a line on standard input ("y" or "yes" for yes);
 // messages on standard output, problems on standard error.
 class TerminalPrompter final : public Prompter {
  public:
-  bool confirm(const std::string &question) override;
-  bool askYesNo(const std::string &question) override;
-  void tell(const std::string &message, bool problem) override;
+  bool confirm(const std::string& question) override;
+  bool askYesNo(const std::string& question) override;
+  void tell(const std::string& message, bool problem) override;
 };
 
 // Modal message boxes captioned "Dude"; needs a QApplication.
 class BoxPrompter final : public Prompter {
  public:
-  bool confirm(const std::string &question) override;
-  bool askYesNo(const std::string &question) override;
-  void tell(const std::string &message, bool problem) override;
+  bool confirm(const std::string& question) override;
+  bool askYesNo(const std::string& question) override;
+  void tell(const std::string& message, bool problem) override;
 };
 
 }  // namespace vy::setup

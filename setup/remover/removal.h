@@ -26,6 +26,6 @@ enum RemovalExit {
 // The whole pass: checks the folder, ends the running clients after asking, removes the menu
 // and desktop entries, the installation folder (the remover's own file with it) and, when the
 // user agrees, the user's data; then reports.
-RemovalExit runRemoval(const RemovalPlaces &places, Prompter &prompter);
+RemovalExit runRemoval(const RemovalPlaces& places, Prompter& prompter);
 
 }  // namespace vy::setup

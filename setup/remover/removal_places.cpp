@@ -12,7 +12,7 @@ std::string location(QStandardPaths::StandardLocation kind) {
 
 }  // namespace
 
-RemovalPlaces removalPlaces(const std::string &installFolder) {
+RemovalPlaces removalPlaces(const std::string& installFolder) {
   RemovalPlaces places;
   places.installFolder = installFolder;
   const std::string dataHome = location(QStandardPaths::GenericDataLocation);
@@ -32,8 +32,8 @@ RemovalPlaces removalPlaces(const std::string &installFolder) {
                              location(QStandardPaths::MusicLocation),
                              location(QStandardPaths::PicturesLocation),
                              location(QStandardPaths::MoviesLocation)};
-  for (const char *variable : {"XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
-    if (const char *value = std::getenv(variable); value && *value) places.protectedFolders.push_back(value);
+  for (const char* variable : {"XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+    if (const char* value = std::getenv(variable); value && *value) places.protectedFolders.push_back(value);
   }
   return places;
 }

@@ -6,9 +6,9 @@
 
 namespace vy::setup {
 
-bool TerminalPrompter::confirm(const std::string &question) { return askYesNo(question); }
+bool TerminalPrompter::confirm(const std::string& question) { return askYesNo(question); }
 
-bool TerminalPrompter::askYesNo(const std::string &question) {
+bool TerminalPrompter::askYesNo(const std::string& question) {
   std::cout << question << " [y/N] " << std::flush;
   std::string answer;
   if (!std::getline(std::cin, answer)) {
@@ -22,7 +22,7 @@ bool TerminalPrompter::askYesNo(const std::string &question) {
   return answer == "y" || answer == "yes";
 }
 
-void TerminalPrompter::tell(const std::string &message, bool problem) {
+void TerminalPrompter::tell(const std::string& message, bool problem) {
   (problem ? std::cerr : std::cout) << message << std::endl;
 }
 

@@ -21,7 +21,7 @@ using FileId = std::pair<dev_t, ino_t>;
 
 // Links are judged before anything is deleted: a link to a file of the tree that the walk
 // removes first would otherwise look like a link leading nowhere.
-std::set<FileId> linksResolvingInside(const std::string &root, dev_t device) {
+std::set<FileId> linksResolvingInside(const std::string& root, dev_t device) {
   std::set<FileId> inside;
   std::error_code error;
   fs::recursive_directory_iterator walk(root, fs::directory_options::skip_permission_denied, error);
@@ -34,8 +34,7 @@ std::set<FileId> linksResolvingInside(const std::string &root, dev_t device) {
     }
     if (!S_ISLNK(info.st_mode)) continue;
     const std::string target = realPath(walk->path());
-    if (!target.empty() && (target == root || isInside(target, root)))
-      inside.insert({info.st_dev, info.st_ino});
+    if (!target.empty() && (target == root || isInside(target, root))) inside.insert({info.st_dev, info.st_ino});
   }
   return inside;
 }
@@ -43,12 +42,12 @@ std::set<FileId> linksResolvingInside(const std::string &root, dev_t device) {
 std::vector<std::string> entryNames(int folderFd) {
   std::vector<std::string> names;
   const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR *listing = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  DIR* listing = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
   if (!listing) {
     if (listFd >= 0) ::close(listFd);
     return names;
   }
-  while (const dirent *entry = ::readdir(listing)) {
+  while (const dirent* entry = ::readdir(listing)) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
@@ -58,19 +57,19 @@ std::vector<std::string> entryNames(int folderFd) {
 
 class TreeRemover {
  public:
-  TreeRemover(dev_t device, std::set<FileId> insideLinks, std::vector<std::string> &remains)
+  TreeRemover(dev_t device, std::set<FileId> insideLinks, std::vector<std::string>& remains)
       : device_(device), insideLinks_(std::move(insideLinks)), remains_(remains) {}
 
   // Every entry of the open folder; true when all of them are gone.
-  bool removeContents(int folderFd, const std::string &path) {
+  bool removeContents(int folderFd, const std::string& path) {
     bool allGone = true;
-    for (const std::string &name : entryNames(folderFd))
+    for (const std::string& name : entryNames(folderFd))
       allGone = removeEntry(folderFd, name, path + "/" + name) && allGone;
     return allGone;
   }
 
  private:
-  bool removeEntry(int parentFd, const std::string &name, const std::string &path) {
+  bool removeEntry(int parentFd, const std::string& name, const std::string& path) {
     struct stat info {};
     if (::fstatat(parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
       return errno == ENOENT || keep(path, std::strerror(errno));
@@ -89,19 +88,19 @@ class TreeRemover {
     return true;
   }
 
-  bool keep(const std::string &path, const std::string &why) {
+  bool keep(const std::string& path, const std::string& why) {
     remains_.push_back(path + " (" + why + ")");
     return false;
   }
 
   const dev_t device_;
   const std::set<FileId> insideLinks_;
-  std::vector<std::string> &remains_;
+  std::vector<std::string>& remains_;
 };
 
 }  // namespace
 
-bool removeTree(const std::string &folder, std::vector<std::string> &remains) {
+bool removeTree(const std::string& folder, std::vector<std::string>& remains) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) {

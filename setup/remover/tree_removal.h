@@ -10,6 +10,6 @@ namespace vy::setup {
 // kept), folders of another file system are kept, and ".." is never walked. Whatever stays is
 // added to `remains`, one line each. Returns whether the folder itself is gone.
 // `folder` must be a real path.
-bool removeTree(const std::string &folder, std::vector<std::string> &remains);
+bool removeTree(const std::string& folder, std::vector<std::string>& remains);
 
 }  // namespace vy::setup

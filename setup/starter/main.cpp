@@ -10,7 +10,7 @@
 #include "launcher/paths.h"
 #include "launcher/version_path.h"
 
-extern char **environ;
+extern char** environ;
 
 namespace {
 
@@ -23,17 +23,17 @@ enum ExitStatus {
   HostMissing = 3,  // no host program there, not executable, or it could not be started
 };
 
-int fail(ExitStatus status, const std::string &reason) {
+int fail(ExitStatus status, const std::string& reason) {
   std::cerr << "Vy: " << reason << '\n';
   return status;
 }
 
 // A new session, so the host outlives whatever terminal or menu started the starter.
-int spawnDetached(const std::string &program) {
+int spawnDetached(const std::string& program) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  char *const argv[] = {const_cast<char *>(program.c_str()), nullptr};
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
   const int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);

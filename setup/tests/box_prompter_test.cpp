@@ -24,12 +24,12 @@ struct SeenBox {
 
 class BoxPrompterTest : public ::testing::Test {
  protected:
-  static QApplication &application() {
-    static QApplication *app = [] {
+  static QApplication& application() {
+    static QApplication* app = [] {
       qputenv("QT_QPA_PLATFORM", "offscreen");
       static int argc = 1;
       static char name[] = "ridmore-test";
-      static char *argv[] = {name, nullptr};
+      static char* argv[] = {name, nullptr};
       return new QApplication(argc, argv);
     }();
     return *app;
@@ -40,7 +40,7 @@ class BoxPrompterTest : public ::testing::Test {
   auto answerWith(QMessageBox::StandardButton answer, Ask ask) {
     application();
     QTimer::singleShot(0, [this, answer] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       seen.caption = box->windowTitle();
       seen.text = box->text();

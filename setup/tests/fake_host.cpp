@@ -7,13 +7,13 @@
 #include <fstream>
 #include <string>
 
-int main(int argc, char **argv) {
-  const char *markerFolder = std::getenv("VY_TEST_MARKER");
+int main(int argc, char** argv) {
+  const char* markerFolder = std::getenv("VY_TEST_MARKER");
   if (!markerFolder) return 1;
   const std::string record = std::string(markerFolder) + "/" + std::to_string(::getpid());
   {
     std::ofstream out(record + ".tmp");
-    char *cwd = ::getcwd(nullptr, 0);
+    char* cwd = ::getcwd(nullptr, 0);
     out << "pid=" << ::getpid() << "\ncwd=" << (cwd ? cwd : "") << "\nargc=" << argc << '\n';
     std::free(cwd);
     for (int i = 1; i < argc; ++i) out << "arg=" << argv[i] << '\n';

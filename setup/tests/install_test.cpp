@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool isExecutableFile(const std::string &path) {
+bool isExecutableFile(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
@@ -21,8 +21,8 @@ bool isExecutableFile(const std::string &path) {
 TEST(InstallLayoutTest, InstallationStartsItsHostAndIsRemovedAgain) {
   Sandbox sandbox;
   const std::string install = sandbox.path("my opt/vy");
-  const RunResult installed = runProgram(
-      VY_CMAKE_COMMAND, {{"--install", VY_BUILD_DIR, "--prefix", install}, {"PATH=/usr/bin:/bin"}, "/", ""});
+  const RunResult installed =
+      runProgram(VY_CMAKE_COMMAND, {{"--install", VY_BUILD_DIR, "--prefix", install}, {"PATH=/usr/bin:/bin"}, "/", ""});
   ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
 
   EXPECT_TRUE(isExecutableFile(install + "/Vy"));

@@ -7,12 +7,12 @@ namespace vy::setup {
 namespace {
 
 struct ExecCase {
-  const char *name;
-  const char *entry;
-  const char *program;
+  const char* name;
+  const char* entry;
+  const char* program;
 };
 
-void PrintTo(const ExecCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const ExecCase& c, std::ostream* out) { *out << c.name; }
 
 class DesktopEntryProgramTest : public ::testing::TestWithParam<ExecCase> {};
 
@@ -32,13 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExecCase{"space_escape_unquoted", "[Desktop Entry]\nExec=/a\\sb/Vy\n", "/a"},
         ExecCase{"blanks_around_key", "[Desktop Entry]\nExec = /opt/vy/Vy\n", "/opt/vy/Vy"},
         ExecCase{"other_group_ignored",
-                 "[Desktop Action Remove]\nExec=/opt/vy/Ridmore\n[Desktop Entry]\nExec=/opt/vy/Vy\n",
-                 "/opt/vy/Vy"},
+                 "[Desktop Action Remove]\nExec=/opt/vy/Ridmore\n[Desktop Entry]\nExec=/opt/vy/Vy\n", "/opt/vy/Vy"},
         ExecCase{"localised_key_is_not_exec", "[Desktop Entry]\nExecX=/opt/vy/Vy\n", ""},
         ExecCase{"no_exec", "[Desktop Entry]\nName=Rozu\n", ""},
         ExecCase{"unterminated_quote", "[Desktop Entry]\nExec=\"/opt/vy/Vy\n", ""},
         ExecCase{"outside_any_group", "Exec=/opt/vy/Vy\n", ""}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace vy::setup

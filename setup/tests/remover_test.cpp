@@ -16,11 +16,11 @@ namespace {
 const std::string kClientsQuestion = "检测到应用程序正在运行，是否继续？";
 const std::string kDone = "卸载完成!";
 
-std::string launcherNaming(const std::string &vyPath) {
+std::string launcherNaming(const std::string& vyPath) {
   return "<Launcher><VersionInfo vyPath=\"" + vyPath + "\"/></Launcher>\n";
 }
 
-std::string entryStarting(const std::string &program) {
+std::string entryStarting(const std::string& program) {
   return "[Desktop Entry]\nType=Application\nName=Rozu\nExec=\"" + program + "\"\n";
 }
 
@@ -48,13 +48,12 @@ class RemoverTest : public ::testing::Test {
     }
   }
 
-  RunResult runRemover(const std::string &input = {}, const std::string &program = {}) {
-    return runProgram(program.empty() ? remover : program,
-                      {{}, userEnvironment(sandbox), sandbox.root(), input});
+  RunResult runRemover(const std::string& input = {}, const std::string& program = {}) {
+    return runProgram(program.empty() ? remover : program, {{}, userEnvironment(sandbox), sandbox.root(), input});
   }
 
   // A running program started from `relative`; the test process stays its parent.
-  pid_t startCopyOfSleep(const std::string &relative, bool ignoringTerm = false) {
+  pid_t startCopyOfSleep(const std::string& relative, bool ignoringTerm = false) {
     const std::string program =
         exists(sandbox.path(relative)) ? sandbox.path(relative) : sandbox.copyProgram("/bin/sleep", relative);
     const pid_t pid = startProgram(program, {"60"}, ignoringTerm);
@@ -158,10 +157,8 @@ TEST_F(RemoverTest, RemovesItsMenuEntriesAndKeepsAnotherInstallations) {
   const std::string applications = home + "/.local/share/applications";
   sandbox.write("home/.local/share/applications/Rozu.desktop", entryStarting(install + "/Vy"));
   sandbox.write("home/.local/share/applications/Rozu/Rozu.desktop", entryStarting(install + "/Vy"));
-  sandbox.write("home/.local/share/applications/Rozu/Remove Rozu.desktop",
-                entryStarting(install + "/Ridmore"));
-  sandbox.write("home/.local/share/applications/Rozu/Other.desktop",
-                entryStarting(sandbox.path("other install/Vy")));
+  sandbox.write("home/.local/share/applications/Rozu/Remove Rozu.desktop", entryStarting(install + "/Ridmore"));
+  sandbox.write("home/.local/share/applications/Rozu/Other.desktop", entryStarting(sandbox.path("other install/Vy")));
   sandbox.write("home/Desktop/Rozu.desktop", entryStarting(sandbox.path("other install/Vy")));
 
   const RunResult run = runRemover();
@@ -184,12 +181,12 @@ TEST_F(RemoverTest, RemovesItsEmptiedSubmenuAndDesktopEntry) {
 }
 
 struct UserDataCase {
-  const char *name;
-  const char *answer;
+  const char* name;
+  const char* answer;
   bool removed;
 };
 
-void PrintTo(const UserDataCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const UserDataCase& c, std::ostream* out) { *out << c.name; }
 
 class RemoverUserDataTest : public RemoverTest, public ::testing::WithParamInterface<UserDataCase> {};
 
@@ -201,17 +198,16 @@ TEST_P(RemoverUserDataTest, KeepsUserDataUnlessAskedToRemoveIt) {
   const RunResult run = runRemover(GetParam().answer);
 
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  for (const std::string &file : data) EXPECT_EQ(exists(file), !GetParam().removed) << file;
+  for (const std::string& file : data) EXPECT_EQ(exists(file), !GetParam().removed) << file;
   EXPECT_EQ(exists(home + "/.local/share/vy"), !GetParam().removed);
   EXPECT_TRUE(exists(home + "/Documents"));
   EXPECT_FALSE(exists(install));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RemoverUserDataTest,
-                         ::testing::Values(UserDataCase{"no", "n\n", false},
-                                           UserDataCase{"no_answer", "", false},
+                         ::testing::Values(UserDataCase{"no", "n\n", false}, UserDataCase{"no_answer", "", false},
                                            UserDataCase{"yes", "y\n", true}),
-                         [](const auto &testCase) { return std::string(testCase.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RemoverTest, ReportsWhatItCouldNotDelete) {
   if (::geteuid() == 0) GTEST_SKIP() << "root deletes from read-only folders";
@@ -230,18 +226,18 @@ TEST_F(RemoverTest, ReportsWhatItCouldNotDelete) {
 
 // Folders the remover must refuse: each is set up by the case, and nothing in it may go.
 struct RefusalCase {
-  const char *name;
-  const char *folder;    // where the remover copy runs, relative to the sandbox
-  const char *launcher;  // its Launcher.xml, or nullptr for none
+  const char* name;
+  const char* folder;    // where the remover copy runs, relative to the sandbox
+  const char* launcher;  // its Launcher.xml, or nullptr for none
   bool starter;          // whether a starter "Vy" lies beside it
 };
 
-void PrintTo(const RefusalCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class RemoverRefusalTest : public RemoverTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RemoverRefusalTest, DeletesNothingOutsideAnInstallation) {
-  const RefusalCase &c = GetParam();
+  const RefusalCase& c = GetParam();
   const std::string folder = sandbox.makeFolder(c.folder);
   const std::string program = sandbox.copyProgram(VY_RIDMORE_BINARY, std::string(c.folder) + "/Ridmore");
   const std::string precious = sandbox.write(std::string(c.folder) + "/precious.txt", "keep");
@@ -266,13 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no_starter", "loose", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", false},
         RefusalCase{"no_launcher", "loose", nullptr, true},
         RefusalCase{"parent_vy_path", "loose", "<Launcher><VersionInfo vyPath=\"..\"/></Launcher>", true},
-        RefusalCase{"missing_version_folder", "loose", "<Launcher><VersionInfo vyPath=\"v2\"/></Launcher>",
-                    true},
+        RefusalCase{"missing_version_folder", "loose", "<Launcher><VersionInfo vyPath=\"v2\"/></Launcher>", true},
         RefusalCase{"home_folder", "home", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", true},
-        RefusalCase{"data_home", "home/.local/share", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>",
-                    true},
+        RefusalCase{"data_home", "home/.local/share", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", true},
         RefusalCase{"folder_holding_home", ".", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", true}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace vy::setup::testing

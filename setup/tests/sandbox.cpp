@@ -19,25 +19,25 @@
 
 #include "launcher/paths.h"
 
-extern char **environ;
+extern char** environ;
 
 namespace vy::setup::testing {
 namespace fs = std::filesystem;
 
 namespace {
 
-void check(bool ok, const std::string &what) {
+void check(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-std::vector<char *> pointers(std::vector<std::string> &texts) {
-  std::vector<char *> result;
-  for (std::string &text : texts) result.push_back(text.data());
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  for (std::string& text : texts) result.push_back(text.data());
   result.push_back(nullptr);
   return result;
 }
 
-std::string readBack(FILE *file) {
+std::string readBack(FILE* file) {
   std::string text;
   std::rewind(file);
   char buffer[4096];
@@ -46,11 +46,10 @@ std::string readBack(FILE *file) {
   return text;
 }
 
-std::vector<std::string> finishedEntries(const std::string &folder) {
+std::vector<std::string> finishedEntries(const std::string& folder) {
   std::vector<std::string> entries;
   std::error_code error;
-  for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
-       it.increment(error)) {
+  for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
     if (it->path().extension() != ".tmp") entries.push_back(it->path().string());
   }
   return entries;
@@ -59,7 +58,7 @@ std::vector<std::string> finishedEntries(const std::string &folder) {
 }  // namespace
 
 Sandbox::Sandbox() {
-  const char *tmp = std::getenv("TMPDIR");
+  const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vy-setup-test-XXXXXX";
   check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
   root_ = realPath(pattern);
@@ -70,13 +69,13 @@ Sandbox::~Sandbox() {
   fs::remove_all(root_, error);  // never follows links out of the sandbox
 }
 
-std::string Sandbox::makeFolder(const std::string &relative) const {
+std::string Sandbox::makeFolder(const std::string& relative) const {
   const std::string full = path(relative);
   fs::create_directories(full);
   return full;
 }
 
-std::string Sandbox::write(const std::string &relative, const std::string &contents, mode_t mode) const {
+std::string Sandbox::write(const std::string& relative, const std::string& contents, mode_t mode) const {
   const std::string full = path(relative);
   fs::create_directories(fs::path(full).parent_path());
   std::ofstream(full, std::ios::binary | std::ios::trunc) << contents;
@@ -84,7 +83,7 @@ std::string Sandbox::write(const std::string &relative, const std::string &conte
   return full;
 }
 
-std::string Sandbox::copyProgram(const std::string &source, const std::string &relative) const {
+std::string Sandbox::copyProgram(const std::string& source, const std::string& relative) const {
   const std::string full = path(relative);
   fs::create_directories(fs::path(full).parent_path());
   fs::copy_file(source, full, fs::copy_options::overwrite_existing);
@@ -92,14 +91,14 @@ std::string Sandbox::copyProgram(const std::string &source, const std::string &r
   return full;
 }
 
-std::string Sandbox::link(const std::string &relative, const std::string &target) const {
+std::string Sandbox::link(const std::string& relative, const std::string& target) const {
   const std::string full = path(relative);
   fs::create_directories(fs::path(full).parent_path());
   check(::symlink(target.c_str(), full.c_str()) == 0, "symlink " + full);
   return full;
 }
 
-std::vector<std::string> userEnvironment(const Sandbox &sandbox) {
+std::vector<std::string> userEnvironment(const Sandbox& sandbox) {
   const std::string home = sandbox.makeFolder("home");
   const std::string runtime = sandbox.makeFolder("run");
   check(::chmod(runtime.c_str(), 0700) == 0, "chmod " + runtime);
@@ -114,22 +113,22 @@ std::vector<std::string> userEnvironment(const Sandbox &sandbox) {
           "QT_QPA_PLATFORM=offscreen"};
 }
 
-std::string readFile(const std::string &path) {
+std::string readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
   return contents.str();
 }
 
-bool exists(const std::string &path) {
+bool exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-RunResult runProgram(const std::string &program, const Run &run) {
-  FILE *in = std::tmpfile();
-  FILE *out = std::tmpfile();
-  FILE *err = std::tmpfile();
+RunResult runProgram(const std::string& program, const Run& run) {
+  FILE* in = std::tmpfile();
+  FILE* out = std::tmpfile();
+  FILE* err = std::tmpfile();
   check(in && out && err, "tmpfile");
   std::fwrite(run.input.data(), 1, run.input.size(), in);
   std::fflush(in);
@@ -145,8 +144,8 @@ RunResult runProgram(const std::string &program, const Run &run) {
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
   std::vector<std::string> variables = run.environment;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(arguments).data(),
-                                  pointers(variables).data());
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(arguments).data(), pointers(variables).data());
   posix_spawn_file_actions_destroy(&actions);
   std::fclose(in);
   errno = spawned;
@@ -162,7 +161,7 @@ RunResult runProgram(const std::string &program, const Run &run) {
   return result;
 }
 
-pid_t startProgram(const std::string &program, const std::vector<std::string> &arguments, bool ignoringTerm) {
+pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, bool ignoringTerm) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   // An ignored signal stays ignored across exec; the test process is single-threaded here.
@@ -174,7 +173,7 @@ pid_t startProgram(const std::string &program, const std::vector<std::string> &a
   return pid;
 }
 
-std::vector<std::string> waitForEntries(const std::string &folder, std::chrono::milliseconds timeout) {
+std::vector<std::string> waitForEntries(const std::string& folder, std::chrono::milliseconds timeout) {
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   check(watch >= 0, "inotify_init1");
   check(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) >= 0,
@@ -197,7 +196,7 @@ std::vector<std::string> waitForEntries(const std::string &folder, std::chrono::
   return entries;
 }
 
-bool runsInside(pid_t pid, const std::string &folder) {
+bool runsInside(pid_t pid, const std::string& folder) {
   return isInside(readLink("/proc/" + std::to_string(pid) + "/exe"), folder);
 }
 

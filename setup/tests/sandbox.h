@@ -15,16 +15,16 @@ class Sandbox {
  public:
   Sandbox();
   ~Sandbox();
-  Sandbox(const Sandbox &) = delete;
-  Sandbox &operator=(const Sandbox &) = delete;
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
 
-  const std::string &root() const { return root_; }
-  std::string path(const std::string &relative) const { return root_ + "/" + relative; }
+  const std::string& root() const { return root_; }
+  std::string path(const std::string& relative) const { return root_ + "/" + relative; }
   // Each creates the folders above the file as needed and returns the full path.
-  std::string makeFolder(const std::string &relative) const;
-  std::string write(const std::string &relative, const std::string &contents, mode_t mode = 0644) const;
-  std::string copyProgram(const std::string &source, const std::string &relative) const;
-  std::string link(const std::string &relative, const std::string &target) const;
+  std::string makeFolder(const std::string& relative) const;
+  std::string write(const std::string& relative, const std::string& contents, mode_t mode = 0644) const;
+  std::string copyProgram(const std::string& source, const std::string& relative) const;
+  std::string link(const std::string& relative, const std::string& target) const;
 
  private:
   std::string root_;
@@ -32,10 +32,10 @@ class Sandbox {
 
 // A user's environment whose home and XDG folders lie in the sandbox ("home", "run"), with
 // no display: programs speak on the terminal.
-std::vector<std::string> userEnvironment(const Sandbox &sandbox);
+std::vector<std::string> userEnvironment(const Sandbox& sandbox);
 
-std::string readFile(const std::string &path);
-bool exists(const std::string &path);  // without following a final link
+std::string readFile(const std::string& path);
+bool exists(const std::string& path);  // without following a final link
 
 struct RunResult {
   int exitCode = -1;  // -1 when the program did not exit normally
@@ -53,18 +53,17 @@ struct Run {
 };
 
 // Runs a program and waits for it to end.
-RunResult runProgram(const std::string &program, const Run &run);
+RunResult runProgram(const std::string& program, const Run& run);
 
 // Starts a program with arguments in the background; the caller ends and reaps it.
 // With `ignoringTerm` it starts with SIGTERM ignored, as a program that will not end when asked.
-pid_t startProgram(const std::string &program, const std::vector<std::string> &arguments,
-                   bool ignoringTerm = false);
+pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, bool ignoringTerm = false);
 
 // The entries of `folder` without a ".tmp" suffix, once there is at least one, or none after
 // `timeout`. Waits on the folder's change notifications.
-std::vector<std::string> waitForEntries(const std::string &folder, std::chrono::milliseconds timeout);
+std::vector<std::string> waitForEntries(const std::string& folder, std::chrono::milliseconds timeout);
 
 // Whether `pid` is alive and runs a program inside `folder` (so ending it is ours to do).
-bool runsInside(pid_t pid, const std::string &folder);
+bool runsInside(pid_t pid, const std::string& folder);
 
 }  // namespace vy::setup::testing

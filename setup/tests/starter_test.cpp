@@ -22,37 +22,36 @@ using namespace std::chrono_literals;
 enum class Host { Fake, None, NotExecutable };
 
 struct StarterCase {
-  const char *name;
-  const char *launcher;       // nullptr: no launcher file at all
-  const char *versionFolder;  // where the host program goes, relative to the installation
+  const char* name;
+  const char* launcher;       // nullptr: no launcher file at all
+  const char* versionFolder;  // where the host program goes, relative to the installation
   Host host;
   int exitCode;
-  const char *installFolder = "inst";
+  const char* installFolder = "inst";
 };
 
-void PrintTo(const StarterCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const StarterCase& c, std::ostream* out) { *out << c.name; }
 
-std::string launcherNaming(const std::string &vyPath) {
+std::string launcherNaming(const std::string& vyPath) {
   return "<?xml version=\"1.0\"?>\n<Launcher>\n    <VersionInfo vyPath=\"" + vyPath + "\" No=\"" + vyPath +
          "\"/>\n</Launcher>\n";
 }
 
 const std::string kAbsolute = "/ABSOLUTE/";
 
-const std::vector<StarterCase> &starterCases() {
+const std::vector<StarterCase>& starterCases() {
   static const std::vector<StarterCase> cases = {
       {"valid", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", "v1", Host::Fake, 0},
-      {"nested_deeper", "<Launcher><Group><VersionInfo vyPath=\"v1\"/></Group></Launcher>", "v1", Host::Fake,
-       1},
+      {"nested_deeper", "<Launcher><Group><VersionInfo vyPath=\"v1\"/></Group></Launcher>", "v1", Host::Fake, 1},
       {"extra_attributes_and_children",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- written by the installer -->"
        "<Launcher><Other/><VersionInfo No=\"v9\" vyPath=\"v1\" more=\"x\"><Child/></VersionInfo>"
        "<VersionInfo vyPath=\"v2\"/></Launcher>",
        "v1", Host::Fake, 0},
-      {"segments_with_slash", "<Launcher><VersionInfo vyPath=\"versions/v1\"/></Launcher>", "versions/v1",
+      {"segments_with_slash", "<Launcher><VersionInfo vyPath=\"versions/v1\"/></Launcher>", "versions/v1", Host::Fake,
+       0},
+      {"segments_with_backslash", "<Launcher><VersionInfo vyPath=\"versions\\v1\"/></Launcher>", "versions/v1",
        Host::Fake, 0},
-      {"segments_with_backslash", "<Launcher><VersionInfo vyPath=\"versions\\v1\"/></Launcher>",
-       "versions/v1", Host::Fake, 0},
       {"missing_file", nullptr, "v1", Host::Fake, 1},
       {"malformed", "<Launcher><VersionInfo vyPath=\"v1\">", "v1", Host::Fake, 1},
       {"no_version_info", "<Launcher><Version vyPath=\"v1\"/></Launcher>", "v1", Host::Fake, 1},
@@ -60,28 +59,24 @@ const std::vector<StarterCase> &starterCases() {
       {"empty_vy_path", "<Launcher><VersionInfo vyPath=\"\"/></Launcher>", "v1", Host::Fake, 2},
       {"dot", "<Launcher><VersionInfo vyPath=\".\"/></Launcher>", "v1", Host::Fake, 2},
       {"parent", "<Launcher><VersionInfo vyPath=\"../x\"/></Launcher>", "../x", Host::Fake, 2},
-      {"absolute", "<Launcher><VersionInfo vyPath=\"/ABSOLUTE/outside\"/></Launcher>", "../outside",
-       Host::Fake, 2},
+      {"absolute", "<Launcher><VersionInfo vyPath=\"/ABSOLUTE/outside\"/></Launcher>", "../outside", Host::Fake, 2},
       {"climbing_out", "<Launcher><VersionInfo vyPath=\"a/../../x\"/></Launcher>", "../x", Host::Fake, 2},
       {"host_missing", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", "v1", Host::None, 3},
       {"version_folder_missing", "<Launcher><VersionInfo vyPath=\"v2\"/></Launcher>", "v1", Host::Fake, 3},
-      {"host_not_executable", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", "v1", Host::NotExecutable,
-       3},
+      {"host_not_executable", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", "v1", Host::NotExecutable, 3},
       {"non_ascii_install_folder", "<Launcher><VersionInfo vyPath=\"v1\"/></Launcher>", "v1", Host::Fake, 0,
        "安装 目录"},
       {"long_paths", "<Launcher><VersionInfo vyPath=\"" LONG_NAME "\\" LONG_NAME "\"/></Launcher>",
        LONG_NAME "/" LONG_NAME, Host::Fake, 0, LONG_NAME "/" LONG_NAME "/" LONG_NAME},
-      {"spaces", "<Launcher><VersionInfo vyPath=\"my version 1\"/></Launcher>", "my version 1", Host::Fake,
-       0},
+      {"spaces", "<Launcher><VersionInfo vyPath=\"my version 1\"/></Launcher>", "my version 1", Host::Fake, 0},
       {"command_substitution", "<Launcher><VersionInfo vyPath=\"$(touch pwn)\"/></Launcher>", "$(touch pwn)",
        Host::Fake, 0},
-      {"semicolon", "<Launcher><VersionInfo vyPath=\"v1;touch pwn\"/></Launcher>", "v1;touch pwn", Host::Fake,
-       0},
+      {"semicolon", "<Launcher><VersionInfo vyPath=\"v1;touch pwn\"/></Launcher>", "v1;touch pwn", Host::Fake, 0},
   };
   return cases;
 }
 
-std::map<std::string, std::string> parseRecord(const std::string &text) {
+std::map<std::string, std::string> parseRecord(const std::string& text) {
   std::map<std::string, std::string> fields;
   std::istringstream lines(text);
   std::string line;
@@ -96,7 +91,7 @@ class StarterTest : public ::testing::TestWithParam<StarterCase> {
  protected:
   // Hosts outlive the starter by design; end the ones this test started.
   void TearDown() override {
-    for (const std::string &record : finishedRecords()) {
+    for (const std::string& record : finishedRecords()) {
       const pid_t pid = std::stoi(parseRecord(readFile(record))["pid"]);
       if (runsInside(pid, sandbox.root())) ::kill(pid, SIGKILL);
     }
@@ -104,22 +99,21 @@ class StarterTest : public ::testing::TestWithParam<StarterCase> {
 
   std::vector<std::string> finishedRecords() const {
     std::vector<std::string> records;
-    for (const auto &entry : std::filesystem::directory_iterator(sandbox.path("markers")))
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox.path("markers")))
       if (entry.path().extension() != ".tmp") records.push_back(entry.path().string());
     return records;
   }
 
-  RunResult runStarter(const std::string &starter) {
+  RunResult runStarter(const std::string& starter) {
     return runProgram(
-        starter,
-        {{}, {"VY_TEST_MARKER=" + sandbox.path("markers"), "PATH=/usr/bin:/bin"}, sandbox.path("work"), ""});
+        starter, {{}, {"VY_TEST_MARKER=" + sandbox.path("markers"), "PATH=/usr/bin:/bin"}, sandbox.path("work"), ""});
   }
 
   Sandbox sandbox;
 };
 
 TEST_P(StarterTest, StartsOnlyTheNamedHostInsideTheInstallation) {
-  const StarterCase &c = GetParam();
+  const StarterCase& c = GetParam();
   sandbox.makeFolder("markers");
   sandbox.makeFolder("work");
   const std::string install = sandbox.makeFolder(c.installFolder);
@@ -157,7 +151,7 @@ TEST_P(StarterTest, StartsOnlyTheNamedHostInsideTheInstallation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LauncherFiles, StarterTest, ::testing::ValuesIn(starterCases()),
-                         [](const auto &testCase) { return std::string(testCase.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The version folder lies inside by name only; its real place is outside the installation.
 TEST_F(StarterTest, RefusesAVersionFolderLinkedToOutside) {

@@ -6,9 +6,7 @@
 using talvik::SendImRequest;
 namespace requests = talvik::im_requests;
 
-int CCommonIM::Login(const LoginRequest_s* record) {
-  return SendImRequest(frame_sender(), requests::kLogin, record);
-}
+int CCommonIM::Login(const LoginRequest_s* record) { return SendImRequest(frame_sender(), requests::kLogin, record); }
 
 int CCommonIM::Logout(const LogoutRequest_s* record) {
   return SendImRequest(frame_sender(), requests::kLogout, record);

@@ -18,24 +18,21 @@ TerminalProtocol::ExitGroupRequest BuildExitGroupRequest(const ExitGroupRequest_
   return message;
 }
 
-TerminalProtocol::GetGroupUserListRequest BuildGetGroupUserListRequest(
-    const GetGroupUserListRequest_s& record) {
+TerminalProtocol::GetGroupUserListRequest BuildGetGroupUserListRequest(const GetGroupUserListRequest_s& record) {
   TerminalProtocol::GetGroupUserListRequest message;
   message.set_user_id(record.user_id);
   message.set_group_id(record.group_id);
   return message;
 }
 
-TerminalProtocol::GetGroupUserInfoRequest BuildGetGroupUserInfoRequest(
-    const GetGroupUserInfoRequest_s& record) {
+TerminalProtocol::GetGroupUserInfoRequest BuildGetGroupUserInfoRequest(const GetGroupUserInfoRequest_s& record) {
   TerminalProtocol::GetGroupUserInfoRequest message;
   message.set_group_id(record.group_id);
   for (uint32_t i = 0; i < record.user_count; ++i) message.add_user_id(record.user_id[i]);
   return message;
 }
 
-TerminalProtocol::KickoutGroupUserRequest BuildKickoutGroupUserRequest(
-    const KickoutGroupUserRequest_s& record) {
+TerminalProtocol::KickoutGroupUserRequest BuildKickoutGroupUserRequest(const KickoutGroupUserRequest_s& record) {
   TerminalProtocol::KickoutGroupUserRequest message;
   message.set_user_id(record.user_id);
   message.set_group_user_id(record.group_user_id);
@@ -72,8 +69,7 @@ TerminalProtocol::DeleteGroupRequest BuildDeleteGroupRequest(const DeleteGroupRe
   return message;
 }
 
-TerminalProtocol::UpdateGroupRemarkRequest BuildUpdateGroupRemarkRequest(
-    const UpdateGroupRemarkRequest_s& record) {
+TerminalProtocol::UpdateGroupRemarkRequest BuildUpdateGroupRemarkRequest(const UpdateGroupRemarkRequest_s& record) {
   TerminalProtocol::UpdateGroupRemarkRequest message;
   message.set_user_id(record.user_id);
   message.set_group_id(record.group_id);
@@ -97,8 +93,7 @@ TerminalProtocol::UpdateGroupInfoRequest BuildUpdateGroupInfoRequest(const Updat
   return message;
 }
 
-TerminalProtocol::UpdateGroupOptionRequest BuildUpdateGroupOptionRequest(
-    const UpdateGroupOptionRequest_s& record) {
+TerminalProtocol::UpdateGroupOptionRequest BuildUpdateGroupOptionRequest(const UpdateGroupOptionRequest_s& record) {
   TerminalProtocol::UpdateGroupOptionRequest message;
   message.set_user_id(record.user_id);
   message.set_group_id(record.group_id);
@@ -121,8 +116,7 @@ TerminalProtocol::UpdateGroupNotice BuildUpdateGroupNotice(const UpdateGroupNoti
   return message;
 }
 
-TerminalProtocol::GetGroupUserCardRequest BuildGetGroupUserCardRequest(
-    const GetGroupUserCardRequest_s& record) {
+TerminalProtocol::GetGroupUserCardRequest BuildGetGroupUserCardRequest(const GetGroupUserCardRequest_s& record) {
   TerminalProtocol::GetGroupUserCardRequest message;
   message.set_user_id(record.user_id);
   message.set_group_id(record.group_id);
@@ -149,8 +143,7 @@ TerminalProtocol::SetGroupMsgModeRequest BuildSetGroupMsgModeRequest(const SetGr
   return message;
 }
 
-TerminalProtocol::SetGroupTalkModeRequest BuildSetGroupTalkModeRequest(
-    const SetGroupTalkModeRequest_s& record) {
+TerminalProtocol::SetGroupTalkModeRequest BuildSetGroupTalkModeRequest(const SetGroupTalkModeRequest_s& record) {
   TerminalProtocol::SetGroupTalkModeRequest message;
   message.set_user_id(record.user_id);
   message.set_group_id(record.group_id);
@@ -183,8 +176,7 @@ TerminalProtocol::JoinGroupVerifyRequest BuildJoinGroupVerifyRequest(const JoinG
   return message;
 }
 
-TerminalProtocol::JoinGroupConfirmRequest BuildJoinGroupConfirmRequest(
-    const JoinGroupConfirmRequest_s& record) {
+TerminalProtocol::JoinGroupConfirmRequest BuildJoinGroupConfirmRequest(const JoinGroupConfirmRequest_s& record) {
   TerminalProtocol::JoinGroupConfirmRequest message;
   TerminalProtocol::Result* result = message.mutable_result();
   result->set_code(record.result_code);

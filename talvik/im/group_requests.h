@@ -23,22 +23,18 @@ inline constexpr auto kUpdateGroupOption = Request<vycmd::kUpdateGroupOption>(&B
 inline constexpr auto kGetGroupInfo = Request<vycmd::kGetGroupInfo>(&BuildGetGroupInfoRequest);
 inline constexpr auto kUpdateGroupNotice = Request<vycmd::kUpdateGroupNotice>(&BuildUpdateGroupNotice);
 inline constexpr auto kGetGroupUserCard = Request<vycmd::kGetGroupUserCard>(&BuildGetGroupUserCardRequest);
-inline constexpr auto kUpdateGroupUserCard =
-    Request<vycmd::kUpdateGroupUserCard>(&BuildUpdateGroupUserCardRequest);
+inline constexpr auto kUpdateGroupUserCard = Request<vycmd::kUpdateGroupUserCard>(&BuildUpdateGroupUserCardRequest);
 inline constexpr auto kSetGroupMsgMode = Request<vycmd::kSetGroupMsgMode>(&BuildSetGroupMsgModeRequest);
 inline constexpr auto kSetGroupTalkMode = Request<vycmd::kSetGroupTalkMode>(&BuildSetGroupTalkModeRequest);
 inline constexpr auto kGetGroupOption = Request<vycmd::kGetGroupOption>(&BuildGetGroupOptionRequest);
-inline constexpr auto kGetGroupManagerList =
-    Request<vycmd::kGetGroupManagerList>(&BuildGetGroupManagerListRequest);
+inline constexpr auto kGetGroupManagerList = Request<vycmd::kGetGroupManagerList>(&BuildGetGroupManagerListRequest);
 inline constexpr auto kJoinGroupVerify = Request<vycmd::kJoinGroupVerify>(&BuildJoinGroupVerifyRequest);
 inline constexpr auto kJoinGroupConfirm = Request<vycmd::kJoinGroupConfirm>(&BuildJoinGroupConfirmRequest);
 inline constexpr auto kInviteJoinGroup = Request<vycmd::kInviteJoinGroup>(&BuildInviteJoinGroupRequest);
-inline constexpr auto kInviteJoinGroupReply =
-    Request<vycmd::kInviteJoinGroupReply>(&BuildInviteJoinGroupReply);
+inline constexpr auto kInviteJoinGroupReply = Request<vycmd::kInviteJoinGroupReply>(&BuildInviteJoinGroupReply);
 
 inline constexpr auto kUplinkMessage = Request<vycmd::kUplinkMessage>(&BuildUplinkMessageRequest);
-inline constexpr auto kUplinkGroupMessage =
-    Request<vycmd::kUplinkGroupMessage>(&BuildUplinkGroupMessageRequest);
+inline constexpr auto kUplinkGroupMessage = Request<vycmd::kUplinkGroupMessage>(&BuildUplinkGroupMessageRequest);
 inline constexpr auto kRegisterInterestGroupId =
     Request<vycmd::kRegisterInterestGroupId>(&BuildRegisterInterestGroupIdRequest);
 inline constexpr auto kUnRegisterInterestGroupId =
@@ -49,9 +45,7 @@ inline constexpr auto kHistoryMessageCountInfo =
 // of message it repeats.
 inline constexpr auto kHistoryMessageFromUser =
     Request<vycmd::kHistoryMessageFromUser>(&BuildHistoryMessageFromUserRequest);
-inline constexpr auto kHistoryMessageFromUser2 =
-    Request<vycmd::kHistoryMessageFromUser>(&BuildStoredNoticesRequest);
-inline constexpr auto kHistoryGroupMessage =
-    Request<vycmd::kHistoryGroupMessage>(&BuildHistoryGroupMessageRequest);
+inline constexpr auto kHistoryMessageFromUser2 = Request<vycmd::kHistoryMessageFromUser>(&BuildStoredNoticesRequest);
+inline constexpr auto kHistoryGroupMessage = Request<vycmd::kHistoryGroupMessage>(&BuildHistoryGroupMessageRequest);
 
 }  // namespace talvik::im_requests

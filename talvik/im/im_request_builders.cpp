@@ -31,8 +31,7 @@ TerminalProtocol::GetFriendListRequest BuildGetFriendListRequest(const GetFriend
   return message;
 }
 
-TerminalProtocol::GetFriendBasicInfoRequest BuildGetFriendBasicInfoRequest(
-    const GetFriendBasicInfoRequest_s& record) {
+TerminalProtocol::GetFriendBasicInfoRequest BuildGetFriendBasicInfoRequest(const GetFriendBasicInfoRequest_s& record) {
   TerminalProtocol::GetFriendBasicInfoRequest message;
   message.set_user_id(record.user_id);
   for (uint32_t i = 0; i < record.friend_count; ++i) message.add_friend_id(record.friend_id[i]);
@@ -52,8 +51,7 @@ TerminalProtocol::AddFriendRequest BuildAddFriendRequest(const AddFriendRequest_
   return message;
 }
 
-TerminalProtocol::AddFriendVerifyRequest BuildAddFriendVerifyRequest(
-    const FriendVerificationRequest_s& record) {
+TerminalProtocol::AddFriendVerifyRequest BuildAddFriendVerifyRequest(const FriendVerificationRequest_s& record) {
   TerminalProtocol::AddFriendVerifyRequest message;
   message.set_user_id(record.user_id);
   message.set_friend_id(record.friend_id);
@@ -70,8 +68,7 @@ TerminalProtocol::DeleteFriendRequest BuildDeleteFriendRequest(const DeleteFrien
   return message;
 }
 
-TerminalProtocol::AddFriendConfirmRequest BuildAddFriendConfirmRequest(
-    const AddFriendConfirmRequest_s& record) {
+TerminalProtocol::AddFriendConfirmRequest BuildAddFriendConfirmRequest(const AddFriendConfirmRequest_s& record) {
   TerminalProtocol::AddFriendConfirmRequest message;
   message.set_user_id(record.user_id);
   message.set_friend_id(record.friend_id);
@@ -81,8 +78,7 @@ TerminalProtocol::AddFriendConfirmRequest BuildAddFriendConfirmRequest(
   return message;
 }
 
-TerminalProtocol::UpdateFriendBranchRequest BuildUpdateFriendBranchRequest(
-    const UpdateFriendBranchRequest_s& record) {
+TerminalProtocol::UpdateFriendBranchRequest BuildUpdateFriendBranchRequest(const UpdateFriendBranchRequest_s& record) {
   TerminalProtocol::UpdateFriendBranchRequest message;
   message.set_user_id(record.user_id);
   message.set_friend_id(record.friend_id);
@@ -97,8 +93,7 @@ TerminalProtocol::GetUserInfoRequest BuildGetUserInfoRequest(const GetUserInfoRe
   return message;
 }
 
-TerminalProtocol::UpdateFriendRemarkRequest BuildUpdateFriendRemarkRequest(
-    const UpdateFriendRemarkRequest_s& record) {
+TerminalProtocol::UpdateFriendRemarkRequest BuildUpdateFriendRemarkRequest(const UpdateFriendRemarkRequest_s& record) {
   TerminalProtocol::UpdateFriendRemarkRequest message;
   message.set_user_id(record.user_id);
   message.set_friend_id(record.friend_id);
@@ -122,8 +117,7 @@ TerminalProtocol::GetFriendVerifyInfoRequest BuildGetFriendVerifyInfoRequest(
   return message;
 }
 
-TerminalProtocol::GetUserOnlineStateRequest BuildGetUserOnlineStateRequest(
-    const GetUserOnlineStateRequest_s& record) {
+TerminalProtocol::GetUserOnlineStateRequest BuildGetUserOnlineStateRequest(const GetUserOnlineStateRequest_s& record) {
   TerminalProtocol::GetUserOnlineStateRequest message;
   for (int32_t i = 0; i < record.user_count; ++i) message.add_user_id(record.user_id[i]);
   return message;
@@ -144,8 +138,7 @@ TerminalProtocol::DeleteBranchRequest BuildDeleteBranchRequest(const DeleteBranc
   return message;
 }
 
-TerminalProtocol::UpdateBranchNameRequest BuildUpdateBranchNameRequest(
-    const UpdateBranchNameRequest_s& record) {
+TerminalProtocol::UpdateBranchNameRequest BuildUpdateBranchNameRequest(const UpdateBranchNameRequest_s& record) {
   TerminalProtocol::UpdateBranchNameRequest message;
   message.set_user_id(record.user_id);
   message.set_branch_id(record.branch_id);
@@ -161,8 +154,7 @@ TerminalProtocol::GetBranchListRequest BuildGetBranchListRequest(const GetBranch
   return message;
 }
 
-TerminalProtocol::ChangeOnlineStateRequest BuildChangeOnlineStateRequest(
-    const ChangeOnlineStateRequest_s& record) {
+TerminalProtocol::ChangeOnlineStateRequest BuildChangeOnlineStateRequest(const ChangeOnlineStateRequest_s& record) {
   TerminalProtocol::ChangeOnlineStateRequest message;
   message.set_user_id(record.user_id);
   message.set_terminal_type(record.terminal_type);
@@ -195,8 +187,7 @@ TerminalProtocol::UpdateUserMoodRequest BuildUpdateUserMoodRequest(const UpdateU
   return message;
 }
 
-TerminalProtocol::UpdateUserNickNameRequest BuildUpdateUserNickNameRequest(
-    const UpdateUserNickNameRequest_s& record) {
+TerminalProtocol::UpdateUserNickNameRequest BuildUpdateUserNickNameRequest(const UpdateUserNickNameRequest_s& record) {
   TerminalProtocol::UpdateUserNickNameRequest message;
   message.set_user_id(record.user_id);
   message.set_nick_name(FieldText(record.nick_name));

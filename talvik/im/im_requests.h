@@ -66,23 +66,18 @@ namespace im_requests {
 inline constexpr auto kLogin = Request<vycmd::kLogin>(&BuildLoginRequest);
 inline constexpr auto kLogout = Request<vycmd::kLogout>(&BuildLogoutRequest);
 inline constexpr auto kGetFriendList = Request<vycmd::kGetFriendList>(&BuildGetFriendListRequest);
-inline constexpr auto kGetFriendBasicInfo =
-    Request<vycmd::kGetFriendBasicInfo>(&BuildGetFriendBasicInfoRequest);
+inline constexpr auto kGetFriendBasicInfo = Request<vycmd::kGetFriendBasicInfo>(&BuildGetFriendBasicInfoRequest);
 inline constexpr auto kGetGroupList = Request<vycmd::kGetGroupList>(&BuildGetGroupListRequest);
 inline constexpr auto kAddFriend = Request<vycmd::kAddFriend>(&BuildAddFriendRequest);
 inline constexpr auto kAddFriendVerify = Request<vycmd::kAddFriendVerify>(&BuildAddFriendVerifyRequest);
 inline constexpr auto kDeleteFriend = Request<vycmd::kDeleteFriend>(&BuildDeleteFriendRequest);
 inline constexpr auto kAddFriendConfirm = Request<vycmd::kAddFriendConfirm>(&BuildAddFriendConfirmRequest);
-inline constexpr auto kUpdateFriendBranch =
-    Request<vycmd::kUpdateFriendBranch>(&BuildUpdateFriendBranchRequest);
+inline constexpr auto kUpdateFriendBranch = Request<vycmd::kUpdateFriendBranch>(&BuildUpdateFriendBranchRequest);
 inline constexpr auto kGetUserInfo = Request<vycmd::kGetUserInfo>(&BuildGetUserInfoRequest);
-inline constexpr auto kUpdateFriendRemark =
-    Request<vycmd::kUpdateFriendRemark>(&BuildUpdateFriendRemarkRequest);
+inline constexpr auto kUpdateFriendRemark = Request<vycmd::kUpdateFriendRemark>(&BuildUpdateFriendRemarkRequest);
 inline constexpr auto kSetFriendOption = Request<vycmd::kSetFriendOption>(&BuildSetFriendOptionRequest);
-inline constexpr auto kGetFriendVerifyInfo =
-    Request<vycmd::kGetFriendVerifyInfo>(&BuildGetFriendVerifyInfoRequest);
-inline constexpr auto kGetUserOnlineState =
-    Request<vycmd::kGetUserOnlineState>(&BuildGetUserOnlineStateRequest);
+inline constexpr auto kGetFriendVerifyInfo = Request<vycmd::kGetFriendVerifyInfo>(&BuildGetFriendVerifyInfoRequest);
+inline constexpr auto kGetUserOnlineState = Request<vycmd::kGetUserOnlineState>(&BuildGetUserOnlineStateRequest);
 inline constexpr auto kAddBranch = Request<vycmd::kAddBranch>(&BuildAddBranchRequest);
 inline constexpr auto kDeleteBranch = Request<vycmd::kDeleteBranch>(&BuildDeleteBranchRequest);
 inline constexpr auto kUpdateBranchName = Request<vycmd::kUpdateBranchName>(&BuildUpdateBranchNameRequest);
@@ -90,8 +85,7 @@ inline constexpr auto kGetBranchList = Request<vycmd::kGetBranchList>(&BuildGetB
 inline constexpr auto kChangeOnlineState = Request<vycmd::kChangeOnlineState>(&BuildChangeOnlineStateRequest);
 inline constexpr auto kUpdateUserInfo = Request<vycmd::kUpdateUserInfo>(&BuildUpdateUserInfoRequest);
 inline constexpr auto kUpdateUserMood = Request<vycmd::kUpdateUserMood>(&BuildUpdateUserMoodRequest);
-inline constexpr auto kUpdateUserNickName =
-    Request<vycmd::kUpdateUserNickName>(&BuildUpdateUserNickNameRequest);
+inline constexpr auto kUpdateUserNickName = Request<vycmd::kUpdateUserNickName>(&BuildUpdateUserNickNameRequest);
 inline constexpr auto kUpdateAvatar = Request<vycmd::kUpdateAvatar>(&BuildUpdateAvatarRequest);
 
 }  // namespace im_requests

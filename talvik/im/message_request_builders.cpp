@@ -32,8 +32,7 @@ std::optional<Message> BuildInterestGroups(const InterestGroupIdRequest_s& recor
   Message message;
   message.set_user_id(record.user_id);
   for (uint32_t i = 0; i < record.group_count; ++i) {
-    std::optional<vy_im_group::GroupId> id =
-        GroupIdOf(record.groupid_list[i].number, record.groupid_list[i].type);
+    std::optional<vy_im_group::GroupId> id = GroupIdOf(record.groupid_list[i].number, record.groupid_list[i].type);
     if (!id) return std::nullopt;
     *message.add_groupid_list() = std::move(*id);
   }
@@ -112,8 +111,7 @@ vy_mts::HistoryMessageFromUserRequest BuildHistoryMessageFromUserRequest(
   return message;
 }
 
-vy_mts::HistoryMessageFromUserRequest BuildStoredNoticesRequest(
-    const HistoryMessageFromUserRequest_s& record) {
+vy_mts::HistoryMessageFromUserRequest BuildStoredNoticesRequest(const HistoryMessageFromUserRequest_s& record) {
   return HistoryFromUser(record, kStoredNoticeTypes);
 }
 

@@ -24,11 +24,9 @@ std::optional<vy_mts::UnRegisterInterestGroupIdRequest> BuildUnRegisterInterestG
 vy_mts::HistoryMessageCountInfoRequest BuildHistoryMessageCountInfoRequest(
     const HistoryMessageCountInfoRequest_s& record);
 // Chat messages of one sender.
-vy_mts::HistoryMessageFromUserRequest BuildHistoryMessageFromUserRequest(
-    const HistoryMessageFromUserRequest_s& record);
+vy_mts::HistoryMessageFromUserRequest BuildHistoryMessageFromUserRequest(const HistoryMessageFromUserRequest_s& record);
 // The stored friend and group notices, from any sender: from_user_id is not read.
-vy_mts::HistoryMessageFromUserRequest BuildStoredNoticesRequest(
-    const HistoryMessageFromUserRequest_s& record);
+vy_mts::HistoryMessageFromUserRequest BuildStoredNoticesRequest(const HistoryMessageFromUserRequest_s& record);
 std::optional<vy_mts::HistoryGroupMessageRequest> BuildHistoryGroupMessageRequest(
     const HistoryGroupMessageRequest_s& record);
 

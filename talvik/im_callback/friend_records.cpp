@@ -6,8 +6,7 @@ namespace talvik {
 
 namespace {
 
-void FillFriendOnlineState(const TerminalProtocol::FriendOnlineStateNotify& message,
-                           FriendOnlineState_s& record) {
+void FillFriendOnlineState(const TerminalProtocol::FriendOnlineStateNotify& message, FriendOnlineState_s& record) {
   record.user_id = message.user_id();
   record.terminal_type = message.terminal_type();
   record.online_state = Low16(message.online_state());
@@ -62,8 +61,7 @@ std::optional<FriendIdListBlock> MakeFriendIdList(const TerminalProtocol::GetFri
 std::optional<FriendBaseInfoListBlock> MakeFriendBaseInfoList(
     const TerminalProtocol::GetFriendBasicInfoResponse& message) {
   const int count = message.friend_info_size();
-  std::optional<FriendBaseInfoListBlock> block =
-      MakeRecordBlock<FriendBaseInfoList_s, FriendBaseInfo_s>(count);
+  std::optional<FriendBaseInfoListBlock> block = MakeRecordBlock<FriendBaseInfoList_s, FriendBaseInfo_s>(count);
   if (!block) return std::nullopt;
   FriendBaseInfoList_s& list = block->header();
   list.user_id = message.user_id();
@@ -88,8 +86,7 @@ AddFriendResponse_s MakeAddFriendResponse(const TerminalProtocol::AddFriendRespo
   return record;
 }
 
-FriendVerificationRequest_s MakeFriendVerificationRequest(
-    const TerminalProtocol::AddFriendVerifyRequest& message) {
+FriendVerificationRequest_s MakeFriendVerificationRequest(const TerminalProtocol::AddFriendVerifyRequest& message) {
   FriendVerificationRequest_s record{};
   record.user_id = message.user_id();
   record.friend_id = message.friend_id();
@@ -99,8 +96,7 @@ FriendVerificationRequest_s MakeFriendVerificationRequest(
   return record;
 }
 
-FriendVerificationResponse_s MakeFriendVerificationResponse(
-    const TerminalProtocol::AddFriendVerifyResponse& message) {
+FriendVerificationResponse_s MakeFriendVerificationResponse(const TerminalProtocol::AddFriendVerifyResponse& message) {
   FriendVerificationResponse_s record{};
   record.user_id = message.user_id();
   record.friend_id = message.friend_id();
@@ -142,8 +138,7 @@ FriendOnlineState_s MakeFriendOnlineState(const TerminalProtocol::FriendOnlineSt
   return record;
 }
 
-std::optional<FriendStateListBlock> MakeFriendStateList(
-    const TerminalProtocol::FriendsOnlineStateNotify& message) {
+std::optional<FriendStateListBlock> MakeFriendStateList(const TerminalProtocol::FriendsOnlineStateNotify& message) {
   const int count = message.friend_state_size();
   std::optional<FriendStateListBlock> block = MakeRecordBlock<FriendStateList_s, FriendOnlineState_s>(count);
   if (!block) return std::nullopt;
@@ -158,8 +153,7 @@ std::optional<FriendStateListBlock> MakeFriendStateList(
 std::optional<UserOnlineStateListBlock> MakeUserOnlineStateList(
     const TerminalProtocol::GetUserOnlineStateResponse& message) {
   const int count = message.user_info_size();
-  std::optional<UserOnlineStateListBlock> block =
-      MakeRecordBlock<UserOnlineStateList_s, UserOnlineState_s>(count);
+  std::optional<UserOnlineStateListBlock> block = MakeRecordBlock<UserOnlineStateList_s, UserOnlineState_s>(count);
   if (!block) return std::nullopt;
   UserOnlineStateList_s& list = block->header();
   list.count = count;

@@ -25,9 +25,7 @@ struct BranchListRecord {
   CallbackArrays arrays{sizeof(BranchList_s)};
 };
 
-inline const char* RecordAddress(const BranchListRecord& record) {
-  return reinterpret_cast<const char*>(&record.list);
-}
+inline const char* RecordAddress(const BranchListRecord& record) { return reinterpret_cast<const char*>(&record.list); }
 
 LoginResponse_s MakeLoginResponse(const TerminalProtocol::LoginResponse& message);
 LogoutResponse_s MakeLogoutResponse(const TerminalProtocol::LogoutResponse& message);
@@ -37,18 +35,15 @@ std::optional<FriendBaseInfoListBlock> MakeFriendBaseInfoList(
     const TerminalProtocol::GetFriendBasicInfoResponse& message);
 AddFriendResponse_s MakeAddFriendResponse(const TerminalProtocol::AddFriendResponse& message);
 // Also the record of a verification request replayed from the stored notices.
-FriendVerificationRequest_s MakeFriendVerificationRequest(
-    const TerminalProtocol::AddFriendVerifyRequest& message);
-FriendVerificationResponse_s MakeFriendVerificationResponse(
-    const TerminalProtocol::AddFriendVerifyResponse& message);
+FriendVerificationRequest_s MakeFriendVerificationRequest(const TerminalProtocol::AddFriendVerifyRequest& message);
+FriendVerificationResponse_s MakeFriendVerificationResponse(const TerminalProtocol::AddFriendVerifyResponse& message);
 // Also the record of a friend notice replayed from the stored notices, where `type` is then 0.
 AddFriendNotify_s MakeAddFriendNotify(const TerminalProtocol::AddFriendNotify& message);
 DeleteFriendNotify_s MakeDeleteFriendNotify(const TerminalProtocol::DeleteFriendNotify& message);
 FriendSetting_s MakeFriendSetting(const TerminalProtocol::GetFriendVerifyInfoResponse& message);
 FriendOnlineState_s MakeFriendOnlineState(const TerminalProtocol::FriendOnlineStateNotify& message);
 // The header counts the entries present, not the message's cur_num.
-std::optional<FriendStateListBlock> MakeFriendStateList(
-    const TerminalProtocol::FriendsOnlineStateNotify& message);
+std::optional<FriendStateListBlock> MakeFriendStateList(const TerminalProtocol::FriendsOnlineStateNotify& message);
 std::optional<UserOnlineStateListBlock> MakeUserOnlineStateList(
     const TerminalProtocol::GetUserOnlineStateResponse& message);
 AddBranchResponse_s MakeAddBranchResponse(const TerminalProtocol::AddBranchResponse& message);

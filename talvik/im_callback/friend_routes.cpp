@@ -10,9 +10,7 @@ namespace {
 using N = IKorvoCallBackNotify;
 
 // The keep-alive answer only tells the host the connection is alive, whatever its status.
-void OnKeepAliveAnswer(const ImPacket&, const ImContext& context) {
-  context.notify.RecvMsg_KeepLiveResponse(1);
-}
+void OnKeepAliveAnswer(const ImPacket&, const ImContext& context) { context.notify.RecvMsg_KeepLiveResponse(1); }
 
 }  // namespace
 
@@ -20,20 +18,17 @@ ImRouteSet FriendRoutes() {
   return {
       // Requests of the server, each acknowledged before the host hears of it.
       {
-          {vycmd::kKickOffline,
-           &ParsedServerRequest<&MakeKickUserOffline, &N::RecvMsg_KickUserOffline, Ack::kYes>},
+          {vycmd::kKickOffline, &ParsedServerRequest<&MakeKickUserOffline, &N::RecvMsg_KickUserOffline, Ack::kYes>},
           {vycmd::kDeleteFriend,
            &ParsedServerRequest<&MakeDeleteFriendNotify, &N::RecvMsg_DeleteFrientNotify, Ack::kYes>},
           {vycmd::kDeleteFriendNotify,
            &ParsedServerRequest<&MakeDeleteFriendNotify, &N::RecvMsg_DeleteFrientNotify, Ack::kYes>},
-          {vycmd::kAddFriendVerify, &ParsedServerRequest<&MakeFriendVerificationRequest,
-                                                         &N::RecvMsg_FriendVerificationRequest, Ack::kYes>},
+          {vycmd::kAddFriendVerify,
+           &ParsedServerRequest<&MakeFriendVerificationRequest, &N::RecvMsg_FriendVerificationRequest, Ack::kYes>},
           {vycmd::kFriendOnlineState,
            &ParsedServerRequest<&MakeFriendOnlineState, &N::RecvMsg_FriendStateNotify, Ack::kYes>},
-          {vycmd::kFriendStateList,
-           &ParsedServerRequest<&MakeFriendStateList, &N::RecvMsg_FriendStateList, Ack::kYes>},
-          {vycmd::kAddFriendNotify,
-           &ParsedServerRequest<&MakeAddFriendNotify, &N::RecvMsg_AddFriendNotify, Ack::kYes>},
+          {vycmd::kFriendStateList, &ParsedServerRequest<&MakeFriendStateList, &N::RecvMsg_FriendStateList, Ack::kYes>},
+          {vycmd::kAddFriendNotify, &ParsedServerRequest<&MakeAddFriendNotify, &N::RecvMsg_AddFriendNotify, Ack::kYes>},
       },
       // Answers.
       {
@@ -61,10 +56,8 @@ ImRouteSet FriendRoutes() {
           {vycmd::kGetBranchList, &ParsedAnswer<&MakeBranchList, &N::RecvMsg_GetBranchListResponse>},
           {vycmd::kAddFriendConfirm, &StatusAnswer<&N::RecvMsg_AddFriendConfirmResponse>},
           {vycmd::kSetFriendOption, &StatusAnswer<&N::RecvMsg_SetFriendSettingResponse>},
-          {vycmd::kGetFriendVerifyInfo,
-           &ParsedAnswer<&MakeFriendSetting, &N::RecvMsg_GetFriendSettingResponse>},
-          {vycmd::kGetUserOnlineState,
-           &ParsedAnswer<&MakeUserOnlineStateList, &N::RecvMsg_GetUserOnlineStateResponse>},
+          {vycmd::kGetFriendVerifyInfo, &ParsedAnswer<&MakeFriendSetting, &N::RecvMsg_GetFriendSettingResponse>},
+          {vycmd::kGetUserOnlineState, &ParsedAnswer<&MakeUserOnlineStateList, &N::RecvMsg_GetUserOnlineStateResponse>},
       },
   };
 }

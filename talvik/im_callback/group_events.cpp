@@ -53,8 +53,7 @@ KickoutGroupMemberNotify_s MakeKickoutNotify(const Push& push,
   return record;
 }
 
-SetGroupManagerNotify_s MakeManagerNotify(const Push& push,
-                                          const umsProtocol::NotifySetGroupManagerRequest& payload) {
+SetGroupManagerNotify_s MakeManagerNotify(const Push& push, const umsProtocol::NotifySetGroupManagerRequest& payload) {
   SetGroupManagerNotify_s record{};
   record.group_id = push.group_id().number();
   record.group_user_id = payload.group_user_id();
@@ -80,8 +79,7 @@ UpdateGroupUserRemarkNotify_s MakeRemarkNotify(const Push& push,
   return record;
 }
 
-UpdateGroupInfoNotify_s MakeInfoNotify(const Push& push,
-                                       const umsProtocol::NotifyUpdateGroupInfoRequest& payload) {
+UpdateGroupInfoNotify_s MakeInfoNotify(const Push& push, const umsProtocol::NotifyUpdateGroupInfoRequest& payload) {
   UpdateGroupInfoNotify_s record{};
   record.user_id = push.from_user_id();
   record.group_id = push.group_id().number();
@@ -115,8 +113,7 @@ UpdateGroupNoticeNotify_s MakeNoticeNotify(const Push& push,
   return record;
 }
 
-UpdateGroupCardNotify_s MakeCardNotify(const Push& push,
-                                       const umsProtocol::NotifyUpdateGroupCardRequest& payload) {
+UpdateGroupCardNotify_s MakeCardNotify(const Push& push, const umsProtocol::NotifyUpdateGroupCardRequest& payload) {
   UpdateGroupCardNotify_s record{};
   record.group_user_id = payload.group_user_id();
   record.admin_user_id = payload.admin_user_id();

@@ -40,8 +40,7 @@ QuitGroupResponse_s MakeQuitGroupResponse(const TerminalProtocol::ExitGroupRespo
   return record;
 }
 
-std::optional<GroupMemberIdListBlock> MakeGroupMemberIdList(
-    const TerminalProtocol::GetGroupUserListResponse& message) {
+std::optional<GroupMemberIdListBlock> MakeGroupMemberIdList(const TerminalProtocol::GetGroupUserListResponse& message) {
   const int count = message.user_id_size();
   std::optional<GroupMemberIdListBlock> block = MakeRecordBlock<GroupMemberIdList_s, uint64_t>(count);
   if (!block) return block;

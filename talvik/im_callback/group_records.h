@@ -23,8 +23,7 @@ using GroupManagerListBlock = RecordBlock<GroupManagerList_s, uint64_t>;
 std::optional<GroupListBlock> MakeGroupList(const TerminalProtocol::GetGroupListResponse& message);
 JoinGroupResponse_s MakeJoinGroupResponse(const TerminalProtocol::JoinGroupResponse& message);
 QuitGroupResponse_s MakeQuitGroupResponse(const TerminalProtocol::ExitGroupResponse& message);
-std::optional<GroupMemberIdListBlock> MakeGroupMemberIdList(
-    const TerminalProtocol::GetGroupUserListResponse& message);
+std::optional<GroupMemberIdListBlock> MakeGroupMemberIdList(const TerminalProtocol::GetGroupUserListResponse& message);
 CreateGroupResponse_s MakeCreateGroupResponse(const TerminalProtocol::CreateGroupResponse& message);
 DropGroupResponse_s MakeDropGroupResponse(const TerminalProtocol::DeleteGroupResponse& message);
 GroupInfo_s MakeGroupInfo(const TerminalProtocol::GetGroupInfoResponse& message);
@@ -33,8 +32,7 @@ std::optional<GroupUserBaseInfoListBlock> MakeGroupUserBaseInfoList(
     const TerminalProtocol::GetGroupUserInfoResponse& message);
 GroupOption_s MakeGroupOption(const TerminalProtocol::GetGroupOptionResponse& message);
 // The group, the total and the result of the answer are not carried.
-std::optional<GroupManagerListBlock> MakeGroupManagerList(
-    const TerminalProtocol::GetGroupManagerListResponse& message);
+std::optional<GroupManagerListBlock> MakeGroupManagerList(const TerminalProtocol::GetGroupManagerListResponse& message);
 // The answer's own result, not the frame's status.
 Result_t MakeJoinGroupVerifyResult(const TerminalProtocol::JoinGroupVerifyResponse& message);
 // Also the record of a join request replayed from the stored notices.

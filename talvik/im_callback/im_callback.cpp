@@ -22,8 +22,7 @@ void ImCallback::RegisterHandlers() {
 
 void ImCallback::AddRoutes(const talvik::ImRouteSet& routes) {
   // One row per command and mode: a second row would be ignored, which the tables' test catches.
-  for (const talvik::ImRoute& route : routes.server_requests)
-    request_handlers_.emplace(route.cmd_id, route.handler);
+  for (const talvik::ImRoute& route : routes.server_requests) request_handlers_.emplace(route.cmd_id, route.handler);
   for (const talvik::ImRoute& route : routes.answers) answer_handlers_.emplace(route.cmd_id, route.handler);
 }
 

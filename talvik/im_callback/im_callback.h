@@ -17,8 +17,7 @@ struct Packet;
 class ImCallback {
  public:
   // sender carries the acknowledgements of server requests.
-  explicit ImCallback(IKorvoCallBackNotify& notify,
-                      talvik::FrameSender& sender = talvik::TransportFrameSender());
+  explicit ImCallback(IKorvoCallBackNotify& notify, talvik::FrameSender& sender = talvik::TransportFrameSender());
   ImCallback(const ImCallback&) = delete;
   ImCallback& operator=(const ImCallback&) = delete;
 

@@ -2,8 +2,6 @@
 
 namespace talvik {
 
-std::vector<ImRouteSet> ImRouteFamilies() {
-  return {FriendRoutes(), SessionRoutes(), GroupRoutes(), MessageRoutes()};
-}
+std::vector<ImRouteSet> ImRouteFamilies() { return {FriendRoutes(), SessionRoutes(), GroupRoutes(), MessageRoutes()}; }
 
 }  // namespace talvik

@@ -46,8 +46,7 @@ PushNotify_s MakePushNotify(const TerminalProtocol::PushNotify& message) {
   return record;
 }
 
-std::optional<HistoryMessagesBlock> MakeHistoryMessages(
-    const vy_mts::HistoryMessageFromUserResponse& message) {
+std::optional<HistoryMessagesBlock> MakeHistoryMessages(const vy_mts::HistoryMessageFromUserResponse& message) {
   const int count = message.messages_size();
   std::optional<HistoryMessagesBlock> block = MakeRecordBlock<HistoryMessages_s, ChatMessage_s>(count);
   if (!block) return block;
@@ -62,11 +61,9 @@ std::optional<HistoryMessagesBlock> MakeHistoryMessages(
   return block;
 }
 
-std::optional<HistoryGroupMessagesBlock> MakeHistoryGroupMessages(
-    const vy_mts::HistoryGroupMessageResponse& message) {
+std::optional<HistoryGroupMessagesBlock> MakeHistoryGroupMessages(const vy_mts::HistoryGroupMessageResponse& message) {
   const int count = message.messages_size();
-  std::optional<HistoryGroupMessagesBlock> block =
-      MakeRecordBlock<HistoryGroupMessages_s, GroupChatMessage_s>(count);
+  std::optional<HistoryGroupMessagesBlock> block = MakeRecordBlock<HistoryGroupMessages_s, GroupChatMessage_s>(count);
   if (!block) return block;
   HistoryGroupMessages_s& page = block->header();
   page.group_id = message.group_id().number();
@@ -95,8 +92,7 @@ std::optional<HistoryMessageCountBlock> MakeHistoryMessageCount(
     uint64_t sum = 0;
     for (const auto& kind : sender.countinfos()) sum += kind.count();
     counts.senders[i].from_user_id = sender.from_user_id();
-    counts.senders[i].count =
-        static_cast<uint32_t>(std::min<uint64_t>(sum, std::numeric_limits<uint32_t>::max()));
+    counts.senders[i].count = static_cast<uint32_t>(std::min<uint64_t>(sum, std::numeric_limits<uint32_t>::max()));
   }
   return block;
 }

@@ -23,12 +23,9 @@ void FillGroupChatMessage(const vy_mts::DownlinkGroupMessageRequest& message, Gr
 
 ChatMessage_s MakeChatMessage(const vy_mts::DownlinkMessageRequest& message);
 PushNotify_s MakePushNotify(const TerminalProtocol::PushNotify& message);
-std::optional<HistoryMessagesBlock> MakeHistoryMessages(
-    const vy_mts::HistoryMessageFromUserResponse& message);
-std::optional<HistoryGroupMessagesBlock> MakeHistoryGroupMessages(
-    const vy_mts::HistoryGroupMessageResponse& message);
+std::optional<HistoryMessagesBlock> MakeHistoryMessages(const vy_mts::HistoryMessageFromUserResponse& message);
+std::optional<HistoryGroupMessagesBlock> MakeHistoryGroupMessages(const vy_mts::HistoryGroupMessageResponse& message);
 // Each sender's count is the sum over every kind of message (at most the largest uint32).
-std::optional<HistoryMessageCountBlock> MakeHistoryMessageCount(
-    const vy_mts::HistoryMessageCountInfoResponse& message);
+std::optional<HistoryMessageCountBlock> MakeHistoryMessageCount(const vy_mts::HistoryMessageCountInfoResponse& message);
 
 }  // namespace talvik

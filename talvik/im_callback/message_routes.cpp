@@ -40,8 +40,7 @@ struct StoredNoticeRoute {
 constexpr StoredNoticeRoute kStoredNoticeRoutes[] = {
     {kNoticeFriendAdded, &ReplayNotice<&MakeStoredFriendNotice, &N::RecvMsg_AddFriendNotify>},
     {kNoticeJoinGroupVerify, &ReplayNotice<&MakeJoinGroupVerifyRequest, &N::RecvMsg_JoinGroupVerifyRequest>},
-    {kNoticeFriendVerify,
-     &ReplayNotice<&MakeFriendVerificationRequest, &N::RecvMsg_FriendVerificationRequest>},
+    {kNoticeFriendVerify, &ReplayNotice<&MakeFriendVerificationRequest, &N::RecvMsg_FriendVerificationRequest>},
     {kNoticeJoinGroupOutcome, &ReplayNotice<&MakeJoinGroupAuditNotify, &N::RecvMsg_JoinGroupAuditNotify>},
 };
 
@@ -80,8 +79,7 @@ ImRouteSet MessageRoutes() {
       // Requests of the servers; only the pushed text is acknowledged.
       {
           {vycmd::kPushNotify, &ParsedServerRequest<&MakePushNotify, &N::RecvMsg_PushNotify, Ack::kYes>},
-          {vycmd::kDownlinkMessage,
-           &ParsedServerRequest<&MakeChatMessage, &N::RecvMsg_RecvMessage, Ack::kNo>},
+          {vycmd::kDownlinkMessage, &ParsedServerRequest<&MakeChatMessage, &N::RecvMsg_RecvMessage, Ack::kNo>},
           {vycmd::kDownlinkGroupMessage, &OnGroupMessagePush},
           {vycmd::kRoomGroupMessage, &OnGroupMessagePush},
       },

@@ -16,8 +16,7 @@ namespace talvik {
 constexpr char kEventUndecodable[] = "can not parse notify message";
 constexpr char kEventWithoutHandler[] = "do not find notify handler";
 
-inline void ReportUndeliverable(const GroupPushEnvelope& envelope, const ImContext& context,
-                                const char* why) {
+inline void ReportUndeliverable(const GroupPushEnvelope& envelope, const ImContext& context, const char* why) {
   context.notify.OnNotifyMessageError(envelope.group_id, envelope.from_user_id, envelope.message_type, why);
 }
 
@@ -54,8 +53,8 @@ bool RunFill(bool (*fill)(const Message&, Record&, CallbackArrays&), const Messa
 
 // Room events pass (record, 0, null); link-mic events the record alone.
 template <typename Record>
-void Deliver(IKorvoCallBackNotify& notify,
-             void (IKorvoCallBackNotify::*callback)(const Record&, int, const char*), const Record& record) {
+void Deliver(IKorvoCallBackNotify& notify, void (IKorvoCallBackNotify::*callback)(const Record&, int, const char*),
+             const Record& record) {
   (notify.*callback)(record, 0, nullptr);
 }
 template <typename Record>

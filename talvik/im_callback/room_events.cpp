@@ -79,9 +79,8 @@ constexpr RoomEventRoute kRoomEventRoutes[] = {
 
 void DeliverRoomEvent(const vy_mts::DownlinkGroupMessageRequest& push, const ImContext& context) {
   const GroupPushEnvelope envelope = EnvelopeOf(push);
-  const auto* route =
-      std::lower_bound(std::begin(kRoomEventRoutes), std::end(kRoomEventRoutes), envelope.message_type,
-                       [](const RoomEventRoute& r, uint32_t type) { return r.message_type < type; });
+  const auto* route = std::lower_bound(std::begin(kRoomEventRoutes), std::end(kRoomEventRoutes), envelope.message_type,
+                                       [](const RoomEventRoute& r, uint32_t type) { return r.message_type < type; });
   if (route == std::end(kRoomEventRoutes) || route->message_type != envelope.message_type) {
     ReportUndeliverable(envelope, context, kEventWithoutHandler);
     return;

@@ -26,8 +26,7 @@ class LogSetup {
     }
     // glog does not create the folder of its files.
     const std::string folder = vy::PrivateLogFolder();
-    if (vy::MakePrivateFolder(folder))
-      google::SetLogDestination(google::GLOG_INFO, (folder + "/Talvik_").c_str());
+    if (vy::MakePrivateFolder(folder)) google::SetLogDestination(google::GLOG_INFO, (folder + "/Talvik_").c_str());
     FLAGS_max_log_size = 5;  // MB
     FLAGS_logbufsecs = 1;
     FLAGS_stop_logging_if_full_disk = true;

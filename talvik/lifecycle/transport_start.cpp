@@ -21,7 +21,8 @@ constexpr int kKeepAliveSeconds = 30;
 bool Init(IMessageHandler* handler) {
   AgentMgr* manager = AgentMgr::instance();
   if (manager->is_started()) {
-    LOG(INFO) << "vywire::Init" << " AgentMgr::instance()->is_started()!";
+    LOG(INFO) << "vywire::Init"
+              << " AgentMgr::instance()->is_started()!";
     return false;
   }
   // The agents join their groups before the threads start, so no lock is needed here.

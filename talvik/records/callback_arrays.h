@@ -53,8 +53,8 @@ enum class Empty { kNull, kArray };
 // order. None when this list does not fit the budget; a list refused earlier does not fail this one.
 // Records are packed, so their count and pointer fields are assigned from the result, never bound to.
 template <typename Element, typename Count = uint32_t, typename Repeated, typename Convert>
-std::optional<CountedArray<Element, Count>> CopyList(const Repeated& source, CallbackArrays& arrays,
-                                                     Convert convert, Empty empty = Empty::kNull) {
+std::optional<CountedArray<Element, Count>> CopyList(const Repeated& source, CallbackArrays& arrays, Convert convert,
+                                                     Empty empty = Empty::kNull) {
   const auto size = static_cast<size_t>(source.size());
   if (size == 0) {
     static const Element kNoElement{};

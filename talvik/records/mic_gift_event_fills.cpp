@@ -120,8 +120,7 @@ void FillClickHeart(const roomserver::click_heart_notify& message, ClickHeartNot
   record.next_level_begin_value = message._next_level_begin_value();
 }
 
-bool FillControlMic(const roomserver::notify_control_mic& message, ControlMicNotify_s& record,
-                    CallbackArrays& arrays) {
+bool FillControlMic(const roomserver::notify_control_mic& message, ControlMicNotify_s& record, CallbackArrays& arrays) {
   record.uid = message._uid();
   CopyText(record.nick_name, message._nick_name());
   record.vyid = message._vyid();
@@ -151,13 +150,11 @@ void FillSendGift(const roomserver::purchase_action_broadcast& message, SendGift
   record.user_level = message._user_level();
 }
 
-void FillGiftContinueEnd(const roomserver::purchase_action_broadcast& message,
-                         GiftContinueEndNotify_s& record) {
+void FillGiftContinueEnd(const roomserver::purchase_action_broadcast& message, GiftContinueEndNotify_s& record) {
   FillGiftFields(message, record);
 }
 
-void FillExpendTopUserChange(const roomserver::expend_top_user& message,
-                             ExpendTopUserChangeNotify_s& record) {
+void FillExpendTopUserChange(const roomserver::expend_top_user& message, ExpendTopUserChangeNotify_s& record) {
   FillTopSpenderFields(message, record);
 }
 
@@ -165,8 +162,7 @@ void FillSetAnchorInfo(const roomserver::anchor_info& message, SetAnchorInfoNoti
   FillAnchorInfoFields(message, record);
 }
 
-void FillChangeSupportingTeam(const roomserver::change_supporting_team& message,
-                              ChangeSupportingTeamNotify_s& record) {
+void FillChangeSupportingTeam(const roomserver::change_supporting_team& message, ChangeSupportingTeamNotify_s& record) {
   record.ancher_uid = message._ancher_uid();
   FillSupporterFields(message, record);
 }
@@ -187,9 +183,7 @@ void FillAnchorMicStarted(const roomserver::mic_anchor_info& message, AnchorMicS
   FillAnchorCardFields(message, record);
 }
 
-void FillSetNoble(const roomserver::set_noble& message, SetNobleNotify_s& record) {
-  FillNobleFields(message, record);
-}
+void FillSetNoble(const roomserver::set_noble& message, SetNobleNotify_s& record) { FillNobleFields(message, record); }
 
 void FillRenewNoble(const roomserver::renew_noble& message, RenewNobleNotify_s& record) {
   FillNobleFields(message, record);
@@ -211,8 +205,7 @@ void FillForbidChannelMic(const roomserver::forbid_channel_mic& message, ForbidC
   CopyText(record.cause, message._cause());
 }
 
-void FillForbidAnchorMic(const roomserver::forbid_anchor_mic_notify& message,
-                         ForbidAnchorMicNotify_s& record) {
+void FillForbidAnchorMic(const roomserver::forbid_anchor_mic_notify& message, ForbidAnchorMicNotify_s& record) {
   record.anchor_id = message._anchor_id();
   CopyText(record.calias, message._calias());
   record.vyid = message._vyid();

@@ -43,23 +43,20 @@ void FillExitChannel(const roomserver::user_close& message, ExitChannelNotify_s&
   record.close_type_ = NumberOf(message._close_type_());
 }
 
-void FillSubscribeLiveCount(const roomserver::live_notify_me_count& message,
-                            SubscribeLiveCountNotify_s& record) {
+void FillSubscribeLiveCount(const roomserver::live_notify_me_count& message, SubscribeLiveCountNotify_s& record) {
   record.ancher_uid = message._ancher_uid();
   record.channel_id = message._channel_id();
   record.count = message._count();
 }
 
-void FillSetChannelBaseInfo(const roomserver::channel_base_info& message,
-                            SetChannelBaseInfoNotify_s& record) {
+void FillSetChannelBaseInfo(const roomserver::channel_base_info& message, SetChannelBaseInfoNotify_s& record) {
   record.uid = message._uid();
   record.channel_id = message._channel_id();
   record.channel_noitce = message._channel_noitce().c_str();
   record.channel_noitce_len = LengthOf(message._channel_noitce());
 }
 
-void FillSetChannelManager(const roomserver::channel_manage_user_info& message,
-                           SetChannelManagerNotify_s& record) {
+void FillSetChannelManager(const roomserver::channel_manage_user_info& message, SetChannelManagerNotify_s& record) {
   FillManagerPushFields(message, record);
 }
 
@@ -68,8 +65,7 @@ void FillChannelManageUserInfo(const roomserver::channel_manage_user_info& messa
   FillManagerPushFields(message, record);
 }
 
-void FillSetChannelBroadcast(const roomserver::channel_sys_broadcast& message,
-                             SetChannelBroadcastNotify_s& record) {
+void FillSetChannelBroadcast(const roomserver::channel_sys_broadcast& message, SetChannelBroadcastNotify_s& record) {
   record.channel_id = message._channel_id();
   record.broadcast_msg = message._broadcast_msg().c_str();
   record.broadcast_msg_len = LengthOf(message._broadcast_msg());
@@ -109,9 +105,8 @@ void FillBroadcastMsg(const roomserver::broadcast_msg& message, BroadcastMsgNoti
 bool FillSetBroadcast(const roomserver::channel_broadcast& message, SetBroadcastNotify_s& record,
                       CallbackArrays& arrays) {
   record.channel_id = message._channel_id();
-  const auto levels =
-      CopyList<uint32_t>(message._channel_manage_level(), arrays,
-                         [](int level, uint32_t& element) { element = static_cast<uint32_t>(level); });
+  const auto levels = CopyList<uint32_t>(message._channel_manage_level(), arrays,
+                                         [](int level, uint32_t& element) { element = static_cast<uint32_t>(level); });
   if (!levels) return false;
   record.channel_manage_level_count = levels->count;
   record.channel_manage_level = levels->elements;
@@ -141,8 +136,7 @@ void FillFrozenChannel(const roomserver::frozen_channel& message, FrozenChannelN
   record.duration = message._duration();
 }
 
-void FillSetChannelLimitUser(const roomserver::channel_limit_user& message,
-                             SetChannelLimitUserNotify_s& record) {
+void FillSetChannelLimitUser(const roomserver::channel_limit_user& message, SetChannelLimitUserNotify_s& record) {
   record.channelid = message._channelid();
   record.uid = message._uid();
   record.operator_uid = message._operator_uid();
@@ -154,8 +148,7 @@ void FillSetChannelLimitUser(const roomserver::channel_limit_user& message,
   record.operator_opt = message._operator_opt();
 }
 
-void FillChannelWriteLimit(const roomserver::channel_typewriting& message,
-                           ChannelWriteLimitNotify_s& record) {
+void FillChannelWriteLimit(const roomserver::channel_typewriting& message, ChannelWriteLimitNotify_s& record) {
   record.channelid = message._channelid();
   record.uid = message._uid();
   CopyText(record.calias, message._calias());
@@ -173,8 +166,7 @@ void FillUserSignVip(const roomserver::user_sign_vip_notify& message, UserSignVi
   record.vip_level = message._vip_level();
 }
 
-void FillUserUpdateBaseInfo(const roomserver::set_user_base_info& message,
-                            UserUpdateBaseInfoNotify_s& record) {
+void FillUserUpdateBaseInfo(const roomserver::set_user_base_info& message, UserUpdateBaseInfoNotify_s& record) {
   record.uid = message._uid();
   CopyText(record.calias, message._calias());
   record.gerder = NumberOf(message._gerder());

@@ -133,8 +133,7 @@ roomserver::global_gift_conf_request BuildGetGlobalGiftConf(const GetGlobalGiftC
   return message;
 }
 
-std::optional<roomserver::global_gift_info_request> BuildGetGlobalGiftInfo(
-    const GetGlobalGiftInfoRequest_s& record) {
+std::optional<roomserver::global_gift_info_request> BuildGetGlobalGiftInfo(const GetGlobalGiftInfoRequest_s& record) {
   if (record.gift_count == 0) return std::nullopt;
   if (record.gift_ids == nullptr && record.gift_count > 0) return std::nullopt;
   roomserver::global_gift_info_request message;

@@ -91,8 +91,7 @@ roomserver::notify_live_start BuildNotifyLiveStart(const NotifyLiveStartRequest_
 roomserver::channel_limit_user BuildSetChannelLimitUser(const SetChannelLimitUserRequest_s& record);
 roomserver::channel_typewriting BuildSetChannelWriteLimit(const SetChannelWriteLimitRequest_s& record);
 roomserver::global_gift_conf_request BuildGetGlobalGiftConf(const GetGlobalGiftConfRequest_s& record);
-std::optional<roomserver::global_gift_info_request> BuildGetGlobalGiftInfo(
-    const GetGlobalGiftInfoRequest_s& record);
+std::optional<roomserver::global_gift_info_request> BuildGetGlobalGiftInfo(const GetGlobalGiftInfoRequest_s& record);
 std::optional<roomserver::level_control_vest_request> BuildGetLevelControlVest(
     const GetLevelControlVestRequest_s& record);
 roomserver::level_control_vip_request BuildGetLevelControlVip(const GetLevelControlVipRequest_s& record);

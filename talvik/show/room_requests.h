@@ -16,40 +16,31 @@ inline constexpr auto kEnterChannel = Request<vycmd::kEnterChannel>(&BuildEnterC
 inline constexpr auto kSetChannelInfo = Request<vycmd::kSetChannelInfo>(&BuildSetChannelInfo);
 inline constexpr auto kSetUserInfo = Request<vycmd::kSetUserInfo>(&BuildSetUserInfo);
 inline constexpr auto kSetChannelBlackList = Request<vycmd::kSetChannelBlackList>(&BuildSetChannelBlackList);
-inline constexpr auto kSetAmusementTaskFlower =
-    Request<vycmd::kSetAmusementTaskFlower>(&BuildSetAmusementTaskFlower);
+inline constexpr auto kSetAmusementTaskFlower = Request<vycmd::kSetAmusementTaskFlower>(&BuildSetAmusementTaskFlower);
 inline constexpr auto kGetChannelManager = Request<vycmd::kGetChannelManager>(&BuildGetChannelManager);
 inline constexpr auto kSetChannelNotice = Request<vycmd::kSetChannelNotice>(&BuildSetChannelNotice);
-inline constexpr auto kGetUserBlackList =
-    Request<vycmd::kGetUserBlackList>(&UserPageQuery<GetUserBlackListRequest_s>);
+inline constexpr auto kGetUserBlackList = Request<vycmd::kGetUserBlackList>(&UserPageQuery<GetUserBlackListRequest_s>);
 inline constexpr auto kSetLiveNotifyMe = Request<vycmd::kSetLiveNotifyMe>(&BuildSetLiveNotifyMe);
 inline constexpr auto kExitChannel = Request<vycmd::kExitChannel>(&BuildExitChannel);
 inline constexpr auto kGetChannelInfo = Request<vycmd::kGetChannelInfo>(&BuildGetChannelInfo);
 inline constexpr auto kGetChannelBlackList =
     Request<vycmd::kGetChannelBlackList>(&ChannelPageQuery<GetChannelBlackListRequest_s>);
-inline constexpr auto kGetAmusementTask =
-    Request<vycmd::kGetAmusementTask>(&UserQuery<GetAmusementTaskRequest_s>);
-inline constexpr auto kGetChannelNotice =
-    Request<vycmd::kGetChannelNotice>(&ChannelQuery<GetChannelNoticeRequest_s>);
-inline constexpr auto kGetMicStateInfo =
-    Request<vycmd::kGetMicStateInfo>(&ChannelOnlyQuery<GetMicStateInfoRequest_s>);
+inline constexpr auto kGetAmusementTask = Request<vycmd::kGetAmusementTask>(&UserQuery<GetAmusementTaskRequest_s>);
+inline constexpr auto kGetChannelNotice = Request<vycmd::kGetChannelNotice>(&ChannelQuery<GetChannelNoticeRequest_s>);
+inline constexpr auto kGetMicStateInfo = Request<vycmd::kGetMicStateInfo>(&ChannelOnlyQuery<GetMicStateInfoRequest_s>);
 inline constexpr auto kGetGift = Request<vycmd::kGetGift>(&UserQuery<GetGiftRequest_s>);
-inline constexpr auto kGetSupportTeams =
-    Request<vycmd::kGetSupportTeams>(&UserPairQuery<GetSupportTeamsRequest_s>);
+inline constexpr auto kGetSupportTeams = Request<vycmd::kGetSupportTeams>(&UserPairQuery<GetSupportTeamsRequest_s>);
 inline constexpr auto kGetIntimate = Request<vycmd::kGetIntimate>(&UserPairQuery<GetIntimateRequest_s>);
 inline constexpr auto kGetAnchorInfo = Request<vycmd::kGetAnchorInfo>(&UserPairQuery<GetAnchorInfoRequest_s>);
 inline constexpr auto kGetUserInfo2 = Request<vycmd::kGetUserInfo2>(&ChannelQuery<GetUserInfo2Request_s>);
 inline constexpr auto kSetChannelManageUserInfo =
     Request<vycmd::kSetChannelManageUserInfo>(&BuildSetChannelManageUserInfo);
-inline constexpr auto kGetControlGlobal =
-    Request<vycmd::kGetControlGlobal>(&UserQuery<GetControlGlobalRequest_s>);
-inline constexpr auto kGetExpendTopUser =
-    Request<vycmd::kGetExpendTopUser>(&UserPairQuery<GetExpendTopUserRequest_s>);
+inline constexpr auto kGetControlGlobal = Request<vycmd::kGetControlGlobal>(&UserQuery<GetControlGlobalRequest_s>);
+inline constexpr auto kGetExpendTopUser = Request<vycmd::kGetExpendTopUser>(&UserPairQuery<GetExpendTopUserRequest_s>);
 inline constexpr auto kGetVisitRecord = Request<vycmd::kGetVisitRecord>(&UserQuery<GetVisitRecordRequest_s>);
 inline constexpr auto kSetCollectionUserChannel =
     Request<vycmd::kSetCollectionUserChannel>(&BuildSetCollectionUserChannel);
-inline constexpr auto kSetAmusementTaskHeart =
-    Request<vycmd::kSetAmusementTaskHeart>(&BuildSetAmusementTaskHeart);
+inline constexpr auto kSetAmusementTaskHeart = Request<vycmd::kSetAmusementTaskHeart>(&BuildSetAmusementTaskHeart);
 inline constexpr auto kGetChannelUnionList =
     Request<vycmd::kGetChannelUnionList>(&UserQuery<GetChannelUnionListRequest_s>);
 inline constexpr auto kSetUserBlackList = Request<vycmd::kSetUserBlackList>(&BuildSetUserBlackList);
@@ -63,16 +54,14 @@ inline constexpr auto kSendGift = Request<vycmd::kSendGift>(&BuildSendGift);
 
 // The microphone, gifts, money, moderation, levels and anchors.
 inline constexpr auto kControlMenuMic = Request<vycmd::kControlMenuMic>(&BuildControlMenuMic);
-inline constexpr auto kGetMicUserList =
-    Request<vycmd::kGetMicUserList>(&ChannelOnlyQuery<GetMicUserListRequest_s>);
+inline constexpr auto kGetMicUserList = Request<vycmd::kGetMicUserList>(&ChannelOnlyQuery<GetMicUserListRequest_s>);
 inline constexpr auto kControlMicQueue = Request<vycmd::kControlMicQueue>(&BuildControlMicQueue);
 inline constexpr auto kQueryAccountBalance = Request<vycmd::kQueryAccountBalance>(&BuildQueryAccountBalance);
 inline constexpr auto kGetVipUsers = Request<vycmd::kGetVipUsers>(&ChannelQuery<GetVipUsersRequest_s>);
 inline constexpr auto kGetCarConfig = Request<vycmd::kGetCarConfig>(&BuildGetCarConfig);
 inline constexpr auto kKickChannelUser = Request<vycmd::kKickChannelUser>(&BuildKickChannelUser);
 inline constexpr auto kSetBroadcast = Request<vycmd::kSetBroadcast>(&BuildSetBroadcast);
-inline constexpr auto kGetFreeVoiceUserList =
-    Request<vycmd::kGetFreeVoiceUserList>(&BuildGetFreeVoiceUserList);
+inline constexpr auto kGetFreeVoiceUserList = Request<vycmd::kGetFreeVoiceUserList>(&BuildGetFreeVoiceUserList);
 inline constexpr auto kRequestFreeVoice = Request<vycmd::kRequestFreeVoice>(&BuildRequestFreeVoice);
 inline constexpr auto kShoutTrumpet = Request<vycmd::kShoutTrumpet>(&BuildShoutTrumpet);
 inline constexpr auto kNotifyLiveStart = Request<vycmd::kNotifyLiveStart>(&BuildNotifyLiveStart);
@@ -81,16 +70,13 @@ inline constexpr auto kGetChannelLimitUserList =
 inline constexpr auto kSetChannelLimitUser = Request<vycmd::kSetChannelLimitUser>(&BuildSetChannelLimitUser);
 inline constexpr auto kGetChannelWriteLimit =
     Request<vycmd::kGetChannelWriteLimit>(&ChannelQuery<GetChannelWriteLimitRequest_s>);
-inline constexpr auto kSetChannelWriteLimit =
-    Request<vycmd::kSetChannelWriteLimit>(&BuildSetChannelWriteLimit);
+inline constexpr auto kSetChannelWriteLimit = Request<vycmd::kSetChannelWriteLimit>(&BuildSetChannelWriteLimit);
 inline constexpr auto kGetGlobalGiftConf = Request<vycmd::kGetGlobalGiftConf>(&BuildGetGlobalGiftConf);
 inline constexpr auto kGetGlobalGiftInfo = Request<vycmd::kGetGlobalGiftInfo>(&BuildGetGlobalGiftInfo);
 inline constexpr auto kGetLevelControlVest = Request<vycmd::kGetLevelControlVest>(&BuildGetLevelControlVest);
 inline constexpr auto kGetLevelControlVip = Request<vycmd::kGetLevelControlVip>(&BuildGetLevelControlVip);
-inline constexpr auto kGetLevelControlNoble =
-    Request<vycmd::kGetLevelControlNoble>(&BuildGetLevelControlNoble);
-inline constexpr auto kGetLevelControlAnchor =
-    Request<vycmd::kGetLevelControlAnchor>(&BuildGetLevelControlAnchor);
+inline constexpr auto kGetLevelControlNoble = Request<vycmd::kGetLevelControlNoble>(&BuildGetLevelControlNoble);
+inline constexpr auto kGetLevelControlAnchor = Request<vycmd::kGetLevelControlAnchor>(&BuildGetLevelControlAnchor);
 inline constexpr auto kGetLiveAnchorList = Request<vycmd::kGetLiveAnchorList>(&BuildGetLiveAnchorList);
 inline constexpr auto kUserQuitUnion = Request<vycmd::kUserQuitUnion>(&BuildUserQuitUnion);
 // Never answered to the host.

@@ -63,8 +63,7 @@ UserInfo_s MakeUserInfo(const roomserver::user_info& message) {
   return record;
 }
 
-bool MakeOnlineUsers(const roomserver::online_user_info& message,
-                     ListAnswer<GetOnlineUserInfoResponse_s>& answer) {
+bool MakeOnlineUsers(const roomserver::online_user_info& message, ListAnswer<GetOnlineUserInfoResponse_s>& answer) {
   const auto users =
       ElementList<UserInfo_s>(answer.arrays, message._online_user_info(), &FillUserInfoFields<UserInfo_s>);
   if (!users) return false;
@@ -80,8 +79,7 @@ bool MakeOnlineUsers(const roomserver::online_user_info& message,
 
 bool MakeChannelBlackList(const roomserver::hacker_user_list& message,
                           ListAnswer<GetChannelBlackListResponse_s>& answer) {
-  const auto users =
-      ElementList<HackerUser_s>(answer.arrays, message._hacker_u(), &FillBlackUserFields<HackerUser_s>);
+  const auto users = ElementList<HackerUser_s>(answer.arrays, message._hacker_u(), &FillBlackUserFields<HackerUser_s>);
   if (!users) return false;
   answer.record.channel_id = message._channel_id();
   answer.record.count = users->count;
@@ -170,8 +168,7 @@ bool MakeCollectedChannels(const roomserver::user_collection_channel& message,
 
 bool MakeChannelUnions(const roomserver::union_channel_list& message,
                        ListAnswer<GetChannelUnionListResponse_s>& answer) {
-  const auto unions =
-      ElementList<UnionChannel_s>(answer.arrays, message._union_channel_list(), &FillUnionChannel);
+  const auto unions = ElementList<UnionChannel_s>(answer.arrays, message._union_channel_list(), &FillUnionChannel);
   if (!unions) return false;
   answer.record.uid = message._uid();
   answer.record.count = unions->count;

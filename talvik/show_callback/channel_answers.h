@@ -17,8 +17,7 @@ GetChannelInfoResponse_s MakeChannelInfo(const roomserver::channel_master_info& 
 GetChannelNoticeResponse_s MakeChannelNotice(const roomserver::channel_base_info& message);
 SendSysBroadcastMsgRequest_s MakeSysBroadcast(const roomserver::channel_sys_broadcast& message);
 UserInfo_s MakeUserInfo(const roomserver::user_info& message);
-bool MakeOnlineUsers(const roomserver::online_user_info& message,
-                     ListAnswer<GetOnlineUserInfoResponse_s>& answer);
+bool MakeOnlineUsers(const roomserver::online_user_info& message, ListAnswer<GetOnlineUserInfoResponse_s>& answer);
 bool MakeChannelBlackList(const roomserver::hacker_user_list& message,
                           ListAnswer<GetChannelBlackListResponse_s>& answer);
 bool MakeUserBlackList(const roomserver::user_hacker_user_list& message,

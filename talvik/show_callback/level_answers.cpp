@@ -83,13 +83,11 @@ bool MakeAnchorLevel(const roomserver::level_control_anchor_responce& message,
 LevelControl_s MakeControlGlobal(const roomserver::level_control_list& message) {
   LevelControl_s record{};
   // Only the first document counts.
-  if (message._manage_function_list_size() > 0)
-    record.json = message._manage_function_list(0)._json().c_str();
+  if (message._manage_function_list_size() > 0) record.json = message._manage_function_list(0)._json().c_str();
   return record;
 }
 
-bool MakeTopSpenders(const roomserver::expend_top_user_list& message,
-                     ListAnswer<GetExpendTopUserResponse_s>& answer) {
+bool MakeTopSpenders(const roomserver::expend_top_user_list& message, ListAnswer<GetExpendTopUserResponse_s>& answer) {
   const auto users = ElementList<ExpendTopUser_s>(answer.arrays, message._calias(), &FillTopSpender);
   if (!users) return false;
   answer.record.count = users->count;
@@ -97,8 +95,7 @@ bool MakeTopSpenders(const roomserver::expend_top_user_list& message,
   return true;
 }
 
-bool MakeVisitRecords(const roomserver::user_visit_record_list& message,
-                      ListAnswer<GetVisitRecordResponse_s>& answer) {
+bool MakeVisitRecords(const roomserver::user_visit_record_list& message, ListAnswer<GetVisitRecordResponse_s>& answer) {
   const auto visits = ElementList<UserVisitRecord_s>(answer.arrays, message._visit_record(), &FillVisit);
   if (!visits) return false;
   answer.record.uid = message._uid();
@@ -107,8 +104,7 @@ bool MakeVisitRecords(const roomserver::user_visit_record_list& message,
   return true;
 }
 
-bool MakeLiveAnchors(const roomserver::live_anchor_resp& message,
-                     ListAnswer<GetLiveAnchorListResponse_s>& answer) {
+bool MakeLiveAnchors(const roomserver::live_anchor_resp& message, ListAnswer<GetLiveAnchorListResponse_s>& answer) {
   const auto anchors = NumberList(answer.arrays, message._anchor_id_list());
   if (!anchors) return false;
   answer.record.uid = message._uid();
@@ -117,10 +113,8 @@ bool MakeLiveAnchors(const roomserver::live_anchor_resp& message,
   return true;
 }
 
-bool MakeSupportTeams(const roomserver::supporting_team_list& message,
-                      ListAnswer<GetSupportTeamsResponse_s>& answer) {
-  const auto team =
-      ElementList<SupportingTeam_s>(answer.arrays, message._supporting_team_list(), &FillSupportingTeam);
+bool MakeSupportTeams(const roomserver::supporting_team_list& message, ListAnswer<GetSupportTeamsResponse_s>& answer) {
+  const auto team = ElementList<SupportingTeam_s>(answer.arrays, message._supporting_team_list(), &FillSupportingTeam);
   if (!team) return false;
   answer.record.ancher_uid = message._ancher_uid();
   answer.record.count = team->count;

@@ -22,14 +22,10 @@ bool MakeNobleLevel(const roomserver::level_control_noble_responce& message,
 bool MakeAnchorLevel(const roomserver::level_control_anchor_responce& message,
                      ListAnswer<GetLevelControlAnchorResponse_s>& answer);
 LevelControl_s MakeControlGlobal(const roomserver::level_control_list& message);
-bool MakeTopSpenders(const roomserver::expend_top_user_list& message,
-                     ListAnswer<GetExpendTopUserResponse_s>& answer);
-bool MakeVisitRecords(const roomserver::user_visit_record_list& message,
-                      ListAnswer<GetVisitRecordResponse_s>& answer);
-bool MakeLiveAnchors(const roomserver::live_anchor_resp& message,
-                     ListAnswer<GetLiveAnchorListResponse_s>& answer);
-bool MakeSupportTeams(const roomserver::supporting_team_list& message,
-                      ListAnswer<GetSupportTeamsResponse_s>& answer);
+bool MakeTopSpenders(const roomserver::expend_top_user_list& message, ListAnswer<GetExpendTopUserResponse_s>& answer);
+bool MakeVisitRecords(const roomserver::user_visit_record_list& message, ListAnswer<GetVisitRecordResponse_s>& answer);
+bool MakeLiveAnchors(const roomserver::live_anchor_resp& message, ListAnswer<GetLiveAnchorListResponse_s>& answer);
+bool MakeSupportTeams(const roomserver::supporting_team_list& message, ListAnswer<GetSupportTeamsResponse_s>& answer);
 GetIntimateResponse_s MakeIntimacy(const roomserver::anchor_intimate& message);
 GetAnchorInfoResponse_s MakeAnchorInfo(const roomserver::anchor_info& message);
 

@@ -149,8 +149,7 @@ bool MakeLuckyList(const rpsProtocol::GetRedPackFortuneListResponse& message,
 
 bool MakeRedPackList(const rpsProtocol::GetChannelRedPackListResponse& message,
                      ListAnswer<GetRedPackListResponse_t>& answer) {
-  const auto packs =
-      ElementList<PackInfo_t>(answer.arrays, message.red_packs(), &FillPackInfo, Empty::kArray);
+  const auto packs = ElementList<PackInfo_t>(answer.arrays, message.red_packs(), &FillPackInfo, Empty::kArray);
   if (!packs) return false;
   GetRedPackListResponse_t& record = answer.record;
   record.result = ServiceResult(message.result());

@@ -83,8 +83,7 @@ bool MakeMicState(const roomserver::mic_state_info& message, ListAnswer<GetMicSt
   return true;
 }
 
-bool MakeMicUsers(const roomserver::queue_mic_user_list& message,
-                  ListAnswer<GetMicUserListResponse_s>& answer) {
+bool MakeMicUsers(const roomserver::queue_mic_user_list& message, ListAnswer<GetMicUserListResponse_s>& answer) {
   const auto users = ElementList<QueueMicUser_s>(answer.arrays, message._queue_mic(), &FillQueueMicUser);
   if (!users) return false;
   answer.record.channel_id = message._channel_id();
@@ -160,8 +159,7 @@ bool MakeGlobalGiftInfo(const roomserver::global_gift_info_response& message,
   answer.nested.emplace(sizeof answer.record + static_cast<size_t>(count) * sizeof(GlobalGiftInfo_s));
   CallbackArrays& nested = *answer.nested;
   bool fits = true;
-  const auto fill_gift = [&nested, &fits](const roomserver::global_gift_info& gift,
-                                          GlobalGiftInfo_s& record) {
+  const auto fill_gift = [&nested, &fits](const roomserver::global_gift_info& gift, GlobalGiftInfo_s& record) {
     const auto groups = NumberList(nested, gift._group());
     const auto effects = NumberList(nested, gift._effect());
     if (!groups || !effects) {

@@ -13,8 +13,7 @@ namespace talvik {
 ControlMenuMicResponse_s MakeMicMenuAnswer(const roomserver::mic_control_menu_resp& message);
 ControlMicQueueResponse_s MakeMicQueueAnswer(const roomserver::control_mic_resp& message);
 bool MakeMicState(const roomserver::mic_state_info& message, ListAnswer<GetMicStateInfoResponse_s>& answer);
-bool MakeMicUsers(const roomserver::queue_mic_user_list& message,
-                  ListAnswer<GetMicUserListResponse_s>& answer);
+bool MakeMicUsers(const roomserver::queue_mic_user_list& message, ListAnswer<GetMicUserListResponse_s>& answer);
 // The free-voice list and the free-voice request share their message and their record's shape.
 bool MakeFreeVoiceList(const roomserver::free_audio_response& message,
                        ListAnswer<GetFreeVoiceUserListResponse_s>& answer);

@@ -28,8 +28,8 @@ using ListOf = CountedArray<Element, int32_t>;
 // Element i filled by fill(message element i, element record). Empty when beyond the budget.
 template <typename Element, typename Source, typename Fill>
 std::optional<ListOf<Element>> ElementList(CallbackArrays& arrays,
-                                           const google::protobuf::RepeatedPtrField<Source>& source,
-                                           Fill fill, Empty empty = Empty::kNull) {
+                                           const google::protobuf::RepeatedPtrField<Source>& source, Fill fill,
+                                           Empty empty = Empty::kNull) {
   return CopyList<Element, int32_t>(source, arrays, fill, empty);
 }
 

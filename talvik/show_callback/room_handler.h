@@ -26,8 +26,7 @@ namespace talvik {
 using RoomHandler = void (*)(const vywire::Packet& packet, IKorvoCallBackNotify& notify);
 
 template <typename Record>
-using RoomAnswerCallback = void (IKorvoCallBackNotify::*)(const Record&, int cseq, int result,
-                                                          const char* status);
+using RoomAnswerCallback = void (IKorvoCallBackNotify::*)(const Record&, int cseq, int result, const char* status);
 template <typename Record>
 using LinkMicCallback = void (IKorvoCallBackNotify::*)(int cseq, const Record&);
 
@@ -58,14 +57,14 @@ void Deliver(IKorvoCallBackNotify& notify, LinkMicCallback<Record> callback, con
 
 // An answer whose status is all there is to deliver, in the zero record (or the one given).
 template <typename Record>
-void DeliverStatusOnly(IKorvoCallBackNotify& notify, RoomAnswerCallback<Record> callback,
-                       const vywire::Packet& packet, const Record& record = Record{}) {
+void DeliverStatusOnly(IKorvoCallBackNotify& notify, RoomAnswerCallback<Record> callback, const vywire::Packet& packet,
+                       const Record& record = Record{}) {
   Deliver(notify, callback, record, packet);
 }
 
 template <typename Record>
-void DeliverStatusOnly(IKorvoCallBackNotify& notify, LinkMicCallback<Record> callback,
-                       const vywire::Packet& packet, Record record = Record{}) {
+void DeliverStatusOnly(IKorvoCallBackNotify& notify, LinkMicCallback<Record> callback, const vywire::Packet& packet,
+                       Record record = Record{}) {
   // Link-mic callbacks carry no status: without it a zero record would read as success.
   record.error = packet.header.error;
   Deliver(notify, callback, record, packet);

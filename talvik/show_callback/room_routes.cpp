@@ -31,8 +31,7 @@ std::vector<RoomRoute> RoomAnswerRoutes() {
       {vycmd::kSetCollectionUserChannel, &ParsedRoomAnswer<kAck<cmd_resp>, &N::OnSetCollectionUserChannel>},
       {vycmd::kSetUserBlackList, &ParsedRoomAnswer<kAck<cmd_resp>, &N::OnSetUserBlackList>},
       {vycmd::kShoutTrumpet, &ParsedRoomAnswer<kAck<ShoutTrumpetResponse_s>, &N::OnShoutTrumpet>},
-      {vycmd::kSetChannelLimitUser,
-       &ParsedRoomAnswer<kAck<SetChannelLimitUserResponse_s>, &N::OnSetChannelLimitUser>},
+      {vycmd::kSetChannelLimitUser, &ParsedRoomAnswer<kAck<SetChannelLimitUserResponse_s>, &N::OnSetChannelLimitUser>},
       {vycmd::kSetChannelWriteLimit,
        &ParsedRoomAnswer<kAck<SetChannelWriteLimitResponse_s>, &N::OnSetChannelWriteLimit>},
       {vycmd::kUserQuitUnion, &ParsedRoomAnswer<kAck<UserQuitUnionResponse_s>, &N::OnUserQuitUnion>},
@@ -54,8 +53,7 @@ std::vector<RoomRoute> RoomAnswerRoutes() {
       {vycmd::kGetAmusementTask, &ParsedRoomAnswer<&MakeAmusementTask, &N::OnGetAmusementTask>},
       {vycmd::kSetAmusementTaskFlower, &ParsedRoomAnswer<&MakeFlowerAnswer, &N::OnSetAmusementTaskFlower>},
       {vycmd::kSetAmusementTaskHeart, &ParsedRoomAnswer<&MakeHeartAnswer, &N::OnSetAmusementTaskHeart>},
-      {vycmd::kGetCollectionUserChannel,
-       &ParsedRoomAnswer<&MakeCollectedChannels, &N::OnGetCollectionUserChannel>},
+      {vycmd::kGetCollectionUserChannel, &ParsedRoomAnswer<&MakeCollectedChannels, &N::OnGetCollectionUserChannel>},
       {vycmd::kGetChannelUnionList, &ParsedRoomAnswer<&MakeChannelUnions, &N::OnGetChannelUnionList>},
 
       // The microphone, free voice, gifts and money.

@@ -8,8 +8,7 @@ const ShowCallback::HandlerTable& ShowCallback::handlers() {
   static const HandlerTable table = [] {
     HandlerTable rows;
     // A second row for a command would be ignored; the table's test catches it.
-    for (const talvik::RoomRoute& route : talvik::RoomAnswerRoutes())
-      rows.emplace(route.cmd_id, route.handler);
+    for (const talvik::RoomRoute& route : talvik::RoomAnswerRoutes()) rows.emplace(route.cmd_id, route.handler);
     return rows;
   }();
   return table;

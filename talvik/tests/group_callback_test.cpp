@@ -40,20 +40,13 @@ TEST(GroupDispatchStatus, StatusAnswersCarryCodeTextAndSequence) {
     const char* slot;
   };
   const Row rows[] = {
-      {0x4124, "RecvMsg_KickoutGroupMemberResponse"},
-      {0x4125, "RecvMsg_SetGroupManagerResponse"},
-      {0x4128, "RecvMsg_UpdateGroupUserRemarkReqsponse"},
-      {0x4129, "RecvMsg_UpdateGroupNoticeReqsponse"},
-      {0x412C, "RecvMsg_UpdateGroupInfoReqsponse"},
-      {0x412E, "RecvMsg_UpdateGroupCardReqsponse"},
-      {0x412F, "RecvMsg_UpdateGroupSettingReqsponse"},
-      {0x4144, "RecvMsg_SetGroupMsgModeResponse"},
-      {0x4145, "RecvMsg_SetGroupTalkModeResponse"},
-      {0x414C, "RecvMsg_JoinGroupConfirmReqsponse"},
-      {0x4211, "RecvMsg_RegisterInterestGroupIdResponse"},
-      {0x4212, "RecvMsg_UnRegisterInterestGroupIdResponse"},
-      {0x4221, "RecvMsg_RecvSendMessageResponse"},
-      {0x4223, "RecvMsg_RecvSendGroupMsgResponse"},
+      {0x4124, "RecvMsg_KickoutGroupMemberResponse"},      {0x4125, "RecvMsg_SetGroupManagerResponse"},
+      {0x4128, "RecvMsg_UpdateGroupUserRemarkReqsponse"},  {0x4129, "RecvMsg_UpdateGroupNoticeReqsponse"},
+      {0x412C, "RecvMsg_UpdateGroupInfoReqsponse"},        {0x412E, "RecvMsg_UpdateGroupCardReqsponse"},
+      {0x412F, "RecvMsg_UpdateGroupSettingReqsponse"},     {0x4144, "RecvMsg_SetGroupMsgModeResponse"},
+      {0x4145, "RecvMsg_SetGroupTalkModeResponse"},        {0x414C, "RecvMsg_JoinGroupConfirmReqsponse"},
+      {0x4211, "RecvMsg_RegisterInterestGroupIdResponse"}, {0x4212, "RecvMsg_UnRegisterInterestGroupIdResponse"},
+      {0x4221, "RecvMsg_RecvSendMessageResponse"},         {0x4223, "RecvMsg_RecvSendGroupMsgResponse"},
   };
   struct Status {
     uint16_t error;
@@ -133,8 +126,7 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(+r.code, 3);
          EXPECT_STREQ(r.msg, "bye");
        }},
-      {"member ids in order", 0x4123,
-       Body<tp::GetGroupUserListResponse>("user_id: 30 user_id: 10 user_id: 20"),
+      {"member ids in order", 0x4123, Body<tp::GetGroupUserListResponse>("user_id: 30 user_id: 10 user_id: 20"),
        "RecvMsg_GetGroupMemberIDListResponse",
        [](const RecordedCall& call) {
          const auto& r = call.As<GroupMemberIdList_s>();
@@ -143,8 +135,7 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(+r.user_id[2], 20u);
        }},
       {"created", 0x4126,
-       Body<tp::CreateGroupResponse>(
-           "result { code: 65536 msg: 'made' } user_id: 9 group_id: 70 group_number: 123456"),
+       Body<tp::CreateGroupResponse>("result { code: 65536 msg: 'made' } user_id: 9 group_id: 70 group_number: 123456"),
        "RecvMsg_CreateGroupReqsponse",
        [](const RecordedCall& call) {
          const auto& r = call.As<CreateGroupResponse_s>();
@@ -187,9 +178,8 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(+r.owner_id, 4u);
        }},
       {"member card", 0x412D,
-       Body<tp::GetGroupUserCardResponse>(
-           "user_id: 5 group_id: 70 nickname: 'Bo' tel: '555' email: 'e' remark: '" + std::string(600, 'm') +
-           "'"),
+       Body<tp::GetGroupUserCardResponse>("user_id: 5 group_id: 70 nickname: 'Bo' tel: '555' email: 'e' remark: '" +
+                                          std::string(600, 'm') + "'"),
        "RecvMsg_GetGroupCardReqsponse",
        [](const RecordedCall& call) {
          const auto& r = call.As<GroupCard_s>();
@@ -201,9 +191,8 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(TextOf(r.remark), std::string(499, 'm'));
        }},
       {"members' base information", 0x4131,
-       Body<tp::GetGroupUserInfoResponse>(
-           "group_id: 70 user_info { user_id: 30 nick_name: 'Bo' online_state: "
-           "65539 avatar_id: 4 avatar: 'a' role: 2 } user_info { user_id: 31 }"),
+       Body<tp::GetGroupUserInfoResponse>("group_id: 70 user_info { user_id: 30 nick_name: 'Bo' online_state: "
+                                          "65539 avatar_id: 4 avatar: 'a' role: 2 } user_info { user_id: 31 }"),
        "RecvMsg_GetGroupUserBaseInfoResponse",
        [](const RecordedCall& call) {
          const auto& r = call.As<GroupUserBaseInfoList_s>();
@@ -218,9 +207,8 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(+r.users[1].user_id, 31u);
        }},
       {"group option", 0x4148,
-       Body<tp::GetGroupOptionResponse>(
-           "result { code: 70000 msg: 'ok' } user_id: 9 group_id: 70 verify_type: 2 "
-           "channel_id: 800 msg_mode: -1 talk_mode: 1"),
+       Body<tp::GetGroupOptionResponse>("result { code: 70000 msg: 'ok' } user_id: 9 group_id: 70 verify_type: 2 "
+                                        "channel_id: 800 msg_mode: -1 talk_mode: 1"),
        "RecvMsg_GetGroupOptionReqsponse",
        [](const RecordedCall& call) {
          const auto& r = call.As<GroupOption_s>();
@@ -337,8 +325,7 @@ TEST(GroupDispatchAnswers, AnswersReachTheirCallbackWithTheirRecord) {
 
     DispatchRig dropping;
     dropping.Receive(c.cmd_id, kModeAnswer, 200, 41, kMalformed);
-    EXPECT_EQ(dropping.notify.slots(), (std::vector<std::string>{kAnnounce}))
-        << "a body that does not decode";
+    EXPECT_EQ(dropping.notify.slots(), (std::vector<std::string>{kAnnounce})) << "a body that does not decode";
   }
 }
 
@@ -350,23 +337,21 @@ TEST(GroupDispatchAnswers, AnswerMissingARequiredFieldIsDropped) {
 
 TEST(GroupDispatchAnswers, JoinVerificationAnswerIgnoresTheFrameStatus) {
   DispatchRig rig;
-  rig.Receive(0x414B, kModeAnswer, 500, 41,
-              Body<tp::JoinGroupVerifyResponse>("result { code: 0 msg: 'ok' }"));
+  rig.Receive(0x414B, kModeAnswer, 500, 41, Body<tp::JoinGroupVerifyResponse>("result { code: 0 msg: 'ok' }"));
   EXPECT_EQ(+rig.notify.Only("RecvMsg_JoinGroupVerifyResponse").As<Result_t>().code, 0);
 }
 
 // The ids go out in the base the host's stream is in, all on one line.
 TEST(GroupDispatchAnswers, ManagerIdsAreWrittenToStandardOutput) {
-  const std::string body = Body<tp::GetGroupManagerListResponse>(
-      "group_user_id: 1001 group_user_id: 1002 result { code: 0 msg: '' }");
+  const std::string body =
+      Body<tp::GetGroupManagerListResponse>("group_user_id: 1001 group_user_id: 1002 result { code: 0 msg: '' }");
   DispatchRig rig;
   testing::internal::CaptureStdout();
   rig.Receive(0x414A, kModeAnswer, 200, 41, body);
   std::cout << std::oct;
   rig.Receive(0x414A, kModeAnswer, 200, 42, body);
   std::cout << std::dec;
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "manager id:1001manager id:1002manager id:1751manager id:1752");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "manager id:1001manager id:1002manager id:1751manager id:1752");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,8 +368,7 @@ TEST(GroupDispatchServerRequests, JoinRequestsAndOutcomesAreNotAcknowledged) {
        Body<tp::JoinGroupVerifyRequest>(
            "user_id: 9 group_id: 70 verify_type: 3 verify_msg: 'let me in' group_manager_id: 4"),
        "RecvMsg_JoinGroupVerifyRequest"},
-      {0x414D,
-       Body<tp::JoinGroupNotify>("result { code: 1 msg: 'no' } user_id: 9 group_id: 70 group_manager_id: 4"),
+      {0x414D, Body<tp::JoinGroupNotify>("result { code: 1 msg: 'no' } user_id: 9 group_id: 70 group_manager_id: 4"),
        "RecvMsg_JoinGroupAuditNotify"},
   };
   for (const Case& c : cases) {
@@ -476,38 +460,31 @@ std::string StoredNotice(uint32_t type, const std::string& bytes) {
 TEST(GroupDispatchHistory, StoredNoticesAreReplayedThroughTheLiveCallbacks) {
   const std::string body = Body<mts::HistoryMessageFromUserResponse>(
       "to_user_id: 9 message_types: 5001 message_types: 5002 count: 9 " +
-      StoredNotice(5003,
-                   Body<tp::AddFriendVerifyRequest>("user_id: 8 friend_id: 9 type: 1 verify_msg: 'hi'")) +
-      StoredNotice(9,
-                   Body<tp::AddFriendNotify>("result { code: 0 msg: '' } user_id: 8 friend_id: 9 type: 3")) +
+      StoredNotice(5003, Body<tp::AddFriendVerifyRequest>("user_id: 8 friend_id: 9 type: 1 verify_msg: 'hi'")) +
+      StoredNotice(9, Body<tp::AddFriendNotify>("result { code: 0 msg: '' } user_id: 8 friend_id: 9 type: 3")) +
       StoredNotice(5004, Body<tp::JoinGroupNotify>("result { code: 0 msg: 'in' } user_id: 9 group_id: 70")) +
       StoredNotice(5001, kMalformed) +
-      StoredNotice(
-          5001, Body<tp::AddFriendNotify>("result { code: 2 msg: 'hi' } user_id: 8 friend_id: 9 type: 3")) +
+      StoredNotice(5001, Body<tp::AddFriendNotify>("result { code: 2 msg: 'hi' } user_id: 8 friend_id: 9 type: 3")) +
       StoredNotice(5002, Body<tp::JoinGroupVerifyRequest>("user_id: 8 group_id: 70 verify_msg: 'me'")));
   DispatchRig rig;
   rig.Receive(0x4232, kModeAnswer, 200, 41, body);
   EXPECT_EQ(rig.notify.slots(),
-            (std::vector<std::string>{kAnnounce, "RecvMsg_FriendVerificationRequest",
-                                      "RecvMsg_JoinGroupAuditNotify", "RecvMsg_AddFriendNotify",
-                                      "RecvMsg_JoinGroupVerifyRequest"}));
+            (std::vector<std::string>{kAnnounce, "RecvMsg_FriendVerificationRequest", "RecvMsg_JoinGroupAuditNotify",
+                                      "RecvMsg_AddFriendNotify", "RecvMsg_JoinGroupVerifyRequest"}));
   EXPECT_TRUE(rig.sender.frames.empty()) << "replayed notices are not acknowledged";
-  EXPECT_EQ(+rig.notify.Only("RecvMsg_FriendVerificationRequest").As<FriendVerificationRequest_s>().user_id,
-            8u);
+  EXPECT_EQ(+rig.notify.Only("RecvMsg_FriendVerificationRequest").As<FriendVerificationRequest_s>().user_id, 8u);
   EXPECT_STREQ(rig.notify.Only("RecvMsg_JoinGroupAuditNotify").As<JoinGroupAuditNotify_s>().msg, "in");
   const auto& friend_notice = rig.notify.Only("RecvMsg_AddFriendNotify").As<AddFriendNotify_s>();
   EXPECT_EQ(+friend_notice.code, 2);
   EXPECT_EQ(+friend_notice.type, 0u) << "a stored friend notice carries no kind";
-  EXPECT_STREQ(rig.notify.Only("RecvMsg_JoinGroupVerifyRequest").As<JoinGroupVerifyRequest_s>().verify_msg,
-               "me");
+  EXPECT_STREQ(rig.notify.Only("RecvMsg_JoinGroupVerifyRequest").As<JoinGroupVerifyRequest_s>().verify_msg, "me");
 }
 
 TEST(GroupDispatchHistory, AnswerRepeatingNoKindsHasNoCallback) {
   DispatchRig rig;
-  rig.Receive(
-      0x4232, kModeAnswer, 200, 41,
-      Body<mts::HistoryMessageFromUserResponse>(
-          "to_user_id: 9 " + ChatMessages(1, "from_user_id: 1 to_user_id: 9 message_pts: 1 message: 'x'")));
+  rig.Receive(0x4232, kModeAnswer, 200, 41,
+              Body<mts::HistoryMessageFromUserResponse>(
+                  "to_user_id: 9 " + ChatMessages(1, "from_user_id: 1 to_user_id: 9 message_pts: 1 message: 'x'")));
   EXPECT_EQ(rig.notify.slots(), (std::vector<std::string>{kAnnounce}));
 }
 
@@ -533,8 +510,7 @@ TEST(GroupDispatchHistory, PageBeyondTheMemoryBudgetIsDropped) {
   page.mutable_messages()->RemoveLast();
   DispatchRig within;
   within.Receive(0x4232, kModeAnswer, 200, 41, page.SerializeAsString());
-  EXPECT_EQ(within.notify.slots(),
-            (std::vector<std::string>{kAnnounce, "RecvMsg_GetHistoryMessageResponse"}));
+  EXPECT_EQ(within.notify.slots(), (std::vector<std::string>{kAnnounce, "RecvMsg_GetHistoryMessageResponse"}));
 }
 
 }  // namespace

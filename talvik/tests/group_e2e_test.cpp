@@ -43,7 +43,7 @@ using vytest::RawSignallingClient;
 constexpr uint64_t kAlice = devserver::kDemoAlice.user_id;  // through the library
 constexpr uint64_t kBob = devserver::kDemoBob.user_id;      // through the raw client
 constexpr uint64_t kCarol = devserver::kDemoCarol.user_id;  // never signs in
-constexpr uint64_t kDave = 10004;   // never signs in
+constexpr uint64_t kDave = 10004;                           // never signs in
 const std::string kAliceDigest = devserver::kDemoAlice.password_digest;
 const std::string kBobDigest = devserver::kDemoBob.password_digest;
 
@@ -112,8 +112,7 @@ class GroupEndToEnd : public testing::Test {
   }
 
   // Waits for the answer of cseq on slot and runs check with its call.
-  void ExpectAnswer(const std::string& slot, int cseq,
-                    const std::function<void(const RecordedCall&)>& check) {
+  void ExpectAnswer(const std::string& slot, int cseq, const std::function<void(const RecordedCall&)>& check) {
     ASSERT_NE(cseq, 0) << slot;
     const auto answered = [&](Calls calls) {
       for (const RecordedCall& c : calls.calls()) {
@@ -126,8 +125,7 @@ class GroupEndToEnd : public testing::Test {
   }
 
   // Waits for the count-th call of slot and runs check with it.
-  void ExpectCall(const std::string& slot, const std::function<void(const RecordedCall&)>& check,
-                  size_t count = 1) {
+  void ExpectCall(const std::string& slot, const std::function<void(const RecordedCall&)>& check, size_t count = 1) {
     ASSERT_TRUE(notify.WaitFor(slot, count)) << slot;
     notify.Read([&](Calls calls) {
       size_t seen = 0;
@@ -191,8 +189,7 @@ TEST_F(GroupEndToEnd, OneToOneMessagesTravelBothWays) {
   reply.set_is_online(1);
   reply.set_message("hello Alice");
   reply.set_message_type(1);
-  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, reply)->status,
-            200);
+  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, reply)->status, 200);
   ExpectCall("RecvMsg_RecvMessage", [](const RecordedCall& call) {
     const auto& r = call.As<ChatMessage_s>();
     EXPECT_EQ(+r.from_user_id, kBob);
@@ -226,9 +223,8 @@ TEST_F(GroupEndToEnd, GroupMessagesReachTheOtherMembers) {
   reply.mutable_group_id()->set_number(band);
   reply.mutable_group_id()->set_type(vy_im_group::GENERIC_GROUP_TYPE);
   reply.set_message("I'll bring the drums");
-  ASSERT_EQ(
-      bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, reply)->status,
-      200);
+  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, reply)->status,
+            200);
   ExpectCall("RecvMsg_RecvGroupMsg", [&](const RecordedCall& call) {
     const auto& r = call.As<GroupChatMessage_s>();
     EXPECT_EQ(+r.group_id, band);
@@ -240,9 +236,8 @@ TEST_F(GroupEndToEnd, GroupMessagesReachTheOtherMembers) {
   // Only members speak in a chat group.
   devserver::AddChatGroup(service.directory(), kCarol, "Carol's", {});
   reply.mutable_group_id()->set_number(band + 1);
-  EXPECT_EQ(
-      bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, reply)->status,
-      403);
+  EXPECT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, reply)->status,
+            403);
 }
 
 TEST_F(GroupEndToEnd, HistoryAnswersCarryWhatWasSent) {
@@ -253,9 +248,7 @@ TEST_F(GroupEndToEnd, HistoryAnswersCarryWhatWasSent) {
     message.set_to_user_id(kAlice);
     message.set_is_online(1);
     message.set_message(text);
-    ASSERT_EQ(
-        bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, message)->status,
-        200);
+    ASSERT_EQ(bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, message)->status, 200);
   }
   mts::UplinkGroupMessageRequest group_message;
   group_message.set_from_user_id(kBob);
@@ -263,8 +256,7 @@ TEST_F(GroupEndToEnd, HistoryAnswersCarryWhatWasSent) {
   group_message.mutable_group_id()->set_type(vy_im_group::GENERIC_GROUP_TYPE);
   group_message.set_message("to the band");
   ASSERT_EQ(
-      bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, group_message)
-          ->status,
+      bob->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, group_message)->status,
       200);
 
   HistoryMessageFromUserRequest_s from_bob{};
@@ -317,8 +309,7 @@ TEST_F(GroupEndToEnd, StoredNoticesAreReplayedAfterTheSignIn) {
   ask.set_group_id(closed);
   ask.set_verify_type(1);
   ask.set_verify_msg("let me in");
-  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kJoinGroupVerify, ask)->status,
-            200);
+  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kJoinGroupVerify, ask)->status, 200);
   SignAliceIn();
   HistoryMessageFromUserRequest_s notices{};
   notices.to_user_id = kAlice;
@@ -415,8 +406,8 @@ std::vector<RequestCase> RequestCases() {
          r.user_id = kAlice;
          return k.GetGroupUserList(&r);
        },
-       false, 0x4123, tp::GetGroupUserListRequest::default_instance(),
-       [](uint64_t band) { return Ids(band, ""); }, "RecvMsg_GetGroupMemberIDListResponse",
+       false, 0x4123, tp::GetGroupUserListRequest::default_instance(), [](uint64_t band) { return Ids(band, ""); },
+       "RecvMsg_GetGroupMemberIDListResponse",
        [](const RecordedCall& call, uint64_t) {
          const auto& r = call.As<GroupMemberIdList_s>();
          ASSERT_EQ(+r.count, 3u);
@@ -465,8 +456,8 @@ std::vector<RequestCase> RequestCases() {
          r.user_id = kAlice;
          return k.GetGroupManagerList(&r);
        },
-       false, 0x414A, tp::GetGroupManagerListRequest::default_instance(),
-       [](uint64_t band) { return Ids(band, ""); }, "RecvMsg_GetGroupManagerListReqsponse",
+       false, 0x414A, tp::GetGroupManagerListRequest::default_instance(), [](uint64_t band) { return Ids(band, ""); },
+       "RecvMsg_GetGroupManagerListReqsponse",
        [](const RecordedCall& call, uint64_t) {
          const auto& r = call.As<GroupManagerList_s>();
          ASSERT_EQ(+r.count, 2u);
@@ -508,10 +499,9 @@ std::vector<RequestCase> RequestCases() {
        },
        false, 0x412C, tp::UpdateGroupInfoRequest::default_instance(),
        [](uint64_t band) {
-         return Ids(
-             band,
-             "group_name: 'The Band' remark: '' type: 0 group_intro: 'rock' group_notice: '' avatar: '' "
-             "avatar_id: 4 sub_type: 0");
+         return Ids(band,
+                    "group_name: 'The Band' remark: '' type: 0 group_intro: 'rock' group_notice: '' avatar: '' "
+                    "avatar_id: 4 sub_type: 0");
        },
        "RecvMsg_UpdateGroupInfoReqsponse", &ExpectOk},
       {"joining now needs consent",
@@ -524,8 +514,7 @@ std::vector<RequestCase> RequestCases() {
          return k.UpdateGroupOption(&r);
        },
        false, 0x412F, tp::UpdateGroupOptionRequest::default_instance(),
-       [](uint64_t band) { return Ids(band, "verify_type: 1"); }, "RecvMsg_UpdateGroupSettingReqsponse",
-       &ExpectOk},
+       [](uint64_t band) { return Ids(band, "verify_type: 1"); }, "RecvMsg_UpdateGroupSettingReqsponse", &ExpectOk},
       {"a notice",
        [](IKorvoCommon& k, uint64_t band) {
          UpdateGroupNoticeRequest_s r{};
@@ -535,8 +524,8 @@ std::vector<RequestCase> RequestCases() {
          return k.UpdateGroupNotice(&r);
        },
        false, 0x4129, tp::UpdateGroupNotice::default_instance(),
-       [](uint64_t band) { return Ids(band, "notice: 'Rehearsal at eight'"); },
-       "RecvMsg_UpdateGroupNoticeReqsponse", &ExpectOk},
+       [](uint64_t band) { return Ids(band, "notice: 'Rehearsal at eight'"); }, "RecvMsg_UpdateGroupNoticeReqsponse",
+       &ExpectOk},
       {"the group's information",
        [](IKorvoCommon& k, uint64_t band) {
          GetGroupInfoRequest_s r{};
@@ -544,8 +533,8 @@ std::vector<RequestCase> RequestCases() {
          r.group_id = band;
          return k.GetGroupInfo(&r);
        },
-       false, 0x412B, tp::GetGroupInfoRequest::default_instance(),
-       [](uint64_t band) { return Ids(band, ""); }, "RecvMsg_GetGroupInfoReqsponse",
+       false, 0x412B, tp::GetGroupInfoRequest::default_instance(), [](uint64_t band) { return Ids(band, ""); },
+       "RecvMsg_GetGroupInfoReqsponse",
        [](const RecordedCall& call, uint64_t band) {
          const auto& r = call.As<GroupInfo_s>();
          EXPECT_EQ(+r.group_id, band);
@@ -578,8 +567,8 @@ std::vector<RequestCase> RequestCases() {
          r.group_id = band;
          return k.GetGroupUserCard(&r);
        },
-       false, 0x412D, tp::GetGroupUserCardRequest::default_instance(),
-       [](uint64_t band) { return Ids(band, ""); }, "RecvMsg_GetGroupCardReqsponse",
+       false, 0x412D, tp::GetGroupUserCardRequest::default_instance(), [](uint64_t band) { return Ids(band, ""); },
+       "RecvMsg_GetGroupCardReqsponse",
        [](const RecordedCall& call, uint64_t band) {
          const auto& r = call.As<GroupCard_s>();
          EXPECT_EQ(+r.user_id, kAlice);
@@ -608,8 +597,7 @@ std::vector<RequestCase> RequestCases() {
          return k.SetGroupTalkMode(&r);
        },
        false, 0x4145, tp::SetGroupTalkModeRequest::default_instance(),
-       [](uint64_t band) { return Ids(band, "talk_mode: 1"); }, "RecvMsg_SetGroupTalkModeResponse",
-       &ExpectOk},
+       [](uint64_t band) { return Ids(band, "talk_mode: 1"); }, "RecvMsg_SetGroupTalkModeResponse", &ExpectOk},
       {"the options",
        [](IKorvoCommon& k, uint64_t band) {
          GetGroupOptionRequest_s r{};
@@ -617,8 +605,8 @@ std::vector<RequestCase> RequestCases() {
          r.group_id = band;
          return k.GetGroupOption(&r);
        },
-       false, 0x4148, tp::GetGroupOptionRequest::default_instance(),
-       [](uint64_t band) { return Ids(band, ""); }, "RecvMsg_GetGroupOptionReqsponse",
+       false, 0x4148, tp::GetGroupOptionRequest::default_instance(), [](uint64_t band) { return Ids(band, ""); },
+       "RecvMsg_GetGroupOptionReqsponse",
        [](const RecordedCall& call, uint64_t band) {
          const auto& r = call.As<GroupOption_s>();
          EXPECT_EQ(+r.code, 0u);
@@ -662,8 +650,7 @@ std::vector<RequestCase> RequestCases() {
        },
        false, 0x414C, tp::JoinGroupConfirmRequest::default_instance(),
        [](uint64_t band) {
-         return "result { code: 0 msg: '' } user_id: 10001 group_user_id: 10004 group_id: " +
-                std::to_string(band);
+         return "result { code: 0 msg: '' } user_id: 10001 group_user_id: 10004 group_id: " + std::to_string(band);
        },
        "RecvMsg_JoinGroupConfirmReqsponse",
        [](const RecordedCall& call, uint64_t) {
@@ -677,8 +664,8 @@ std::vector<RequestCase> RequestCases() {
          r.user_id = kAlice;
          return k.JoinGroup(&r);
        },
-       false, 0x4121, tp::JoinGroupRequest::default_instance(),
-       [](uint64_t band) { return Ids(band + 2, ""); }, "RecvMsg_JoinGroupResponse",
+       false, 0x4121, tp::JoinGroupRequest::default_instance(), [](uint64_t band) { return Ids(band + 2, ""); },
+       "RecvMsg_JoinGroupResponse",
        [](const RecordedCall& call, uint64_t band) {
          EXPECT_EQ(+call.As<JoinGroupResponse_s>().group_id, band + 2);
          EXPECT_EQ(+call.As<JoinGroupResponse_s>().user_id, kAlice);
@@ -691,8 +678,8 @@ std::vector<RequestCase> RequestCases() {
          r.user_id = kAlice;
          return k.ExitGroup(&r);
        },
-       false, 0x4122, tp::ExitGroupRequest::default_instance(),
-       [](uint64_t band) { return Ids(band + 2, ""); }, "RecvMsg_QuitGroupResponse",
+       false, 0x4122, tp::ExitGroupRequest::default_instance(), [](uint64_t band) { return Ids(band + 2, ""); },
+       "RecvMsg_QuitGroupResponse",
        [](const RecordedCall& call, uint64_t band) {
          EXPECT_EQ(+call.As<QuitGroupResponse_s>().group_id, band + 2);
          EXPECT_EQ(+call.As<QuitGroupResponse_s>().code, 0);
@@ -753,8 +740,7 @@ TEST_F(GroupEndToEnd, EveryGroupRequestGoesOutAndIsAnswered) {
     ASSERT_TRUE(body->ParseFromString(sent.frame.body));
     std::unique_ptr<google::protobuf::Message> expected(c.type.New());
     ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(c.expected(band), expected.get()));
-    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*body, *expected))
-        << body->ShortDebugString();
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*body, *expected)) << body->ShortDebugString();
   }
 }
 
@@ -782,9 +768,8 @@ TEST_F(GroupEndToEnd, GroupChangesReachTheMembersAsEvents) {
   invitation.set_admin_id(kBob);
   invitation.set_group_id(bobs);
   invitation.add_user_id(kAlice);
-  ASSERT_EQ(
-      bob->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kInviteJoinGroup, invitation)->status,
-      200);
+  ASSERT_EQ(bob->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kInviteJoinGroup, invitation)->status,
+            200);
   ExpectCall("OnInviteJoinGroupRequest", [&](const RecordedCall& call) {
     EXPECT_EQ(+call.As<InviteJoinGroupInfo>().admin_id, kBob);
     EXPECT_EQ(+call.As<InviteJoinGroupInfo>().group_id, bobs);
@@ -818,20 +803,14 @@ std::vector<PushCase> PushCases() {
        [](const RecordedCall& call) { EXPECT_EQ(+call.As<GroupMemberEvent_s>().user_id, kBob); }},
       {1003, Text<umsProtocol::NotifyKickoutGroupUserRequest>("admin_user_id: 10002 group_user_id: 10003"),
        "RecvMsg_KickoutGroupMemberNotify",
-       [](const RecordedCall& call) {
-         EXPECT_EQ(+call.As<KickoutGroupMemberNotify_s>().group_user_id, kCarol);
-       }},
-      {1005, Text<umsProtocol::NotifyDeleteGroupRequest>("super_admin_user_id: 10002"),
-       "RecvMsg_DropGroupNotify",
+       [](const RecordedCall& call) { EXPECT_EQ(+call.As<KickoutGroupMemberNotify_s>().group_user_id, kCarol); }},
+      {1005, Text<umsProtocol::NotifyDeleteGroupRequest>("super_admin_user_id: 10002"), "RecvMsg_DropGroupNotify",
        [](const RecordedCall& call) { EXPECT_EQ(+call.As<DropGroupNotify_s>().super_admin_user_id, kBob); }},
       {3001, "2", "RecvMsg_GroupUserStateNotify",
        [](const RecordedCall& call) { EXPECT_EQ(+call.As<GroupUserStateNotify_s>().state, 2); }},
       {3002, "maintenance tonight", "RecvMsg_GroupPushNotify",
-       [](const RecordedCall& call) {
-         EXPECT_STREQ(call.As<PushNotify_s>().content, "maintenance tonight");
-       }},
-      {2001, Text<roomserver::online_user_count>("_channel_id: 900 _user_count: 57"),
-       "OnNotifyOnlineUserCount",
+       [](const RecordedCall& call) { EXPECT_STREQ(call.As<PushNotify_s>().content, "maintenance tonight"); }},
+      {2001, Text<roomserver::online_user_count>("_channel_id: 900 _user_count: 57"), "OnNotifyOnlineUserCount",
        [](const RecordedCall& call) {
          EXPECT_EQ(+call.As<OnlineUserCountNotify_s>().group_id, 900u);
          EXPECT_EQ(+call.As<OnlineUserCountNotify_s>().from_user_id, kBob);
@@ -902,19 +881,16 @@ TEST_F(GroupEndToEnd, ConsolePushesReachTheSubscribers) {
   subscribe.user_id = kAlice;
   subscribe.group_count = 1;
   subscribe.groupid_list[0] = {900, 1};
-  ExpectAnswer("RecvMsg_RegisterInterestGroupIdResponse", korvo->RegisterInterestGroupId(&subscribe),
-               &ExpectOkResult);
-  EXPECT_EQ(devserver::RunPushCommand(
-                service.directory(),
-                "push 900 2001 7 roomserver.online_user_count _channel_id: 900 _user_count: 3"),
+  ExpectAnswer("RecvMsg_RegisterInterestGroupIdResponse", korvo->RegisterInterestGroupId(&subscribe), &ExpectOkResult);
+  EXPECT_EQ(devserver::RunPushCommand(service.directory(),
+                                      "push 900 2001 7 roomserver.online_user_count _channel_id: 900 _user_count: 3"),
             "pushed to 1 user(s)");
   ExpectCall("OnNotifyOnlineUserCount", [](const RecordedCall& call) {
     EXPECT_EQ(+call.As<OnlineUserCountNotify_s>().group_id, 900u);
     EXPECT_EQ(+call.As<OnlineUserCountNotify_s>().from_user_id, 7u);
     EXPECT_EQ(+call.As<OnlineUserCountNotify_s>().user_count, 3u);
   });
-  EXPECT_EQ(devserver::RunPushCommand(service.directory(), "push 900 3002 7 text hello there"),
-            "pushed to 1 user(s)");
+  EXPECT_EQ(devserver::RunPushCommand(service.directory(), "push 900 3002 7 text hello there"), "pushed to 1 user(s)");
   ExpectCall("RecvMsg_GroupPushNotify",
              [](const RecordedCall& call) { EXPECT_STREQ(call.As<PushNotify_s>().content, "hello there"); });
 }

@@ -134,9 +134,8 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(call.record.size(), sizeof(OnlineUserCountNotify_s));
        }},
       {2002,
-       Body<rs::supporting_team_list>(
-           "_ancher_uid: 5 _supporting_team_list { _user_id: 21 _calias: 'a' _vyid: 22 "
-           "_intimate_level: 3 _intimate_value: 4 } _supporting_team_list { _user_id: 23 }"),
+       Body<rs::supporting_team_list>("_ancher_uid: 5 _supporting_team_list { _user_id: 21 _calias: 'a' _vyid: 22 "
+                                      "_intimate_level: 3 _intimate_value: 4 } _supporting_team_list { _user_id: 23 }"),
        "OnNotifySupportingTeam",
        [](const RecordedCall& call) {
          const auto& r = call.As<SupportingTeamNotify_s>();
@@ -176,12 +175,11 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.flower_count, 1200u);
        }},
       {2004,
-       Body<rs::click_heart_notify>(
-           "_heart_task { _channel_id: 800 _uid: 11 _calias: '" + std::string(70, 'c') +
-           "' _vyid: 12 _user_level: 3 _user_noble: Lord_lvl _operator_uid: 13 "
-           "_operator_calias: 'O' _operator_vyid: 14 _heart_type: 6 _time: 15 } "
-           "_anchor_grow_level: 16 _anchor_grow_value: 17 _current_level_begin_value: 18 "
-           "_next_level_begin_value: 19"),
+       Body<rs::click_heart_notify>("_heart_task { _channel_id: 800 _uid: 11 _calias: '" + std::string(70, 'c') +
+                                    "' _vyid: 12 _user_level: 3 _user_noble: Lord_lvl _operator_uid: 13 "
+                                    "_operator_calias: 'O' _operator_vyid: 14 _heart_type: 6 _time: 15 } "
+                                    "_anchor_grow_level: 16 _anchor_grow_value: 17 _current_level_begin_value: 18 "
+                                    "_next_level_begin_value: 19"),
        "OnNotifyClickHeart",
        [](const RecordedCall& call) {
          const auto& r = call.As<ClickHeartNotify_s>();
@@ -239,9 +237,8 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+users[1].uid, 23u);
        }},
       {2007,
-       Body<rs::notify_mic_control_menu>(
-           "_operator_id: 11 _nick_name: 'N' _vyid: 12 _to_uid: 13 _to_nick_name: 'T' "
-           "_to_vyid: 14 _channel_id: 800 _action_: 3 _mic_users { _uid: 21 }"),
+       Body<rs::notify_mic_control_menu>("_operator_id: 11 _nick_name: 'N' _vyid: 12 _to_uid: 13 _to_nick_name: 'T' "
+                                         "_to_vyid: 14 _channel_id: 800 _action_: 3 _mic_users { _uid: 21 }"),
        "OnNotifyMicControlMenu",
        [](const RecordedCall& call) {
          const auto& r = call.As<MicControlMenuNotify_s>();
@@ -291,8 +288,7 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.by_operator_vyid, 14u);
          EXPECT_EQ(+r.close_type_, 4u);
        }},
-      {2010, Body<rs::live_notify_me_count>("_ancher_uid: 5 _channel_id: 800 _count: 99"),
-       "OnNotifySubscribeLiveCount",
+      {2010, Body<rs::live_notify_me_count>("_ancher_uid: 5 _channel_id: 800 _count: 99"), "OnNotifySubscribeLiveCount",
        [](const RecordedCall& call) {
          const auto& r = call.As<SubscribeLiveCountNotify_s>();
          EXPECT_EQ(+r.ancher_uid, 5u);
@@ -324,8 +320,7 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_STREQ(r.operator_calias, "O");
          EXPECT_EQ(+r.operator_vyid, 14u);
        }},
-      {2013, Body<rs::channel_sys_broadcast>("_channel_id: 800 _broadcast_msg: 'sys'"),
-       "OnNotifySetChannelBroadcast",
+      {2013, Body<rs::channel_sys_broadcast>("_channel_id: 800 _broadcast_msg: 'sys'"), "OnNotifySetChannelBroadcast",
        [](const RecordedCall& call) {
          const auto& r = call.As<SetChannelBroadcastNotify_s>();
          EXPECT_EQ(+r.channel_id, 800u);
@@ -333,9 +328,8 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.broadcast_msg_len, 3u);
        }},
       {2014,
-       Body<rs::hacker_user>(
-           "_uid: 11 _calias: 'A' _vyid: 12 _channel_id: 800 _hacker_u: 13 _hacker_calias: 'H' "
-           "_hacker_vyid: 14 _set_opt: 1 _why: 'spam'"),
+       Body<rs::hacker_user>("_uid: 11 _calias: 'A' _vyid: 12 _channel_id: 800 _hacker_u: 13 _hacker_calias: 'H' "
+                             "_hacker_vyid: 14 _set_opt: 1 _why: 'spam'"),
        "OnNotifySetChannelBlackUser",
        [](const RecordedCall& call) {
          const auto& r = call.As<SetChannelBlackUserNotify_s>();
@@ -350,10 +344,9 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_STREQ(r.why, "spam");
        }},
       {2016,
-       Body<rs::expend_top_user>(
-           "_uid: 11 _channel_id: 800 _ancher_uid: 13 _expend_kb_sum: 5000 "
-           "_noble_level: count_lvl _guard_level: 2 _calias: 'A' _vyid: 12 _header_pic_id: 'h' "
-           "_ancher_calias: 'B' _ancher_vyid: 14 _grow_level: 99"),
+       Body<rs::expend_top_user>("_uid: 11 _channel_id: 800 _ancher_uid: 13 _expend_kb_sum: 5000 "
+                                 "_noble_level: count_lvl _guard_level: 2 _calias: 'A' _vyid: 12 _header_pic_id: 'h' "
+                                 "_ancher_calias: 'B' _ancher_vyid: 14 _grow_level: 99"),
        "OnNotifyExpendTopUserChange",
        [](const RecordedCall& call) {
          const auto& r = call.As<ExpendTopUserChangeNotify_s>();
@@ -485,8 +478,7 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_STREQ(r.icontail, "i");
          EXPECT_EQ(+r.operator_vyid, 14u);
        }},
-      {2027,
-       Body<rs::free_audio_response>("_result: 1 _channel_id: 800 _user_ids: 5 _user_ids: 6 _user_ids: 7"),
+      {2027, Body<rs::free_audio_response>("_result: 1 _channel_id: 800 _user_ids: 5 _user_ids: 6 _user_ids: 7"),
        "OnNotifyVoiceUserChanged",
        [](const RecordedCall& call) {
          const auto& r = call.As<VoiceUserChangedNotify_s>();
@@ -518,11 +510,10 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.duration, 60u);
        }},
       {2030,
-       Body<rs::mic_anchor_info>(
-           "_user_id: 11 _anchor_calias: 'A' _anchor_rear_light_icon: 'r' _anchor_type: 2 "
-           "_anchor_union_id: 12 _anchor_grow_level: 13 _anchor_grow_value: 14 "
-           "_anchor_header_pic_id: 'h' _anchor_rose_total: 15 _anchor_live_notify_total: 16 "
-           "_vyid: 17 _current_level_begin_value: 18 _next_level_begin_value: 19"),
+       Body<rs::mic_anchor_info>("_user_id: 11 _anchor_calias: 'A' _anchor_rear_light_icon: 'r' _anchor_type: 2 "
+                                 "_anchor_union_id: 12 _anchor_grow_level: 13 _anchor_grow_value: 14 "
+                                 "_anchor_header_pic_id: 'h' _anchor_rose_total: 15 _anchor_live_notify_total: 16 "
+                                 "_vyid: 17 _current_level_begin_value: 18 _next_level_begin_value: 19"),
        "OnNotifyAnchorMicStarted",
        [](const RecordedCall& call) {
          const auto& r = call.As<AnchorMicStartedNotify_s>();
@@ -559,9 +550,8 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.time, 14u);
        }},
       {2033,
-       Body<rs::live_started_notify>(
-           "_anchor_id: 11 _channel_id: 800 _anchor_calias: 'A' "
-           "_anchor_header_pic_id: 'h' _vyid: 12 _anchor_union_id: 13 _view_type: 2"),
+       Body<rs::live_started_notify>("_anchor_id: 11 _channel_id: 800 _anchor_calias: 'A' "
+                                     "_anchor_header_pic_id: 'h' _vyid: 12 _anchor_union_id: 13 _view_type: 2"),
        "OnNotifyLiveStarted",
        [](const RecordedCall& call) {
          const auto& r = call.As<LiveStartedNotify_s>();
@@ -574,9 +564,8 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.view_type, 2u);
        }},
       {2034,
-       Body<rs::channel_limit_user>(
-           "_channelid: 800 _uid: 11 _operator_uid: 13 _calias: 'A' _vyid: 12 "
-           "_operator_calias: 'O' _operator_vyid: 14 _operator_type: 1 _operator_opt: 2"),
+       Body<rs::channel_limit_user>("_channelid: 800 _uid: 11 _operator_uid: 13 _calias: 'A' _vyid: 12 "
+                                    "_operator_calias: 'O' _operator_vyid: 14 _operator_type: 1 _operator_opt: 2"),
        "OnNotifySetChannelLimitUser",
        [](const RecordedCall& call) {
          const auto& r = call.As<SetChannelLimitUserNotify_s>();
@@ -590,8 +579,7 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.operator_type, 1u);
          EXPECT_EQ(+r.operator_opt, 2u);
        }},
-      {2035,
-       Body<rs::channel_typewriting>("_channelid: 800 _uid: 11 _calias: 'A' _vyid: 12 _operator_opt: 1"),
+      {2035, Body<rs::channel_typewriting>("_channelid: 800 _uid: 11 _calias: 'A' _vyid: 12 _operator_opt: 1"),
        "OnNotifyChannelWriteLimit",
        [](const RecordedCall& call) {
          const auto& r = call.As<ChannelWriteLimitNotify_s>();
@@ -612,8 +600,7 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+call.As<UserSignVipNotify_s>().vip_level, 3u);
        }},
       {2038,
-       Body<rs::set_user_base_info>(
-           "_uid: 11 _calias: 'A' _gerder: man_type _header_pic_id: 'h' _cidiograph: 'c'"),
+       Body<rs::set_user_base_info>("_uid: 11 _calias: 'A' _gerder: man_type _header_pic_id: 'h' _cidiograph: 'c'"),
        "OnNotifyUserUpdateBaseInfo",
        [](const RecordedCall& call) {
          const auto& r = call.As<UserUpdateBaseInfoNotify_s>();
@@ -648,8 +635,7 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.duration, 60u);
          EXPECT_STREQ(r.cause, "c");
        }},
-      {2042, Body<rs::frozen_user>("_uid: 11 _operator_uid: 13 _duration: 60 _reason: 'r'"),
-       "OnNotifyFrozenUser",
+      {2042, Body<rs::frozen_user>("_uid: 11 _operator_uid: 13 _duration: 60 _reason: 'r'"), "OnNotifyFrozenUser",
        [](const RecordedCall& call) {
          const auto& r = call.As<FrozenUserNotify_s>();
          EXPECT_EQ(+r.uid, 11u);
@@ -736,10 +722,9 @@ std::vector<EventCase> RoomEventCases() {
          EXPECT_EQ(+r.channelId, 88u);
        }},
       {2206,
-       Body<rs::mp_link_result_notify>(
-           "_channelId: 88 _anchorId: 5 _linkId: 6 _link_vyid: 7 _link_calias: 'L' "
-           "_link_header_id: '" +
-           std::string(600, 'h') + "' _operaterId: 8 _result: 1"),
+       Body<rs::mp_link_result_notify>("_channelId: 88 _anchorId: 5 _linkId: 6 _link_vyid: 7 _link_calias: 'L' "
+                                       "_link_header_id: '" +
+                                       std::string(600, 'h') + "' _operaterId: 8 _result: 1"),
        "onLinkResultNotify",
        [](const RecordedCall& call) {
          const auto& r = call.As<LinkResultNotify>();
@@ -820,8 +805,7 @@ TEST(GroupPushRoomEvents, TheSwitchReportsALinkMicTypeWithoutHandler) {
   packet.body = body;
   talvik::DispatchRoomNotification(packet, talvik::ImContext{rig.notify, rig.sender});
   EXPECT_EQ(rig.notify.slots(), (std::vector<std::string>{"OnNotifyMessageError"}));
-  EXPECT_EQ(rig.notify.Only("OnNotifyMessageError").texts,
-            (std::vector<std::string>{"do not find notify handler"}));
+  EXPECT_EQ(rig.notify.Only("OnNotifyMessageError").texts, (std::vector<std::string>{"do not find notify handler"}));
 
   DispatchRig pushed;
   Deliver(pushed, 2205, "");
@@ -836,10 +820,8 @@ TEST(GroupPushRoomEvents, ListsWithoutEntriesAreCountedZeroWithoutArray) {
   Deliver(rig, 2027, Body<rs::free_audio_response>("_result: 0 _channel_id: 800"));
   EXPECT_EQ(+rig.notify.Only("OnNotifyControlMic").As<ControlMicNotify_s>().mic_users_count, 0u);
   EXPECT_EQ(+rig.notify.Only("OnNotifyControlMic").As<ControlMicNotify_s>().mic_users, nullptr);
-  EXPECT_EQ(+rig.notify.Only("OnNotifySetBroadcast").As<SetBroadcastNotify_s>().channel_manage_level,
-            nullptr);
-  EXPECT_EQ(+rig.notify.Only("OnNotifySupportingTeam").As<SupportingTeamNotify_s>().supporting_team_list,
-            nullptr);
+  EXPECT_EQ(+rig.notify.Only("OnNotifySetBroadcast").As<SetBroadcastNotify_s>().channel_manage_level, nullptr);
+  EXPECT_EQ(+rig.notify.Only("OnNotifySupportingTeam").As<SupportingTeamNotify_s>().supporting_team_list, nullptr);
   EXPECT_EQ(+rig.notify.Only("OnNotifyVoiceUserChanged").As<VoiceUserChangedNotify_s>().user_ids, nullptr);
 }
 
@@ -878,8 +860,7 @@ TEST(GroupPushRoomEvents, EventBeyondTheMemoryBudgetIsReported) {
   DispatchRig rig;
   Deliver(rig, 2006, event.SerializeAsString());
   EXPECT_EQ(rig.notify.slots(), Announced("OnNotifyMessageError"));
-  EXPECT_EQ(rig.notify.Only("OnNotifyMessageError").texts,
-            (std::vector<std::string>{"can not parse notify message"}));
+  EXPECT_EQ(rig.notify.Only("OnNotifyMessageError").texts, (std::vector<std::string>{"can not parse notify message"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -905,9 +886,7 @@ std::vector<EventCase> GroupEventCases() {
          EXPECT_EQ(+r.group_user_id, 21u);
          EXPECT_EQ(+r.admin_user_id, 4u);
        }},
-      {1004,
-       Body<ums::NotifySetGroupManagerRequest>(
-           "super_admin_user_id: 4 control_value: 65537 group_user_id: 21"),
+      {1004, Body<ums::NotifySetGroupManagerRequest>("super_admin_user_id: 4 control_value: 65537 group_user_id: 21"),
        "RecvMsg_SetGroupManagerNotify",
        [](const RecordedCall& call) {
          const auto& r = call.As<SetGroupManagerNotify_s>();

@@ -59,8 +59,7 @@ std::vector<RequestCase> GroupCases() {
                                 r.user_id[0] = 31;
                                 r.user_id[1] = 0xFFFFFFFFFFFFull;
                               }),
-       0x4131, tp::GetGroupUserInfoRequest::default_instance(),
-       "group_id: 7 user_id: 31 user_id: 281474976710655"},
+       0x4131, tp::GetGroupUserInfoRequest::default_instance(), "group_id: 7 user_id: 31 user_id: 281474976710655"},
       {"GetGroupUserInfo with one user",
        SendingBlock<uint64_t>(requests::kGetGroupUserInfo, 1,
                               [](GetGroupUserInfoRequest_s& r) {
@@ -70,8 +69,7 @@ std::vector<RequestCase> GroupCases() {
                               }),
        0x4131, tp::GetGroupUserInfoRequest::default_instance(), "group_id: 7 user_id: 31"},
       {"GetGroupUserInfo without users sends the group alone",
-       SendingBlock<uint64_t>(requests::kGetGroupUserInfo, 0,
-                              [](GetGroupUserInfoRequest_s& r) { r.group_id = 7; }),
+       SendingBlock<uint64_t>(requests::kGetGroupUserInfo, 0, [](GetGroupUserInfoRequest_s& r) { r.group_id = 7; }),
        0x4131, tp::GetGroupUserInfoRequest::default_instance(), "group_id: 7"},
       {"KickoutGroupUser",
        Sending(requests::kKickoutGroupUser,
@@ -244,8 +242,7 @@ std::vector<RequestCase> GroupCases() {
                  r.user_id = invited;
                  r.user_count = 2;
                }),
-       0x4151, tp::InviteJoinGroupRequest::default_instance(),
-       "admin_id: 4 group_id: 7 user_id: 21 user_id: 22"},
+       0x4151, tp::InviteJoinGroupRequest::default_instance(), "admin_id: 4 group_id: 7 user_id: 21 user_id: 22"},
       {"InviteJoinGroup without users does not touch the array",
        Sending(requests::kInviteJoinGroup,
                [](InviteJoinGroupRequest_s& r) {
@@ -357,8 +354,7 @@ std::vector<RequestCase> MessageCases() {
                                 r.from_user_ids[1] = 31;
                               }),
        0x4231, mts::HistoryMessageCountInfoRequest::default_instance(),
-       "to_user_id: 9 from_user_ids: 30 from_user_ids: 31 begin_time: 1700000000 time_length: 5184000 " +
-           kChatTypes},
+       "to_user_id: 9 from_user_ids: 30 from_user_ids: 31 begin_time: 1700000000 time_length: 5184000 " + kChatTypes},
       {"HistoryMessageCountInfo without senders still asks for every chat kind",
        SendingBlock<uint64_t>(requests::kHistoryMessageCountInfo, 0,
                               [](HistoryMessageCountInfoRequest_s& r) { r.to_user_id = 9; }),

@@ -211,11 +211,10 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(r.friends[1].user_id, 31u);
          EXPECT_STREQ(r.friends[1].nick_name, "");
        }},
-      {"no base infos", 0x410C, Body<tp::GetFriendBasicInfoResponse>(""),
-       "RecvMsg_GetFriendBaseInfoListResponse",
+      {"no base infos", 0x410C, Body<tp::GetFriendBasicInfoResponse>(""), "RecvMsg_GetFriendBaseInfoListResponse",
        [](const RecordedCall& call) { EXPECT_EQ(call.As<FriendBaseInfoList_s>().count, 0u); }},
-      {"add friend: verification needed", 0x4107,
-       Body<tp::AddFriendResponse>("verify_type: 65538 question_type: 1"), "RecvMsg_AddFriendResponse",
+      {"add friend: verification needed", 0x4107, Body<tp::AddFriendResponse>("verify_type: 65538 question_type: 1"),
+       "RecvMsg_AddFriendResponse",
        [](const RecordedCall& call) {
          EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, 2);
          EXPECT_EQ(call.As<AddFriendResponse_s>().question_type, 1);
@@ -258,8 +257,7 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(r.users[0].terminal_type, 6u);
          EXPECT_EQ(r.users[1].has_camera, 0);
        }},
-      {"no online states", 0x4149, Body<tp::GetUserOnlineStateResponse>(""),
-       "RecvMsg_GetUserOnlineStateResponse",
+      {"no online states", 0x4149, Body<tp::GetUserOnlineStateResponse>(""), "RecvMsg_GetUserOnlineStateResponse",
        [](const RecordedCall& call) { EXPECT_EQ(call.As<UserOnlineStateList_s>().count, 0u); }},
       {"branch added", 0x4111,
        Body<tp::AddBranchResponse>("user_id: 7 branch_id: 9 branch_name: 'Team' branch_sort: 65537"),
@@ -294,8 +292,7 @@ std::vector<AnswerCase> AnswerCases() {
          EXPECT_EQ(r.branches[1].user_count, 0u);
          EXPECT_EQ(r.branches[1].users, nullptr);
        }},
-      {"no branches at all", 0x411B, Body<tp::GetBranchListResponse>("user_id: 7"),
-       "RecvMsg_GetBranchListResponse",
+      {"no branches at all", 0x411B, Body<tp::GetBranchListResponse>("user_id: 7"), "RecvMsg_GetBranchListResponse",
        [](const RecordedCall& call) {
          EXPECT_EQ(call.As<BranchList_s>().branch_count, 0u);
          EXPECT_EQ(call.As<BranchList_s>().branches, nullptr);
@@ -380,8 +377,7 @@ TEST_F(ImDispatch, ErrorAnswerWithoutABodyDeliversTheZeroRecordWithItsStatus) {
   DispatchRig profile;
   profile.Receive(vycmd::kGetUserInfo, kModeAnswer, 500, 8, "");
   ASSERT_EQ(profile.notify.slots(), (std::vector<std::string>{kAnnounce, "RecvMsg_GetUserInfoResponse"}));
-  EXPECT_EQ(profile.notify.Only("RecvMsg_GetUserInfoResponse").record,
-            std::vector<char>(sizeof(UserProfile_s), 0));
+  EXPECT_EQ(profile.notify.Only("RecvMsg_GetUserInfoResponse").record, std::vector<char>(sizeof(UserProfile_s), 0));
   EXPECT_EQ(profile.notify.Only("RecvMsg_GetUserInfoResponse").cseq, 8);
 }
 
@@ -398,8 +394,7 @@ struct ServerRequestCase {
 
 std::vector<ServerRequestCase> ServerRequestCases() {
   return {
-      {"kicked off", 0x4104,
-       Body<tp::KickUserOffline>("result { code: 1 msg: 'elsewhere' } ip: '10.0.0.9' port: 4000"),
+      {"kicked off", 0x4104, Body<tp::KickUserOffline>("result { code: 1 msg: 'elsewhere' } ip: '10.0.0.9' port: 4000"),
        "RecvMsg_KickUserOffline",
        [](const RecordedCall& call) {
          const auto& r = call.As<KickUserOffline_s>();
@@ -469,8 +464,7 @@ std::vector<ServerRequestCase> ServerRequestCases() {
          EXPECT_STREQ(r.msg, "hi");
        }},
       {"group invitation: the invited users are not carried", 0x4151,
-       Body<tp::InviteJoinGroupRequest>("admin_id: 5 group_id: 6 user_id: 7 user_id: 8"),
-       "OnInviteJoinGroupRequest",
+       Body<tp::InviteJoinGroupRequest>("admin_id: 5 group_id: 6 user_id: 7 user_id: 8"), "OnInviteJoinGroupRequest",
        [](const RecordedCall& call) {
          const auto& r = call.As<InviteJoinGroupInfo>();
          EXPECT_EQ(r.admin_id, 5u);

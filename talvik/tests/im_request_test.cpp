@@ -54,8 +54,8 @@ std::vector<RequestCase> RequestCases() {
                  r.terminal_type = 6;
                }),
        0x4103, tp::LogoutRequest::default_instance(), "user_id: 10001 terminal_type: 6", FrameRoute::kLogout},
-      {"GetFriendList", Sending(requests::kGetFriendList, [](GetFriendListRequest_s& r) { r.user_id = 7; }),
-       0x4105, tp::GetFriendListRequest::default_instance(), "user_id: 7 version_id: 0"},
+      {"GetFriendList", Sending(requests::kGetFriendList, [](GetFriendListRequest_s& r) { r.user_id = 7; }), 0x4105,
+       tp::GetFriendListRequest::default_instance(), "user_id: 7 version_id: 0"},
       {"GetFriendBasicInfo keeps the entries in order",
        SendingBlock<uint64_t>(requests::kGetFriendBasicInfo, 3,
                               [](GetFriendBasicInfoRequest_s& r) {
@@ -68,11 +68,10 @@ std::vector<RequestCase> RequestCases() {
        0x410C, tp::GetFriendBasicInfoRequest::default_instance(),
        "user_id: 7 friend_id: 30 friend_id: 10 friend_id: 281474976710655"},
       {"GetFriendBasicInfo without entries holds only the user",
-       SendingBlock<uint64_t>(requests::kGetFriendBasicInfo, 0,
-                              [](GetFriendBasicInfoRequest_s& r) { r.user_id = 7; }),
+       SendingBlock<uint64_t>(requests::kGetFriendBasicInfo, 0, [](GetFriendBasicInfoRequest_s& r) { r.user_id = 7; }),
        0x410C, tp::GetFriendBasicInfoRequest::default_instance(), "user_id: 7"},
-      {"GetGroupList", Sending(requests::kGetGroupList, [](GetGroupListRequest_s& r) { r.user_id = 7; }),
-       0x4106, tp::GetGroupListRequest::default_instance(), "user_id: 7"},
+      {"GetGroupList", Sending(requests::kGetGroupList, [](GetGroupListRequest_s& r) { r.user_id = 7; }), 0x4106,
+       tp::GetGroupListRequest::default_instance(), "user_id: 7"},
       {"AddFriend",
        Sending(requests::kAddFriend,
                [](AddFriendRequest_s& r) {
@@ -143,8 +142,8 @@ std::vector<RequestCase> RequestCases() {
        0x4146, tp::SetFriendOptionRequest::default_instance(),
        "user_id: 7 verify_type: 2 question_type: 1 answer: 'blue'"},
       {"GetFriendVerifyInfo",
-       Sending(requests::kGetFriendVerifyInfo, [](GetFriendVerifyInfoRequest_s& r) { r.user_id = 7; }),
-       0x4147, tp::GetFriendVerifyInfoRequest::default_instance(), "user_id: 7"},
+       Sending(requests::kGetFriendVerifyInfo, [](GetFriendVerifyInfoRequest_s& r) { r.user_id = 7; }), 0x4147,
+       tp::GetFriendVerifyInfoRequest::default_instance(), "user_id: 7"},
       {"GetUserOnlineState",
        SendingBlock<uint64_t>(requests::kGetUserOnlineState, 2,
                               [](GetUserOnlineStateRequest_s& r) {
@@ -199,8 +198,7 @@ std::vector<RequestCase> RequestCases() {
                  r.terminal_type = 6;
                  r.online_state = 2;
                }),
-       0x4114, tp::ChangeOnlineStateRequest::default_instance(),
-       "user_id: 7 terminal_type: 6 online_state: 2"},
+       0x4114, tp::ChangeOnlineStateRequest::default_instance(), "user_id: 7 terminal_type: 6 online_state: 2"},
       {"UpdateUserInfo sends all thirteen fields",
        Sending(requests::kUpdateUserInfo,
                [](UpdateUserInfoRequest_s& r) {
@@ -242,8 +240,7 @@ std::vector<RequestCase> RequestCases() {
                  r.avatar_id = 0;
                  Put(r.avatar, "http://a/1.png");
                }),
-       0x411A, tp::UpdateAvatarRequest::default_instance(),
-       "user_id: 7 avatar_id: 0 avatar: 'http://a/1.png'"},
+       0x411A, tp::UpdateAvatarRequest::default_instance(), "user_id: 7 avatar_id: 0 avatar: 'http://a/1.png'"},
   };
 }
 

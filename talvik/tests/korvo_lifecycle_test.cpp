@@ -1,6 +1,7 @@
 // The library object's set-up slots: Init starts the transport once and keeps the first callback
 // object, a null one starts nothing and requests wait; the address slots hand the terminal
-// access agent its address; a login before the transport is set up is refused; Release stops the worker threads, but never from a callback.
+// access agent its address; a login before the transport is set up is refused; Release stops the worker threads, but
+// never from a callback.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "peer/loopback_peer.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_records.h"
+#include "peer/loopback_peer.h"
 #include "recording_notify.h"
 #include "transport/agent_group.h"
 #include "transport/agent_mgr.h"

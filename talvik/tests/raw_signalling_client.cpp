@@ -96,9 +96,8 @@ std::optional<devserver::WireFrame> RawSignallingClient::WaitForPush(
   for (const devserver::WireFrame& push : pushes_) {
     if (match(push)) return push;
   }
-  return ReadUntil(mts_, [&](const devserver::WireFrame& received) {
-    return received.mode != kModeAnswer && match(received);
-  });
+  return ReadUntil(
+      mts_, [&](const devserver::WireFrame& received) { return received.mode != kModeAnswer && match(received); });
 }
 
 std::optional<devserver::WireFrame> RawSignallingClient::ReadUntil(

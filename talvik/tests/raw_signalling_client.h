@@ -31,13 +31,11 @@ class RawSignallingClient {
   uint64_t user_id() const { return user_id_; }
 
   // Sends a request and waits for its answer; empty after the time-out.
-  std::optional<devserver::WireFrame> Request(Server server, uint16_t cmd,
-                                              const google::protobuf::MessageLite& body);
+  std::optional<devserver::WireFrame> Request(Server server, uint16_t cmd, const google::protobuf::MessageLite& body);
 
   // Waits for a push of the message transfer server that match accepts (pushes seen before
   // count too); empty after the time-out.
-  std::optional<devserver::WireFrame> WaitForPush(
-      const std::function<bool(const devserver::WireFrame&)>& match);
+  std::optional<devserver::WireFrame> WaitForPush(const std::function<bool(const devserver::WireFrame&)>& match);
 
  private:
   struct Connection {
@@ -48,8 +46,8 @@ class RawSignallingClient {
   Connection& Of(Server server) { return server == Server::kTerminalAccess ? tas_ : mts_; }
   // Reads what the connection sends until match accepts a frame or the time-out; pushes of the
   // message transfer server are kept on the way.
-  std::optional<devserver::WireFrame> ReadUntil(
-      Connection& connection, const std::function<bool(const devserver::WireFrame&)>& match);
+  std::optional<devserver::WireFrame> ReadUntil(Connection& connection,
+                                                const std::function<bool(const devserver::WireFrame&)>& match);
 
   static constexpr std::chrono::seconds kPatience{10};
 

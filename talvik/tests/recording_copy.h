@@ -43,10 +43,8 @@ void FollowList(RecordedCall& call, size_t offset, const Element* source, size_t
 }  // namespace vytest
 
 // Slots whose record is one fixed-size record or a list block.
-#define VY_RECORD_ANSWER(slot, Type)                         \
-  void RecordingNotify::slot(const char* record, int cseq) { \
-    Add(#slot, cseq)->record = vytest::CopyOf<Type>(record); \
-  }
+#define VY_RECORD_ANSWER(slot, Type) \
+  void RecordingNotify::slot(const char* record, int cseq) { Add(#slot, cseq)->record = vytest::CopyOf<Type>(record); }
 #define VY_RECORD_REQUEST(slot, Type) \
   void RecordingNotify::slot(const char* record) { Add(#slot)->record = vytest::CopyOf<Type>(record); }
 #define VY_BLOCK_ANSWER(slot, Header, Entry, count)                                      \

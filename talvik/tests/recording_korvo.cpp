@@ -24,8 +24,9 @@ size_t RecordingKorvo::Count(const std::string& method) const {
 bool RecordingKorvo::WaitFor(const std::string& method, size_t count, std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(lock_);
   return changed_.wait_for(lock, limit, [&] {
-    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(),
-                                             [&](const RecordedRequest& call) { return call.method == method; })) >= count;
+    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const RecordedRequest& call) {
+             return call.method == method;
+           })) >= count;
   });
 }
 

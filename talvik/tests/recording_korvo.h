@@ -9,9 +9,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>

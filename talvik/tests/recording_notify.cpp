@@ -50,9 +50,8 @@ bool RecordingNotify::WaitFor(const std::string& slot, size_t count, std::chrono
   return WaitUntil(
       [&](const RecordingNotify& recorded) {
         const auto& calls = recorded.calls();
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const RecordedCall& c) {
-                 return c.slot == slot;
-               })) >= count;
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
+                                                 [&](const RecordedCall& c) { return c.slot == slot; })) >= count;
       },
       limit);
 }
@@ -132,9 +131,7 @@ void RecordingNotify::OnNotifyMessageError(uint64_t group_id, uint64_t from_user
   call->texts = {text};
 }
 
-void RecordingNotify::RecvMsg_KeepLiveResponse(int alive) {
-  Add("RecvMsg_KeepLiveResponse")->values = {alive};
-}
+void RecordingNotify::RecvMsg_KeepLiveResponse(int alive) { Add("RecvMsg_KeepLiveResponse")->values = {alive}; }
 
 VY_RECORD_ANSWER(RecvMsg_LoginResponse, LoginResponse_s)
 VY_RECORD_ANSWER(RecvMsg_LogoutResponse, LogoutResponse_s)

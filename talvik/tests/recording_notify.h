@@ -53,8 +53,7 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   const RecordedCall& Only(const std::string& slot) const;
 
   // Waits until slot has been called at least count times.
-  bool WaitFor(const std::string& slot, size_t count = 1,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool WaitFor(const std::string& slot, size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(10));
   bool WaitUntil(const std::function<bool(const RecordingNotify&)>& condition,
                  std::chrono::milliseconds limit = std::chrono::seconds(10));
   size_t Count(const std::string& slot);
@@ -76,8 +75,7 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   void OnCmdResponseRecv(uint16_t cmd_id, uint16_t status, const char* text) override;
   void OnCmdResponseError(uint16_t cmd_id, uint16_t status, const char* text) override;
   void OnNotifyMessageRecv(uint16_t cmd_id, const char* text) override;
-  void OnNotifyMessageError(uint64_t group_id, uint64_t from_user_id, uint32_t message_type,
-                            const char* text) override;
+  void OnNotifyMessageError(uint64_t group_id, uint64_t from_user_id, uint32_t message_type, const char* text) override;
   void RecvMsg_KeepLiveResponse(int alive) override;
 
   // Sign-in, friends, branches, online states and profiles.
@@ -181,30 +179,22 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   void OnNotifyMicControlMenu(const MicControlMenuNotify_s& record, int cseq, const char* text) override;
   void OnNotifySendGift(const SendGiftNotify_s& record, int cseq, const char* text) override;
   void OnNotifyExitChannel(const ExitChannelNotify_s& record, int cseq, const char* text) override;
-  void OnNotifySubscribeLiveCount(const SubscribeLiveCountNotify_s& record, int cseq,
-                                  const char* text) override;
-  void OnNotifySetChannelBaseInfo(const SetChannelBaseInfoNotify_s& record, int cseq,
-                                  const char* text) override;
-  void OnNotifySetChannelManager(const SetChannelManagerNotify_s& record, int cseq,
-                                 const char* text) override;
-  void OnNotifySetChannelBroadcast(const SetChannelBroadcastNotify_s& record, int cseq,
-                                   const char* text) override;
-  void OnNotifySetChannelBlackUser(const SetChannelBlackUserNotify_s& record, int cseq,
-                                   const char* text) override;
+  void OnNotifySubscribeLiveCount(const SubscribeLiveCountNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetChannelBaseInfo(const SetChannelBaseInfoNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetChannelManager(const SetChannelManagerNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetChannelBroadcast(const SetChannelBroadcastNotify_s& record, int cseq, const char* text) override;
+  void OnNotifySetChannelBlackUser(const SetChannelBlackUserNotify_s& record, int cseq, const char* text) override;
   void OnNotifySetUserInfo(const UserOnlineNotify_s& record, int cseq, const char* text) override;
   void OnNotifySetAnchorInfo(const SetAnchorInfoNotify_s& record, int cseq, const char* text) override;
-  void OnNotifyExpendTopUserChange(const ExpendTopUserChangeNotify_s& record, int cseq,
-                                   const char* text) override;
+  void OnNotifyExpendTopUserChange(const ExpendTopUserChangeNotify_s& record, int cseq, const char* text) override;
   void OnNotifyKickChannelUser(const KickChannelUserNotify_s& record, int cseq, const char* text) override;
-  void OnNotifyChangeSupportingTeam(const ChangeSupportingTeamNotify_s& record, int cseq,
-                                    const char* text) override;
+  void OnNotifyChangeSupportingTeam(const ChangeSupportingTeamNotify_s& record, int cseq, const char* text) override;
   void OnNotifyBroadcastMsg(const BroadcastMsgNotify_s& record, int cseq, const char* text) override;
   void OnNotifySetBroadcast(const SetBroadcastNotify_s& record, int cseq, const char* text) override;
   void OnNotifySetGift(const SetGiftNotify_s& record, int cseq, const char* text) override;
   void OnNotifySetControlGlobal(const SetControlGlobalNotify_s& record, int cseq, const char* text) override;
   void OnNotifyUpdateCarConfig(const UpdateCarConfigNotify_s& record, int cseq, const char* text) override;
-  void OnNotifyChannelManageUserInfo(const ChannelManageUserInfoNotify_s& record, int cseq,
-                                     const char* text) override;
+  void OnNotifyChannelManageUserInfo(const ChannelManageUserInfoNotify_s& record, int cseq, const char* text) override;
   void OnNotifyVoiceUserChanged(const VoiceUserChangedNotify_s& record, int cseq, const char* text) override;
   void OnNotifyShoutTrumpet(const ShoutTrumpetNotify_s& record, int cseq, const char* text) override;
   void OnNotifyFrozenChannel(const FrozenChannelNotify_s& record, int cseq, const char* text) override;
@@ -212,14 +202,11 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   void OnNotifySetNoble(const SetNobleNotify_s& record, int cseq, const char* text) override;
   void OnNotifyRenewNoble(const RenewNobleNotify_s& record, int cseq, const char* text) override;
   void OnNotifyLiveStarted(const LiveStartedNotify_s& record, int cseq, const char* text) override;
-  void OnNotifySetChannelLimitUser(const SetChannelLimitUserNotify_s& record, int cseq,
-                                   const char* text) override;
-  void OnNotifyChannelWriteLimit(const ChannelWriteLimitNotify_s& record, int cseq,
-                                 const char* text) override;
+  void OnNotifySetChannelLimitUser(const SetChannelLimitUserNotify_s& record, int cseq, const char* text) override;
+  void OnNotifyChannelWriteLimit(const ChannelWriteLimitNotify_s& record, int cseq, const char* text) override;
   void OnNotifyUserUpdateVyid(const UserUpdateVyidNotify_s& record, int cseq, const char* text) override;
   void OnNotifyUserSignVip(const UserSignVipNotify_s& record, int cseq, const char* text) override;
-  void OnNotifyUserUpdateBaseInfo(const UserUpdateBaseInfoNotify_s& record, int cseq,
-                                  const char* text) override;
+  void OnNotifyUserUpdateBaseInfo(const UserUpdateBaseInfoNotify_s& record, int cseq, const char* text) override;
   void OnNotifyUserUpdateCar(const UserUpdateCarNotify_s& record, int cseq, const char* text) override;
   void OnNotifyForbidChannelMic(const ForbidChannelMicNotify_s& record, int cseq, const char* text) override;
   void OnNotifyForbidAnchorMic(const ForbidAnchorMicNotify_s& record, int cseq, const char* text) override;
@@ -239,8 +226,7 @@ class RecordingNotify final : public IKorvoCallBackNotify {
 
   // Room and red-packet answers: the result in values, the status in texts; link-mic answers: the
   // record alone. Lists are not followed: what they hold is checked where the records are made.
-  void OnEnterChannel(const EnterChannelResponse_s& record, int cseq, int result,
-                      const char* status) override;
+  void OnEnterChannel(const EnterChannelResponse_s& record, int cseq, int result, const char* status) override;
   void OnSetChannelInfo(const cmd_resp& record, int cseq, int result, const char* status) override;
   void OnSetUserInfo(const cmd_resp& record, int cseq, int result, const char* status) override;
   void OnSetChannelBlackList(const cmd_resp& record, int cseq, int result, const char* status) override;
@@ -249,35 +235,26 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   void OnGetChannelManager(const GetChannelManagerResponse_s& record, int cseq, int result,
                            const char* status) override;
   void OnSetChannelNotice(const cmd_resp& record, int cseq, int result, const char* status) override;
-  void OnGetUserBlackList(const GetUserBlackListResponse_s& record, int cseq, int result,
-                          const char* status) override;
+  void OnGetUserBlackList(const GetUserBlackListResponse_s& record, int cseq, int result, const char* status) override;
   void OnNotifySysBroadcastMsg(const SendSysBroadcastMsgRequest_s& record, int cseq, int result,
                                const char* status) override;
   void OnSetLiveNotifyMe(const cmd_resp& record, int cseq, int result, const char* status) override;
   void OnExitChannel(const ExitChannelResponse_s& record, int cseq, int result, const char* status) override;
-  void OnGetChannelInfo(const GetChannelInfoResponse_s& record, int cseq, int result,
-                        const char* status) override;
+  void OnGetChannelInfo(const GetChannelInfoResponse_s& record, int cseq, int result, const char* status) override;
   void OnGetChannelBlackList(const GetChannelBlackListResponse_s& record, int cseq, int result,
                              const char* status) override;
-  void OnGetAmusementTask(const GetAmusementTaskResponse_s& record, int cseq, int result,
-                          const char* status) override;
-  void OnGetChannelNotice(const GetChannelNoticeResponse_s& record, int cseq, int result,
-                          const char* status) override;
-  void OnGetMicStateInfo(const GetMicStateInfoResponse_s& record, int cseq, int result,
-                         const char* status) override;
+  void OnGetAmusementTask(const GetAmusementTaskResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetChannelNotice(const GetChannelNoticeResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetMicStateInfo(const GetMicStateInfoResponse_s& record, int cseq, int result, const char* status) override;
   void OnGetGift(const GetGiftResponse_s& record, int cseq, int result, const char* status) override;
-  void OnGetSupportTeams(const GetSupportTeamsResponse_s& record, int cseq, int result,
-                         const char* status) override;
+  void OnGetSupportTeams(const GetSupportTeamsResponse_s& record, int cseq, int result, const char* status) override;
   void OnGetIntimate(const GetIntimateResponse_s& record, int cseq, int result, const char* status) override;
-  void OnGetAnchorInfo(const GetAnchorInfoResponse_s& record, int cseq, int result,
-                       const char* status) override;
+  void OnGetAnchorInfo(const GetAnchorInfoResponse_s& record, int cseq, int result, const char* status) override;
   void OnGetUserInfo(const UserInfo_s& record, int cseq, int result, const char* status) override;
   void OnSetChannelManageUserInfo(const cmd_resp& record, int cseq, int result, const char* status) override;
   void OnGetControlGlobal(const LevelControl_s& record, int cseq, int result, const char* status) override;
-  void OnGetExpendTopUser(const GetExpendTopUserResponse_s& record, int cseq, int result,
-                          const char* status) override;
-  void OnGetVisitRecord(const GetVisitRecordResponse_s& record, int cseq, int result,
-                        const char* status) override;
+  void OnGetExpendTopUser(const GetExpendTopUserResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetVisitRecord(const GetVisitRecordResponse_s& record, int cseq, int result, const char* status) override;
   void OnSetCollectionUserChannel(const cmd_resp& record, int cseq, int result, const char* status) override;
   void OnSetAmusementTaskHeart(const SetAmusementTaskHeartResponse_s& record, int cseq, int result,
                                const char* status) override;
@@ -291,29 +268,20 @@ class RecordingNotify final : public IKorvoCallBackNotify {
   void OnGetOnlineRobotInfo(const GetOnlineUserInfoResponse_s& record, int cseq, int result,
                             const char* status) override;
   void OnSendGift(const SendGiftResponse_s& record, int cseq, int result, const char* status) override;
-  void OnControlMenuMic(const ControlMenuMicResponse_s& record, int cseq, int result,
-                        const char* status) override;
-  void OnGetMicUserList(const GetMicUserListResponse_s& record, int cseq, int result,
-                        const char* status) override;
-  void OnControlMicQueue(const ControlMicQueueResponse_s& record, int cseq, int result,
-                         const char* status) override;
+  void OnControlMenuMic(const ControlMenuMicResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetMicUserList(const GetMicUserListResponse_s& record, int cseq, int result, const char* status) override;
+  void OnControlMicQueue(const ControlMicQueueResponse_s& record, int cseq, int result, const char* status) override;
   void OnQueryAccountBalance(const QueryAccountBalanceResponse_s& record, int cseq, int result,
                              const char* status) override;
   void OnGetVipUsers(const GetVipUsersResponse_s& record, int cseq, int result, const char* status) override;
-  void OnGetCarConfig(const GetCarConfigResponse_s& record, int cseq, int result,
-                      const char* status) override;
-  void OnKickChannelUser(const KickChannelUserResponse_s& record, int cseq, int result,
-                         const char* status) override;
-  void OnSetBroadcast(const SetBroadcastResponse_s& record, int cseq, int result,
-                      const char* status) override;
+  void OnGetCarConfig(const GetCarConfigResponse_s& record, int cseq, int result, const char* status) override;
+  void OnKickChannelUser(const KickChannelUserResponse_s& record, int cseq, int result, const char* status) override;
+  void OnSetBroadcast(const SetBroadcastResponse_s& record, int cseq, int result, const char* status) override;
   void OnGetFreeVoiceUserList(const GetFreeVoiceUserListResponse_s& record, int cseq, int result,
                               const char* status) override;
-  void OnRequestFreeVoice(const RequestFreeVoiceResponse_s& record, int cseq, int result,
-                          const char* status) override;
-  void OnShoutTrumpet(const ShoutTrumpetResponse_s& record, int cseq, int result,
-                      const char* status) override;
-  void OnNotifyLiveStart(const NotifyLiveStartResponse_s& record, int cseq, int result,
-                         const char* status) override;
+  void OnRequestFreeVoice(const RequestFreeVoiceResponse_s& record, int cseq, int result, const char* status) override;
+  void OnShoutTrumpet(const ShoutTrumpetResponse_s& record, int cseq, int result, const char* status) override;
+  void OnNotifyLiveStart(const NotifyLiveStartResponse_s& record, int cseq, int result, const char* status) override;
   void OnGetChannelLimitUserList(const GetChannelLimitUserListResponse_s& record, int cseq, int result,
                                  const char* status) override;
   void OnSetChannelLimitUser(const SetChannelLimitUserResponse_s& record, int cseq, int result,
@@ -336,17 +304,13 @@ class RecordingNotify final : public IKorvoCallBackNotify {
                                const char* status) override;
   void OnGetLiveAnchorList(const GetLiveAnchorListResponse_s& record, int cseq, int result,
                            const char* status) override;
-  void OnUserQuitUnion(const UserQuitUnionResponse_s& record, int cseq, int result,
-                       const char* status) override;
-  void OnGetRulesConfig(const GetRulesConfigResponse_t& record, int cseq, int result,
-                        const char* status) override;
+  void OnUserQuitUnion(const UserQuitUnionResponse_s& record, int cseq, int result, const char* status) override;
+  void OnGetRulesConfig(const GetRulesConfigResponse_t& record, int cseq, int result, const char* status) override;
   void OnSendRedPack(const Result_t& record, int cseq, int result, const char* status) override;
   void OnGrabRedPack(const GrabRedPackResponse_t& record, int cseq, int result, const char* status) override;
   void OnOpenRedPack(const OpenRedPackResponse_t& record, int cseq, int result, const char* status) override;
-  void OnGetRedPackLuckyList(const GetLuckyListResponse_t& record, int cseq, int result,
-                             const char* status) override;
-  void OnGetRedPackList(const GetRedPackListResponse_t& record, int cseq, int result,
-                        const char* status) override;
+  void OnGetRedPackLuckyList(const GetLuckyListResponse_t& record, int cseq, int result, const char* status) override;
+  void OnGetRedPackList(const GetRedPackListResponse_t& record, int cseq, int result, const char* status) override;
   void onStartLive(int cseq, const StartLiveResp& record) override;
   void onStopLive(int cseq, const StopLiveResp& record) override;
   void onLinkUser(int cseq, const LinkUserResp& record) override;

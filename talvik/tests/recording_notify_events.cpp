@@ -27,16 +27,14 @@ void RecordingNotify::OnNotifyUserOnline(const UserOnlineNotify_s& record, int c
   AddEvent("OnNotifyUserOnline", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyOnlineUserCount(const OnlineUserCountNotify_s& record, int cseq,
-                                              const char* text) {
+void RecordingNotify::OnNotifyOnlineUserCount(const OnlineUserCountNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyOnlineUserCount", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifySupportingTeam(const SupportingTeamNotify_s& record, int cseq,
-                                             const char* text) {
+void RecordingNotify::OnNotifySupportingTeam(const SupportingTeamNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifySupportingTeam", record, cseq, text);
-  vytest::FollowList(*call, offsetof(SupportingTeamNotify_s, supporting_team_list),
-                     record.supporting_team_list, record.supporting_team_list_count);
+  vytest::FollowList(*call, offsetof(SupportingTeamNotify_s, supporting_team_list), record.supporting_team_list,
+                     record.supporting_team_list_count);
 }
 
 void RecordingNotify::OnNotifySendFlower(const SendFlowerNotify_s& record, int cseq, const char* text) {
@@ -47,8 +45,7 @@ void RecordingNotify::OnNotifyClickHeart(const ClickHeartNotify_s& record, int c
   AddEvent("OnNotifyClickHeart", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifySetChannelInfo(const SetChannelInfoNotify_s& record, int cseq,
-                                             const char* text) {
+void RecordingNotify::OnNotifySetChannelInfo(const SetChannelInfoNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifySetChannelInfo", record, cseq, text);
   vytest::FollowList(*call, offsetof(SetChannelInfoNotify_s, channel_set_msg), record.channel_set_msg,
                      record.channel_set_msg_len + 1);
@@ -56,15 +53,12 @@ void RecordingNotify::OnNotifySetChannelInfo(const SetChannelInfoNotify_s& recor
 
 void RecordingNotify::OnNotifyControlMic(const ControlMicNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifyControlMic", record, cseq, text);
-  vytest::FollowList(*call, offsetof(ControlMicNotify_s, mic_users), record.mic_users,
-                     record.mic_users_count);
+  vytest::FollowList(*call, offsetof(ControlMicNotify_s, mic_users), record.mic_users, record.mic_users_count);
 }
 
-void RecordingNotify::OnNotifyMicControlMenu(const MicControlMenuNotify_s& record, int cseq,
-                                             const char* text) {
+void RecordingNotify::OnNotifyMicControlMenu(const MicControlMenuNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifyMicControlMenu", record, cseq, text);
-  vytest::FollowList(*call, offsetof(MicControlMenuNotify_s, mic_users), record.mic_users,
-                     record.mic_users_count);
+  vytest::FollowList(*call, offsetof(MicControlMenuNotify_s, mic_users), record.mic_users, record.mic_users_count);
 }
 
 void RecordingNotify::OnNotifySendGift(const SendGiftNotify_s& record, int cseq, const char* text) {
@@ -75,20 +69,17 @@ void RecordingNotify::OnNotifyExitChannel(const ExitChannelNotify_s& record, int
   AddEvent("OnNotifyExitChannel", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifySubscribeLiveCount(const SubscribeLiveCountNotify_s& record, int cseq,
-                                                 const char* text) {
+void RecordingNotify::OnNotifySubscribeLiveCount(const SubscribeLiveCountNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifySubscribeLiveCount", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifySetChannelBaseInfo(const SetChannelBaseInfoNotify_s& record, int cseq,
-                                                 const char* text) {
+void RecordingNotify::OnNotifySetChannelBaseInfo(const SetChannelBaseInfoNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifySetChannelBaseInfo", record, cseq, text);
   vytest::FollowList(*call, offsetof(SetChannelBaseInfoNotify_s, channel_noitce), record.channel_noitce,
                      record.channel_noitce_len + 1);
 }
 
-void RecordingNotify::OnNotifySetChannelManager(const SetChannelManagerNotify_s& record, int cseq,
-                                                const char* text) {
+void RecordingNotify::OnNotifySetChannelManager(const SetChannelManagerNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifySetChannelManager", record, cseq, text);
 }
 
@@ -117,8 +108,7 @@ void RecordingNotify::OnNotifyExpendTopUserChange(const ExpendTopUserChangeNotif
   AddEvent("OnNotifyExpendTopUserChange", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyKickChannelUser(const KickChannelUserNotify_s& record, int cseq,
-                                              const char* text) {
+void RecordingNotify::OnNotifyKickChannelUser(const KickChannelUserNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyKickChannelUser", record, cseq, text);
 }
 
@@ -142,14 +132,12 @@ void RecordingNotify::OnNotifySetGift(const SetGiftNotify_s& record, int cseq, c
   vytest::FollowList(*call, offsetof(SetGiftNotify_s, gift_json), record.gift_json, record.gift_json_len + 1);
 }
 
-void RecordingNotify::OnNotifySetControlGlobal(const SetControlGlobalNotify_s& record, int cseq,
-                                               const char* text) {
+void RecordingNotify::OnNotifySetControlGlobal(const SetControlGlobalNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifySetControlGlobal", record, cseq, text);
   vytest::FollowList(*call, offsetof(SetControlGlobalNotify_s, json), record.json, record.json_len + 1);
 }
 
-void RecordingNotify::OnNotifyUpdateCarConfig(const UpdateCarConfigNotify_s& record, int cseq,
-                                              const char* text) {
+void RecordingNotify::OnNotifyUpdateCarConfig(const UpdateCarConfigNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifyUpdateCarConfig", record, cseq, text);
   vytest::FollowList(*call, offsetof(UpdateCarConfigNotify_s, json), record.json, record.json_len + 1);
 }
@@ -159,11 +147,9 @@ void RecordingNotify::OnNotifyChannelManageUserInfo(const ChannelManageUserInfoN
   AddEvent("OnNotifyChannelManageUserInfo", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyVoiceUserChanged(const VoiceUserChangedNotify_s& record, int cseq,
-                                               const char* text) {
+void RecordingNotify::OnNotifyVoiceUserChanged(const VoiceUserChangedNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifyVoiceUserChanged", record, cseq, text);
-  vytest::FollowList(*call, offsetof(VoiceUserChangedNotify_s, user_ids), record.user_ids,
-                     record.user_ids_count);
+  vytest::FollowList(*call, offsetof(VoiceUserChangedNotify_s, user_ids), record.user_ids, record.user_ids_count);
 }
 
 void RecordingNotify::OnNotifyShoutTrumpet(const ShoutTrumpetNotify_s& record, int cseq, const char* text) {
@@ -174,8 +160,7 @@ void RecordingNotify::OnNotifyFrozenChannel(const FrozenChannelNotify_s& record,
   AddEvent("OnNotifyFrozenChannel", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyAnchorMicStarted(const AnchorMicStartedNotify_s& record, int cseq,
-                                               const char* text) {
+void RecordingNotify::OnNotifyAnchorMicStarted(const AnchorMicStartedNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyAnchorMicStarted", record, cseq, text);
 }
 
@@ -196,13 +181,11 @@ void RecordingNotify::OnNotifySetChannelLimitUser(const SetChannelLimitUserNotif
   AddEvent("OnNotifySetChannelLimitUser", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyChannelWriteLimit(const ChannelWriteLimitNotify_s& record, int cseq,
-                                                const char* text) {
+void RecordingNotify::OnNotifyChannelWriteLimit(const ChannelWriteLimitNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyChannelWriteLimit", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyUserUpdateVyid(const UserUpdateVyidNotify_s& record, int cseq,
-                                             const char* text) {
+void RecordingNotify::OnNotifyUserUpdateVyid(const UserUpdateVyidNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyUserUpdateVyid", record, cseq, text);
 }
 
@@ -210,8 +193,7 @@ void RecordingNotify::OnNotifyUserSignVip(const UserSignVipNotify_s& record, int
   AddEvent("OnNotifyUserSignVip", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyUserUpdateBaseInfo(const UserUpdateBaseInfoNotify_s& record, int cseq,
-                                                 const char* text) {
+void RecordingNotify::OnNotifyUserUpdateBaseInfo(const UserUpdateBaseInfoNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyUserUpdateBaseInfo", record, cseq, text);
 }
 
@@ -219,18 +201,15 @@ void RecordingNotify::OnNotifyUserUpdateCar(const UserUpdateCarNotify_s& record,
   AddEvent("OnNotifyUserUpdateCar", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyForbidChannelMic(const ForbidChannelMicNotify_s& record, int cseq,
-                                               const char* text) {
+void RecordingNotify::OnNotifyForbidChannelMic(const ForbidChannelMicNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyForbidChannelMic", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyForbidAnchorMic(const ForbidAnchorMicNotify_s& record, int cseq,
-                                              const char* text) {
+void RecordingNotify::OnNotifyForbidAnchorMic(const ForbidAnchorMicNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyForbidAnchorMic", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifySetUpdateConfig(const SetUpdateConfigNotify_s& record, int cseq,
-                                              const char* text) {
+void RecordingNotify::OnNotifySetUpdateConfig(const SetUpdateConfigNotify_s& record, int cseq, const char* text) {
   Recording call = AddEvent("OnNotifySetUpdateConfig", record, cseq, text);
   vytest::FollowList(*call, offsetof(SetUpdateConfigNotify_s, update_json), record.update_json,
                      record.update_json_len + 1);
@@ -240,13 +219,11 @@ void RecordingNotify::OnNotifyFrozenUser(const FrozenUserNotify_s& record, int c
   AddEvent("OnNotifyFrozenUser", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyQuitUnionChannel(const QuitUnionChannelNotify_s& record, int cseq,
-                                               const char* text) {
+void RecordingNotify::OnNotifyQuitUnionChannel(const QuitUnionChannelNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyQuitUnionChannel", record, cseq, text);
 }
 
-void RecordingNotify::OnNotifyGiftContinueEnd(const GiftContinueEndNotify_s& record, int cseq,
-                                              const char* text) {
+void RecordingNotify::OnNotifyGiftContinueEnd(const GiftContinueEndNotify_s& record, int cseq, const char* text) {
   AddEvent("OnNotifyGiftContinueEnd", record, cseq, text);
 }
 
@@ -254,25 +231,17 @@ void RecordingNotify::OnNotifyBindChannelShortID(const ShortIdNotify_s& record, 
   AddEvent("OnNotifyBindChannelShortID", record, cseq, text);
 }
 
-void RecordingNotify::onStartLiveNotify(const StartLiveNotify& record) {
-  AddEvent("onStartLiveNotify", record);
-}
+void RecordingNotify::onStartLiveNotify(const StartLiveNotify& record) { AddEvent("onStartLiveNotify", record); }
 
 void RecordingNotify::onStopLiveNotify(const StopLiveNotify& record) { AddEvent("onStopLiveNotify", record); }
 
 void RecordingNotify::onLinkUserNotify(const LinkUserNotify& record) { AddEvent("onLinkUserNotify", record); }
 
-void RecordingNotify::onLinkAnchorNotify(const LinkAnchorNotify& record) {
-  AddEvent("onLinkAnchorNotify", record);
-}
+void RecordingNotify::onLinkAnchorNotify(const LinkAnchorNotify& record) { AddEvent("onLinkAnchorNotify", record); }
 
-void RecordingNotify::onLinkResultNotify(const LinkResultNotify& record) {
-  AddEvent("onLinkResultNotify", record);
-}
+void RecordingNotify::onLinkResultNotify(const LinkResultNotify& record) { AddEvent("onLinkResultNotify", record); }
 
-void RecordingNotify::onCancelLinkNotify(const CancelLinkNotify& record) {
-  AddEvent("onCancelLinkNotify", record);
-}
+void RecordingNotify::onCancelLinkNotify(const CancelLinkNotify& record) { AddEvent("onCancelLinkNotify", record); }
 
 void RecordingNotify::OnSendRedPackNotify(const SendRedPackNotify_t& record) {
   Recording call = AddEvent("OnSendRedPackNotify", record);

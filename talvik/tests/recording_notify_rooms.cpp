@@ -6,16 +6,14 @@
 #include "recording_notify.h"
 
 template <typename Record>
-void RecordingNotify::AddAnswer(const char* slot, const Record& record, int cseq, int result,
-                                const char* status) {
+void RecordingNotify::AddAnswer(const char* slot, const Record& record, int cseq, int result, const char* status) {
   Recording call = Add(slot, cseq);
   call->record = vytest::Bytes(&record, sizeof record);
   call->values = {result};
   call->texts = {status != nullptr ? status : ""};
 }
 
-void RecordingNotify::OnEnterChannel(const EnterChannelResponse_s& record, int cseq, int result,
-                                     const char* status) {
+void RecordingNotify::OnEnterChannel(const EnterChannelResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnEnterChannel", record, cseq, result, status);
 }
 
@@ -27,13 +25,12 @@ void RecordingNotify::OnSetUserInfo(const cmd_resp& record, int cseq, int result
   AddAnswer("OnSetUserInfo", record, cseq, result, status);
 }
 
-void RecordingNotify::OnSetChannelBlackList(const cmd_resp& record, int cseq, int result,
-                                            const char* status) {
+void RecordingNotify::OnSetChannelBlackList(const cmd_resp& record, int cseq, int result, const char* status) {
   AddAnswer("OnSetChannelBlackList", record, cseq, result, status);
 }
 
-void RecordingNotify::OnSetAmusementTaskFlower(const SetAmusementTaskFlowerResponse_s& record, int cseq,
-                                               int result, const char* status) {
+void RecordingNotify::OnSetAmusementTaskFlower(const SetAmusementTaskFlowerResponse_s& record, int cseq, int result,
+                                               const char* status) {
   AddAnswer("OnSetAmusementTaskFlower", record, cseq, result, status);
 }
 
@@ -51,8 +48,8 @@ void RecordingNotify::OnGetUserBlackList(const GetUserBlackListResponse_s& recor
   AddAnswer("OnGetUserBlackList", record, cseq, result, status);
 }
 
-void RecordingNotify::OnNotifySysBroadcastMsg(const SendSysBroadcastMsgRequest_s& record, int cseq,
-                                              int result, const char* status) {
+void RecordingNotify::OnNotifySysBroadcastMsg(const SendSysBroadcastMsgRequest_s& record, int cseq, int result,
+                                              const char* status) {
   AddAnswer("OnNotifySysBroadcastMsg", record, cseq, result, status);
 }
 
@@ -60,8 +57,7 @@ void RecordingNotify::OnSetLiveNotifyMe(const cmd_resp& record, int cseq, int re
   AddAnswer("OnSetLiveNotifyMe", record, cseq, result, status);
 }
 
-void RecordingNotify::OnExitChannel(const ExitChannelResponse_s& record, int cseq, int result,
-                                    const char* status) {
+void RecordingNotify::OnExitChannel(const ExitChannelResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnExitChannel", record, cseq, result, status);
 }
 
@@ -99,13 +95,11 @@ void RecordingNotify::OnGetSupportTeams(const GetSupportTeamsResponse_s& record,
   AddAnswer("OnGetSupportTeams", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetIntimate(const GetIntimateResponse_s& record, int cseq, int result,
-                                    const char* status) {
+void RecordingNotify::OnGetIntimate(const GetIntimateResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnGetIntimate", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetAnchorInfo(const GetAnchorInfoResponse_s& record, int cseq, int result,
-                                      const char* status) {
+void RecordingNotify::OnGetAnchorInfo(const GetAnchorInfoResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnGetAnchorInfo", record, cseq, result, status);
 }
 
@@ -113,13 +107,11 @@ void RecordingNotify::OnGetUserInfo(const UserInfo_s& record, int cseq, int resu
   AddAnswer("OnGetUserInfo", record, cseq, result, status);
 }
 
-void RecordingNotify::OnSetChannelManageUserInfo(const cmd_resp& record, int cseq, int result,
-                                                 const char* status) {
+void RecordingNotify::OnSetChannelManageUserInfo(const cmd_resp& record, int cseq, int result, const char* status) {
   AddAnswer("OnSetChannelManageUserInfo", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetControlGlobal(const LevelControl_s& record, int cseq, int result,
-                                         const char* status) {
+void RecordingNotify::OnGetControlGlobal(const LevelControl_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnGetControlGlobal", record, cseq, result, status);
 }
 
@@ -133,13 +125,12 @@ void RecordingNotify::OnGetVisitRecord(const GetVisitRecordResponse_s& record, i
   AddAnswer("OnGetVisitRecord", record, cseq, result, status);
 }
 
-void RecordingNotify::OnSetCollectionUserChannel(const cmd_resp& record, int cseq, int result,
-                                                 const char* status) {
+void RecordingNotify::OnSetCollectionUserChannel(const cmd_resp& record, int cseq, int result, const char* status) {
   AddAnswer("OnSetCollectionUserChannel", record, cseq, result, status);
 }
 
-void RecordingNotify::OnSetAmusementTaskHeart(const SetAmusementTaskHeartResponse_s& record, int cseq,
-                                              int result, const char* status) {
+void RecordingNotify::OnSetAmusementTaskHeart(const SetAmusementTaskHeartResponse_s& record, int cseq, int result,
+                                              const char* status) {
   AddAnswer("OnSetAmusementTaskHeart", record, cseq, result, status);
 }
 
@@ -152,8 +143,8 @@ void RecordingNotify::OnSetUserBlackList(const cmd_resp& record, int cseq, int r
   AddAnswer("OnSetUserBlackList", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetCollectionUserChannel(const GetCollectionUserChannelResponse_s& record, int cseq,
-                                                 int result, const char* status) {
+void RecordingNotify::OnGetCollectionUserChannel(const GetCollectionUserChannelResponse_s& record, int cseq, int result,
+                                                 const char* status) {
   AddAnswer("OnGetCollectionUserChannel", record, cseq, result, status);
 }
 
@@ -191,13 +182,11 @@ void RecordingNotify::OnQueryAccountBalance(const QueryAccountBalanceResponse_s&
   AddAnswer("OnQueryAccountBalance", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetVipUsers(const GetVipUsersResponse_s& record, int cseq, int result,
-                                    const char* status) {
+void RecordingNotify::OnGetVipUsers(const GetVipUsersResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnGetVipUsers", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetCarConfig(const GetCarConfigResponse_s& record, int cseq, int result,
-                                     const char* status) {
+void RecordingNotify::OnGetCarConfig(const GetCarConfigResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnGetCarConfig", record, cseq, result, status);
 }
 
@@ -206,13 +195,12 @@ void RecordingNotify::OnKickChannelUser(const KickChannelUserResponse_s& record,
   AddAnswer("OnKickChannelUser", record, cseq, result, status);
 }
 
-void RecordingNotify::OnSetBroadcast(const SetBroadcastResponse_s& record, int cseq, int result,
-                                     const char* status) {
+void RecordingNotify::OnSetBroadcast(const SetBroadcastResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnSetBroadcast", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetFreeVoiceUserList(const GetFreeVoiceUserListResponse_s& record, int cseq,
-                                             int result, const char* status) {
+void RecordingNotify::OnGetFreeVoiceUserList(const GetFreeVoiceUserListResponse_s& record, int cseq, int result,
+                                             const char* status) {
   AddAnswer("OnGetFreeVoiceUserList", record, cseq, result, status);
 }
 
@@ -221,8 +209,7 @@ void RecordingNotify::OnRequestFreeVoice(const RequestFreeVoiceResponse_s& recor
   AddAnswer("OnRequestFreeVoice", record, cseq, result, status);
 }
 
-void RecordingNotify::OnShoutTrumpet(const ShoutTrumpetResponse_s& record, int cseq, int result,
-                                     const char* status) {
+void RecordingNotify::OnShoutTrumpet(const ShoutTrumpetResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnShoutTrumpet", record, cseq, result, status);
 }
 
@@ -231,8 +218,8 @@ void RecordingNotify::OnNotifyLiveStart(const NotifyLiveStartResponse_s& record,
   AddAnswer("OnNotifyLiveStart", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetChannelLimitUserList(const GetChannelLimitUserListResponse_s& record, int cseq,
-                                                int result, const char* status) {
+void RecordingNotify::OnGetChannelLimitUserList(const GetChannelLimitUserListResponse_s& record, int cseq, int result,
+                                                const char* status) {
   AddAnswer("OnGetChannelLimitUserList", record, cseq, result, status);
 }
 
@@ -241,13 +228,13 @@ void RecordingNotify::OnSetChannelLimitUser(const SetChannelLimitUserResponse_s&
   AddAnswer("OnSetChannelLimitUser", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetChannelWriteLimit(const GetChannelWriteLimitResponse_s& record, int cseq,
-                                             int result, const char* status) {
+void RecordingNotify::OnGetChannelWriteLimit(const GetChannelWriteLimitResponse_s& record, int cseq, int result,
+                                             const char* status) {
   AddAnswer("OnGetChannelWriteLimit", record, cseq, result, status);
 }
 
-void RecordingNotify::OnSetChannelWriteLimit(const SetChannelWriteLimitResponse_s& record, int cseq,
-                                             int result, const char* status) {
+void RecordingNotify::OnSetChannelWriteLimit(const SetChannelWriteLimitResponse_s& record, int cseq, int result,
+                                             const char* status) {
   AddAnswer("OnSetChannelWriteLimit", record, cseq, result, status);
 }
 
@@ -271,13 +258,13 @@ void RecordingNotify::OnGetLevelControlVip(const GetLevelControlVipResponse_s& r
   AddAnswer("OnGetLevelControlVip", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetLevelControlNoble(const GetLevelControlNobleResponse_s& record, int cseq,
-                                             int result, const char* status) {
+void RecordingNotify::OnGetLevelControlNoble(const GetLevelControlNobleResponse_s& record, int cseq, int result,
+                                             const char* status) {
   AddAnswer("OnGetLevelControlNoble", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGetLevelControlAnchor(const GetLevelControlAnchorResponse_s& record, int cseq,
-                                              int result, const char* status) {
+void RecordingNotify::OnGetLevelControlAnchor(const GetLevelControlAnchorResponse_s& record, int cseq, int result,
+                                              const char* status) {
   AddAnswer("OnGetLevelControlAnchor", record, cseq, result, status);
 }
 
@@ -286,8 +273,7 @@ void RecordingNotify::OnGetLiveAnchorList(const GetLiveAnchorListResponse_s& rec
   AddAnswer("OnGetLiveAnchorList", record, cseq, result, status);
 }
 
-void RecordingNotify::OnUserQuitUnion(const UserQuitUnionResponse_s& record, int cseq, int result,
-                                      const char* status) {
+void RecordingNotify::OnUserQuitUnion(const UserQuitUnionResponse_s& record, int cseq, int result, const char* status) {
   AddAnswer("OnUserQuitUnion", record, cseq, result, status);
 }
 
@@ -300,13 +286,11 @@ void RecordingNotify::OnSendRedPack(const Result_t& record, int cseq, int result
   AddAnswer("OnSendRedPack", record, cseq, result, status);
 }
 
-void RecordingNotify::OnGrabRedPack(const GrabRedPackResponse_t& record, int cseq, int result,
-                                    const char* status) {
+void RecordingNotify::OnGrabRedPack(const GrabRedPackResponse_t& record, int cseq, int result, const char* status) {
   AddAnswer("OnGrabRedPack", record, cseq, result, status);
 }
 
-void RecordingNotify::OnOpenRedPack(const OpenRedPackResponse_t& record, int cseq, int result,
-                                    const char* status) {
+void RecordingNotify::OnOpenRedPack(const OpenRedPackResponse_t& record, int cseq, int result, const char* status) {
   AddAnswer("OnOpenRedPack", record, cseq, result, status);
 }
 

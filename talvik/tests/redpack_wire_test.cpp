@@ -54,8 +54,8 @@ TEST(RedpackWire, OnlyCompleteMessagesAreAccepted) {
       // A received send request is complete without its wish, not without its source.
       {rps::SendRedPackRequest::default_instance(),
        "08 01 10 02 1A 01 61 20 01 28 03 31 7B 14 AE 47 E1 7A 84 3F 38 05 40 06", true},
-      {rps::SendRedPackRequest::default_instance(), "08 01 10 02 1A 01 61 20 01 28 03 31 7B 14 AE 47 E1 7A 84 3F 38 05 4A 00",
-       false},
+      {rps::SendRedPackRequest::default_instance(),
+       "08 01 10 02 1A 01 61 20 01 28 03 31 7B 14 AE 47 E1 7A 84 3F 38 05 4A 00", false},
       // A packet without status, or whose sender has no user id, sinks the push or answer that carries it.
       {rps::SendRedPackNotify::default_instance(), "0A 0E 0A 02 08 01 12 01 70 18 02 22 01 77 28 00", true},
       {rps::SendRedPackNotify::default_instance(), "0A 0C 0A 02 08 01 12 01 70 18 02 22 01 77", false},
@@ -77,7 +77,10 @@ TEST(RedpackWire, OnlyCompleteMessagesAreAccepted) {
 
 TEST(RedpackWire, StringsCarryRawBytes) {
   // Not UTF-8, with a zero byte inside: the whole length is kept both ways.
-  const std::string raw("\xFF\xFE\x00" "a", 4);
+  const std::string raw(
+      "\xFF\xFE\x00"
+      "a",
+      4);
   rps::SnatchRedPackRequest snatch;
   snatch.set_user_id(1);
   snatch.set_pack_id(raw);

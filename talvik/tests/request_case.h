@@ -81,8 +81,7 @@ inline void ExpectSent(const RequestCase& c) {
   ASSERT_TRUE(sent->ParseFromString(frame.body)) << "a required field is missing";
   std::unique_ptr<google::protobuf::Message> expected(c.type.New());
   ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(c.expected, expected.get())) << c.expected;
-  EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*sent, *expected))
-      << sent->ShortDebugString();
+  EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*sent, *expected)) << sent->ShortDebugString();
 }
 
 // Nothing goes out, nothing is written, and the slot returns 0.

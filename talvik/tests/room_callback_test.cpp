@@ -98,10 +98,8 @@ std::vector<Row> Rows() {
       {0x3109, "OnGetChannelNotice", Body<rs::channel_base_info>("_uid: 7 _channel_id: 5")},
       {0x300B, "OnNotifySysBroadcastMsg", Body<rs::channel_sys_broadcast>("_channel_id: 5")},
       {0x3102, "OnGetUserInfo", Body<rs::user_info>("_uid: 7")},
-      {0x3023, "OnGetOnlineUserInfo",
-       Body<rs::online_user_info>("_channel_id: 5 _online_user_info { _uid: 7 }")},
-      {0x3024, "OnGetOnlineRobotInfo",
-       Body<rs::online_user_info>("_channel_id: 5 _online_user_info { _uid: 7 }")},
+      {0x3023, "OnGetOnlineUserInfo", Body<rs::online_user_info>("_channel_id: 5 _online_user_info { _uid: 7 }")},
+      {0x3024, "OnGetOnlineRobotInfo", Body<rs::online_user_info>("_channel_id: 5 _online_user_info { _uid: 7 }")},
       {0x3104, "OnGetChannelBlackList", Body<rs::hacker_user_list>("_channel_id: 5")},
       {0x300A, "OnGetUserBlackList", Body<rs::user_hacker_user_list>("_uid: 7 _hacker_msg_u: 11")},
       {0x3101, "OnGetChannelManager", Body<rs::channel_manage_list>("_channel_id: 5")},
@@ -119,8 +117,7 @@ std::vector<Row> Rows() {
       {0x310D, "OnGetGift", Body<rs::global_gift_conf>("_gift_json: '{}'")},
       {0x300D, "OnSendGift", Body<rs::gift_expand_rsp>("_uid: 7 _remain: 12.5")},
       {0x3056, "OnGetGlobalGiftConf", Body<rs::global_gift_conf_response>("_uid: 7")},
-      {0x3057, "OnGetGlobalGiftInfo",
-       Body<rs::global_gift_info_response>("_uid: 7 _gift_info { _id: 1 _group: 2 }")},
+      {0x3057, "OnGetGlobalGiftInfo", Body<rs::global_gift_info_response>("_uid: 7 _gift_info { _id: 1 _group: 2 }")},
       {0x303F, "OnQueryAccountBalance", Body<rs::usr_account_query_resp>("_uid: 7")},
       {0x303E, "OnGetVipUsers", Body<rs::vip_top_user_list>("_channel_id: 5")},
       {0x3041, "OnGetCarConfig", Body<rs::global_car_config>("_json: '{}'")},
@@ -145,10 +142,8 @@ std::vector<Row> Rows() {
       {0x3205, "onRejectLink", Body<rs::mp_reject_link_resp>("_linkId: 7"), Convention::kLinkMic},
       {0x3206, "onAcceptLink", Body<rs::mp_accept_link_resp>("_linkId: 7"), Convention::kLinkMic},
       {0x3207, "onCancelLink", Body<rs::mp_cancel_link_resp>("_userId: 7"), Convention::kLinkMic},
-      {0x3208, "onLiveStateInfo", Body<rs::mp_live_state_info_resp>("_isLink: true _error: 7"),
-       Convention::kLinkMic},
-      {0x3209, "onLiveStatisticsInfo", Body<rs::mp_live_statistics_info_resp>("_userCount: 3"),
-       Convention::kLinkMic},
+      {0x3208, "onLiveStateInfo", Body<rs::mp_live_state_info_resp>("_isLink: true _error: 7"), Convention::kLinkMic},
+      {0x3209, "onLiveStatisticsInfo", Body<rs::mp_live_statistics_info_resp>("_userCount: 3"), Convention::kLinkMic},
       {0x4400, "OnGetRulesConfig", Body<rp::GetRulesConfigResponse>(kRedPackResult)},
       {0x4401, "OnSendRedPack", Body<rp::SendRedPackResponse>(kRedPackResult)},
       {0x4402, "OnGrabRedPack", Body<rp::SnatchRedPackResponse>(kRedPackResult + " user_id: 7 pack_id: 'p'")},
@@ -273,8 +268,7 @@ TEST(RoomDispatcher, FailedAnswerWithoutRecordStillCompletesItsRequest) {
 TEST(RoomDispatcher, AnswerBeyondTheMemoryBudgetIsNotDelivered) {
   rs::expend_top_user_list list;
   list.set__channel_id(5);
-  for (size_t i = 0; i <= talvik::kMaxCallbackBytes / sizeof(ExpendTopUser_s); ++i)
-    list.add__calias()->set__uid(1);
+  for (size_t i = 0; i <= talvik::kMaxCallbackBytes / sizeof(ExpendTopUser_s); ++i) list.add__calias()->set__uid(1);
   const std::string body = list.SerializeAsString();
   ASSERT_LT(body.size(), vywire::kMaxBodyLen);
 
@@ -285,8 +279,7 @@ TEST(RoomDispatcher, AnswerBeyondTheMemoryBudgetIsNotDelivered) {
   RecordingNotify failed;
   ShowCallback(failed).OnPacket(Frame(0x311B, 503, 9, body));
   ASSERT_EQ(failed.slots(), std::vector<std::string>{"OnGetExpendTopUser"});
-  EXPECT_EQ(failed.Only("OnGetExpendTopUser").record,
-            std::vector<char>(sizeof(GetExpendTopUserResponse_s), 0));
+  EXPECT_EQ(failed.Only("OnGetExpendTopUser").record, std::vector<char>(sizeof(GetExpendTopUserResponse_s), 0));
 
   list.mutable__calias()->RemoveLast();
   RecordingNotify fitting;

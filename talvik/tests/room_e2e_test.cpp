@@ -96,16 +96,15 @@ class RoomEndToEnd : public testing::Test {
     vy_im_group::GroupId* group = subscribe.add_groupid_list();
     group->set_number(kRoom);
     group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
-    const auto subscribed = bob.Request(RawSignallingClient::Server::kMessageTransfer,
-                                        vycmd::kRegisterInterestGroupId, subscribe);
+    const auto subscribed =
+        bob.Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kRegisterInterestGroupId, subscribe);
     ASSERT_TRUE(subscribed && subscribed->status == 200);
     if (!enter) return;
     rs::enter_info request;
     request.set__uid(kBob);
     request.set__channel_id(kRoom);
     request.set__cmd(rs::platform_pc);
-    const auto entered =
-        bob.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, request);
+    const auto entered = bob.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, request);
     ASSERT_TRUE(entered && entered->status == 200);
   }
 
@@ -318,8 +317,7 @@ struct SlotCase {
 };
 
 template <typename Record>
-std::function<int(IKorvoCommon&)> Calling(int (IKorvoCommon::*slot)(const Record*),
-                                          std::function<void(Record&)> fill) {
+std::function<int(IKorvoCommon&)> Calling(int (IKorvoCommon::*slot)(const Record*), std::function<void(Record&)> fill) {
   return [slot, fill](IKorvoCommon& korvo) {
     Record record{};
     fill(record);
@@ -376,26 +374,21 @@ std::vector<SlotCase> SlotCases() {
                                                                   InRoom(r);
                                                                   Put(r.channel_noitce, "Welcome");
                                                                 })},
-      {"OnGetUserBlackList",
-       Calling<GetUserBlackListRequest_s>(&K::GetUserBlackList, [](auto& r) { r.uid = kAlice; })},
+      {"OnGetUserBlackList", Calling<GetUserBlackListRequest_s>(&K::GetUserBlackList, [](auto& r) { r.uid = kAlice; })},
       {"OnSetLiveNotifyMe", Calling<SetLiveNotifyMeRequest_s>(&K::SetLiveNotifyMe,
                                                               [](auto& r) {
                                                                 InRoom(r);
                                                                 r.check_opt = 1;
                                                               })},
-      {"OnGetChannelInfo",
-       Calling<GetChannelInfoRequest_s>(&K::GetChannelInfo, [](auto& r) { r.channel_id = kRoom; })},
+      {"OnGetChannelInfo", Calling<GetChannelInfoRequest_s>(&K::GetChannelInfo, [](auto& r) { r.channel_id = kRoom; })},
       {"OnGetChannelBlackList",
        Calling<GetChannelBlackListRequest_s>(&K::GetChannelBlackList, InRoom<GetChannelBlackListRequest_s>)},
-      {"OnGetAmusementTask",
-       Calling<GetAmusementTaskRequest_s>(&K::GetAmusementTask, [](auto& r) { r.uid = kAlice; })},
+      {"OnGetAmusementTask", Calling<GetAmusementTaskRequest_s>(&K::GetAmusementTask, [](auto& r) { r.uid = kAlice; })},
       {"OnGetChannelNotice",
        Calling<GetChannelNoticeRequest_s>(&K::GetChannelNotice, InRoom<GetChannelNoticeRequest_s>)},
-      {"OnGetMicStateInfo",
-       Calling<GetMicStateInfoRequest_s>(&K::GetMicStateInfo, InRoom<GetMicStateInfoRequest_s>)},
+      {"OnGetMicStateInfo", Calling<GetMicStateInfoRequest_s>(&K::GetMicStateInfo, InRoom<GetMicStateInfoRequest_s>)},
       {"OnGetGift", Calling<GetGiftRequest_s>(&K::GetGift, [](auto& r) { r.uid = kAlice; })},
-      {"OnGetSupportTeams",
-       Calling<GetSupportTeamsRequest_s>(&K::GetSupportTeams, InRoom<GetSupportTeamsRequest_s>)},
+      {"OnGetSupportTeams", Calling<GetSupportTeamsRequest_s>(&K::GetSupportTeams, InRoom<GetSupportTeamsRequest_s>)},
       {"OnGetIntimate", Calling<GetIntimateRequest_s>(&K::GetIntimate, InRoom<GetIntimateRequest_s>)},
       {"OnGetAnchorInfo", Calling<GetAnchorInfoRequest_s>(&K::GetAnchorInfo, InRoom<GetAnchorInfoRequest_s>)},
       {"OnGetUserInfo", Calling<GetUserInfo2Request_s>(&K::GetUserInfo2, InRoom<GetUserInfo2Request_s>)},
@@ -407,12 +400,10 @@ std::vector<SlotCase> SlotCases() {
                                                                                   r.channel_manage_level = 3;
                                                                                   r.set_opt = 1;
                                                                                 })},
-      {"OnGetControlGlobal",
-       Calling<GetControlGlobalRequest_s>(&K::GetControlGlobal, [](auto& r) { r.uid = kAlice; })},
+      {"OnGetControlGlobal", Calling<GetControlGlobalRequest_s>(&K::GetControlGlobal, [](auto& r) { r.uid = kAlice; })},
       {"OnGetExpendTopUser",
        Calling<GetExpendTopUserRequest_s>(&K::GetExpendTopUser, InRoom<GetExpendTopUserRequest_s>)},
-      {"OnGetVisitRecord",
-       Calling<GetVisitRecordRequest_s>(&K::GetVisitRecord, [](auto& r) { r.uid = kAlice; })},
+      {"OnGetVisitRecord", Calling<GetVisitRecordRequest_s>(&K::GetVisitRecord, [](auto& r) { r.uid = kAlice; })},
       {"OnSetCollectionUserChannel", Calling<SetCollectionUserChannelRequest_s>(&K::SetCollectionUserChannel,
                                                                                 [](auto& r) {
                                                                                   InRoom(r);
@@ -432,8 +423,8 @@ std::vector<SlotCase> SlotCases() {
                                                                   r.flags = 0x10;
                                                                   r.operator_opt = 1;
                                                                 })},
-      {"OnGetCollectionUserChannel", Calling<GetCollectionUserChannelRequest_s>(
-                                         &K::GetCollectionUserChannel, [](auto& r) { r.uid = kAlice; })},
+      {"OnGetCollectionUserChannel",
+       Calling<GetCollectionUserChannelRequest_s>(&K::GetCollectionUserChannel, [](auto& r) { r.uid = kAlice; })},
       {"OnGetOnlineUserInfo",
        Calling<GetOnlineUserInfoRequest_s>(&K::GetOnlineUserInfo, InRoom<GetOnlineUserInfoRequest_s>)},
       {"OnGetOnlineRobotInfo",
@@ -452,8 +443,7 @@ std::vector<SlotCase> SlotCases() {
                                                               r.channel_id = kRoom;
                                                               r.action_ = 1;
                                                             })},
-      {"OnGetMicUserList",
-       Calling<GetMicUserListRequest_s>(&K::GetMicUserList, InRoom<GetMicUserListRequest_s>)},
+      {"OnGetMicUserList", Calling<GetMicUserListRequest_s>(&K::GetMicUserList, InRoom<GetMicUserListRequest_s>)},
       {"OnControlMicQueue", Calling<ControlMicQueueRequest_s>(&K::ControlMicQueue,
                                                               [](auto& r) {
                                                                 InRoom(r);
@@ -492,9 +482,8 @@ std::vector<SlotCase> SlotCases() {
                                                                 r.anchor_id = kAlice;
                                                                 r.channel_id = kRoom;
                                                               })},
-      {"OnGetChannelLimitUserList",
-       Calling<GetChannelLimitUserListRequest_s>(&K::GetChannelLimitUserList,
-                                                 InRoom<GetChannelLimitUserListRequest_s>)},
+      {"OnGetChannelLimitUserList", Calling<GetChannelLimitUserListRequest_s>(
+                                        &K::GetChannelLimitUserList, InRoom<GetChannelLimitUserListRequest_s>)},
       {"OnSetChannelLimitUser", Calling<SetChannelLimitUserRequest_s>(&K::SetChannelLimitUser,
                                                                       [](auto& r) {
                                                                         r.channelid = kRoom;
@@ -503,8 +492,8 @@ std::vector<SlotCase> SlotCases() {
                                                                         r.operator_type = 1;
                                                                         r.operator_opt = 1;
                                                                       })},
-      {"OnGetChannelWriteLimit", Calling<GetChannelWriteLimitRequest_s>(
-                                     &K::GetChannelWriteLimit, InRoom<GetChannelWriteLimitRequest_s>)},
+      {"OnGetChannelWriteLimit",
+       Calling<GetChannelWriteLimitRequest_s>(&K::GetChannelWriteLimit, InRoom<GetChannelWriteLimitRequest_s>)},
       {"OnSetChannelWriteLimit", Calling<SetChannelWriteLimitRequest_s>(&K::SetChannelWriteLimit,
                                                                         [](auto& r) {
                                                                           r.uid = kAlice;
@@ -542,8 +531,7 @@ std::vector<SlotCase> SlotCases() {
       {"OnGetLiveAnchorList",
        Calling<GetLiveAnchorListRequest_s>(&K::GetLiveAnchorList, [](auto& r) { r.uid = kAlice; })},
       // The anchor is no manager of the union: an error answer without a body still arrives.
-      {"OnUserQuitUnion", Calling<UserQuitUnionRequest_s>(&K::UserQuitUnion, InRoom<UserQuitUnionRequest_s>),
-       404},
+      {"OnUserQuitUnion", Calling<UserQuitUnionRequest_s>(&K::UserQuitUnion, InRoom<UserQuitUnionRequest_s>), 404},
       {"onStartLive", Calling<StartLiveReq>(&K::MpStartLiveReq,
                                             [](auto& r) {
                                               r.anchorId = kAlice;
@@ -593,8 +581,7 @@ std::vector<SlotCase> SlotCases() {
                                             r.anchorId = kAlice;
                                             r.channelId = kRoom;
                                           })},
-      {"OnGetRulesConfig",
-       Calling<GetRulesConfigRequest_t>(&K::GetRulesConfig, [](auto& r) { r.user_id = kAlice; })},
+      {"OnGetRulesConfig", Calling<GetRulesConfigRequest_t>(&K::GetRulesConfig, [](auto& r) { r.user_id = kAlice; })},
       {"OnSendRedPack", Calling<SendRedPackRequest_t>(&K::SendRedPack,
                                                       [](auto& r) {
                                                         r.sender = kAlice;

@@ -82,8 +82,7 @@ TEST(RoomLateWire, FieldsDeclaredOutOfNumberOrderGoOutInNumberOrder) {
       {"frozen_user", frozenUser, "08 01 10 02 1A 02 61 62 28 AC 02"},
       {"frozen_channel", frozenChannel, "08 01 10 02 1A 02 61 62 28 AC 02"},
       {"user_sign_vip", userSignVip, "08 07 10 02 18 0A 20 14 28 04 30 64"},
-      {"mp_link_user_notify", linkNotice<roomserver::mp_link_user_notify>,
-       "08 01 10 02 18 03 22 01 68 28 05 32 01 6E"},
+      {"mp_link_user_notify", linkNotice<roomserver::mp_link_user_notify>, "08 01 10 02 18 03 22 01 68 28 05 32 01 6E"},
       {"mp_link_anchor_notify", linkNotice<roomserver::mp_link_anchor_notify>,
        "08 01 10 02 18 03 22 01 68 28 05 32 01 6E"},
   };
@@ -99,9 +98,7 @@ TEST(RoomLateWire, FieldsAreAcceptedInAnyOrder) {
   // Declaration order (1, 2, 5, 3) and reversed order read as the number-ordered bytes do.
   const char* orders[] = {"08 01 10 02 28 AC 02 1A 02 61 62", "1A 02 61 62 28 AC 02 10 02 08 01"};
   for (const char* hex : orders) {
-    EXPECT_EQ(wireHex(*parsedAs(roomserver::frozen_user::default_instance(), hex)),
-              wireHex(*frozenUser()))
-        << hex;
+    EXPECT_EQ(wireHex(*parsedAs(roomserver::frozen_user::default_instance(), hex)), wireHex(*frozenUser())) << hex;
   }
 }
 
@@ -114,38 +111,27 @@ struct RequiredCase {
 
 TEST(RoomLateWire, MissingRequiredFieldFailsTheWholeMessage) {
   const RequiredCase cases[] = {
-      {"entry answer without channel, errno set",
-       roomserver::enter_info_resp::default_instance(), "08 01 20 05", false},
-      {"entry answer complete", roomserver::enter_info_resp::default_instance(),
-       "08 01 10 02 20 05", true},
-      {"channel freeze without operator", roomserver::frozen_channel::default_instance(),
-       "08 01 28 05", false},
-      {"set noble without title", roomserver::set_noble::default_instance(), "08 01 20 09",
+      {"entry answer without channel, errno set", roomserver::enter_info_resp::default_instance(), "08 01 20 05",
        false},
-      {"set noble with king", roomserver::set_noble::default_instance(), "08 01 20 09 28 07",
-       true},
-      {"set noble with undeclared title 8", roomserver::set_noble::default_instance(),
-       "08 01 20 09 28 08", false},
-      {"renew noble with undeclared title 9", roomserver::renew_noble::default_instance(),
-       "08 01 20 09 28 09", false},
-      {"heart push without heart", roomserver::click_heart_notify::default_instance(), "10 05",
+      {"entry answer complete", roomserver::enter_info_resp::default_instance(), "08 01 10 02 20 05", true},
+      {"channel freeze without operator", roomserver::frozen_channel::default_instance(), "08 01 28 05", false},
+      {"set noble without title", roomserver::set_noble::default_instance(), "08 01 20 09", false},
+      {"set noble with king", roomserver::set_noble::default_instance(), "08 01 20 09 28 07", true},
+      {"set noble with undeclared title 8", roomserver::set_noble::default_instance(), "08 01 20 09 28 08", false},
+      {"renew noble with undeclared title 9", roomserver::renew_noble::default_instance(), "08 01 20 09 28 09", false},
+      {"heart push without heart", roomserver::click_heart_notify::default_instance(), "10 05", false},
+      {"heart push whose heart lacks its user", roomserver::click_heart_notify::default_instance(), "0A 02 10 03",
        false},
-      {"heart push whose heart lacks its user", roomserver::click_heart_notify::default_instance(),
-       "0A 02 10 03", false},
-      {"heart push complete", roomserver::click_heart_notify::default_instance(), "0A 02 08 03",
-       true},
-      {"heart answer without task", roomserver::click_heart_response::default_instance(), "08 01",
-       true},
-      {"heart answer whose task lacks its user",
-       roomserver::click_heart_response::default_instance(), "08 01 4A 02 10 03", false},
+      {"heart push complete", roomserver::click_heart_notify::default_instance(), "0A 02 08 03", true},
+      {"heart answer without task", roomserver::click_heart_response::default_instance(), "08 01", true},
+      {"heart answer whose task lacks its user", roomserver::click_heart_response::default_instance(),
+       "08 01 4A 02 10 03", false},
       {"mic push whose queue user lacks its id", roomserver::notify_control_mic::default_instance(),
        "08 01 3A 02 08 05 3A 02 10 01", false},
-      {"mic push with an empty queue", roomserver::notify_control_mic::default_instance(), "08 01",
-       true},
-      {"VIP list whose second entry lacks its user",
-       roomserver::vip_top_user_list::default_instance(), "08 01 12 02 08 01 12 02 10 01", false},
-      {"car configuration with empty text", roomserver::global_car_config::default_instance(),
-       "0A 00", true},
+      {"mic push with an empty queue", roomserver::notify_control_mic::default_instance(), "08 01", true},
+      {"VIP list whose second entry lacks its user", roomserver::vip_top_user_list::default_instance(),
+       "08 01 12 02 08 01 12 02 10 01", false},
+      {"car configuration with empty text", roomserver::global_car_config::default_instance(), "0A 00", true},
   };
   for (const auto& c : cases) {
     std::unique_ptr<Message> message(c.prototype.New());
@@ -166,18 +152,18 @@ struct UndeclaredEnumCase {
 
 TEST(RoomLateWire, UndeclaredEnumValueLeavesOptionalFieldUnsetAndIsKept) {
   const UndeclaredEnumCase cases[] = {
-      {roomserver::user_close_resp::default_instance(), "_close_type_", "08 01 20 07",
-       roomserver::close_default, 7, "08 01 20 07"},
-      {roomserver::enter_info::default_instance(), "_cmd", "08 01 10 02 18 00 20 00",
-       roomserver::platform_web, 0, "08 01 10 02 20 00 18 00"},
-      {roomserver::notify_control_mic::default_instance(), "_type", "08 01 28 09 30 01",
-       roomserver::video_mode, 9, "08 01 30 01 28 09"},
-      {roomserver::user_sign_vip::default_instance(), "_vip_type", "08 01 28 00 30 05",
-       roomserver::vip_month, 0, "08 01 30 05 28 00"},
-      {roomserver::set_user_base_info::default_instance(), "_gerder", "08 01 18 02",
-       roomserver::woman_type, 2, "08 01 18 02"},
-      {roomserver::vip_top_user::default_instance(), "_noble_level", "08 01 20 09 28 03",
-       roomserver::null_lvl, 9, "08 01 28 03 20 09"},
+      {roomserver::user_close_resp::default_instance(), "_close_type_", "08 01 20 07", roomserver::close_default, 7,
+       "08 01 20 07"},
+      {roomserver::enter_info::default_instance(), "_cmd", "08 01 10 02 18 00 20 00", roomserver::platform_web, 0,
+       "08 01 10 02 20 00 18 00"},
+      {roomserver::notify_control_mic::default_instance(), "_type", "08 01 28 09 30 01", roomserver::video_mode, 9,
+       "08 01 30 01 28 09"},
+      {roomserver::user_sign_vip::default_instance(), "_vip_type", "08 01 28 00 30 05", roomserver::vip_month, 0,
+       "08 01 30 05 28 00"},
+      {roomserver::set_user_base_info::default_instance(), "_gerder", "08 01 18 02", roomserver::woman_type, 2,
+       "08 01 18 02"},
+      {roomserver::vip_top_user::default_instance(), "_noble_level", "08 01 20 09 28 03", roomserver::null_lvl, 9,
+       "08 01 28 03 20 09"},
   };
   for (const auto& c : cases) {
     const auto message = parsedAs(c.prototype, c.hex);
@@ -195,8 +181,7 @@ TEST(RoomLateWire, UndeclaredEnumValueLeavesOptionalFieldUnsetAndIsKept) {
 }
 
 TEST(RoomLateWire, UndeclaredFieldNumberIsKeptAndWrittenAfterKnownFields) {
-  const auto result =
-      parsedAs(roomserver::mp_link_result_notify::default_instance(), "08 01 28 05 48 01");
+  const auto result = parsedAs(roomserver::mp_link_result_notify::default_instance(), "08 01 28 05 48 01");
   EXPECT_EQ(result->GetReflection()->GetUnknownFields(*result).field_count(), 1);
   EXPECT_EQ(wireHex(*result), "08 01 48 01 28 05");
 }
@@ -223,21 +208,39 @@ int firstLateMessage(const google::protobuf::FileDescriptor& file) {
 }
 
 TEST(RoomLateWire, OnlyMessagesWithoutRequiredFieldsParseFromAnEmptyBody) {
-  const std::set<std::string> expected = {
-      "set_channel_notify_config", "bind_channel_shortId", "unbind_channel_shortId",
-      "shortId_notify", "mp_start_live_req", "mp_start_live_resp", "mp_start_live_notify",
-      "mp_stop_live_req", "mp_stop_live_resp", "mp_stop_live_notify", "mp_link_user_req",
-      "mp_link_user_resp", "mp_link_user_notify", "mp_link_anchor_req", "mp_link_anchor_resp",
-      "mp_link_anchor_notify", "mp_reject_link_req", "mp_reject_link_resp",
-      "mp_accept_link_req", "mp_accept_link_resp", "mp_link_result_notify",
-      "mp_cancel_link_req", "mp_cancel_link_resp", "mp_cancel_link_notify",
-      "mp_live_state_req", "mp_live_state_info_resp", "mp_live_statistics_info_req",
-      "mp_live_statistics_info_resp", "anchor_heartbeat"};
+  const std::set<std::string> expected = {"set_channel_notify_config",
+                                          "bind_channel_shortId",
+                                          "unbind_channel_shortId",
+                                          "shortId_notify",
+                                          "mp_start_live_req",
+                                          "mp_start_live_resp",
+                                          "mp_start_live_notify",
+                                          "mp_stop_live_req",
+                                          "mp_stop_live_resp",
+                                          "mp_stop_live_notify",
+                                          "mp_link_user_req",
+                                          "mp_link_user_resp",
+                                          "mp_link_user_notify",
+                                          "mp_link_anchor_req",
+                                          "mp_link_anchor_resp",
+                                          "mp_link_anchor_notify",
+                                          "mp_reject_link_req",
+                                          "mp_reject_link_resp",
+                                          "mp_accept_link_req",
+                                          "mp_accept_link_resp",
+                                          "mp_link_result_notify",
+                                          "mp_cancel_link_req",
+                                          "mp_cancel_link_resp",
+                                          "mp_cancel_link_notify",
+                                          "mp_live_state_req",
+                                          "mp_live_state_info_resp",
+                                          "mp_live_statistics_info_req",
+                                          "mp_live_statistics_info_resp",
+                                          "anchor_heartbeat"};
   const auto& file = *roomserver::user_close_resp::descriptor()->file();
   std::set<std::string> parsed;
   for (int i = firstLateMessage(file); i < file.message_type_count(); ++i) {
-    const auto& prototype =
-        *google::protobuf::MessageFactory::generated_factory()->GetPrototype(file.message_type(i));
+    const auto& prototype = *google::protobuf::MessageFactory::generated_factory()->GetPrototype(file.message_type(i));
     std::unique_ptr<Message> message(prototype.New());
     // The same check as a full parse, without a log line per refused message.
     ASSERT_TRUE(message->ParsePartialFromString(""));

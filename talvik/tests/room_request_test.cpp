@@ -123,8 +123,9 @@ std::vector<RequestCase> SentCases() {
        0x3007, rs::amusement_task_flower::default_instance(),
        "_channel_id: 5 _uid: 7 _calias: '' _vyid: 0 _operator_uid: 8 _operator_calias: '' _operator_vyid: 0 "
        "_flower_count: 3 _flower_type: 1 _time: 99"},
-      {"GetChannelManager", Sending(requests::kGetChannelManager, [](GetChannelManagerRequest_s& r) { r.channel_id = 5; }),
-       0x3101, rs::channel_manage_req::default_instance(), "_channel_id: 5"},
+      {"GetChannelManager",
+       Sending(requests::kGetChannelManager, [](GetChannelManagerRequest_s& r) { r.channel_id = 5; }), 0x3101,
+       rs::channel_manage_req::default_instance(), "_channel_id: 5"},
       {"SetChannelNotice",
        Sending(requests::kSetChannelNotice,
                [](SetChannelNoticeRequest_s& r) {
@@ -264,8 +265,7 @@ std::vector<RequestCase> SentCases() {
                  r.flags = 0x11;
                  r.operator_opt = kAllBits;
                }),
-       0x3121, rs::user_hacker_user_list::default_instance(),
-       "_uid: 7 _hacker_voice_u: 66 _operator_opt: 4294967295"},
+       0x3121, rs::user_hacker_user_list::default_instance(), "_uid: 7 _hacker_voice_u: 66 _operator_opt: 4294967295"},
       {"SetUserBlackList: bit 4 alone, message list only",
        Sending(requests::kSetUserBlackList,
                [](SetUserBlackListRequest_s& r) {
@@ -348,9 +348,9 @@ std::vector<RequestCase> SentCases() {
                }),
        0x3503, rs::control_mic::default_instance(),
        "_uid: 7 _channel_id: 5 _type: video_mode _action: 4294967295 _serial_num: 3"},
-      {"ControlMicQueue at type 5", Sending(requests::kControlMicQueue, [](ControlMicQueueRequest_s& r) { r.type = 5; }),
-       0x3503, rs::control_mic::default_instance(),
-       "_uid: 0 _channel_id: 0 _type: forbid_mic_mode _action: 0 _serial_num: 0"},
+      {"ControlMicQueue at type 5",
+       Sending(requests::kControlMicQueue, [](ControlMicQueueRequest_s& r) { r.type = 5; }), 0x3503,
+       rs::control_mic::default_instance(), "_uid: 0 _channel_id: 0 _type: forbid_mic_mode _action: 0 _serial_num: 0"},
       {"QueryAccountBalance",
        Sending(requests::kQueryAccountBalance,
                [](QueryAccountBalanceRequest_s& r) {
@@ -419,8 +419,7 @@ std::vector<RequestCase> SentCases() {
                  r.time = 3;
                  r.vyid = 9;
                }),
-       0x3051, rs::shout_trumpet::default_instance(),
-       "_uid: 7 _channel_id: 5 _msg: '' _time: 3 _calias: '' _vyid: 9"},
+       0x3051, rs::shout_trumpet::default_instance(), "_uid: 7 _channel_id: 5 _msg: '' _time: 3 _calias: '' _vyid: 9"},
       {"NotifyLiveStart", SendingZeros(requests::kNotifyLiveStart), 0x3050, rs::notify_live_start::default_instance(),
        "_anchor_id: 0 _channel_id: 0"},
       {"GetChannelLimitUserList", SendingZeros(requests::kGetChannelLimitUserList), 0x3052,
@@ -493,8 +492,8 @@ std::vector<RequestCase> SentCases() {
        Sending(requests::kGetLevelControlAnchor, [](GetLevelControlAnchorRequest_s& r) { r.anchor_type = 3; }), 0x3063,
        rs::level_control_anchor_request::default_instance(), "_uid: 0 _anchor_type: anchor_gold_star"},
       {"GetLevelControlAnchor asks for 0 below the range",
-       Sending(requests::kGetLevelControlAnchor, [](GetLevelControlAnchorRequest_s& r) { r.anchor_type = -1; }),
-       0x3063, rs::level_control_anchor_request::default_instance(), "_uid: 0 _anchor_type: anchor_null"},
+       Sending(requests::kGetLevelControlAnchor, [](GetLevelControlAnchorRequest_s& r) { r.anchor_type = -1; }), 0x3063,
+       rs::level_control_anchor_request::default_instance(), "_uid: 0 _anchor_type: anchor_null"},
       {"GetLevelControlAnchor asks for 0 above the range",
        Sending(requests::kGetLevelControlAnchor, [](GetLevelControlAnchorRequest_s& r) { r.anchor_type = 4; }), 0x3063,
        rs::level_control_anchor_request::default_instance(), "_uid: 0 _anchor_type: anchor_null"},
@@ -510,8 +509,7 @@ std::vector<RequestCase> SentCases() {
                  r.beginTime = 1000;
                  r.duration = 30;
                }),
-       0x3300, rs::anchor_heartbeat::default_instance(),
-       "_channelId: 5 _anchorId: 8 _beginTime: 1000 _duration: 30"},
+       0x3300, rs::anchor_heartbeat::default_instance(), "_channelId: 5 _anchorId: 8 _beginTime: 1000 _duration: 30"},
 
       // Link-mic.
       {"MpStartLiveReq with zero ids sends both", SendingZeros(requests::kStartLive), 0x3201,
@@ -672,19 +670,17 @@ std::vector<RefusedCase> RefusedCases() {
       {"ControlMicQueue above the types", mic_queue(6)},
       {"GetLevelControlVest below", vest(-1)},
       {"GetLevelControlVest above", vest(9)},
-      {"SetBroadcast with no known level",
-       Sending(requests::kSetBroadcast,
-               [](SetBroadcastRequest_s& r) {
-                 r.level_count = 2;
-                 r.levels = kUnknownLevels;
-               })},
+      {"SetBroadcast with no known level", Sending(requests::kSetBroadcast,
+                                                   [](SetBroadcastRequest_s& r) {
+                                                     r.level_count = 2;
+                                                     r.levels = kUnknownLevels;
+                                                   })},
       {"SetBroadcast with no levels", SendingZeros(requests::kSetBroadcast)},
-      {"SetBroadcast with a negative count",
-       Sending(requests::kSetBroadcast,
-               [](SetBroadcastRequest_s& r) {
-                 r.level_count = -3;
-                 r.levels = kLevels393;
-               })},
+      {"SetBroadcast with a negative count", Sending(requests::kSetBroadcast,
+                                                     [](SetBroadcastRequest_s& r) {
+                                                       r.level_count = -3;
+                                                       r.levels = kLevels393;
+                                                     })},
       {"SetBroadcast with a count and no list",
        Sending(requests::kSetBroadcast, [](SetBroadcastRequest_s& r) { r.level_count = 1; })},
       {"GetGlobalGiftInfo with no gift", SendingZeros(requests::kGetGlobalGiftInfo)},
@@ -709,11 +705,11 @@ TEST(RoomRequests, RefusedRecordSendsAndWritesNothing) {
 
 TEST(RoomRequests, NullRecordSendsNothing) {
   const std::vector<SendFn> nulls = {
-      SendingNull(requests::kEnterChannel),      SendingNull(requests::kSetChannelInfo),
-      SendingNull(requests::kSetBroadcast),      SendingNull(requests::kGetGlobalGiftInfo),
-      SendingNull(requests::kGetMicStateInfo),   SendingNull(requests::kGetOnlineRobotInfo),
-      SendingNull(requests::kAnchorHeartbeat),   SendingNull(requests::kLinkAnchor),
-      SendingNull(requests::kSendRedPack),       SendingNull(requests::kGetRedPackList),
+      SendingNull(requests::kEnterChannel),    SendingNull(requests::kSetChannelInfo),
+      SendingNull(requests::kSetBroadcast),    SendingNull(requests::kGetGlobalGiftInfo),
+      SendingNull(requests::kGetMicStateInfo), SendingNull(requests::kGetOnlineRobotInfo),
+      SendingNull(requests::kAnchorHeartbeat), SendingNull(requests::kLinkAnchor),
+      SendingNull(requests::kSendRedPack),     SendingNull(requests::kGetRedPackList),
   };
   RecordingSender sender;
   testing::internal::CaptureStdout();

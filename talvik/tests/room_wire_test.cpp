@@ -27,8 +27,7 @@ using wiretest::wireHex;
 std::unique_ptr<Message> roomMessage(const std::string& name) {
   const auto* type = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("roomserver." + name);
   if (!type) return nullptr;
-  return std::unique_ptr<Message>(
-      google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
+  return std::unique_ptr<Message>(google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
 }
 
 // Field numbers of a message's unknown-field set, in the order they were read.
@@ -249,9 +248,13 @@ TEST(RoomWire, DeclarationOrderIsTheDescriptorOrderNotTheWireOrder) {
   };
   const OrderCase cases[] = {
       {"channel_master_info", {1, 3, 2}, "18 02 12 01 61 08 01", "08 01 12 01 61 18 02"},
-      {"amusement_task_flower", {2, 1, 4, 5, 10, 11, 12, 3, 6, 7, 8, 13, 9},
-       "68 04 48 09 18 03 10 02 08 01", "08 01 10 02 18 03 48 09 68 04"},
-      {"amusement_task_heart", {2, 1, 4, 5, 9, 10, 3, 6, 7, 11, 8}, "58 00 40 07 10 02 08 01",
+      {"amusement_task_flower",
+       {2, 1, 4, 5, 10, 11, 12, 3, 6, 7, 8, 13, 9},
+       "68 04 48 09 18 03 10 02 08 01",
+       "08 01 10 02 18 03 48 09 68 04"},
+      {"amusement_task_heart",
+       {2, 1, 4, 5, 9, 10, 3, 6, 7, 11, 8},
+       "58 00 40 07 10 02 08 01",
        "08 01 10 02 40 07 58 00"},
   };
   for (const auto& c : cases) {
@@ -293,8 +296,8 @@ TEST(RoomWire, MissingRequiredFieldMakesTheBodyUnreadable) {
       {"global_gift_conf", "0A 00", true, "an empty document is present"},
       {"global_gift_conf", "", false, "no document"},
       {"global_gift_conf_response", "08 01 22 00", false, "an effect without id"},
-      {"usr_account_query_resp", "08 01 12 0B 09 00 00 00 00 00 00 F0 3F 10 01 12 09 09 00 00 00 00 00 00 F0 3F",
-       false, "second balance without currency"},
+      {"usr_account_query_resp", "08 01 12 0B 09 00 00 00 00 00 00 F0 3F 10 01 12 09 09 00 00 00 00 00 00 F0 3F", false,
+       "second balance without currency"},
       {"usr_account_query_resp", "08 01", true, "no balance"},
       {"free_audio_response", "10 01 18 05", false, "no result"},
       {"free_audio_response", "08 00 10 01", true, "no free-voice user"},

@@ -64,8 +64,8 @@ void dumpMessage(const Descriptor& m, const std::string& package, std::vector<st
   out.push_back("message " + localName(m.full_name(), package));
   for (int i = 0; i < m.field_count(); ++i) {
     const FieldDescriptor& f = *m.field(i);
-    out.push_back("field " + std::to_string(f.number()) + " " + f.name() + " " + labelName(f) + " " +
-                  typeName(f) + defaultText(f));
+    out.push_back("field " + std::to_string(f.number()) + " " + f.name() + " " + labelName(f) + " " + typeName(f) +
+                  defaultText(f));
   }
   for (int i = 0; i < m.nested_type_count(); ++i) dumpMessage(*m.nested_type(i), package, out);
   for (int i = 0; i < m.enum_type_count(); ++i) dumpEnum(*m.enum_type(i), package, out);
@@ -99,9 +99,8 @@ struct Totals {
 };
 
 bool readTotals(const std::string& path, Totals& totals) {
-  static const std::regex line(
-      R"(#\s*totals:\s*(\d+) top-level messages, (\d+) nested, (\d+) enums)"
-      R"((?:, (\d+) fields \((\d+) required, (\d+) optional, (\d+) repeated\))?)");
+  static const std::regex line(R"(#\s*totals:\s*(\d+) top-level messages, (\d+) nested, (\d+) enums)"
+                               R"((?:, (\d+) fields \((\d+) required, (\d+) optional, (\d+) repeated\))?)");
   std::ifstream in(path);
   std::smatch m;
   for (std::string text; std::getline(in, text);) {

@@ -39,9 +39,9 @@ using Calls = const RecordingNotify&;
 constexpr uint64_t kAlice = devserver::kDemoAlice.user_id;
 constexpr uint64_t kBob = devserver::kDemoBob.user_id;      // alice's friend; confirms new friends himself
 constexpr uint64_t kCarol = devserver::kDemoCarol.user_id;  // alice's friend; asks a question
-constexpr uint64_t kDave = 10004;    // takes no friends
-constexpr uint64_t kErin = 10005;    // takes anyone
-constexpr uint64_t kFrank = 10006;   // confirms new friends himself
+constexpr uint64_t kDave = 10004;                           // takes no friends
+constexpr uint64_t kErin = 10005;                           // takes anyone
+constexpr uint64_t kFrank = 10006;                          // confirms new friends himself
 const std::string kAliceDigest = devserver::kDemoAlice.password_digest;
 constexpr uint32_t kKeepAliveMs = 30000;
 constexpr uint32_t kReconnectMs = 2001;
@@ -470,7 +470,9 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
                  r.friend_id = kDave;
                }),
        0x4107, Carries<tp::AddFriendRequest>("user_id: 10001 friend_id: 10004"), "RecvMsg_AddFriendResponse",
-       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, devserver::kNobodyMayAdd); }},
+       [](const RecordedCall& call) {
+         EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, devserver::kNobodyMayAdd);
+       }},
       {"adding one who takes anyone",
        Sending(&IKorvoCommon::AddFriend,
                [](AddFriendRequest_s& r) {
@@ -478,7 +480,9 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
                  r.friend_id = kErin;
                }),
        0x4107, Carries<tp::AddFriendRequest>("user_id: 10001 friend_id: 10005"), "RecvMsg_AddFriendResponse",
-       [](const RecordedCall& call) { EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, devserver::kAnyoneMayAdd); }},
+       [](const RecordedCall& call) {
+         EXPECT_EQ(call.As<AddFriendResponse_s>().verify_type, devserver::kAnyoneMayAdd);
+       }},
       {"asking one who confirms",
        Sending(&IKorvoCommon::AddFriendVerify,
                [](FriendVerificationRequest_s& r) {
@@ -619,12 +623,11 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
                  r.question_type = 1;
                  Put(r.answer, "green");
                }),
-       0x4146,
-       Carries<tp::SetFriendOptionRequest>("user_id: 10001 verify_type: 2 question_type: 1 answer: 'green'"),
+       0x4146, Carries<tp::SetFriendOptionRequest>("user_id: 10001 verify_type: 2 question_type: 1 answer: 'green'"),
        "RecvMsg_SetFriendSettingResponse", Ok()},
       {"reading them back",
-       Sending(&IKorvoCommon::GetFriendVerifyInfo, [](GetFriendVerifyInfoRequest_s& r) { r.user_id = kAlice; }),
-       0x4147, Carries<tp::GetFriendVerifyInfoRequest>("user_id: 10001"), "RecvMsg_GetFriendSettingResponse",
+       Sending(&IKorvoCommon::GetFriendVerifyInfo, [](GetFriendVerifyInfoRequest_s& r) { r.user_id = kAlice; }), 0x4147,
+       Carries<tp::GetFriendVerifyInfoRequest>("user_id: 10001"), "RecvMsg_GetFriendSettingResponse",
        [](const RecordedCall& call) {
          const auto& r = call.As<FriendSetting_s>();
          EXPECT_EQ(r.code, 0u);
@@ -686,8 +689,8 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
                  r.user_id = kBob;
                  Put(r.mood, "hijacked");
                }),
-       0x4118, Carries<tp::UpdateUserMoodRequest>("user_id: 10002 mood: 'hijacked'"),
-       "RecvMsg_UpdateUserMoodReqsponse", [](const RecordedCall& call) { ExpectResult(call, 403, "unknow error"); }},
+       0x4118, Carries<tp::UpdateUserMoodRequest>("user_id: 10002 mood: 'hijacked'"), "RecvMsg_UpdateUserMoodReqsponse",
+       [](const RecordedCall& call) { ExpectResult(call, 403, "unknow error"); }},
   };
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -838,7 +841,10 @@ TEST_F(SignInEndToEnd, GroupNoticesAndMessagesAreNeverAcknowledged) {
 
 TEST_F(SignInEndToEnd, UndecodableBodiesAreDroppedAndUnknownCommandsLogged) {
   SignedIn();
-  service.tas().Push(kAlice, 0x4115, std::string("\x0a\x05" "ab", 4));
+  service.tas().Push(kAlice, 0x4115,
+                     std::string("\x0a\x05"
+                                 "ab",
+                                 4));
   service.tas().Push(kAlice, 0x41F0, "");
   ASSERT_TRUE(log.WaitFor("16880 don't dispatch"));
   FenceTas();

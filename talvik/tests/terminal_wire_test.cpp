@@ -50,8 +50,10 @@ void assign(Message& message, const std::string& path, const std::string& value)
   const bool repeated = field->is_repeated();
   switch (field->cpp_type()) {
     case FieldDescriptor::CPPTYPE_UINT64:
-      if (repeated) reflection->AddUInt64(&message, field, std::stoull(value));
-      else reflection->SetUInt64(&message, field, std::stoull(value));
+      if (repeated)
+        reflection->AddUInt64(&message, field, std::stoull(value));
+      else
+        reflection->SetUInt64(&message, field, std::stoull(value));
       return;
     case FieldDescriptor::CPPTYPE_UINT32:
       ASSERT_FALSE(repeated);
@@ -69,8 +71,7 @@ void assign(Message& message, const std::string& path, const std::string& value)
       ASSERT_FALSE(repeated);
       reflection->SetString(&message, field, value);
       return;
-    default:
-      FAIL() << "no case table assigns " << field->full_name();
+    default: FAIL() << "no case table assigns " << field->full_name();
   }
 }
 
@@ -161,10 +162,16 @@ struct WrittenCase {
 TEST(TerminalWire, FieldsGoOutInNumberOrderAndPresentDefaultsAreWritten) {
   const WrittenCase cases[] = {
       {"LoginRequest",
-       {{"login_type", "1"}, {"has_camera", "0"}, {"mac_addr", "12.123"}, {"terminal_type", "6"},
-        {"online_state", "2"}, {"password", "p"}, {"login_name", "a"}},
+       {{"login_type", "1"},
+        {"has_camera", "0"},
+        {"mac_addr", "12.123"},
+        {"terminal_type", "6"},
+        {"online_state", "2"},
+        {"password", "p"},
+        {"login_name", "a"}},
        "0A 01 61 12 01 70 18 02 20 06 2A 06 31 32 2E 31 32 33 30 00 38 01"},
-      {"ChangeOnlineStateRequest", {{"online_state", "0"}, {"terminal_type", "0"}, {"user_id", "7"}},
+      {"ChangeOnlineStateRequest",
+       {{"online_state", "0"}, {"terminal_type", "0"}, {"user_id", "7"}},
        "08 07 10 00 18 00"},
       {"UserOnlineStateInfo", {{"has_camera", "false"}, {"user_id", "1"}}, "08 01 30 00"},
       {"AddFriendVerifyRequest",
@@ -177,33 +184,58 @@ TEST(TerminalWire, FieldsGoOutInNumberOrderAndPresentDefaultsAreWritten) {
        {{"result.msg", ""}, {"result.code", "0"}, {"group_id", "2"}, {"user_id", "1"}},
        "08 01 10 02 1A 04 08 00 12 00"},
       {"CreateGroupRequest",
-       {{"sub_type", "0"}, {"avatar_id", "0"}, {"group_intro", "i"}, {"verify_type", "1"}, {"group_icon", ""},
-        {"group_type", "0"}, {"group_name", "g"}, {"user_id", "1"}},
+       {{"sub_type", "0"},
+        {"avatar_id", "0"},
+        {"group_intro", "i"},
+        {"verify_type", "1"},
+        {"group_icon", ""},
+        {"group_type", "0"},
+        {"group_name", "g"},
+        {"user_id", "1"}},
        "08 01 12 01 67 18 00 22 00 28 01 32 01 69 40 00 48 00"},
       {"UpdateGroupInfoRequest",
-       {{"sub_type", "0"}, {"avatar_id", "0"}, {"avatar", ""}, {"group_notice", ""}, {"group_intro", ""},
-        {"type", "0"}, {"remark", ""}, {"group_name", ""}, {"group_id", "0"}, {"user_id", "0"}},
+       {{"sub_type", "0"},
+        {"avatar_id", "0"},
+        {"avatar", ""},
+        {"group_notice", ""},
+        {"group_intro", ""},
+        {"type", "0"},
+        {"remark", ""},
+        {"group_name", ""},
+        {"group_id", "0"},
+        {"user_id", "0"}},
        "08 00 10 00 1A 00 22 00 28 00 32 00 3A 00 42 00 48 00 50 00"},
       {"GetGroupInfoResponse",
-       {{"owner_id", "6"}, {"avatar_id", "5"}, {"group_number", "4"}, {"sub_type", "3"}, {"group_id", "2"},
+       {{"owner_id", "6"},
+        {"avatar_id", "5"},
+        {"group_number", "4"},
+        {"sub_type", "3"},
+        {"group_id", "2"},
         {"user_id", "1"}},
        "08 01 10 02 48 03 50 04 58 05 60 06"},
       {"UpdateGroupUserCardRequest",
-       {{"group_user_id", "1"}, {"remark", ""}, {"email", ""}, {"tel", ""}, {"nickname", ""}, {"group_id", "2"},
+       {{"group_user_id", "1"},
+        {"remark", ""},
+        {"email", ""},
+        {"tel", ""},
+        {"nickname", ""},
+        {"group_id", "2"},
         {"user_id", "1"}},
        "08 01 10 02 1A 00 22 00 2A 00 32 00 38 01"},
       // Fields 16 and 17 take two-byte tags.
-      {"GetUserInfoResponse", {{"friend_id", "2"}, {"real_name", "x"}, {"user_id", "1"}},
-       "08 01 82 01 01 78 88 01 02"},
+      {"GetUserInfoResponse", {{"friend_id", "2"}, {"real_name", "x"}, {"user_id", "1"}}, "08 01 82 01 01 78 88 01 02"},
       {"UpdateAvatarRequest", {{"avatar", "a"}, {"avatar_id", "7"}, {"user_id", "1"}}, "08 01 10 07 1A 01 61"},
-      {"UpdateBranchNameRequest", {{"branch_sort", "0"}, {"branch_name", "b"}, {"branch_id", "2"}, {"user_id", "1"}},
+      {"UpdateBranchNameRequest",
+       {{"branch_sort", "0"}, {"branch_name", "b"}, {"branch_id", "2"}, {"user_id", "1"}},
        "08 01 10 02 1A 01 62 20 00"},
       // The card request has no field 2: the group goes out under the tag of field 3.
       {"GetGroupUserCardRequest", {{"group_id", "2"}, {"user_id", "1"}}, "08 01 18 02"},
       // A signed mode takes ten bytes, an unsigned one at most five.
-      {"GetGroupOptionResponse", {{"msg_mode", "-1"}, {"result.msg", ""}, {"result.code", "0"}},
+      {"GetGroupOptionResponse",
+       {{"msg_mode", "-1"}, {"result.msg", ""}, {"result.code", "0"}},
        "0A 04 08 00 12 00 30 FF FF FF FF FF FF FF FF FF 01"},
-      {"SetGroupMsgModeRequest", {{"msg_mode", "4294967295"}, {"group_id", "2"}, {"user_id", "1"}},
+      {"SetGroupMsgModeRequest",
+       {{"msg_mode", "4294967295"}, {"group_id", "2"}, {"user_id", "1"}},
        "08 01 10 02 18 FF FF FF FF 0F"},
       // Requests go out without the required-field check: what was not set is missing.
       {"JoinGroupVerifyRequest", {{"group_manager_id", "9"}, {"user_id", "1"}}, "08 01 28 09"},
@@ -276,11 +308,11 @@ TEST(TerminalWire, RequiredFieldsAreCheckedAtEveryDepth) {
 
 TEST(TerminalWire, MalformedBodiesFailToParse) {
   const ParseCase cases[] = {
-      {"KeepaliveRequest", "08", false},                          // cut inside a value
-      {"KeepaliveRequest", "08 01 10", false},                    // cut after a tag
-      {"KeepaliveRequest", "08 01 00", false},                    // zero tag before the end
-      {"KeepaliveRequest", "09 01 00 00 00 00 00 00 00", false},  // required id with another wire type
-      {"LoginResponse", "0A 05 08 00 12 00", false},              // length beyond the body
+      {"KeepaliveRequest", "08", false},                                   // cut inside a value
+      {"KeepaliveRequest", "08 01 10", false},                             // cut after a tag
+      {"KeepaliveRequest", "08 01 00", false},                             // zero tag before the end
+      {"KeepaliveRequest", "09 01 00 00 00 00 00 00 00", false},           // required id with another wire type
+      {"LoginResponse", "0A 05 08 00 12 00", false},                       // length beyond the body
       {"KeepaliveRequest", "08 FF FF FF FF FF FF FF FF FF FF 01", false},  // varint too long
   };
   for (const auto& c : cases) expectParses(c);
@@ -299,15 +331,27 @@ TEST(TerminalWire, RepeatedIdsAreWrittenUnpackedAndAcceptedPacked) {
   const RepeatedCase cases[] = {
       {"GetUserOnlineStateRequest", {}, "user_id", {1, 300}, "08 01 08 AC 02", {"0A 03 01 AC 02"}},
       {"GetUserOnlineStateRequest", {}, "user_id", {}, "", {"0A 00"}},
-      {"GetUserOnlineStateRequest", {}, "user_id", {1, 2, 3, 4}, "08 01 08 02 08 03 08 04",
+      {"GetUserOnlineStateRequest",
+       {},
+       "user_id",
+       {1, 2, 3, 4},
+       "08 01 08 02 08 03 08 04",
        {"0A 04 01 02 03 04", "08 01 0A 02 02 03 08 04"}},  // mixed forms append in arrival order
       {"GetFriendListResponse", {{"user_id", "9"}}, "friend_id", {1, 2}, "08 09 18 01 18 02", {"08 09 1A 02 01 02"}},
       {"GetFriendBasicInfoRequest", {{"user_id", "9"}}, "friend_id", {5}, "08 09 10 05", {"08 09 12 01 05"}},
       {"GetGroupUserInfoRequest", {{"group_id", "9"}}, "user_id", {}, "08 09", {"08 09 12 00"}},
-      {"InviteJoinGroupRequest", {{"group_id", "2"}, {"admin_id", "1"}}, "user_id", {3, 4},
-       "08 01 10 02 18 03 18 04", {"08 01 10 02 1A 02 03 04"}},
-      {"GetGroupManagerListResponse", {{"result.code", "0"}, {"result.msg", ""}}, "group_user_id", {7, 8},
-       "18 07 18 08 22 04 08 00 12 00", {"1A 02 07 08 22 04 08 00 12 00"}},
+      {"InviteJoinGroupRequest",
+       {{"group_id", "2"}, {"admin_id", "1"}},
+       "user_id",
+       {3, 4},
+       "08 01 10 02 18 03 18 04",
+       {"08 01 10 02 1A 02 03 04"}},
+      {"GetGroupManagerListResponse",
+       {{"result.code", "0"}, {"result.msg", ""}},
+       "group_user_id",
+       {7, 8},
+       "18 07 18 08 22 04 08 00 12 00",
+       {"1A 02 07 08 22 04 08 00 12 00"}},
   };
   for (const auto& c : cases) {
     auto message = build(c.message, c.others);
@@ -359,8 +403,8 @@ TEST(TerminalWire, UndeclaredAndMistypedFieldsAreKeptAsUnknown) {
 TEST(TerminalWire, StringsPassAsRawBytes) {
   const char* const texts[] = {
       "",
-      "FF FE 00 80",                                                    // not UTF-8, with a NUL inside
-      "C4 E3 BA C3",                                                    // another code page
+      "FF FE 00 80",                                                     // not UTF-8, with a NUL inside
+      "C4 E3 BA C3",                                                     // another code page
       "E5 BE 88 E9 AB 98 E5 85 B4 E5 8A A0 E5 85 A5 E8 AF A5 E7 BE A4",  // UTF-8
   };
   for (const char* hex : texts) {

@@ -40,8 +40,7 @@ TEST(FrameHeader, IsWrittenByteForByte) {
   Packet p = MakeFrame(0x4101, "abcde", kModeRequest, 1);
   p.header.client_kind = 4;
   const std::string expected =
-      Bytes({'K', 'O', 1, 0, 5, 0, 0, 0, 1, 0, 0x01, 0x41, 4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}) +
-      "abcde";
+      Bytes({'K', 'O', 1, 0, 5, 0, 0, 0, 1, 0, 0x01, 0x41, 4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}) + "abcde";
   EXPECT_EQ(EncodeFrame(p), expected);
 
   const PacketHeader back = DecodeHeader(reinterpret_cast<const uint8_t*>(expected.data()));
@@ -58,8 +57,7 @@ TEST(FrameHeader, MultiByteFieldsAreLittleEndian) {
   p.header.client_kind = 0xBEEF;
   const std::string bytes = EncodeFrame(p);
   ASSERT_EQ(bytes.size(), kHeaderSize);
-  EXPECT_EQ(bytes.substr(10, 10),
-            Bytes({0xB2, 0xA1, 0xEF, 0xBE, 0x34, 0x12, 0xF4, 0xE3, 0xD2, 0xC1}));
+  EXPECT_EQ(bytes.substr(10, 10), Bytes({0xB2, 0xA1, 0xEF, 0xBE, 0x34, 0x12, 0xF4, 0xE3, 0xD2, 0xC1}));
 }
 
 TEST(Sequence, RunsFromOneAndSkipsAllOnes) {
@@ -86,8 +84,7 @@ TEST(Routing, AgentNameOfCommand) {
 
 TEST(SplitStringTest, KeepsEmptyPiecesAndTheRest) {
   const std::pair<const char*, std::vector<std::string>> table[] = {
-      {"a;b", {"a", "b"}},   {"a;", {"a", ""}},       {"a;;b", {"a", "", "b"}},
-      {"", {""}},            {";", {"", ""}},         {"abc", {"abc"}},
+      {"a;b", {"a", "b"}}, {"a;", {"a", ""}}, {"a;;b", {"a", "", "b"}}, {"", {""}}, {";", {"", ""}}, {"abc", {"abc"}},
   };
   for (const auto& [text, pieces] : table) {
     std::vector<std::string> out{"kept"};
@@ -102,9 +99,8 @@ TEST(SplitStringTest, KeepsEmptyPiecesAndTheRest) {
 
 TEST(HostPort, AcceptsOnlyRealPorts) {
   const std::pair<const char*, bool> table[] = {
-      {"h_1", true},    {"h_65535", true}, {"h_0", false},  {"h_65536", false},
-      {"h_99999", false}, {"h_-1", false},  {"h_", false},   {"h_80x", false},
-      {"h_b_1", false}, {"h1", false},     {"_80", true},
+      {"h_1", true}, {"h_65535", true}, {"h_0", false},   {"h_65536", false}, {"h_99999", false}, {"h_-1", false},
+      {"h_", false}, {"h_80x", false},  {"h_b_1", false}, {"h1", false},      {"_80", true},
   };
   for (const auto& [text, ok] : table) {
     std::string host;
@@ -182,8 +178,7 @@ TEST(FrameCutting, Table) {
       {"many frames byte by byte", many, 1, many_bodies, 0, ""},
       {"empty body", Frame(0x4299, ""), 0, {""}, 0, ""},
       {"header short of 24", frame.substr(0, 23), 0, {}, 0, frame.substr(0, 23)},
-      {"body short by one", frame.substr(0, frame.size() - 1), 0, {}, 0,
-       frame.substr(0, frame.size() - 1)},
+      {"body short by one", frame.substr(0, frame.size() - 1), 0, {}, 0, frame.substr(0, frame.size() - 1)},
       {"garbage before a frame", garbage + frame, 0, {"body"}, 1, ""},
       // Each read that finds garbage at the front logs once.
       {"garbage then the frame in 7-byte pieces", garbage + frame, 7, {"body"}, 2, ""},

@@ -155,14 +155,18 @@ TEST_F(ConnectionTest, FramesAreCutWhateverTheWritesLookLike) {
       {"many frames in one write", [&] { peer_.SendRaw(many); }, 30, 0x4240 + 29, 0},
       {"a frame with len 0", [&] { peer_.SendRaw(push(0x4231, "")); }, 1, 0x4231, 0},
       {"garbage before a frame", [&] { peer_.SendRaw(garbage + push(0x4232, "g")); }, 1, 0x4232, 1},
-      {"garbage only, a frame later", [&] {
+      {"garbage only, a frame later",
+       [&] {
          peer_.SendRaw(garbage);
          peer_.SendRaw(push(0x4233, "after"));
-       }, 1, 0x4233, 1},
-      {"exactly one read block, then more", [&] {
+       },
+       1, 0x4233, 1},
+      {"exactly one read block, then more",
+       [&] {
          peer_.SendRaw(fills_block);
          peer_.SendRaw(push(0x4234, "behind"));
-       }, 2, 0x4234, 0},
+       },
+       2, 0x4234, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,8 +218,7 @@ TEST_F(ConnectionTest, ARequestTimesOutStrictlyAfterTenSecondsAndALateAnswerIsDr
   EXPECT_EQ(log().Count("TAS vywire::AgentBase::OnTimer message=102 error=408 desc=time out"), 1u);
 
   peer_.Answer(peer_.frames().at(0).frame);
-  const std::string line = "#Recv an unexpected response - header:2 4106 4 " +
-                           std::to_string(cseq) + " 200 0 ";
+  const std::string line = "#Recv an unexpected response - header:2 4106 4 " + std::to_string(cseq) + " 200 0 ";
   ASSERT_TRUE(log().WaitFor(line));
   rig_->Settle();
   EXPECT_EQ(handler().Count(HandlerEvent::kPacket), 0u);
@@ -318,12 +321,9 @@ TEST_F(ConnectionTest, BadAddressTextsAreRefusedAndLeaveTheAddress) {
     const char* text;
     const char* line;
   } table[] = {
-      {"127.0.0.1_0", "TAS address format error!"},
-      {"127.0.0.1_65536", "TAS address format error!"},
-      {"127.0.0.1_http", "TAS address format error!"},
-      {"my_host_80", "TAS address format error!"},
-      {"hostonly", "TAS address format error!"},
-      {"a;b;", "TAS set addr_list format error!"},
+      {"127.0.0.1_0", "TAS address format error!"},    {"127.0.0.1_65536", "TAS address format error!"},
+      {"127.0.0.1_http", "TAS address format error!"}, {"my_host_80", "TAS address format error!"},
+      {"hostonly", "TAS address format error!"},       {"a;b;", "TAS set addr_list format error!"},
   };
   for (const auto& row : table) {
     const size_t before = log().Count(row.line);

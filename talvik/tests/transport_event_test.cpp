@@ -51,14 +51,17 @@ TEST(EventAgentTest, EachKindBecomesOneHandlerCall) {
     HandlerEvent expected;
   };
   const Case cases[] = {
-      {"connected", [] { AgentMgr::instance()->Post(EventItem(kConnected, "TAS", "h:1\n")); },
+      {"connected",
+       [] { AgentMgr::instance()->Post(EventItem(kConnected, "TAS", "h:1\n")); },
        {HandlerEvent::kConnection, kEventConnected, "TAS", "h:1\n", {}, {}}},
       {"connect failed",
        [] { AgentMgr::instance()->Post(EventItem(kConnectFailed, "MTS", "h:2\n")); },
        {HandlerEvent::kConnection, kEventConnectFailed, "MTS", "h:2\n", {}, {}}},
-      {"closed", [] { AgentMgr::instance()->Post(EventItem(kDisconnect, "TAS", "h:3\n")); },
+      {"closed",
+       [] { AgentMgr::instance()->Post(EventItem(kDisconnect, "TAS", "h:3\n")); },
        {HandlerEvent::kConnection, kEventClosed, "TAS", "h:3\n", {}, {}}},
-      {"kicked", [] { AgentMgr::instance()->Post(EventItem(kKickOffline, "10.1.2.3:4000", "")); },
+      {"kicked",
+       [] { AgentMgr::instance()->Post(EventItem(kKickOffline, "10.1.2.3:4000", "")); },
        {HandlerEvent::kConnection, kEventKicked, "10.1.2.3:4000", "", {}, {}}},
       {"received frame",
        [] {

@@ -96,8 +96,8 @@ TEST(AgentGroupTest, ServesOneMessageOfEachQueueInTurn) {
   manager->AddAgent(std::make_unique<RecordingAgent>("REC", &seen, &lock));
   // Two rounds, queued before the thread runs; the round is told by the packet's mode.
   for (uint8_t round = 1; round <= 2; ++round) {
-    for (const auto& [kind, cmd] : {std::pair<int32_t, uint16_t>{kRecv, 0x300D},
-                                    {kRecv, 0x3008}, {kRecv, 0x4222}, {kTimeOut, 0}}) {
+    for (const auto& [kind, cmd] :
+         {std::pair<int32_t, uint16_t>{kRecv, 0x300D}, {kRecv, 0x3008}, {kRecv, 0x4222}, {kTimeOut, 0}}) {
       MessagePtr m = ItemFor("REC", kind, cmd);
       m->Current().packet.header.mode = round;
       manager->Post(std::move(m));
@@ -110,8 +110,8 @@ TEST(AgentGroupTest, ServesOneMessageOfEachQueueInTurn) {
 
   std::vector<std::pair<uint16_t, uint8_t>> order;
   for (const auto& s : seen) order.emplace_back(s.packet.header.cmd_id, s.packet.header.mode);
-  const std::vector<std::pair<uint16_t, uint8_t>> expected = {
-      {0, 1}, {0x4222, 1}, {0x3008, 1}, {0x300D, 1}, {0, 2}, {0x4222, 2}, {0x3008, 2}, {0x300D, 2}};
+  const std::vector<std::pair<uint16_t, uint8_t>> expected = {{0, 1}, {0x4222, 1}, {0x3008, 1}, {0x300D, 1},
+                                                              {0, 2}, {0x4222, 2}, {0x3008, 2}, {0x300D, 2}};
   EXPECT_EQ(order, expected);
 }
 

@@ -31,8 +31,8 @@ void DriveAgentsByHand() {
 LogCapture::LogCapture() { google::AddLogSink(this); }
 LogCapture::~LogCapture() { google::RemoveLogSink(this); }
 
-void LogCapture::send(google::LogSeverity, const char*, const char*, int,
-                      const google::LogMessageTime&, const char* message, size_t message_len) {
+void LogCapture::send(google::LogSeverity, const char*, const char*, int, const google::LogMessageTime&,
+                      const char* message, size_t message_len) {
   {
     std::lock_guard<std::mutex> lock(lock_);
     lines_.emplace_back(message, message_len);
@@ -105,8 +105,7 @@ size_t RecordingHandler::Count(HandlerEvent::Kind kind, int32_t code) {
   return n;
 }
 
-bool RecordingHandler::WaitFor(HandlerEvent::Kind kind, size_t count, int32_t code,
-                               std::chrono::milliseconds limit) {
+bool RecordingHandler::WaitFor(HandlerEvent::Kind kind, size_t count, int32_t code, std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(lock_);
   return changed_.wait_for(lock, limit, [&] {
     size_t n = 0;

@@ -44,13 +44,11 @@ class LogCapture : public google::LogSink {
  public:
   LogCapture();
   ~LogCapture() override;
-  void send(google::LogSeverity severity, const char* full_filename, const char* base_filename,
-            int line, const google::LogMessageTime& time, const char* message,
-            size_t message_len) override;
+  void send(google::LogSeverity severity, const char* full_filename, const char* base_filename, int line,
+            const google::LogMessageTime& time, const char* message, size_t message_len) override;
   std::vector<std::string> Lines();
   size_t Count(const std::string& part);
-  bool WaitFor(const std::string& part, size_t count = 1,
-               std::chrono::milliseconds limit = kPatience);
+  bool WaitFor(const std::string& part, size_t count = 1, std::chrono::milliseconds limit = kPatience);
 
  private:
   std::mutex lock_;
@@ -79,8 +77,7 @@ class RecordingHandler : public vywire::IMessageHandler {
   std::vector<HandlerEvent> Events();
   std::vector<HandlerEvent> Events(HandlerEvent::Kind kind);
   size_t Count(HandlerEvent::Kind kind, int32_t code = 0);
-  bool WaitFor(HandlerEvent::Kind kind, size_t count, int32_t code = 0,
-               std::chrono::milliseconds limit = kPatience);
+  bool WaitFor(HandlerEvent::Kind kind, size_t count, int32_t code = 0, std::chrono::milliseconds limit = kPatience);
 
  private:
   void Record(HandlerEvent event);
@@ -107,8 +104,7 @@ class StandInAgent : public vywire::AgentBase {
 class TransportRig {
  public:
   // fake_tick: the tick is a FakeTick starting at a large value; otherwise real time.
-  explicit TransportRig(bool fake_tick = true,
-                        std::function<void(vywire::TransportTiming&)> shape = nullptr);
+  explicit TransportRig(bool fake_tick = true, std::function<void(vywire::TransportTiming&)> shape = nullptr);
   ~TransportRig();
 
   RecordingHandler& handler() { return handler_; }

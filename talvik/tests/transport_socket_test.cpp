@@ -103,8 +103,7 @@ TEST(SocketTest, QueuesWhatAPeerThatStopsReadingCannotTakeAndKeepsTheOrder) {
   const std::string body(256 * 1024, 'q');
   for (int i = 0; i < kFrames; ++i) {
     const std::string frame = FrameBytes(0x4201, body, static_cast<uint32_t>(i));
-    ASSERT_EQ(socket.Send(reinterpret_cast<const uint8_t*>(frame.data()),
-                          static_cast<int>(frame.size())),
+    ASSERT_EQ(socket.Send(reinterpret_cast<const uint8_t*>(frame.data()), static_cast<int>(frame.size())),
               static_cast<int>(frame.size()));
   }
   EXPECT_GT(socket.pending_output(), 0u);

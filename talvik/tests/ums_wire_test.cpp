@@ -68,7 +68,8 @@ TEST(UmsWire, PeerVariantsAreReadAndWrittenBackCanonically) {
   const RewriteCase cases[] = {
       {ums::QuitUserResponse::default_instance(), "12 04 08 00 12 00 08 01", "08 01 12 04 08 00 12 00"},
       // Packed runs are read; lists are written back unpacked.
-      {ums::GetFriendListResponse::default_instance(), "0A 04 08 00 12 00 22 02 01 02", "0A 04 08 00 12 00 20 01 20 02"},
+      {ums::GetFriendListResponse::default_instance(), "0A 04 08 00 12 00 22 02 01 02",
+       "0A 04 08 00 12 00 20 01 20 02"},
       {ums::GetGroupUserInfoRequest::default_instance(), "08 05 12 02 01 02", "08 05 10 01 10 02"},
       {ums::GetGroupManagerListResponse::default_instance(), "1A 02 01 02 22 04 08 00 12 00",
        "18 01 18 02 22 04 08 00 12 00"},
@@ -137,7 +138,10 @@ TEST(UmsWire, OnlyCompleteMessagesAreAccepted) {
 
 TEST(UmsWire, StringsCarryRawBytes) {
   // Not UTF-8, with a zero byte inside: the whole length is kept both ways.
-  const std::string raw("\xFF\xFE\x00" "a", 4);
+  const std::string raw(
+      "\xFF\xFE\x00"
+      "a",
+      4);
   ums::NotifyUpdateGroupCardRequest card;
   card.set_admin_user_id(1);
   card.set_nick_name(raw);

@@ -22,8 +22,8 @@ inline MessagePtr fromText(const google::protobuf::Message& type, const std::str
   MessagePtr message(type.New());
   google::protobuf::TextFormat::Parser parser;
   parser.AllowPartialMessage(true);
-  EXPECT_TRUE(parser.ParseFromString(text, message.get())) << "case text does not fit "
-                                                          << type.GetTypeName() << ": " << text;
+  EXPECT_TRUE(parser.ParseFromString(text, message.get()))
+      << "case text does not fit " << type.GetTypeName() << ": " << text;
   return message;
 }
 

@@ -22,8 +22,8 @@ const TransportTiming& Timing() { return AgentMgr::instance()->timing(); }
 std::string DescribeReceived(const std::string& name, const Packet& packet, int fd) {
   const PacketHeader& h = packet.header;
   char line[160];
-  std::snprintf(line, sizeof line, "Recv %s mode=%d cmd_id=0x%x cseq=%u len=%u connect=%d error=%d",
-                name.c_str(), h.mode, h.cmd_id, h.cseq, h.len, fd, h.error);
+  std::snprintf(line, sizeof line, "Recv %s mode=%d cmd_id=0x%x cseq=%u len=%u connect=%d error=%d", name.c_str(),
+                h.mode, h.cmd_id, h.cseq, h.len, fd, h.error);
   return line;
 }
 
@@ -34,8 +34,7 @@ bool ParseHostPort(const std::string& text, std::string* host, int* port) {
   SplitString(text, "_", &pieces);
   if (pieces.size() != 2) return false;
   const std::string& digits = pieces[1];
-  if (digits.empty() || digits.size() > 5 ||
-      digits.find_first_not_of("0123456789") != std::string::npos) {
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   const int value = std::stoi(digits);
@@ -45,8 +44,7 @@ bool ParseHostPort(const std::string& text, std::string* host, int* port) {
   return true;
 }
 
-AgentBase::AgentBase(std::string name)
-    : last_keepalive_tick_(vybase::NowTick()), name_(std::move(name)) {}
+AgentBase::AgentBase(std::string name) : last_keepalive_tick_(vybase::NowTick()), name_(std::move(name)) {}
 
 AgentBase::~AgentBase() {
   if (group_) {
@@ -71,8 +69,9 @@ const char* AgentBase::StateText(int32_t state) {
 
 void AgentBase::set_connect_state(int32_t state) {
   if (state == state_) return;
-  LOG(INFO) << name_ << " " << "vywire::AgentBase::set_connect_state" << " " << StateText(state_)
-            << "->" << StateText(state);
+  LOG(INFO) << name_ << " "
+            << "vywire::AgentBase::set_connect_state"
+            << " " << StateText(state_) << "->" << StateText(state);
   state_ = state;
 }
 
@@ -199,8 +198,8 @@ void AgentBase::WriteFrame(const Packet& packet) {
   Send(reinterpret_cast<const uint8_t*>(block.data()), static_cast<int>(block.size()));
   const PacketHeader& h = packet.header;
   char line[160];
-  std::snprintf(line, sizeof line, "Send %s mode=%d cmd_id=0x%x cseq=%u len=%u connect=%d",
-                name_.c_str(), h.mode, h.cmd_id, h.cseq, h.len, fd);
+  std::snprintf(line, sizeof line, "Send %s mode=%d cmd_id=0x%x cseq=%u len=%u connect=%d", name_.c_str(), h.mode,
+                h.cmd_id, h.cseq, h.len, fd);
   LOG(INFO) << line;
 }
 
@@ -219,8 +218,9 @@ void AgentBase::OnTimer() {
     pending_.erase(cseq);
     message->SetError(kErrorTimeOut);
     message->SetErrorText("time out");
-    LOG(INFO) << name_ << " " << "vywire::AgentBase::OnTimer" << " message="
-              << message->Current().kind << " error=" << message->error()
+    LOG(INFO) << name_ << " "
+              << "vywire::AgentBase::OnTimer"
+              << " message=" << message->Current().kind << " error=" << message->error()
               << " desc=" << message->ErrorText();
     OnRequestTimeout(message->Current().packet);
     message->AddItem(kAgentMq, kTimeOut, std::string(), std::string());
@@ -315,8 +315,7 @@ void AgentBase::OnConnectMessage(MessagePtr message) {
   } else if (state_ == kStateInitialized) {
     set_connect_state(kStateConnecting);
     const int fd = Connect(host_, port_).first;
-    LOG(INFO) << name_ << (fd < 0 ? " connect failed! " : " connect success! ")
-              << message->Current().text;
+    LOG(INFO) << name_ << (fd < 0 ? " connect failed! " : " connect success! ") << message->Current().text;
   }
   InternalMessage::Advance(std::move(message));
 }
@@ -336,7 +335,9 @@ std::pair<int, int> AgentBase::Connect(const std::string& host, int port) {
 }
 
 void AgentBase::OnConnect() {
-  LOG(INFO) << name_ << " " << "vywire::AgentBase::OnConnect" << " " << fd_;
+  LOG(INFO) << name_ << " "
+            << "vywire::AgentBase::OnConnect"
+            << " " << fd_;
   if (fd_ < 0) {
     set_connect_state(kStateDisconnected);
     PostEvent(kConnectFailed);
@@ -353,8 +354,7 @@ void AgentBase::Reconnect() {
     set_connect_state(kStateDisconnected);
     ++reconnect_attempts_;
     TrySwitchAddress();
-    LOG(INFO) << name_ << " reconnect failed " << host_ << " " << port_
-              << " times:" << reconnect_attempts_;
+    LOG(INFO) << name_ << " reconnect failed " << host_ << " " << port_ << " times:" << reconnect_attempts_;
     return;
   }
   set_connect_state(kStateConnected);

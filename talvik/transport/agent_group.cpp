@@ -12,9 +12,7 @@
 namespace vywire {
 
 AgentGroup::AgentGroup(AgentMgr* owner)
-    : owner_(owner),
-      last_timer_tick_(vybase::NowTick()),
-      wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    : owner_(owner), last_timer_tick_(vybase::NowTick()), wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 AgentGroup::~AgentGroup() {
   Join();
@@ -39,7 +37,8 @@ int AgentGroup::Add(std::unique_ptr<AgentBase> agent) {
   }
   agent->SetGroup(this);
   registry_.emplace(name, std::move(agent));
-  LOG(INFO) << "vywire::AgentGroup::Add" << " " << name << " " << registry_.size();
+  LOG(INFO) << "vywire::AgentGroup::Add"
+            << " " << name << " " << registry_.size();
   return 0;
 }
 
@@ -66,12 +65,9 @@ AgentGroup::Queue AgentGroup::QueueFor(const MessageItem& item) {
   const vycmd::Command* command = vycmd::Find(item.packet.header.cmd_id);
   if (command == nullptr) return kQueueReceived;
   switch (command->queue) {
-    case vycmd::Queue::kGifts:
-      return kQueueGifts;
-    case vycmd::Queue::kRoom:
-      return kQueueRoom;
-    case vycmd::Queue::kReceived:
-      break;
+    case vycmd::Queue::kGifts: return kQueueGifts;
+    case vycmd::Queue::kRoom: return kQueueRoom;
+    case vycmd::Queue::kReceived: break;
   }
   return kQueueReceived;
 }
@@ -181,8 +177,7 @@ uint64_t AgentGroup::turns() {
 
 bool AgentGroup::WaitForTurns(uint64_t target, std::chrono::milliseconds limit) {
   uint64_t wanted = wanted_turns_.load(std::memory_order_relaxed);
-  while (wanted < target &&
-         !wanted_turns_.compare_exchange_weak(wanted, target, std::memory_order_acq_rel)) {
+  while (wanted < target && !wanted_turns_.compare_exchange_weak(wanted, target, std::memory_order_acq_rel)) {
   }
   Wake();
   std::unique_lock<std::mutex> lock(turn_lock_);

@@ -38,13 +38,9 @@ int AgentMgr::Post(MessagePtr message) {
   return GetGroup(message->Current().agent)->Post(std::move(message));
 }
 
-void AgentMgr::set_request_timeout(int seconds) {
-  timing_.request_timeout_ms = static_cast<uint32_t>(seconds) * 1000;
-}
+void AgentMgr::set_request_timeout(int seconds) { timing_.request_timeout_ms = static_cast<uint32_t>(seconds) * 1000; }
 
-void AgentMgr::set_keepalive_interval(int seconds) {
-  timing_.keepalive_ms = static_cast<uint32_t>(seconds) * 1000;
-}
+void AgentMgr::set_keepalive_interval(int seconds) { timing_.keepalive_ms = static_cast<uint32_t>(seconds) * 1000; }
 
 int AgentMgr::Start() {
   if (!main_group_ || is_started()) return -1;

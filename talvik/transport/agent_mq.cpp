@@ -43,17 +43,14 @@ void AgentMQ::OnDisconnectMessage(MessagePtr message) {
 }
 
 void AgentMQ::OnKickOfflineMessage(const InternalMessage& message) {
-  LOG(INFO) << "MQ " << "vywire::AgentMQ::OnKickOfflineMessage";
+  LOG(INFO) << "MQ "
+            << "vywire::AgentMQ::OnKickOfflineMessage";
   ReportConnection(kEventKicked, message.Current());
 }
 
-void AgentMQ::OnRecvMessage(const InternalMessage& message) {
-  handler_->OnPacket(message.Current().packet);
-}
+void AgentMQ::OnRecvMessage(const InternalMessage& message) { handler_->OnPacket(message.Current().packet); }
 
-void AgentMQ::OnTimeOutMessage(const InternalMessage& message) {
-  handler_->OnPacketTimeOut(message.Item(0).packet);
-}
+void AgentMQ::OnTimeOutMessage(const InternalMessage& message) { handler_->OnPacketTimeOut(message.Item(0).packet); }
 
 void AgentMQ::OnSendFailedMessage(const InternalMessage& message) {
   handler_->OnPacketSendFailed(message.Item(0).packet);

@@ -35,8 +35,7 @@ void SendGroups(uint64_t user_id, const std::map<uint64_t, uint32_t>& groups) {
     LOG(INFO) << "subscribe group " << number << " " << type << " " << user_id;
   }
   const std::string body = request.SerializePartialAsString();
-  SendRequest(vycmd::kRegisterInterestGroupId, body.data(), static_cast<uint32_t>(body.size()), kModeRequest,
-              0);
+  SendRequest(vycmd::kRegisterInterestGroupId, body.data(), static_cast<uint32_t>(body.size()), kModeRequest, 0);
 }
 
 }  // namespace
@@ -60,9 +59,7 @@ AgentMTS::AgentMTS() : AgentBase(kAgentMts) {}
 
 AgentMTS::~AgentMTS() = default;
 
-bool AgentMTS::IsReservedUserId(uint64_t user_id) {
-  return user_id > kReservedAbove && user_id < kReservedBelow;
-}
+bool AgentMTS::IsReservedUserId(uint64_t user_id) { return user_id > kReservedAbove && user_id < kReservedBelow; }
 
 bool AgentMTS::OnMessage(MessagePtr& message) {
   if (AgentBase::OnMessage(message)) return true;
@@ -71,7 +68,8 @@ bool AgentMTS::OnMessage(MessagePtr& message) {
     case kLogout: OnLogoutMessage(std::move(message)); break;
     case kLogin: OnLoginMessage(std::move(message)); break;
     default:
-      LOG(INFO) << "vywire::AgentMTS::OnMessage" << " default " << message->Current().kind;
+      LOG(INFO) << "vywire::AgentMTS::OnMessage"
+                << " default " << message->Current().kind;
       InternalMessage::Advance(std::move(message));
       break;
   }
@@ -122,12 +120,8 @@ void AgentMTS::SendLoginRequest() {
 
 void AgentMTS::OnFrame(const Packet& packet) {
   switch (packet.header.cmd_id) {
-    case vycmd::kRegisterInterestGroupId:
-      OnSubscribeGroups(packet);
-      break;
-    case vycmd::kUnRegisterInterestGroupId:
-      OnUnsubscribeGroups(packet);
-      break;
+    case vycmd::kRegisterInterestGroupId: OnSubscribeGroups(packet); break;
+    case vycmd::kUnRegisterInterestGroupId: OnUnsubscribeGroups(packet); break;
     default: break;
   }
   if (fd_ >= 0 && packet.header.cmd_id == vycmd::kMtsLogin) OnLoginResponse(packet);

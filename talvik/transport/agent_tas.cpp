@@ -26,8 +26,9 @@ bool AgentTAS::OnMessage(MessagePtr& message) {
     case kLogout: OnLogoutMessage(std::move(message)); break;
     case kLogin: OnLoginMessage(std::move(message)); break;
     default:
-      LOG(INFO) << GetName() << " " << "vywire::AgentTAS::OnMessage" << " default "
-                << message->Current().kind;
+      LOG(INFO) << GetName() << " "
+                << "vywire::AgentTAS::OnMessage"
+                << " default " << message->Current().kind;
       InternalMessage::Advance(std::move(message));
       break;
   }
@@ -44,8 +45,7 @@ void AgentTAS::OnLoginMessage(MessagePtr message) {
     login_.online_state = request.online_state();
     login_.terminal_type = request.terminal_type();
     host_login_frame_ = frame;
-    LOG(INFO) << "==TAS login " << login_.login_name << " " << login_.login_type << " "
-              << login_.online_state;
+    LOG(INFO) << "==TAS login " << login_.login_name << " " << login_.login_type << " " << login_.online_state;
     message->AddItem(kAgentTas, kConnect, std::string(), std::string());
   }
   InternalMessage::Advance(std::move(message));
@@ -98,12 +98,8 @@ void AgentTAS::WriteLoginFrame(std::string body) {
 void AgentTAS::OnFrame(const Packet& packet) {
   if (fd_ < 0) return;
   switch (packet.header.cmd_id) {
-    case vycmd::kLogin:
-      OnLoginResponse(packet);
-      break;
-    case vycmd::kKickOffline:
-      OnKickUserOffline(packet);
-      break;
+    case vycmd::kLogin: OnLoginResponse(packet); break;
+    case vycmd::kKickOffline: OnKickUserOffline(packet); break;
     default: break;
   }
 }
@@ -122,8 +118,7 @@ void AgentTAS::OnLoginResponse(const Packet& packet) {
   handoff->AddItem(kAgentMts, kSetAddress, response.mts_ip() + "_" + std::to_string(response.mts_port()),
                    std::string());
   handoff->AddItem(kAgentMts, kLogin,
-                   std::to_string(login_.user_id) + "|" + std::to_string(login_.terminal_type) + "|" +
-                       login_.token,
+                   std::to_string(login_.user_id) + "|" + std::to_string(login_.terminal_type) + "|" + login_.token,
                    std::string());
   AgentMgr::instance()->Post(std::move(handoff));
 }

@@ -10,8 +10,7 @@ std::atomic<TickSource> g_source{nullptr};
 
 uint32_t MonotonicTick() {
   const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
 }
 
 uint32_t NowTick() {

@@ -14,14 +14,11 @@ constexpr size_t kSummaryLimit = 1024;  // including the terminating zero
 
 InternalMessage::InternalMessage() : created_(vybase::NowTick()) {}
 
-InternalMessage::InternalMessage(MessageItem first) : InternalMessage() {
-  items_.push_back(std::move(first));
-}
+InternalMessage::InternalMessage(MessageItem first) : InternalMessage() { items_.push_back(std::move(first)); }
 
 InternalMessage::~InternalMessage() { LOG(INFO) << Summary(); }
 
-void InternalMessage::AddItem(std::string agent, int32_t kind, std::string text,
-                              std::string body) {
+void InternalMessage::AddItem(std::string agent, int32_t kind, std::string text, std::string body) {
   Packet packet;
   packet.body = std::move(body);
   AddItem(std::move(agent), kind, std::move(text), std::move(packet));
@@ -39,9 +36,8 @@ std::string InternalMessage::Summary() const {
   };
   add(std::snprintf(line, sizeof line, "Message:(%u %d)", vybase::NowTick() - created_, error_));
   for (const MessageItem& item : items_) {
-    add(std::snprintf(line + used, sizeof line - used, "[%u 0x%04x %d]",
-                      static_cast<unsigned>(item.kind), item.packet.header.cmd_id,
-                      item.packet.header.mode));
+    add(std::snprintf(line + used, sizeof line - used, "[%u 0x%04x %d]", static_cast<unsigned>(item.kind),
+                      item.packet.header.cmd_id, item.packet.header.mode));
   }
   add(std::snprintf(line + used, sizeof line - used, "%s", error_text_.c_str()));
   return std::string(line, used);

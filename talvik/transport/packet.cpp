@@ -10,9 +10,9 @@ Packet::Packet() : tick(vybase::NowTick()) {}
 
 void LogUnexpectedResponse(const Packet& packet) {
   const PacketHeader& h = packet.header;
-  LOG(INFO) << "#Recv an unexpected response - header:" << static_cast<int>(h.mode) << ' '
-            << std::hex << h.cmd_id << std::dec << ' ' << h.client_kind << ' ' << h.cseq << ' '
-            << h.error << ' ' << h.len << ' ' << packet.tick;
+  LOG(INFO) << "#Recv an unexpected response - header:" << static_cast<int>(h.mode) << ' ' << std::hex << h.cmd_id
+            << std::dec << ' ' << h.client_kind << ' ' << h.cseq << ' ' << h.error << ' ' << h.len << ' '
+            << packet.tick;
 }
 
 }  // namespace vywire

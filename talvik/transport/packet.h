@@ -16,7 +16,7 @@ constexpr uint32_t kMaxBodyLen = 4u * 1024 * 1024;
 // Frame modes.
 constexpr uint8_t kModeRequest = 1;  // awaits an answer
 constexpr uint8_t kModeAnswer = 2;
-constexpr uint8_t kModeOneWay = 9;   // request or notification without an answer
+constexpr uint8_t kModeOneWay = 9;  // request or notification without an answer
 
 // `error` of a successful answer, and of every frame built here that is not a request.
 constexpr uint16_t kStatusOk = 200;

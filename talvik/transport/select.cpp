@@ -10,21 +10,21 @@
 namespace vywire {
 namespace {
 
-short EventsOf(const Socket& socket) {
-  return static_cast<short>(POLLIN | (socket.HasPendingOutput() ? POLLOUT : 0));
-}
+short EventsOf(const Socket& socket) { return static_cast<short>(POLLIN | (socket.HasPendingOutput() ? POLLOUT : 0)); }
 
 }  // namespace
 
 int Select::AddSocket(int descriptor, Socket* socket) {
-  LOG(INFO) << "vywire::Select::AddSocket" << " fd:" << descriptor;
+  LOG(INFO) << "vywire::Select::AddSocket"
+            << " fd:" << descriptor;
   if (descriptor == -1 || sockets_.size() >= kMaxSockets) return -1;
   sockets_.emplace(descriptor, socket);
   return 0;
 }
 
 int Select::RemoveSocket(int descriptor) {
-  LOG(INFO) << "vywire::Select::RemoveSocket" << " fd:" << descriptor;
+  LOG(INFO) << "vywire::Select::RemoveSocket"
+            << " fd:" << descriptor;
   if (descriptor == -1) return -1;
   sockets_.erase(descriptor);
   return 0;

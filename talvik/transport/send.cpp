@@ -18,8 +18,7 @@ namespace {
 std::mutex g_sequence_lock;
 uint32_t g_sequence = 0;
 
-uint32_t Post(int32_t kind, uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
-              uint32_t cseq) {
+uint32_t Post(int32_t kind, uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode, uint32_t cseq) {
   MessageItem item;
   item.agent = AgentNameOf(cmd_id);
   item.kind = kind;
@@ -62,21 +61,18 @@ uint32_t NextSequence() {
   return g_sequence;
 }
 
-uint32_t SendRequest(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
-                     uint32_t cseq) {
+uint32_t SendRequest(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode, uint32_t cseq) {
   return Post(kSend, cmd_id, body, body_len, mode, cseq);
 }
 
-uint32_t SendLogin(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
-                   uint32_t cseq) {
+uint32_t SendLogin(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode, uint32_t cseq) {
   // Until the library's start sets the client kind, a login would go out with kind 0, which
   // the server takes for another client.
   if (AgentMgr::instance()->client_kind() == 0) return 0;
   return Post(kLogin, cmd_id, body, body_len, mode, cseq);
 }
 
-uint32_t SendLogout(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
-                    uint32_t cseq) {
+uint32_t SendLogout(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode, uint32_t cseq) {
   return Post(kLogout, cmd_id, body, body_len, mode, cseq);
 }
 

@@ -24,14 +24,11 @@ uint32_t SequenceAfter(uint32_t previous);
 // Frames body behind a header and posts it to the agent of cmd_id. Modes 1 and 9 draw a
 // fresh cseq and carry error 0; any other mode keeps the given cseq and carries 200.
 // Returns the frame's cseq at once.
-uint32_t SendRequest(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
-                     uint32_t cseq);
+uint32_t SendRequest(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode, uint32_t cseq);
 // The same, as a login (the terminal access agent keeps the login data) or a logout. A login
 // before the client kind is set (the library's start sets it) is refused: 0, nothing queued.
-uint32_t SendLogin(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
-                   uint32_t cseq);
-uint32_t SendLogout(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode,
-                    uint32_t cseq);
+uint32_t SendLogin(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode, uint32_t cseq);
+uint32_t SendLogout(uint16_t cmd_id, const void* body, uint32_t body_len, uint8_t mode, uint32_t cseq);
 
 // Hands the terminal access agent its server address: "host_port", or such entries
 // joined by ";".

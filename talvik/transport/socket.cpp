@@ -72,8 +72,7 @@ std::pair<int, int> Socket::Connect(const std::string& host, int port) {
 }
 
 int Socket::ConnectOne(const addrinfo& address) {
-  const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC,
-                          address.ai_protocol);
+  const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol);
   if (fd < 0) {
     last_error_ = errno;
     return -1;

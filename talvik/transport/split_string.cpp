@@ -2,8 +2,7 @@
 
 namespace vywire {
 
-void SplitString(const std::string& text, const std::string& delimiters,
-                 std::vector<std::string>* out) {
+void SplitString(const std::string& text, const std::string& delimiters, std::vector<std::string>* out) {
   size_t start = 0;
   for (size_t found = text.find_first_of(delimiters); found != std::string::npos;
        found = text.find_first_of(delimiters, start)) {

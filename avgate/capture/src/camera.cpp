@@ -69,8 +69,8 @@ CameraCapture* camera_capture_open(const char* unique_id, int width, int height,
                                    CameraFrameCallback callback, void* context) {
   if (!unique_id || !callback) return nullptr;
   CameraRequest request{unique_id, width, height, fps, raw_type, callback, context};
-  std::unique_ptr<CameraSource> source = std::strncmp(unique_id, "vy:cam:", 7) == 0 ? OpenSyntheticCamera(request)
-                                                                                    : OpenV4l2Camera(request);
+  std::unique_ptr<CameraSource> source =
+      std::strncmp(unique_id, "vy:cam:", 7) == 0 ? OpenSyntheticCamera(request) : OpenV4l2Camera(request);
   if (!source) {
     log_print(kLogError, "[camera_capture_open] cannot open the camera %s\n", unique_id);
     return nullptr;

@@ -46,7 +46,8 @@ bool ReadStamp(const LumaAt& luma, int width, int height, CameraStamp* stamp) {
     const int centre_x = bit % per_row * kStampBlock + kStampBlock / 2;
     const int centre_y = bit / per_row * kStampBlock + kStampBlock / 2;
     if (luma(centre_x, centre_y) > (kBlack + kWhite) / 2) {
-      bytes[static_cast<size_t>(bit / 8)] = static_cast<uint8_t>(bytes[static_cast<size_t>(bit / 8)] | (0x80 >> (bit % 8)));
+      bytes[static_cast<size_t>(bit / 8)] =
+          static_cast<uint8_t>(bytes[static_cast<size_t>(bit / 8)] | (0x80 >> (bit % 8)));
     }
   }
   uint8_t check = 0;

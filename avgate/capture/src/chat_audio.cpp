@@ -97,7 +97,8 @@ void* chat_capture_create(const void* device_name, int sample_rate, int channels
                               KR_Frame frame{};
                               frame.data[0] = const_cast<uint8_t*>(block);
                               frame.linesize[0] = static_cast<int32_t>(self->block_bytes);
-                              frame.samples = static_cast<int32_t>(self->block_bytes / (static_cast<size_t>(self->channels) * 2));
+                              frame.samples =
+                                  static_cast<int32_t>(self->block_bytes / (static_cast<size_t>(self->channels) * 2));
                               self->callback(self->context, &frame);
                             });
   });
@@ -148,9 +149,8 @@ void* chat_playback_create(int* channels, int* sample_rate, void*, const char*) 
   params.channels = 1;
   params.frames_per_buffer = kChatRate * 20 / 1000;
   ChatPlayback* self = playback.get();
-  playback->stream = ProcessAudioDevices().OpenPlayback(params, [self](int16_t* pcm, size_t frames) {
-    self->Play(pcm, frames);
-  });
+  playback->stream =
+      ProcessAudioDevices().OpenPlayback(params, [self](int16_t* pcm, size_t frames) { self->Play(pcm, frames); });
   if (!playback->stream) {
     log_print(kLogError, "chat_player_create DirectSoundCreate8 error[%ld]\n", -1L);
     return nullptr;

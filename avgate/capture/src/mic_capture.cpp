@@ -109,7 +109,8 @@ int audio_capture_stop(MicCapture* capture) {
 int audio_capture_destroy(MicCapture* capture) {
   if (!capture) return -1;
   if (!capture->state.stopped()) {
-    log_print(kLogError, "[pjmedia_audio_capture_destroy] audio capture destroy error, please stop the capture first\n");
+    log_print(kLogError,
+              "[pjmedia_audio_capture_destroy] audio capture destroy error, please stop the capture first\n");
     return -1;
   }
   capture->stream.reset();

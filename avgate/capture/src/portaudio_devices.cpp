@@ -70,9 +70,9 @@ class PortAudioStream final : public AudioStream {
     device.channelCount = params.channels;
     device.sampleFormat = paInt16;
     device.suggestedLatency = params.latency_seconds;
-    const PaError error = Pa_OpenStream(&stream_, input ? &device : nullptr, input ? nullptr : &device,
-                                        params.sample_rate, static_cast<unsigned long>(params.frames_per_buffer),
-                                        paNoFlag, &PortAudioStream::OnBuffer, this);
+    const PaError error =
+        Pa_OpenStream(&stream_, input ? &device : nullptr, input ? nullptr : &device, params.sample_rate,
+                      static_cast<unsigned long>(params.frames_per_buffer), paNoFlag, &PortAudioStream::OnBuffer, this);
     if (error != paNoError) {
       log_print(kLogError, "[audio] Pa_OpenStream error: %s\n", Pa_GetErrorText(error));
       stream_ = nullptr;

@@ -41,7 +41,8 @@ bool ParseSpec(const std::string& name, SyntheticSpec* spec) {
   }
   if (std::sscanf(parts[3].c_str(), "%dx%d@%d", &spec->width, &spec->height, &spec->fps) != 3) return false;
   for (size_t i = 4; i < parts.size(); ++i) {
-    if (parts[i].rfind("id=", 0) == 0) spec->sender_id = static_cast<uint32_t>(std::strtoul(parts[i].c_str() + 3, nullptr, 10));
+    if (parts[i].rfind("id=", 0) == 0)
+      spec->sender_id = static_cast<uint32_t>(std::strtoul(parts[i].c_str() + 3, nullptr, 10));
     if (parts[i] == "wrongsize") spec->wrong_size = true;
     if (parts[i].rfind("flash=", 0) == 0) {
       std::stringstream times(parts[i].substr(6));

@@ -6,12 +6,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <dirent.h>
 #include <thread>
 
 #include "avgate/media_log.h"
@@ -33,7 +33,8 @@ int Control(int fd, unsigned long request, void* argument) {
 bool IsCaptureDevice(int fd, std::string* card) {
   v4l2_capability capability{};
   if (Control(fd, VIDIOC_QUERYCAP, &capability) != 0) return false;
-  const uint32_t caps = capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
+  const uint32_t caps =
+      capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
   if (!(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING)) return false;
   *card = reinterpret_cast<const char*>(capability.card);
   return true;
@@ -66,8 +67,8 @@ class V4l2Camera final : public CameraSource {
     raw_type_ = format.fmt.pix.pixelformat == V4L2_PIX_FMT_RGB24 ? KR_RAW_RGB24 : KR_RAW_YUY2;
     width_ = static_cast<int>(format.fmt.pix.width);  // the size the driver grants
     height_ = static_cast<int>(format.fmt.pix.height);
-    log_print(kLogTrace, "[camera] %s (%s) gives %dx%d %s\n", request_.unique_id.c_str(), card.c_str(), width_,
-              height_, raw_type_ == KR_RAW_RGB24 ? "RGB24" : "YUYV");
+    log_print(kLogTrace, "[camera] %s (%s) gives %dx%d %s\n", request_.unique_id.c_str(), card.c_str(), width_, height_,
+              raw_type_ == KR_RAW_RGB24 ? "RGB24" : "YUYV");
     if (request_.fps > 0) {
       v4l2_streamparm rate{};
       rate.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;

@@ -63,9 +63,8 @@ class VirtualStream final : public AudioStream {
     if (capture_) {
       const std::string device = params.device;
       auto impl_ref = impl_;
-      source_ = MakeVirtualSource(device, [impl_ref, device](int16_t* out, size_t count) {
-        return impl_ref->ReadRing(device, out, count);
-      });
+      source_ = MakeVirtualSource(
+          device, [impl_ref, device](int16_t* out, size_t count) { return impl_ref->ReadRing(device, out, count); });
     }
     std::lock_guard<std::mutex> hold(impl_->lock);
     manual_ = impl_->manual;
@@ -118,8 +117,7 @@ class VirtualStream final : public AudioStream {
         underrun_every = impl_->underrun_every;
       }
       if (underrun_every > 0 && (tick + 1) % static_cast<uint64_t>(underrun_every) == 0) return;
-      source_->Fill(buffer_.data(), frames_per_tick_, params_.channels, params_.sample_rate,
-                    frames_moved_);
+      source_->Fill(buffer_.data(), frames_per_tick_, params_.channels, params_.sample_rate, frames_moved_);
       frames_moved_ += frames_per_tick_;
       capture_(buffer_.data(), frames_per_tick_);
       return;

@@ -175,8 +175,7 @@ TEST_P(PlayFrames, BlocksPlayWholeWithLeftoversCarriedAcrossFramesAndUnderruns) 
   const std::vector<int16_t> audible = Audible(played);
   const size_t whole_frames = pushed.size() / frame_samples * frame_samples;
   ASSERT_GE(audible.size(), whole_frames);
-  EXPECT_TRUE(std::equal(audible.begin(), audible.begin() + static_cast<std::ptrdiff_t>(whole_frames),
-                         pushed.begin()))
+  EXPECT_TRUE(std::equal(audible.begin(), audible.begin() + static_cast<std::ptrdiff_t>(whole_frames), pushed.begin()))
       << "every block's bytes in order, none twice";
 }
 

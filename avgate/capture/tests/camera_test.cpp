@@ -71,7 +71,8 @@ class CameraTest : public ::testing::Test {
 
 TEST_F(CameraTest, SyntheticCameraDeliversStampedPicturesAt30FramesPerSecond) {
   const int64_t asked_us =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const auto pictures = Capture("vy:cam:yuy2:320x240@30:id=77", 320, 240, 30, KR_RAW_YUY2, 31);
   ASSERT_GE(pictures.size(), 31u);
   for (size_t i = 0; i < 31; ++i) {
@@ -120,8 +121,8 @@ TEST_F(CameraTest, WrongSizeAndFlashVariants) {
 
 TEST_F(CameraTest, ZeroFramesPerSecondDeliversNothing) {
   Pictures pictures;
-  CameraCapture* camera = camera_capture_open("vy:cam:yuy2:320x240@0", 320, 240, 30, KR_RAW_YUY2, Pictures::Take,
-                                              &pictures);
+  CameraCapture* camera =
+      camera_capture_open("vy:cam:yuy2:320x240@0", 320, 240, 30, KR_RAW_YUY2, Pictures::Take, &pictures);
   ASSERT_NE(camera, nullptr);
   ASSERT_EQ(camera_capture_start(camera), 0);
   EXPECT_FALSE(pictures.WaitFor(1, std::chrono::milliseconds(300)));
@@ -151,8 +152,8 @@ TEST(RealCamera, OpensTheFirstV4l2CameraWhenThereIsOne) {
   const std::vector<CameraEntry> cameras = ListV4l2Cameras();
   if (cameras.empty()) GTEST_SKIP() << "no camera on this machine";
   Pictures pictures;
-  CameraCapture* camera = camera_capture_open(cameras[0].unique_id.c_str(), 640, 480, 30, KR_RAW_YUY2,
-                                              Pictures::Take, &pictures);
+  CameraCapture* camera =
+      camera_capture_open(cameras[0].unique_id.c_str(), 640, 480, 30, KR_RAW_YUY2, Pictures::Take, &pictures);
   ASSERT_NE(camera, nullptr);
   ASSERT_EQ(camera_capture_start(camera), 0);
   EXPECT_TRUE(pictures.WaitFor(1));

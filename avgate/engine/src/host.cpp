@@ -115,8 +115,7 @@ int MeasureFrameRate(const Vy_Host* host) {
   int rate = 0;
   {
     std::unique_lock<std::mutex> hold(measure.lock);
-    measure.known.wait_for(hold, std::chrono::milliseconds(measure_limit_ms.load()),
-                           [&] { return measure.rate != 0; });
+    measure.known.wait_for(hold, std::chrono::milliseconds(measure_limit_ms.load()), [&] { return measure.rate != 0; });
     rate = measure.rate;
   }
   camera_capture_close(camera);
@@ -360,8 +359,7 @@ Vy_Host* Vy_hostCreate(void* previewWindow, const char* cameraName, const char* 
   if (!host) return nullptr;  // nothing is announced for a host that does not exist
   log_print(kLogInfo, "encoder_create leave\n");
   if (host_mode.announced) {
-    Vywire_registerConfig(VYWIRE_CONFIG_HOST, reinterpret_cast<const char*>(host->config.data()),
-                          kestrap::kConfigSize);
+    Vywire_registerConfig(VYWIRE_CONFIG_HOST, reinterpret_cast<const char*>(host->config.data()), kestrap::kConfigSize);
     Vywire_startAction();
   }
   return host;

@@ -80,8 +80,7 @@ std::array<uint8_t, kestrap::kConfigSize> BuiltInConfig() {
   c.vFps = 16;
   c.vBitRate = 360000;
   auto record = kestrap::writeStreamConfigHead(c);
-  kestrap::writeCodecData(record, c.streamFlags, kAudioSetup, sizeof kAudioSetup, kVideoSetup,
-                          sizeof kVideoSetup);
+  kestrap::writeCodecData(record, c.streamFlags, kAudioSetup, sizeof kAudioSetup, kVideoSetup, sizeof kVideoSetup);
   return record;
 }
 
@@ -209,8 +208,7 @@ Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void*, v
     if (length < 0) SleepBeforeRetry(kConfigRetryMs);
   }
   if (length < 0) {
-    log_print(kLogError, "player %d: no stream configuration from the server, the built-in one is used\n",
-              userId);
+    log_print(kLogError, "player %d: no stream configuration from the server, the built-in one is used\n", userId);
     auto builtin = BuiltInConfig();
     std::memcpy(config, builtin.data(), builtin.size());
     length = kestrap::kConfigSize;
@@ -222,15 +220,15 @@ Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void*, v
   const bool audio = *avFlags & 1;
   const bool video = *avFlags & 2;
   if (audio) {
-    p->audio_ops = {AudioCreate, AudioStart,        AudioStop,         AudioDestroy, AudioGetBlock,
-                    AudioPushBlock, AudioRecycleBlock, kAudioThresholdUs, p};
+    p->audio_ops = {AudioCreate,       AudioStart,        AudioStop, AudioDestroy, AudioGetBlock, AudioPushBlock,
+                    AudioRecycleBlock, kAudioThresholdUs, p};
     if (speakerName) std::strncpy(p->speaker_name, speakerName, sizeof p->speaker_name - 1);
     p->stream_ops.openAudio = StreamOpenAudio;
     p->stream_ops.closeAudio = StreamCloseAudio;
   }
   if (video) {
-    p->video_ops = {VideoCreate,  VideoStart,       VideoStop,         VideoDestroy, VideoAllocPicture,
-                    VideoDisplay, VideoFreePicture, kVideoThresholdUs, p};
+    p->video_ops = {VideoCreate,      VideoStart,        VideoStop, VideoDestroy, VideoAllocPicture, VideoDisplay,
+                    VideoFreePicture, kVideoThresholdUs, p};
     p->stream_ops.openVideo = StreamOpenVideo;
     p->stream_ops.closeVideo = StreamCloseVideo;
   }

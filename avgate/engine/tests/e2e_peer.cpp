@@ -40,12 +40,18 @@ int main(int argc, char** argv) {
   bool listen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
-    if (flag == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
-    else if (flag == "--uid" && i + 1 < argc) uid = std::atoi(argv[++i]);
-    else if (flag == "--room" && i + 1 < argc) room = std::atoi(argv[++i]);
-    else if (flag == "--host" && i + 2 < argc) camera = argv[++i], mic = argv[++i];
-    else if (flag == "--talk" && i + 1 < argc) talk = argv[++i];
-    else if (flag == "--listen") listen = true;
+    if (flag == "--port" && i + 1 < argc)
+      port = std::atoi(argv[++i]);
+    else if (flag == "--uid" && i + 1 < argc)
+      uid = std::atoi(argv[++i]);
+    else if (flag == "--room" && i + 1 < argc)
+      room = std::atoi(argv[++i]);
+    else if (flag == "--host" && i + 2 < argc)
+      camera = argv[++i], mic = argv[++i];
+    else if (flag == "--talk" && i + 1 < argc)
+      talk = argv[++i];
+    else if (flag == "--listen")
+      listen = true;
   }
   ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
   avgate::SetDeviceScanPause(std::chrono::milliseconds(0));

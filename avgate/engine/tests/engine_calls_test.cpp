@@ -27,8 +27,8 @@ TEST_F(EngineTest, ConnectionAndRoomCallsPassTheirArgumentsInOrder) {
   EXPECT_EQ(Vy_destroy(), 0);
 
   auto calls = Calls();
-  std::vector<std::string> expected = {"connect",     "openRoom",  "closeRoom", "groupChat", "isConnected",
-                                       "reconnect",   "close",     "release"};
+  std::vector<std::string> expected = {"connect",     "openRoom",  "closeRoom", "groupChat",
+                                       "isConnected", "reconnect", "close",     "release"};
   EXPECT_EQ(Names(), expected);
   ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(calls[0].data, "127.0.0.1");

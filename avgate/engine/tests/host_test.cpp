@@ -109,12 +109,9 @@ TEST(HostUpload, FramesEachPacketOnTheChannelOfItsKind) {
     int result, channel;
   };
   const Case cases[] = {
-      {1, 0, 100, 0, 0},
-      {1, 1, 100, 0, 0},          // audio stays on channel 0 even when marked key
-      {2, 1, 100, 0, 1},
-      {2, 0, 100, 0, 2},
-      {2, 0, 524264, 0, 2},       // the largest block: 24 + 524264 = 524288
-      {2, 0, 524265, -1, -1},     // one byte more is not sent
+      {1, 0, 100, 0, 0},      {1, 1, 100, 0, 0},                        // audio stays on channel 0 even when marked key
+      {2, 1, 100, 0, 1},      {2, 0, 100, 0, 2}, {2, 0, 524264, 0, 2},  // the largest block: 24 + 524264 = 524288
+      {2, 0, 524265, -1, -1},                                           // one byte more is not sent
   };
   for (const Case& c : cases) {
     recording_wire::Reset();
@@ -128,8 +125,8 @@ TEST(HostUpload, FramesEachPacketOnTheChannelOfItsKind) {
     }
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, (std::vector<long long>{c.channel, c.size + 24}));
-    auto read = kestrap::readFramedPacket(1, c.channel, calls[0].data.data(),
-                                          static_cast<unsigned>(calls[0].data.size()));
+    auto read =
+        kestrap::readFramedPacket(1, c.channel, calls[0].data.data(), static_cast<unsigned>(calls[0].data.size()));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->avType, c.av_type);
     EXPECT_EQ(read->keyFrame, c.key_frame != 0);

@@ -10,8 +10,8 @@
 TEST(Library, LoadsAndExportsOnlyItsFiftyTwoFunctions) {
   void* lib = dlopen(AVGATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
-  for (const char* name : {"Vy_init", "Vy_playerCreate", "Vy_hostCreate", "Vy_groupChatCreate",
-                           "Vy_hosterSetVolume", "Vy_getVideoDeviceList", "Vy_AccompanyPipeStart"})
+  for (const char* name : {"Vy_init", "Vy_playerCreate", "Vy_hostCreate", "Vy_groupChatCreate", "Vy_hosterSetVolume",
+                           "Vy_getVideoDeviceList", "Vy_AccompanyPipeStart"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   using NoArgs = int (*)();
   EXPECT_EQ(reinterpret_cast<NoArgs>(dlsym(lib, "Vy_AccompanyPipeStart"))(), 0);

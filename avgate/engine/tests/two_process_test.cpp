@@ -118,14 +118,14 @@ class TwoProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
-    log_dir_ = std::string("/tmp/vy_engine_e2e_logs/") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    log_dir_ =
+        std::string("/tmp/vy_engine_e2e_logs/") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ::setenv("VY_LOG_DIR", log_dir_.c_str(), 1);
     SetDeviceScanPause(std::chrono::milliseconds(0));
     port_ = relay_.Start(0);
   }
   std::unique_ptr<PeerProcess> Peer(int uid, std::vector<std::string> role) {
-    std::vector<std::string> args = {AVGATE_E2E_PEER, "--port", std::to_string(port_), "--uid",
+    std::vector<std::string> args = {AVGATE_E2E_PEER,     "--port", std::to_string(port_), "--uid",
                                      std::to_string(uid), "--room", std::to_string(kRoom)};
     args.insert(args.end(), role.begin(), role.end());
     auto peer = std::make_unique<PeerProcess>(args);

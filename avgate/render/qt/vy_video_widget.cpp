@@ -23,13 +23,14 @@ void VyVideoWidget::Present(void* ctx, const uint8_t* const planes[3], const int
                             int64_t) {
   auto* self = static_cast<VyVideoWidget*>(ctx);
   QImage picture(width, height, QImage::Format_RGB32);
-  self->scaler_ = sws_getCachedContext(self->scaler_, width, height, AV_PIX_FMT_YUV420P, width, height,
-                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  self->scaler_ = sws_getCachedContext(self->scaler_, width, height, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_BGRA,
+                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!self->scaler_) return;
   uint8_t* destination[1] = {picture.bits()};
   const int destination_linesize[1] = {static_cast<int>(picture.bytesPerLine())};
   sws_scale(self->scaler_, planes, linesizes, 0, height, destination, destination_linesize);
-  QMetaObject::invokeMethod(self, [self, picture] { self->slot_show(picture); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      self, [self, picture] { self->slot_show(picture); }, Qt::QueuedConnection);
 }
 
 void VyVideoWidget::slot_show(const QImage& picture) {

@@ -20,9 +20,9 @@ void CaptureTarget::Present(void* ctx, const uint8_t* const planes[3], const int
   picture.width = width;
   picture.height = height;
   picture.pts = pts;
-  picture.presented_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+  picture.presented_us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   picture.y_checksum = PlaneChecksum(planes[0], linesizes[0], width, height);
   picture.u_checksum = PlaneChecksum(planes[1], linesizes[1], width / 2, height / 2);
   picture.v_checksum = PlaneChecksum(planes[2], linesizes[2], width / 2, height / 2);

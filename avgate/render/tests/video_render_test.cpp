@@ -53,7 +53,7 @@ TEST(VideoRender, OddHeightsAreRefusedAndEvenOnesGetOneBlockOfThreePlanes) {
 
 TEST(VideoRender, SurfaceRowsAreCutAtThePitchAndTheSurfaceHeight) {
   struct Case {
-    int surface_width, surface_height;  // what the output was created for
+    int surface_width, surface_height;          // what the output was created for
     int width, height, y_linesize, c_linesize;  // the picture shown
   };
   const std::vector<Case> cases = {

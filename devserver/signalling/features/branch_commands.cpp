@@ -45,8 +45,7 @@ void AddBranch(Exchange& exchange) {
   response.set_branch_name(request.branch_name());
   response.set_branch_sort(request.branch_sort());
   exchange.directory().With([&](DirectoryData& data) {
-    response.set_branch_id(
-        data.AddBranch(SignedInUser(data, exchange), request.branch_name(), request.branch_sort()));
+    response.set_branch_id(data.AddBranch(SignedInUser(data, exchange), request.branch_name(), request.branch_sort()));
   });
   exchange.Answer(response);
 }

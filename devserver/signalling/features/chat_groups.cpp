@@ -54,12 +54,11 @@ void PublishGroupEvent(UserDirectory& directory, uint64_t group_id, const std::v
                        uint64_t from_user_id, uint32_t event_type, const std::string& payload) {
   std::vector<GroupRecipient> recipients;
   for (const uint64_t user_id : users) recipients.push_back({user_id, kChatGroupType});
-  DeliverGroupMessage(directory, recipients,
-                      GroupMessage(group_id, kChatGroupType, from_user_id, event_type, payload));
+  DeliverGroupMessage(directory, recipients, GroupMessage(group_id, kChatGroupType, from_user_id, event_type, payload));
 }
 
-void PushOrStore(Exchange& exchange, uint64_t user_id, uint16_t cmd,
-                 const google::protobuf::MessageLite& body, uint64_t from_user_id, uint32_t notice_type) {
+void PushOrStore(Exchange& exchange, uint64_t user_id, uint16_t cmd, const google::protobuf::MessageLite& body,
+                 uint64_t from_user_id, uint32_t notice_type) {
   if (exchange.Push(user_id, cmd, body) != 0) return;
   const std::string bytes = body.SerializePartialAsString();
   exchange.directory().With([&](DirectoryData& data) {

@@ -107,12 +107,11 @@ uint16_t WithGroup(Exchange& exchange, uint64_t group_id, F&& f) {
 // A group event (types 1001 to 1010) to the users given, as a group message from from_user_id.
 // Outside the directory's lock.
 void PublishGroupEvent(UserDirectory& directory, uint64_t group_id, const std::vector<uint64_t>& users,
-                       uint64_t from_user_id, uint32_t event_type,
-                       const std::string& payload = std::string());
+                       uint64_t from_user_id, uint32_t event_type, const std::string& payload = std::string());
 
 // A request of the terminal access server to user about a group; kept as a stored notice of
 // notice_type when the user is not connected. Outside the directory's lock.
-void PushOrStore(Exchange& exchange, uint64_t user_id, uint16_t cmd,
-                 const google::protobuf::MessageLite& body, uint64_t from_user_id, uint32_t notice_type);
+void PushOrStore(Exchange& exchange, uint64_t user_id, uint16_t cmd, const google::protobuf::MessageLite& body,
+                 uint64_t from_user_id, uint32_t notice_type);
 
 }  // namespace devserver

@@ -135,7 +135,10 @@ void AddFriendVerify(Exchange& exchange) {
     verify_type = other->settings.verify_type;
     FriendVerifyOutcome outcome = kVerifyRefused;
     switch (verify_type) {
-      case kAnyoneMayAdd: outcome = kVerifyAccepted; response.set_reason("added"); break;
+      case kAnyoneMayAdd:
+        outcome = kVerifyAccepted;
+        response.set_reason("added");
+        break;
       case kVerificationNeeded:
         outcome = kVerifyWaiting;
         other->verifications_from.insert(request.user_id());

@@ -232,29 +232,29 @@ void MemberRead(Exchange& exchange, uint64_t group_id, Read read) {
 void GetGroupOption(Exchange& exchange) {
   tp::GetGroupOptionRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
-  MemberRead<tp::GetGroupOptionResponse>(
-      exchange, request.group_id(), [&](const ChatGroup& group, tp::GetGroupOptionResponse& response) {
-        SetResult(response.mutable_result(), 0, "ok");
-        response.set_user_id(request.user_id());
-        response.set_group_id(group.group_id);
-        response.set_verify_type(group.verify_type);
-        response.set_channel_id(group.channel_id);
-        response.set_msg_mode(group.members.at(request.user_id()).msg_mode);
-        response.set_talk_mode(static_cast<int32_t>(group.talk_mode));
-      });
+  MemberRead<tp::GetGroupOptionResponse>(exchange, request.group_id(),
+                                         [&](const ChatGroup& group, tp::GetGroupOptionResponse& response) {
+                                           SetResult(response.mutable_result(), 0, "ok");
+                                           response.set_user_id(request.user_id());
+                                           response.set_group_id(group.group_id);
+                                           response.set_verify_type(group.verify_type);
+                                           response.set_channel_id(group.channel_id);
+                                           response.set_msg_mode(group.members.at(request.user_id()).msg_mode);
+                                           response.set_talk_mode(static_cast<int32_t>(group.talk_mode));
+                                         });
 }
 
 void GetGroupManagerList(Exchange& exchange) {
   tp::GetGroupManagerListRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
-  MemberRead<tp::GetGroupManagerListResponse>(
-      exchange, request.group_id(), [&](const ChatGroup& group, tp::GetGroupManagerListResponse& response) {
-        const std::vector<uint64_t> managers = group.Managers();
-        response.set_group_id(group.group_id);
-        response.set_sum_num(static_cast<uint32_t>(managers.size()));
-        for (const uint64_t id : managers) response.add_group_user_id(id);
-        SetResult(response.mutable_result(), 0, "ok");
-      });
+  MemberRead<tp::GetGroupManagerListResponse>(exchange, request.group_id(),
+                                              [&](const ChatGroup& group, tp::GetGroupManagerListResponse& response) {
+                                                const std::vector<uint64_t> managers = group.Managers();
+                                                response.set_group_id(group.group_id);
+                                                response.set_sum_num(static_cast<uint32_t>(managers.size()));
+                                                for (const uint64_t id : managers) response.add_group_user_id(id);
+                                                SetResult(response.mutable_result(), 0, "ok");
+                                              });
 }
 
 void SetGroupMsgMode(Exchange& exchange) {

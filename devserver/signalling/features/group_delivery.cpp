@@ -36,9 +36,8 @@ std::vector<GroupRecipient> SubscribedRecipients(DirectoryData& data, uint64_t g
   return recipients;
 }
 
-vy_mts::DownlinkGroupMessageRequest GroupMessage(uint64_t group_number, uint32_t group_type,
-                                                 uint64_t from_user_id, uint32_t message_type,
-                                                 std::string message) {
+vy_mts::DownlinkGroupMessageRequest GroupMessage(uint64_t group_number, uint32_t group_type, uint64_t from_user_id,
+                                                 uint32_t message_type, std::string message) {
   vy_mts::DownlinkGroupMessageRequest push;
   push.set_from_user_id(from_user_id);
   push.mutable_group_id()->set_number(group_number);

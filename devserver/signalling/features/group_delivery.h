@@ -28,9 +28,8 @@ std::vector<GroupRecipient> GroupRecipients(DirectoryData& data, uint64_t group_
 std::vector<GroupRecipient> SubscribedRecipients(DirectoryData& data, uint64_t group_number);
 
 // A group message as the message transfer server pushes it.
-vy_mts::DownlinkGroupMessageRequest GroupMessage(uint64_t group_number, uint32_t group_type,
-                                                 uint64_t from_user_id, uint32_t message_type,
-                                                 std::string message);
+vy_mts::DownlinkGroupMessageRequest GroupMessage(uint64_t group_number, uint32_t group_type, uint64_t from_user_id,
+                                                 uint32_t message_type, std::string message);
 
 // Pushes the message to each recipient, under the recipient's own group type; returns how many
 // users had a connection to receive it. Outside the directory's lock.

@@ -60,8 +60,7 @@ void JoinGroup(Exchange& exchange) {
   }
   exchange.Answer(response);
   if (!members.empty()) {
-    PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(),
-                      kEventMemberJoined);
+    PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(), kEventMemberJoined);
   }
 }
 
@@ -86,8 +85,7 @@ void JoinGroupVerify(Exchange& exchange) {
   for (const uint64_t manager : managers) {
     tp::JoinGroupVerifyRequest forwarded = request;
     forwarded.set_group_manager_id(manager);
-    PushOrStore(exchange, manager, vycmd::kJoinGroupVerify, forwarded, request.user_id(),
-                kNoticeJoinGroupVerify);
+    PushOrStore(exchange, manager, vycmd::kJoinGroupVerify, forwarded, request.user_id(), kNoticeJoinGroupVerify);
   }
 }
 
@@ -111,8 +109,7 @@ void JoinGroupConfirm(Exchange& exchange) {
   outcome.set_user_id(requester);
   outcome.set_group_id(request.group_id());
   outcome.set_group_manager_id(request.user_id());
-  PushOrStore(exchange, requester, vycmd::kJoinGroupNotify, outcome, request.user_id(),
-              kNoticeJoinGroupOutcome);
+  PushOrStore(exchange, requester, vycmd::kJoinGroupNotify, outcome, request.user_id(), kNoticeJoinGroupOutcome);
   if (!members.empty()) {
     PublishGroupEvent(exchange.directory(), request.group_id(), members, requester, kEventMemberJoined);
   }
@@ -155,8 +152,7 @@ void InviteJoinGroupReply(Exchange& exchange) {
   if (status != kStatusOk) return;
   exchange.Push(request.admin_id(), vycmd::kInviteJoinGroupReply, request);
   if (!members.empty()) {
-    PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(),
-                      kEventMemberJoined);
+    PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(), kEventMemberJoined);
   }
 }
 
@@ -203,8 +199,8 @@ void KickoutGroupUser(Exchange& exchange) {
   ums::NotifyKickoutGroupUserRequest event;
   event.set_admin_user_id(request.user_id());
   event.set_group_user_id(request.group_user_id());
-  PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(),
-                    kEventMemberKickedOut, event.SerializeAsString());
+  PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(), kEventMemberKickedOut,
+                    event.SerializeAsString());
 }
 
 void GetGroupUserList(Exchange& exchange) {
@@ -257,8 +253,7 @@ void UpdateGroupRemark(Exchange& exchange) {
   const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData&, ChatGroup& group) {
     const auto member = group.members.find(request.group_user_id());
     if (member == group.members.end()) return kStatusNotFound;
-    if (request.group_user_id() != request.user_id() && !group.IsManager(request.user_id()))
-      return kStatusForbidden;
+    if (request.group_user_id() != request.user_id() && !group.IsManager(request.user_id())) return kStatusForbidden;
     member->second.remark = request.remark();
     members = group.MemberIds();
     return kStatusOk;

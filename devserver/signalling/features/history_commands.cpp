@@ -33,8 +33,7 @@ void GetGroupHistory(Exchange& exchange) {
     const uint64_t number = request.group_id().number();
     const ChatGroup* group = data.Extension<ChatGroupStore>().Find(number);
     const uint64_t me = exchange.session().user_id;
-    if (!(group != nullptr && group->IsMember(me)) &&
-        SignedInUser(data, exchange).groups.count(number) == 0) {
+    if (!(group != nullptr && group->IsMember(me)) && SignedInUser(data, exchange).groups.count(number) == 0) {
       return false;
     }
     answer = GroupHistory(data.Extension<MessageStore>(), request);

@@ -34,8 +34,7 @@ void FillNewestPage(const std::vector<const Message*>& matches, uint32_t wanted,
 }  // namespace
 
 const vy_mts::DownlinkMessageRequest& MessageStore::AddMessage(uint64_t from_user_id, uint64_t to_user_id,
-                                                               uint32_t message_type,
-                                                               const std::string& message) {
+                                                               uint32_t message_type, const std::string& message) {
   vy_mts::DownlinkMessageRequest& stored = direct.emplace_back();
   stored.set_from_user_id(from_user_id);
   stored.set_to_user_id(to_user_id);

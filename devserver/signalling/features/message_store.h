@@ -23,8 +23,8 @@ struct MessageStore {
   std::map<uint64_t, std::vector<vy_mts::DownlinkGroupMessageRequest>> groups;
 
   // Stamped with the service's clock; returns the stored message.
-  const vy_mts::DownlinkMessageRequest& AddMessage(uint64_t from_user_id, uint64_t to_user_id,
-                                                   uint32_t message_type, const std::string& message);
+  const vy_mts::DownlinkMessageRequest& AddMessage(uint64_t from_user_id, uint64_t to_user_id, uint32_t message_type,
+                                                   const std::string& message);
   // A notice whose content is the serialized request the user would have been sent.
   void AddNotice(uint64_t from_user_id, uint64_t to_user_id, uint32_t notice_type, const std::string& bytes);
   void AddGroupMessage(const vy_mts::DownlinkGroupMessageRequest& message);

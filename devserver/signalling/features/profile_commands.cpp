@@ -17,8 +17,7 @@ template <typename Request, typename Apply>
 void UpdateProfile(Exchange& exchange, Apply apply) {
   Request request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
-  exchange.directory().With(
-      [&](DirectoryData& data) { apply(request, SignedInUser(data, exchange).profile); });
+  exchange.directory().With([&](DirectoryData& data) { apply(request, SignedInUser(data, exchange).profile); });
   exchange.AnswerStatus(kStatusOk);
 }
 
@@ -46,10 +45,9 @@ void UpdateUserMood(Exchange& exchange) {
 }
 
 void UpdateUserNickName(Exchange& exchange) {
-  UpdateProfile<tp::UpdateUserNickNameRequest>(exchange,
-                                               [](const tp::UpdateUserNickNameRequest& r, UserProfile& p) {
-                                                 if (r.has_nick_name()) p.nick_name = r.nick_name();
-                                               });
+  UpdateProfile<tp::UpdateUserNickNameRequest>(exchange, [](const tp::UpdateUserNickNameRequest& r, UserProfile& p) {
+    if (r.has_nick_name()) p.nick_name = r.nick_name();
+  });
 }
 
 void UpdateAvatar(Exchange& exchange) {

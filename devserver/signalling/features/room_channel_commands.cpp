@@ -80,20 +80,18 @@ void ExitChannel(Exchange& exchange) {
                                ? request._operator_uid()
                                : request._by_operator_uid();
   RoomEvent left, counted;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
-        if (leaving != request._operator_uid() &&
-            hall.LevelOf(room, request._operator_uid()) <= hall.LevelOf(room, leaving)) {
-          return kStatusForbidden;
-        }
-        room.audience.erase(leaving);
-        room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), leaving),
-                             room.mic_queue.end());
-        room.free_voice.erase(leaving);
-        left = MakeRoomEvent(room.channel_id, request._operator_uid(), kExitChannel, request);
-        counted = MakeRoomEvent(room.channel_id, leaving, kOnlineUserCount, AudienceCount(room));
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
+    if (leaving != request._operator_uid() &&
+        hall.LevelOf(room, request._operator_uid()) <= hall.LevelOf(room, leaving)) {
+      return kStatusForbidden;
+    }
+    room.audience.erase(leaving);
+    room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), leaving), room.mic_queue.end());
+    room.free_voice.erase(leaving);
+    left = MakeRoomEvent(room.channel_id, request._operator_uid(), kExitChannel, request);
+    counted = MakeRoomEvent(room.channel_id, leaving, kOnlineUserCount, AudienceCount(room));
+    return kStatusOk;
+  });
   rs::user_close_resp answer;
   answer.set__operator_uid(request._operator_uid());
   answer.set__channel_id(request._channel_id());
@@ -111,13 +109,12 @@ void ManagerChange(Exchange& exchange, uint64_t user, uint64_t channel_id, Chang
   if (!exchange.IsSessionUser(user)) return;
   RoomEvent event;
   rs::cmd_resp answer;
-  const uint16_t status =
-      WithRoom(exchange, channel_id, [&](DirectoryData& data, RoomHall& hall, Room& room) {
-        if (hall.LevelOf(room, user) < kRoomManager) return kStatusForbidden;
-        event = change(data, hall, room);
-        answer = Acknowledgement(user, room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, channel_id, [&](DirectoryData& data, RoomHall& hall, Room& room) {
+    if (hall.LevelOf(room, user) < kRoomManager) return kStatusForbidden;
+    event = change(data, hall, room);
+    answer = Acknowledgement(user, room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, event);
 }
@@ -136,13 +133,12 @@ void GetChannelInfo(Exchange& exchange) {
   rs::channel_master_req request;
   if (!exchange.Parse(request)) return;
   rs::channel_master_info answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        answer.set__channel_id(room.channel_id);
-        answer.set__short_id(room.short_id);
-        answer.set__channel_set_msg(ChannelDocument(room));
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    answer.set__channel_id(room.channel_id);
+    answer.set__short_id(room.short_id);
+    answer.set__channel_set_msg(ChannelDocument(room));
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -159,13 +155,12 @@ void GetChannelNotice(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::channel_base_info answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        answer.set__uid(room.anchor);
-        answer.set__channel_id(room.channel_id);
-        answer.set__channel_noitce(room.notice);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    answer.set__uid(room.anchor);
+    answer.set__channel_id(room.channel_id);
+    answer.set__channel_noitce(room.notice);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -174,15 +169,13 @@ void SetUserInfo(Exchange& exchange) {
   rs::user_info request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent changed;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        if (UserEntry* user = data.Find(request._uid()); user != nullptr && !request._calias().empty()) {
-          user->profile.nick_name = request._calias();
-        }
-        changed = MakeRoomEvent(room.channel_id, request._uid(), kSetUserInfo,
-                                RoomUserInfo(data, room, request._uid()));
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    if (UserEntry* user = data.Find(request._uid()); user != nullptr && !request._calias().empty()) {
+      user->profile.nick_name = request._calias();
+    }
+    changed = MakeRoomEvent(room.channel_id, request._uid(), kSetUserInfo, RoomUserInfo(data, room, request._uid()));
+    return kStatusOk;
+  });
   rs::cmd_resp answer;
   answer.set__uid(request._uid());
   answer.set__channel_id(request._channel_id());
@@ -194,12 +187,11 @@ void GetUserInfo(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::user_info answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        if (data.Find(request._uid()) == nullptr) return kStatusNotFound;
-        answer = RoomUserInfo(data, room, request._uid());
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    if (data.Find(request._uid()) == nullptr) return kStatusNotFound;
+    answer = RoomUserInfo(data, room, request._uid());
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -207,22 +199,21 @@ void GetChannelManager(Exchange& exchange) {
   rs::channel_manage_req request;
   if (!exchange.Parse(request)) return;
   rs::channel_manage_list answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        answer.set__channel_id(room.channel_id);
-        for (const auto& [user, level] : room.managers) {
-          rs::channel_manage_user_info* manager = answer.add__manage_list();
-          manager->set__uid(user);
-          manager->set__channel_id(room.channel_id);
-          manager->set__channel_manage_level(level);
-          manager->set__set_opt(1);
-          if (const UserEntry* entry = data.Find(user)) {
-            manager->set__calias(entry->profile.nick_name);
-            manager->set__vyid(entry->profile.vy_number);
-          }
-        }
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    answer.set__channel_id(room.channel_id);
+    for (const auto& [user, level] : room.managers) {
+      rs::channel_manage_user_info* manager = answer.add__manage_list();
+      manager->set__uid(user);
+      manager->set__channel_id(room.channel_id);
+      manager->set__channel_manage_level(level);
+      manager->set__set_opt(1);
+      if (const UserEntry* entry = data.Find(user)) {
+        manager->set__calias(entry->profile.nick_name);
+        manager->set__vyid(entry->profile.vy_number);
+      }
+    }
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -232,22 +223,20 @@ void SetChannelManageUserInfo(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._operator_uid())) return;
   RoomEvent changed;
   rs::cmd_resp answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
-        const uint32_t own = hall.LevelOf(room, request._operator_uid());
-        if (own < kRoomManager || request._channel_manage_level() >= own ||
-            hall.LevelOf(room, request._uid()) >= own) {
-          return kStatusForbidden;
-        }
-        if (request._set_opt() == kRemove || request._channel_manage_level() == kRoomVisitor) {
-          room.managers.erase(request._uid());
-        } else {
-          room.managers[request._uid()] = request._channel_manage_level();
-        }
-        changed = MakeRoomEvent(room.channel_id, request._operator_uid(), kSetChannelManager, request);
-        answer = Acknowledgement(request._operator_uid(), room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
+    const uint32_t own = hall.LevelOf(room, request._operator_uid());
+    if (own < kRoomManager || request._channel_manage_level() >= own || hall.LevelOf(room, request._uid()) >= own) {
+      return kStatusForbidden;
+    }
+    if (request._set_opt() == kRemove || request._channel_manage_level() == kRoomVisitor) {
+      room.managers.erase(request._uid());
+    } else {
+      room.managers[request._uid()] = request._channel_manage_level();
+    }
+    changed = MakeRoomEvent(room.channel_id, request._operator_uid(), kSetChannelManager, request);
+    answer = Acknowledgement(request._operator_uid(), room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
@@ -283,34 +272,32 @@ void GetChannelBlackList(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::hacker_user_list answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        answer.set__channel_id(room.channel_id);
-        // The client asks by page number.
-        const uint64_t size = request._singlepack_count();
-        Page(room.black_list, request._index() * size, size, [&](const auto& entry) {
-          rs::hacker_user* user = answer.add__hacker_u();
-          user->set__uid(room.anchor);
-          user->set__channel_id(room.channel_id);
-          user->set__hacker_u(entry.first);
-          user->set__set_opt(1);
-          user->set__why(entry.second);
-          if (const UserEntry* blocked = data.Find(entry.first)) {
-            user->set__hacker_calias(blocked->profile.nick_name);
-            user->set__hacker_vyid(blocked->profile.vy_number);
-          }
-        });
-        // A page longer than asked for, for clients that must not trust one.
-        while (room.oversized_black_list_pages && size != 0 &&
-               static_cast<uint64_t>(answer._hacker_u_size()) <= size) {
-          rs::hacker_user* filler = answer.add__hacker_u();
-          filler->set__uid(room.anchor);
-          filler->set__channel_id(room.channel_id);
-          filler->set__hacker_u(900000 + static_cast<uint64_t>(answer._hacker_u_size()));
-          filler->set__set_opt(1);
-        }
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    answer.set__channel_id(room.channel_id);
+    // The client asks by page number.
+    const uint64_t size = request._singlepack_count();
+    Page(room.black_list, request._index() * size, size, [&](const auto& entry) {
+      rs::hacker_user* user = answer.add__hacker_u();
+      user->set__uid(room.anchor);
+      user->set__channel_id(room.channel_id);
+      user->set__hacker_u(entry.first);
+      user->set__set_opt(1);
+      user->set__why(entry.second);
+      if (const UserEntry* blocked = data.Find(entry.first)) {
+        user->set__hacker_calias(blocked->profile.nick_name);
+        user->set__hacker_vyid(blocked->profile.vy_number);
+      }
+    });
+    // A page longer than asked for, for clients that must not trust one.
+    while (room.oversized_black_list_pages && size != 0 && static_cast<uint64_t>(answer._hacker_u_size()) <= size) {
+      rs::hacker_user* filler = answer.add__hacker_u();
+      filler->set__uid(room.anchor);
+      filler->set__channel_id(room.channel_id);
+      filler->set__hacker_u(900000 + static_cast<uint64_t>(answer._hacker_u_size()));
+      filler->set__set_opt(1);
+    }
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -393,19 +380,18 @@ void GetOnlineUsers(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::online_user_info answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        answer.set__channel_id(room.channel_id);
-        answer.set__index(request._index());
-        answer.set__singlepack_count(request._singlepack_count());
-        answer.set__all_online_count(static_cast<uint32_t>(room.audience.size()));
-        if (!kRobots) {
-          Page(room.audience, request._index(), request._singlepack_count(),
-               [&](uint64_t user) { *answer.add__online_user_info() = RoomUserInfo(data, room, user); });
-        }
-        answer.set__online_count(static_cast<uint32_t>(answer._online_user_info_size()));
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    answer.set__channel_id(room.channel_id);
+    answer.set__index(request._index());
+    answer.set__singlepack_count(request._singlepack_count());
+    answer.set__all_online_count(static_cast<uint32_t>(room.audience.size()));
+    if (!kRobots) {
+      Page(room.audience, request._index(), request._singlepack_count(),
+           [&](uint64_t user) { *answer.add__online_user_info() = RoomUserInfo(data, room, user); });
+    }
+    answer.set__online_count(static_cast<uint32_t>(answer._online_user_info_size()));
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -455,20 +441,19 @@ void SetLiveNotifyMe(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent counted;
   rs::cmd_resp answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        if (request._check_opt() == kRemove)
-          room.live_notify.erase(request._uid());
-        else
-          room.live_notify.insert(request._uid());
-        rs::live_notify_me_count count;
-        count.set__ancher_uid(room.anchor);
-        count.set__channel_id(room.channel_id);
-        count.set__count(room.live_notify.size());
-        counted = MakeRoomEvent(room.channel_id, request._uid(), kSubscribeLiveCount, count);
-        answer = Acknowledgement(request._uid(), room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    if (request._check_opt() == kRemove)
+      room.live_notify.erase(request._uid());
+    else
+      room.live_notify.insert(request._uid());
+    rs::live_notify_me_count count;
+    count.set__ancher_uid(room.anchor);
+    count.set__channel_id(room.channel_id);
+    count.set__count(room.live_notify.size());
+    counted = MakeRoomEvent(room.channel_id, request._uid(), kSubscribeLiveCount, count);
+    answer = Acknowledgement(request._uid(), room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, counted);
 }
@@ -503,19 +488,18 @@ void SetAmusementTaskFlower(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent sent;
   rs::send_flower_response answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        room.flowers += request._flower_count();
-        answer.set__user_id(request._uid());
-        answer.set__anchor_id(room.anchor);
-        answer.set__amusement_inc_value(request._flower_count());
-        *answer.mutable__task() = TaskOf(room, request._uid());
-        rs::send_flower_notify notify;
-        *notify.mutable__flower_task() = request;
-        notify.set__flower_count(room.flowers);
-        sent = MakeRoomEvent(room.channel_id, request._uid(), kSendFlower, notify);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    room.flowers += request._flower_count();
+    answer.set__user_id(request._uid());
+    answer.set__anchor_id(room.anchor);
+    answer.set__amusement_inc_value(request._flower_count());
+    *answer.mutable__task() = TaskOf(room, request._uid());
+    rs::send_flower_notify notify;
+    *notify.mutable__flower_task() = request;
+    notify.set__flower_count(room.flowers);
+    sent = MakeRoomEvent(room.channel_id, request._uid(), kSendFlower, notify);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, sent);
 }
@@ -525,20 +509,19 @@ void SetAmusementTaskHeart(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent clicked;
   rs::click_heart_response answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        const uint32_t hearts = ++room.hearts[request._uid()];
-        answer.set__user_id(request._uid());
-        answer.set__anchor_id(room.anchor);
-        answer.set__intimate_value(hearts);
-        answer.set__intimate_inc_value(1);
-        answer.set__amusement_inc_value(1);
-        *answer.mutable__task() = TaskOf(room, request._uid());
-        rs::click_heart_notify notify;
-        *notify.mutable__heart_task() = request;
-        clicked = MakeRoomEvent(room.channel_id, request._uid(), kClickHeart, notify);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    const uint32_t hearts = ++room.hearts[request._uid()];
+    answer.set__user_id(request._uid());
+    answer.set__anchor_id(room.anchor);
+    answer.set__intimate_value(hearts);
+    answer.set__intimate_inc_value(1);
+    answer.set__amusement_inc_value(1);
+    *answer.mutable__task() = TaskOf(room, request._uid());
+    rs::click_heart_notify notify;
+    *notify.mutable__heart_task() = request;
+    clicked = MakeRoomEvent(room.channel_id, request._uid(), kClickHeart, notify);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, clicked);
 }

@@ -35,8 +35,7 @@ void AddRoom(UserDirectory& directory, const RoomSetup& setup) {
 }
 
 void SetBalance(UserDirectory& directory, uint64_t user_id, uint32_t currency, double amount) {
-  directory.With(
-      [&](DirectoryData& data) { data.Extension<RoomHall>().users[user_id].balances[currency] = amount; });
+  directory.With([&](DirectoryData& data) { data.Extension<RoomHall>().users[user_id].balances[currency] = amount; });
 }
 
 namespace {
@@ -103,7 +102,8 @@ std::string ChannelDocument(const Room& room) {
   const std::string id = std::to_string(room.channel_id);
   return R"({"ChannelInfo":{"ChannelId":")" + id + R"(","ChannelName":")" + room.name +
          R"(","ChannelType":"1","HeaderPicId":""},"ChannelMicTime":"300","ChannelWelCome":"",)"
-         R"("userinitiator":")" + std::to_string(room.anchor) +
+         R"("userinitiator":")" +
+         std::to_string(room.anchor) +
          R"(","channelsetup":{"channellimitchatspeedisclock":"0","channellimitchatspeedeffect":"0",)"
          R"("channellimitchatspeedtime":"0","memberlimit":{"channelforbidvisitorfreemic":"0",)"
          R"("channelforbidvisitorprivatechat":"0","channellimitmambertype":"0",)"
@@ -118,11 +118,10 @@ RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t typ
 void PublishRoomEvent(Exchange& exchange, const RoomEvent& event) {
   if (event.type == 0) return;
   std::vector<GroupRecipient> recipients;
-  exchange.directory().With(
-      [&](DirectoryData& data) { recipients = SubscribedRecipients(data, event.channel_id); });
-  DeliverGroupMessage(exchange.directory(), recipients,
-                      GroupMessage(event.channel_id, vy_im_group::COMPERE_GROUP_TYPE, event.from_user_id,
-                                   event.type, event.body));
+  exchange.directory().With([&](DirectoryData& data) { recipients = SubscribedRecipients(data, event.channel_id); });
+  DeliverGroupMessage(
+      exchange.directory(), recipients,
+      GroupMessage(event.channel_id, vy_im_group::COMPERE_GROUP_TYPE, event.from_user_id, event.type, event.body));
 }
 
 roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64_t user_id) {

@@ -98,7 +98,7 @@ struct RoomUser {
 // time-out ends it), or an answer with a refusing status.
 struct CommandSwitch {
   bool silent = false;
-  uint16_t status = 0;  // not 0: answered with this status
+  uint16_t status = 0;     // not 0: answered with this status
   uint32_t swallowed = 0;  // requests left unanswered so far
 };
 

@@ -104,8 +104,7 @@ void StopLive(Exchange& exchange) {
 // An invitation to link: the anchor asks a user (LinkUser), or a user asks the anchor
 // (LinkAnchor). Only while live and nobody else is linked.
 template <typename Notify>
-uint32_t AskForLink(DirectoryData& data, Room& room, uint64_t asking, uint64_t user, uint32_t type,
-                    RoomEvent& asked) {
+uint32_t AskForLink(DirectoryData& data, Room& room, uint64_t asking, uint64_t user, uint32_t type, RoomEvent& asked) {
   if (!room.live) return kLinkNotAllowed;
   if (room.linked_user != 0) return kLinkBusy;
   Notify notify;
@@ -125,8 +124,7 @@ void LinkUser(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._anchorid())) return;
   RoomEvent asked;
   const uint32_t error = WithLiveRoom(exchange, request._channelid(), [&](DirectoryData& data, Room& room) {
-    if (room.anchor != request._anchorid() || room.audience.count(request._userid()) == 0)
-      return kLinkNotAllowed;
+    if (room.anchor != request._anchorid() || room.audience.count(request._userid()) == 0) return kLinkNotAllowed;
     return AskForLink<rs::mp_link_user_notify>(data, room, room.anchor, request._userid(), kLinkUser, asked);
   });
   rs::mp_link_user_resp answer;
@@ -142,10 +140,8 @@ void LinkAnchor(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._userid())) return;
   RoomEvent asked;
   const uint32_t error = WithLiveRoom(exchange, request._channelid(), [&](DirectoryData& data, Room& room) {
-    if (room.anchor != request._anchorid() || room.audience.count(request._userid()) == 0)
-      return kLinkNotAllowed;
-    return AskForLink<rs::mp_link_anchor_notify>(data, room, request._userid(), request._userid(),
-                                                 kLinkAnchor, asked);
+    if (room.anchor != request._anchorid() || room.audience.count(request._userid()) == 0) return kLinkNotAllowed;
+    return AskForLink<rs::mp_link_anchor_notify>(data, room, request._userid(), request._userid(), kLinkAnchor, asked);
   });
   rs::mp_link_anchor_resp answer;
   answer.set__channelid(request._channelid());
@@ -213,8 +209,7 @@ void CancelLink(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._userid())) return;
   RoomEvent cancelled;
   const uint32_t error = WithLiveRoom(exchange, request._channelid(), [&](DirectoryData&, Room& room) {
-    if (room.linked_user == 0 ||
-        (request._userid() != room.anchor && request._userid() != room.linked_user)) {
+    if (room.linked_user == 0 || (request._userid() != room.anchor && request._userid() != room.linked_user)) {
       return kLinkNotAllowed;
     }
     rs::mp_cancel_link_notify notify;
@@ -262,8 +257,7 @@ void LiveStatistics(Exchange& exchange) {
 }
 
 void SetResult(rp::Result* result, uint32_t code) {
-  static const char* const kTexts[] = {"ok", "not enough money", "no such red packet", "nothing left",
-                                       "bad request"};
+  static const char* const kTexts[] = {"ok", "not enough money", "no such red packet", "nothing left", "bad request"};
   result->set_code(code);
   result->set_msg(kTexts[code]);
 }

@@ -84,8 +84,7 @@ void ControlMicQueue(Exchange& exchange) {
           if (hall.LevelOf(room, request._uid()) < kRoomManager) return kStatusForbidden;
           room.mic_mode = request._type();
         } else if (request._action() == kJoin) {
-          if (std::find(room.mic_queue.begin(), room.mic_queue.end(), request._uid()) ==
-              room.mic_queue.end()) {
+          if (std::find(room.mic_queue.begin(), room.mic_queue.end(), request._uid()) == room.mic_queue.end()) {
             room.mic_queue.push_back(request._uid());
           }
         } else {
@@ -122,8 +121,7 @@ void ControlMenuMic(Exchange& exchange) {
   rs::mic_control_menu_resp answer;
   const uint16_t status =
       WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall& hall, Room& room) {
-        if (hall.LevelOf(room, request._operator_id()) < kRoomManager ||
-            room.audience.count(request._to_uid()) == 0) {
+        if (hall.LevelOf(room, request._operator_id()) < kRoomManager || room.audience.count(request._to_uid()) == 0) {
           return kStatusForbidden;
         }
         RemoveFromQueue(room, request._to_uid());
@@ -159,12 +157,11 @@ void GetMicUserList(Exchange& exchange) {
   if (!exchange.Parse(request)) return;
   rs::queue_mic_user_list answer;
   rs::notify_control_mic users;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        answer.set__channel_id(room.channel_id);
-        FillMicUsers(data, room, users);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    answer.set__channel_id(room.channel_id);
+    FillMicUsers(data, room, users);
+    return kStatusOk;
+  });
   *answer.mutable__queue_mic() = users._mic_users();
   exchange.AnswerOrStatus(status, answer);
 }
@@ -173,22 +170,21 @@ void GetMicStateInfo(Exchange& exchange) {
   rs::cmd_req_by_channel request;
   if (!exchange.Parse(request)) return;
   rs::mic_state_info answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        answer.set__channel_id(room.channel_id);
-        answer.set__current_mic_mode(room.queue_mode);
-        answer.set__current_link_mic_mode(room.linked_user != 0);
-        answer.set__control_mic_state(room.mic_mode == rs::control_mic_mode);
-        answer.set__forbid_mic_state(room.mic_mode == rs::forbid_mic_mode);
-        const uint64_t first = room.mic_queue.empty() ? room.first_mic : room.mic_queue.front();
-        if (first != 0) {
-          answer.set__current_first_up_mic_id(first);
-          answer.set__first_id_media_state(3);  // video and audio
-        }
-        answer.set__current_link_mic_id(room.linked_user);
-        for (const uint64_t user : room.free_voice) answer.add__current_speech_id(user);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    answer.set__channel_id(room.channel_id);
+    answer.set__current_mic_mode(room.queue_mode);
+    answer.set__current_link_mic_mode(room.linked_user != 0);
+    answer.set__control_mic_state(room.mic_mode == rs::control_mic_mode);
+    answer.set__forbid_mic_state(room.mic_mode == rs::forbid_mic_mode);
+    const uint64_t first = room.mic_queue.empty() ? room.first_mic : room.mic_queue.front();
+    if (first != 0) {
+      answer.set__current_first_up_mic_id(first);
+      answer.set__first_id_media_state(3);  // video and audio
+    }
+    answer.set__current_link_mic_id(room.linked_user);
+    for (const uint64_t user : room.free_voice) answer.add__current_speech_id(user);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -204,11 +200,10 @@ void GetFreeVoiceUserList(Exchange& exchange) {
   rs::request_free_audio_users request;
   if (!exchange.Parse(request)) return;
   rs::free_audio_response answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        answer = FreeVoiceUsers(room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    answer = FreeVoiceUsers(room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -217,17 +212,16 @@ void RequestFreeVoice(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._user_id())) return;
   RoomEvent changed;
   rs::free_audio_response answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        if (room.audience.count(request._user_id()) == 0) return kStatusForbidden;
-        if (request._action() == kJoin)
-          room.free_voice.insert(request._user_id());
-        else
-          room.free_voice.erase(request._user_id());
-        answer = FreeVoiceUsers(room);
-        changed = MakeRoomEvent(room.channel_id, request._user_id(), kVoiceUserChanged, answer);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    if (room.audience.count(request._user_id()) == 0) return kStatusForbidden;
+    if (request._action() == kJoin)
+      room.free_voice.insert(request._user_id());
+    else
+      room.free_voice.erase(request._user_id());
+    answer = FreeVoiceUsers(room);
+    changed = MakeRoomEvent(room.channel_id, request._user_id(), kVoiceUserChanged, answer);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
@@ -339,28 +333,27 @@ void GetExpendTopUser(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::expend_top_user_list answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        answer.set__channel_id(room.channel_id);
-        std::vector<std::pair<double, uint64_t>> spenders;
-        for (const auto& [user, spent] : room.spent) spenders.emplace_back(spent, user);
-        std::sort(spenders.rbegin(), spenders.rend());
-        const rs::user_info anchor = RoomUserInfo(data, room, room.anchor);
-        for (const auto& [spent, user] : spenders) {
-          const rs::user_info card = RoomUserInfo(data, room, user);
-          rs::expend_top_user* top = answer.add__calias();
-          top->set__uid(user);
-          top->set__channel_id(room.channel_id);
-          top->set__ancher_uid(room.anchor);
-          top->set__expend_kb_sum(static_cast<uint64_t>(spent));
-          top->set__calias(card._calias());
-          top->set__vyid(card._vyid());
-          top->set__header_pic_id(card._header_pic_id());
-          top->set__ancher_calias(anchor._calias());
-          top->set__ancher_vyid(anchor._vyid());
-        }
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    answer.set__channel_id(room.channel_id);
+    std::vector<std::pair<double, uint64_t>> spenders;
+    for (const auto& [user, spent] : room.spent) spenders.emplace_back(spent, user);
+    std::sort(spenders.rbegin(), spenders.rend());
+    const rs::user_info anchor = RoomUserInfo(data, room, room.anchor);
+    for (const auto& [spent, user] : spenders) {
+      const rs::user_info card = RoomUserInfo(data, room, user);
+      rs::expend_top_user* top = answer.add__calias();
+      top->set__uid(user);
+      top->set__channel_id(room.channel_id);
+      top->set__ancher_uid(room.anchor);
+      top->set__expend_kb_sum(static_cast<uint64_t>(spent));
+      top->set__calias(card._calias());
+      top->set__vyid(card._vyid());
+      top->set__header_pic_id(card._header_pic_id());
+      top->set__ancher_calias(anchor._calias());
+      top->set__ancher_vyid(anchor._vyid());
+    }
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -369,19 +362,18 @@ void GetSupportTeams(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::supporting_team_list answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        answer.set__ancher_uid(room.anchor);
-        for (const auto& [user, spent] : room.spent) {
-          const rs::user_info card = RoomUserInfo(data, room, user);
-          rs::supporting_team* member = answer.add__supporting_team_list();
-          member->set__user_id(user);
-          member->set__calias(card._calias());
-          member->set__vyid(card._vyid());
-          member->set__intimate_value(static_cast<uint32_t>(spent));
-        }
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    answer.set__ancher_uid(room.anchor);
+    for (const auto& [user, spent] : room.spent) {
+      const rs::user_info card = RoomUserInfo(data, room, user);
+      rs::supporting_team* member = answer.add__supporting_team_list();
+      member->set__user_id(user);
+      member->set__calias(card._calias());
+      member->set__vyid(card._vyid());
+      member->set__intimate_value(static_cast<uint32_t>(spent));
+    }
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -389,19 +381,18 @@ void GetIntimate(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::anchor_intimate answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        answer.set__user_id(request._uid());
-        answer.set__ancher_uid(room.anchor);
-        const auto spent = room.spent.find(request._uid());
-        answer.set__intimate_value(spent == room.spent.end() ? 0 : static_cast<uint32_t>(spent->second));
-        uint32_t rank = 1;
-        for (const auto& [user, amount] : room.spent) {
-          if (user != request._uid() && spent != room.spent.end() && amount > spent->second) ++rank;
-        }
-        answer.set__rank(spent == room.spent.end() ? 0 : rank);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    answer.set__user_id(request._uid());
+    answer.set__ancher_uid(room.anchor);
+    const auto spent = room.spent.find(request._uid());
+    answer.set__intimate_value(spent == room.spent.end() ? 0 : static_cast<uint32_t>(spent->second));
+    uint32_t rank = 1;
+    for (const auto& [user, amount] : room.spent) {
+      if (user != request._uid() && spent != room.spent.end() && amount > spent->second) ++rank;
+    }
+    answer.set__rank(spent == room.spent.end() ? 0 : rank);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -409,19 +400,18 @@ void GetAnchorInfo(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::anchor_info answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        const rs::user_info anchor = RoomUserInfo(data, room, room.anchor);
-        answer.set__user_id(room.anchor);
-        answer.set__anchor_calias(anchor._calias());
-        answer.set__anchor_type(rs::anchor_default);
-        answer.set__anchor_header_pic_id(anchor._header_pic_id());
-        answer.set__anchor_rose_total(room.flowers);
-        answer.set__anchor_live_notify_total(room.live_notify.size());
-        answer.set__vyid(anchor._vyid());
-        answer.set__live_notify_me(room.live_notify.count(request._uid()) != 0 ? 1 : 0);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    const rs::user_info anchor = RoomUserInfo(data, room, room.anchor);
+    answer.set__user_id(room.anchor);
+    answer.set__anchor_calias(anchor._calias());
+    answer.set__anchor_type(rs::anchor_default);
+    answer.set__anchor_header_pic_id(anchor._header_pic_id());
+    answer.set__anchor_rose_total(room.flowers);
+    answer.set__anchor_live_notify_total(room.live_notify.size());
+    answer.set__vyid(anchor._vyid());
+    answer.set__live_notify_me(room.live_notify.count(request._uid()) != 0 ? 1 : 0);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -514,8 +504,7 @@ void GetLevelControlVest(Exchange& exchange) {
   rs::level_control_vest_request request;
   if (!exchange.Parse(request)) return;
   rs::level_control_vest_responce answer;
-  FillLevelTable(answer, request._uid(), request._manage_level(),
-                 rs::manage_level_Name(request._manage_level()));
+  FillLevelTable(answer, request._uid(), request._manage_level(), rs::manage_level_Name(request._manage_level()));
   answer.set__manage_level(request._manage_level());
   answer.set__icon("vest_" + std::to_string(request._manage_level()) + ".png");
   exchange.Answer(answer);
@@ -600,12 +589,11 @@ void SetBroadcast(Exchange& exchange) {
   rs::channel_broadcast request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent sent;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
-        if (hall.LevelOf(room, request._uid()) < kRoomManager) return kStatusForbidden;
-        sent = MakeRoomEvent(room.channel_id, request._uid(), kSetBroadcast, request);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
+    if (hall.LevelOf(room, request._uid()) < kRoomManager) return kStatusForbidden;
+    sent = MakeRoomEvent(room.channel_id, request._uid(), kSetBroadcast, request);
+    return kStatusOk;
+  });
   exchange.AnswerStatus(status);
   PublishRoomEvent(exchange, sent);
 }
@@ -615,13 +603,12 @@ void ShoutTrumpet(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent shouted;
   rs::cmd_resp answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        if (room.audience.count(request._uid()) == 0) return kStatusForbidden;
-        shouted = MakeRoomEvent(room.channel_id, request._uid(), kShoutTrumpet, request);
-        answer = Acknowledgement(request._uid(), room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    if (room.audience.count(request._uid()) == 0) return kStatusForbidden;
+    shouted = MakeRoomEvent(room.channel_id, request._uid(), kShoutTrumpet, request);
+    answer = Acknowledgement(request._uid(), room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, shouted);
 }
@@ -631,22 +618,21 @@ void NotifyLiveStart(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._anchor_id())) return;
   RoomEvent started;
   rs::notify_live_start_response answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        if (room.anchor != request._anchor_id()) return kStatusForbidden;
-        answer.set__result(0);
-        answer.set__anchor_id(room.anchor);
-        answer.set__channel_id(room.channel_id);
-        const rs::user_info anchor = RoomUserInfo(data, room, room.anchor);
-        rs::live_started_notify notify;
-        notify.set__anchor_id(room.anchor);
-        notify.set__channel_id(room.channel_id);
-        notify.set__anchor_calias(anchor._calias());
-        notify.set__anchor_header_pic_id(anchor._header_pic_id());
-        notify.set__vyid(anchor._vyid());
-        started = MakeRoomEvent(room.channel_id, room.anchor, kLiveStarted, notify);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    if (room.anchor != request._anchor_id()) return kStatusForbidden;
+    answer.set__result(0);
+    answer.set__anchor_id(room.anchor);
+    answer.set__channel_id(room.channel_id);
+    const rs::user_info anchor = RoomUserInfo(data, room, room.anchor);
+    rs::live_started_notify notify;
+    notify.set__anchor_id(room.anchor);
+    notify.set__channel_id(room.channel_id);
+    notify.set__anchor_calias(anchor._calias());
+    notify.set__anchor_header_pic_id(anchor._header_pic_id());
+    notify.set__vyid(anchor._vyid());
+    started = MakeRoomEvent(room.channel_id, room.anchor, kLiveStarted, notify);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, started);
 }
@@ -655,13 +641,12 @@ void GetChannelLimitUserList(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::channel_limit_user_list answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        answer.set__channelid(room.channel_id);
-        for (const uint64_t user : room.limited_messages) answer.add__limit_msg_u(user);
-        for (const uint64_t user : room.limited_voice) answer.add__limit_voice_u(user);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    answer.set__channelid(room.channel_id);
+    for (const uint64_t user : room.limited_messages) answer.add__limit_msg_u(user);
+    for (const uint64_t user : room.limited_voice) answer.add__limit_voice_u(user);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -670,19 +655,17 @@ void SetChannelLimitUser(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._operator_uid())) return;
   RoomEvent limited;
   rs::cmd_resp answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channelid(), [&](DirectoryData&, RoomHall& hall, Room& room) {
-        if (hall.LevelOf(room, request._operator_uid()) < kRoomManager) return kStatusForbidden;
-        std::set<uint64_t>& list =
-            request._operator_type() == kLimitMessages ? room.limited_messages : room.limited_voice;
-        if (request._operator_opt() == kRemove)
-          list.erase(request._uid());
-        else
-          list.insert(request._uid());
-        limited = MakeRoomEvent(room.channel_id, request._operator_uid(), kSetChannelLimitUser, request);
-        answer = Acknowledgement(request._operator_uid(), room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channelid(), [&](DirectoryData&, RoomHall& hall, Room& room) {
+    if (hall.LevelOf(room, request._operator_uid()) < kRoomManager) return kStatusForbidden;
+    std::set<uint64_t>& list = request._operator_type() == kLimitMessages ? room.limited_messages : room.limited_voice;
+    if (request._operator_opt() == kRemove)
+      list.erase(request._uid());
+    else
+      list.insert(request._uid());
+    limited = MakeRoomEvent(room.channel_id, request._operator_uid(), kSetChannelLimitUser, request);
+    answer = Acknowledgement(request._operator_uid(), room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, limited);
 }
@@ -691,12 +674,11 @@ void GetChannelWriteLimit(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::channel_typewriting_info answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
-        answer.set__channelid(room.channel_id);
-        answer.set__type(room.typing_limit);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+    answer.set__channelid(room.channel_id);
+    answer.set__type(room.typing_limit);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
 }
 
@@ -705,14 +687,13 @@ void SetChannelWriteLimit(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent changed;
   rs::cmd_resp answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channelid(), [&](DirectoryData&, RoomHall& hall, Room& room) {
-        if (hall.LevelOf(room, request._uid()) < kRoomManager) return kStatusForbidden;
-        room.typing_limit = request._operator_opt();
-        changed = MakeRoomEvent(room.channel_id, request._uid(), kChannelWriteLimit, request);
-        answer = Acknowledgement(request._uid(), room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channelid(), [&](DirectoryData&, RoomHall& hall, Room& room) {
+    if (hall.LevelOf(room, request._uid()) < kRoomManager) return kStatusForbidden;
+    room.typing_limit = request._operator_opt();
+    changed = MakeRoomEvent(room.channel_id, request._uid(), kChannelWriteLimit, request);
+    answer = Acknowledgement(request._uid(), room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
 }
@@ -723,19 +704,18 @@ void UserQuitUnion(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent left;
   rs::cmd_resp answer;
-  const uint16_t status =
-      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-        if (room.managers.erase(request._uid()) == 0) return kStatusNotFound;
-        const rs::user_info card = RoomUserInfo(data, room, request._uid());
-        rs::quit_union_notify notify;
-        notify.set__uid(request._uid());
-        notify.set__channel_id(room.channel_id);
-        notify.set__calias(card._calias());
-        notify.set__vyid(card._vyid());
-        left = MakeRoomEvent(room.channel_id, request._uid(), kQuitUnionChannel, notify);
-        answer = Acknowledgement(request._uid(), room);
-        return kStatusOk;
-      });
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
+    if (room.managers.erase(request._uid()) == 0) return kStatusNotFound;
+    const rs::user_info card = RoomUserInfo(data, room, request._uid());
+    rs::quit_union_notify notify;
+    notify.set__uid(request._uid());
+    notify.set__channel_id(room.channel_id);
+    notify.set__calias(card._calias());
+    notify.set__vyid(card._vyid());
+    left = MakeRoomEvent(room.channel_id, request._uid(), kQuitUnionChannel, notify);
+    answer = Acknowledgement(request._uid(), room);
+    return kStatusOk;
+  });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, left);
 }

@@ -6,8 +6,8 @@
 #include "dorvant/records/room_converted_records.h"
 #include "qt_test_support.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
+#include <QThread>
 
 #include <set>
 
@@ -53,8 +53,8 @@ struct Room {
     GetOnlineUserInfoResponse answer;
     answer._channel_id = channel;
     answer._index = static_cast<quint64>(index);
-    answer._singlepack_count = static_cast<quint32>(users);         // real users
-    answer._online_count = static_cast<quint32>(users + robots);    // robots included
+    answer._singlepack_count = static_cast<quint32>(users);       // real users
+    answer._online_count = static_cast<quint32>(users + robots);  // robots included
     const int total = robotPage ? robots : users;
     const quint64 first = robotPage ? kFirstRobot : kFirstUser;
     for (int i = index * AudienceBridge::kPageSize; i < total && i < (index + 1) * AudienceBridge::kPageSize; ++i)
@@ -171,7 +171,7 @@ struct Paging {
 };
 
 TEST_F(AudienceBridgeTest, PagesFollowTheRoomsUsersThenItsRobotsUpToTwentyPages) {
-  const Paging users[] = {{0, 1, 1, 0},     {1, 1, 1, 1},     {49, 1, 1, 49},       {50, 2, 1, 50},
+  const Paging users[] = {{0, 1, 1, 0},     {1, 1, 1, 1},     {49, 1, 1, 49},      {50, 2, 1, 50},
                           {100, 3, 2, 100}, {120, 3, 3, 120}, {1000, 21, 20, 1000}};
   const Paging robots[] = {{0, 0, 0, 0}, {30, 1, 1, 30}, {1000, 20, 20, 1000}, {1200, 20, 20, 1000}};
   for (const Paging& u : users) {
@@ -319,8 +319,8 @@ TEST_F(AudienceBridgeTest, AProfileChangeOfTheAnchorWhoIsTheUserUpdatesBothCards
   changed._channel_manage_level = 3;
   changed._header_pic_id = QStringLiteral("pic");
   push(&AudienceBridge::slot_onNotifySetUserInfo, changed);
-  EXPECT_EQ(signals_, QStringList({"audienceModify", "updateAdmins", "updateShowActUserInfo",
-                                   "updateShowActAnchorInfo"}));
+  EXPECT_EQ(signals_,
+            QStringList({"audienceModify", "updateAdmins", "updateShowActUserInfo", "updateShowActAnchorInfo"}));
   EXPECT_EQ(host_.self.nickName, QStringLiteral("bob"));  // blank alias: his own name
   EXPECT_EQ(host_.self.manageLevel, 3);
   EXPECT_EQ(host_.anchor.anchorAlias, QStringLiteral("bob"));

@@ -205,12 +205,8 @@ TEST_F(BuddyAgentTest, AddFriendAnswersEndInTheirTips) {
     GetFriendBaseInfoType kind;  // of the base-information request that follows; kNoTip: none
     bool kept;
   };
-  const Case cases[] = {{3, kAllowedFriend, true},
-                        {2, kRejectedFriend, false},
-                        {1, kVerifyIdentity, false},
-                        {4, kAnswerQuestion, false},
-                        {0, kNoTip, false},
-                        {5, kNoTip, false}};
+  const Case cases[] = {{3, kAllowedFriend, true},   {2, kRejectedFriend, false}, {1, kVerifyIdentity, false},
+                        {4, kAnswerQuestion, false}, {0, kNoTip, false},          {5, kNoTip, false}};
   load();
   SignalRecorder allowed(agent_, &BuddyAgent::sig_allowTip);
   SignalRecorder rejected(agent_, &BuddyAgent::sig_rejectTip);
@@ -427,7 +423,7 @@ TEST_F(BuddyAgentTest, TimeOutsAndSendFailuresAnswerTheWaitingRequest) {
   emit agent_->addFriendRequest(Vy_AddFriendRequest{kMe, 5});
   emit hub_.sig_requestFailed(0, renameCseq, kRequestTimedOut);
   emit hub_.sig_requestFailed(0, lastCseq("AddFriend"), kRequestNotSent);
-  emit hub_.sig_requestFailed(0, renameCseq, kRequestTimedOut);  // answered already
+  emit hub_.sig_requestFailed(0, renameCseq, kRequestTimedOut);         // answered already
   emit hub_.sig_updateBranchNameResponse(renameCseq, Vy_ChatResult());  // a late answer
   ASSERT_TRUE(rename.waitFor(2));
   ASSERT_TRUE(failed.waitFor());

@@ -1,8 +1,8 @@
 // The one-to-one chat agent on a recording signalling client and a hub of its own, with the
 // HTTP stand-in as file server and the real transcoder: uploads, downloads and conversions
 // really happen, the server's answers are emitted by the test.
-#include "agent_thread_mgr.h"
 #include "dorvant/agents/chat_agent.h"
+#include "agent_thread_mgr.h"
 #include "dorvant/hubs/chat_sig_sender.h"
 #include "gearbin/file_path_mgr.h"
 #include "http_stand_in.h"
@@ -31,8 +31,8 @@ class ChatAgentTest : public ::testing::Test {
   ChatAgentTest() {
     EXPECT_GT(http_.start(), 0);
     const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
-                                         base + "/balance"});
+    Webmule::instance()->setServerBases(
+        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
     FilePathMgr::instance()->initFileSys(kMe, home_.path() + "/root");
   }
   ~ChatAgentTest() override {
@@ -92,8 +92,7 @@ class ChatAgentTest : public ::testing::Test {
     QDirIterator it(home_.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      if (!path.contains("/chat/") && QFileInfo(path).path() != home_.path() && !path.contains("/db/"))
-        out << path;
+      if (!path.contains("/chat/") && QFileInfo(path).path() != home_.path() && !path.contains("/db/")) out << path;
     }
     return out;
   }
@@ -265,7 +264,7 @@ TEST_F(ChatAgentTest, ReceivedPicturesAndVoicesLandWithTheirOwnPaths) {
 TEST_F(ChatAgentTest, BadNamesAndBadFilesEndInOneErrorEach) {
   http_.putFile("junk.amr", "not amr at all");
   const std::pair<int, QString> bad[] = {{PictureMessage, "../x"}, {PictureMessage, "a/b"}, {PictureMessage, ""},
-                                         {PictureMessage, ".x"},   {VoiceMessage, "7;"},     {VoiceMessage, "7;../x"},
+                                         {PictureMessage, ".x"},   {VoiceMessage, "7;"},    {VoiceMessage, "7;../x"},
                                          {VoiceMessage, "7"}};
   for (const auto& [kind, content] : bad) emit hub_.sig_RecvMsg_RecvMessage(received(15, kind, content));
   ASSERT_TRUE(errors_.waitFor(std::size(bad)));
@@ -288,9 +287,8 @@ TEST_F(ChatAgentTest, ServerHistorySpansSixtyDaysAndItsPagesGoTheReceiveRoad) {
   const qint64 before = QDateTime::currentSecsSinceEpoch();
   emit agent_->getHistoryMsgCount(ask);
   const qint64 after = QDateTime::currentSecsSinceEpoch();
-  const auto count = korvo_.Read([](const std::vector<RecordedRequest>& calls) {
-    return calls.back().As<HistoryMessageCountInfoRequest_s>();
-  });
+  const auto count = korvo_.Read(
+      [](const std::vector<RecordedRequest>& calls) { return calls.back().As<HistoryMessageCountInfoRequest_s>(); });
   EXPECT_EQ(count.to_user_id, kMe);
   EXPECT_EQ(count.time_length, 5184000u);
   EXPECT_GE(count.begin_time, before - 5184000);

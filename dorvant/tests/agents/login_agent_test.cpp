@@ -71,11 +71,11 @@ TEST_F(LoginAgentTest, SlotCalledOnAnotherThreadAborts) {
 
 // The sign-in on the recording client: the HTTP look-up is the stand-in's, the server's answers
 // are emitted on a hub of the test's, and the sibling agents live on the test's thread.
+#include "agent_thread_mgr.h"
 #include "dorvant/agents/process_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "http_stand_in.h"
-#include "agent_thread_mgr.h"
 #include "room_request_registry.h"
 #include "secret_store.h"
 #include "system_db_mgr.h"
@@ -100,8 +100,8 @@ class SignInOnFakes : public ::testing::Test {
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress("tas.example", 9000);
     const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
-                                         base + "/balance"});
+    Webmule::instance()->setServerBases(
+        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
   }
 
   // The saved logins reach the system database on its thread; it stops before the process

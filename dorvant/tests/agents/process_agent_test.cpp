@@ -40,7 +40,9 @@ class Hall {
   bool waitForLines(int count) {
     return waitUntil([&] { return lines_.size() >= count; });
   }
-  bool waitForClose() { return waitUntil([&] { return socket_.state() == QLocalSocket::UnconnectedState; }); }
+  bool waitForClose() {
+    return waitUntil([&] { return socket_.state() == QLocalSocket::UnconnectedState; });
+  }
   QStringList lines() const { return lines_; }
   void close() { socket_.disconnectFromServer(); }
 

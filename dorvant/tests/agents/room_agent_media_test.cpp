@@ -13,8 +13,8 @@
 #include "room_http.h"
 #include "webmule/http_res_sender.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
+#include <QThread>
 
 #include <cstring>
 #include <string>
@@ -69,9 +69,9 @@ class RoomAgentMediaTest : public ::testing::Test {
   RoomMicModeSigSender micHub_;
   UserInfoAgent* users_ = new UserInfoAgent(QThread::currentThread());
   NoHttp http_;
-  RoomAgent* room_ = new RoomAgent({&holder_, &http_, HttpResSender::instance(), &hub_, &micHub_, nullptr, users_,
-                                    &kFakeLists},
-                                   QThread::currentThread());
+  RoomAgent* room_ =
+      new RoomAgent({&holder_, &http_, HttpResSender::instance(), &hub_, &micHub_, nullptr, users_, &kFakeLists},
+                    QThread::currentThread());
 };
 
 TEST_F(RoomAgentMediaTest, DeviceListsCarryTheNamesTheEngineWrote) {
@@ -130,8 +130,7 @@ TEST_F(RoomAgentMediaTest, ViewsRequestsReachTheMicrophoneAgentOnlyWhenThereIsOn
                                          "sig_onConnectHandler -1 lost 127.0.0.1:9000"}));
 
   // Another mode takes the agent away at once.
-  QMetaObject::invokeMethod(room_, "slot_changeMicMode", Qt::DirectConnection,
-                            Q_ARG(ChooseMicModeAction, FreeMicMode));
+  QMetaObject::invokeMethod(room_, "slot_changeMicMode", Qt::DirectConnection, Q_ARG(ChooseMicModeAction, FreeMicMode));
   EXPECT_EQ(room_->micModeAgent(), nullptr);
   EXPECT_EQ(changed, 2);
 }

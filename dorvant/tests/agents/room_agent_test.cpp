@@ -2,13 +2,13 @@
 // thread so that every answer is handled as it is emitted: the entering road, the microphone
 // state, leaving, documents and permissions, the pushes, and the user's actions with their
 // answers matched to their own requests.
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
+#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
-#include "dorvant/records/room_callback_records.h"
 #include "dorvant/records/im_records.h"
+#include "dorvant/records/room_callback_records.h"
 #include "dorvant/records/room_converted_records.h"
 #include "korvo_common_holder.h"
 #include "qt_test_support.h"
@@ -17,9 +17,9 @@
 #include "room_request_registry.h"
 #include "webmule/http_res_sender.h"
 
+#include <gtest/gtest.h>
 #include <QMetaMethod>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <mutex>
@@ -153,8 +153,7 @@ class RoomAgentTest : public ::testing::Test {
   RoomMicModeSigSender micHub_;
   UserInfoAgent* users_ = new UserInfoAgent(QThread::currentThread());
   RecordingHttp http_;
-  RoomAgent* room_ = new RoomAgent({&holder_, &http_, HttpResSender::instance(), &hub_, &micHub_,
-                                    nullptr, users_},
+  RoomAgent* room_ = new RoomAgent({&holder_, &http_, HttpResSender::instance(), &hub_, &micHub_, nullptr, users_},
                                    QThread::currentThread());
   std::mutex groupsMutex_;
   std::vector<Group> groups_;
@@ -304,10 +303,18 @@ TEST_F(RoomAgentTest, TheUsersOwnRecordSubscribesTheRoomAndSendsTheFollowUpsInOr
   EXPECT_EQ(methodsSince(before).size(), 0u);
 
   userAnswer(QStringLiteral(R"({"noblelevel":"3","anchortype":"2"})"));
-  const std::vector<std::string> expected = {
-      "RegisterInterestGroupId", "RegisterInterestGroupId", "GetChannelInfo",  "GetChannelWriteLimit",
-      "QueryAccountBalance",     "GetChannelManager",       "GetGift",         "GetAmusementTask",
-      "GetVipUsers",             "GetExpendTopUser",        "GetChannelNotice", "GetMicStateInfo"};
+  const std::vector<std::string> expected = {"RegisterInterestGroupId",
+                                             "RegisterInterestGroupId",
+                                             "GetChannelInfo",
+                                             "GetChannelWriteLimit",
+                                             "QueryAccountBalance",
+                                             "GetChannelManager",
+                                             "GetGift",
+                                             "GetAmusementTask",
+                                             "GetVipUsers",
+                                             "GetExpendTopUser",
+                                             "GetChannelNotice",
+                                             "GetMicStateInfo"};
   EXPECT_EQ(methodsSince(before), expected);
   EXPECT_EQ(http_.calls, (QStringList{"recent 20001 10002 0", "user 10002", "videoBg 20001"}));
   {
@@ -340,9 +347,9 @@ TEST_F(RoomAgentTest, AQueueModeStateHandsTheMicrophoneAgentItsWindowsAndOneConn
   micState(2, 10001);
   MicModeAgent* mic = room_->micModeAgent();
   ASSERT_NE(mic, nullptr);
-  EXPECT_EQ(mic->calls(), (QStringList{"saveHostWnd", "saveLinkerWnd", "saveGroupChatWnd",
-                                       "saveAVSrvIPPORT 127.0.0.1:9000", "saveMicVolumeWnd",
-                                       "connAVSrv 127.0.0.1:9000 mode 2"}));
+  EXPECT_EQ(mic->calls(),
+            (QStringList{"saveHostWnd", "saveLinkerWnd", "saveGroupChatWnd", "saveAVSrvIPPORT 127.0.0.1:9000",
+                         "saveMicVolumeWnd", "connAVSrv 127.0.0.1:9000 mode 2"}));
   // The first microphone's user became the anchor and is asked about.
   EXPECT_EQ(last<GetAnchorInfoRequest_s>("GetAnchorInfo").uid2, 10001u);
 
@@ -455,8 +462,8 @@ TEST_F(RoomAgentTest, RemovalsAndBansOfTheUserCloseTheRoomAndOfOthersShowPublicT
   kick._reason = QStringLiteral("spam");
   emit hub_.sig_onNotifyKickChannelUser(QVariant::fromValue(kick), 0, QString());
   ASSERT_TRUE(kickTips.waitFor());
-  EXPECT_EQ(kickTips.last(), std::make_tuple(QStringLiteral("carol"), QStringLiteral("alice"), QString(),
-                                             QStringLiteral("spam")));
+  EXPECT_EQ(kickTips.last(),
+            std::make_tuple(QStringLiteral("carol"), QStringLiteral("alice"), QString(), QStringLiteral("spam")));
 
   SetChannelBlackUserNotify ban;
   ban._hacker_u = kCarol;

@@ -1,8 +1,8 @@
 // The room chat agent on a recording signalling client and hubs of its own, living on the
 // test's thread: public messages in both forms and their answers, received room messages,
 // private messages waiting for their receiver's address, and broadcasts.
-#include "dorvant/agents/buddy_agent.h"
 #include "dorvant/agents/room_chat_agent.h"
+#include "dorvant/agents/buddy_agent.h"
 #include "dorvant/hubs/buddy_sig_sender.h"
 #include "dorvant/hubs/chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
@@ -13,8 +13,8 @@
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
+#include <QThread>
 
 #include <cstring>
 

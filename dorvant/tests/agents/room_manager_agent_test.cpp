@@ -1,15 +1,15 @@
 // The channel-list agent on a recording HTTP client and the reply object, living on the test's
 // thread: the own list for the current user only, the collected ids kept in step with the
 // favourites, and the single channel rows with their id rule.
-#include "channel_list_http.h"
 #include "dorvant/agents/room_manager_agent.h"
+#include "channel_list_http.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "qt_test_support.h"
 #include "webmule/http_res_sender.h"
 
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,7 +36,9 @@ class RecordingChannelHttp final : public ChannelListHttp {
   }
   void modifyChnRemarkName(quint64, quint64, const QString&) override {}
   void modifyMyCollectRemarkName(quint64, quint64, const QString&) override {}
-  void searchChannel(int type, const QString& text) override { calls << QStringLiteral("search %1 %2").arg(type).arg(text); }
+  void searchChannel(int type, const QString& text) override {
+    calls << QStringLiteral("search %1 %2").arg(type).arg(text);
+  }
   void getShortChanlIdInfo(quint64) override {}
   void getChannelManagers(quint64) override {}
   void uploadChannelCustomPhoto(quint64, const QByteArray&) override {}

@@ -41,7 +41,8 @@ TEST(RoomRules, ChannelDocumentTakesNumbersAsTextsAndGarbageAsZero) {
   EXPECT_EQ(numbers.micTime, 60);
   EXPECT_EQ(numbers.userInitiator, 9u);
 
-  const ChannelInfoAndSet garbage = channelDocument(QStringLiteral(R"({"ChannelInfo":{"ChannelId":"x"},"ChannelMicTime":true})"));
+  const ChannelInfoAndSet garbage =
+      channelDocument(QStringLiteral(R"({"ChannelInfo":{"ChannelId":"x"},"ChannelMicTime":true})"));
   EXPECT_EQ(garbage.channelId, 0u);
   EXPECT_EQ(garbage.micTime, 0);
   const ChannelInfoAndSet none = channelDocument(QStringLiteral("not json"));

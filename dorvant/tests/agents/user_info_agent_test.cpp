@@ -1,8 +1,8 @@
 // The user information agent against the HTTP stand-in: own and other cards, edits applied at
 // once, head pictures, and what a refused upload leads to.
+#include "dorvant/agents/user_info_agent.h"
 #include "agent_thread_mgr.h"
 #include "dorvant/agents/room_agent.h"
-#include "dorvant/agents/user_info_agent.h"
 #include "http_stand_in.h"
 #include "korvo_common_holder.h"
 #include "qt_test_support.h"
@@ -24,8 +24,8 @@ class UserInfo : public ::testing::Test {
     qputenv("XDG_DATA_HOME", home_.path().toUtf8());
     EXPECT_GT(http_.start(), 0);
     const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/",
-                                         base + "/balance"});
+    Webmule::instance()->setServerBases(
+        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
     rooms_->setSentHeart(2);
     SHOW_USER_INFO me;
     me.userId = kMe;

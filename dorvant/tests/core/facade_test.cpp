@@ -6,23 +6,23 @@
 #include "dorvant/agents/chat_agent.h"
 #include "dorvant/agents/group_chat_agent.h"
 #include "dorvant/agents/http_agent.h"
-#include "http_stand_in.h"
-#include "gearbin/logger.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/process_agent.h"
-#include "qt_test_support.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/room_chat_agent.h"
 #include "dorvant/agents/room_manager_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/agents/util_agent.h"
+#include "gearbin/logger.h"
+#include "http_stand_in.h"
+#include "qt_test_support.h"
 #include "webmule/webmule.h"
 
 #include "gearbin/download_handlers.h"
 
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -47,11 +47,10 @@ TEST(VyClient, GettersAreNullUntilInitConnectAndThenEveryAgentHasItsThread) {
   QThread* agentThread = AgentThreadMgr::getAgentThread();
   EXPECT_NE(agentThread, QThread::currentThread());
   EXPECT_TRUE(agentThread->isRunning());
-  const QObject* onAgentThread[] = {client->getChatAgent(),       client->getBuddyAgent(),
-                                    client->getUserInfoAgent(),   client->getRoomAgent(),
-                                    client->getRoomManagerAgent(), client->getGroupChatAgent(),
-                                    client->getProcessAgent(),    client->getUtilAgent(),
-                                    client->getRoomChatAgent(),   client->getLoginAgent()};
+  const QObject* onAgentThread[] = {
+      client->getChatAgent(),        client->getBuddyAgent(),     client->getUserInfoAgent(), client->getRoomAgent(),
+      client->getRoomManagerAgent(), client->getGroupChatAgent(), client->getProcessAgent(),  client->getUtilAgent(),
+      client->getRoomChatAgent(),    client->getLoginAgent()};
   for (const QObject* agent : onAgentThread) {
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(agent->thread(), agentThread) << agent->metaObject()->className();
@@ -60,7 +59,8 @@ TEST(VyClient, GettersAreNullUntilInitConnectAndThenEveryAgentHasItsThread) {
   ASSERT_NE(client->getHttpAgent(), nullptr);
   EXPECT_EQ(client->getHttpAgent()->thread(), QThread::currentThread());
   // The process does not end while the agent thread is still starting up.
-  QMetaObject::invokeMethod(client->getLoginAgent(), [] {}, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      client->getLoginAgent(), [] {}, Qt::BlockingQueuedConnection);
 }
 
 TEST(VyClient, RequestSignalFromTheUiThreadRunsOnTheAgentThreadAfterTheEmitterReturns) {

@@ -8,12 +8,12 @@
 #include "dorvant/hubs/login_sig_sender.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
-#include "shared_types.h"
 #include "dorvant/hubs/util_sig_sender.h"
+#include "shared_types.h"
 
+#include <gtest/gtest.h>
 #include <QMetaMethod>
 #include <QMetaType>
-#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
@@ -26,15 +26,16 @@ namespace {
 TEST(HubTypes, EverySignalOfEveryHubCanBeQueuedByItsWrittenTypes) {
   registerSharedTypes();
   const QMetaObject* hubs[] = {
-      &LoginSigSender::staticMetaObject,   &BuddySigSender::staticMetaObject,
-      &ChatSigSender::staticMetaObject,    &GroupChatSigSender::staticMetaObject,
-      &UtilSigSender::staticMetaObject,    &RoomSigSender::staticMetaObject,
+      &LoginSigSender::staticMetaObject,       &BuddySigSender::staticMetaObject,
+      &ChatSigSender::staticMetaObject,        &GroupChatSigSender::staticMetaObject,
+      &UtilSigSender::staticMetaObject,        &RoomSigSender::staticMetaObject,
       &RoomMicModeSigSender::staticMetaObject, &GroupChatSigSenderForUI::staticMetaObject,
   };
   for (const QMetaObject* hub : hubs) {
     for (int i = hub->methodOffset(); i < hub->methodCount(); ++i) {
       const QMetaMethod signal = hub->method(i);
-      ASSERT_EQ(signal.methodType(), QMetaMethod::Signal) << hub->className() << "::" << signal.methodSignature().constData();
+      ASSERT_EQ(signal.methodType(), QMetaMethod::Signal)
+          << hub->className() << "::" << signal.methodSignature().constData();
       for (const QByteArray& type : signal.parameterTypes())
         EXPECT_NE(QMetaType::type(type.constData()), int(QMetaType::UnknownType))
             << hub->className() << "::" << signal.methodSignature().constData() << " carries " << type.constData();
@@ -135,7 +136,8 @@ TEST(HubTypes, TrailingIdsAreCopiedInOrderAndCountsBelowOneGiveNone) {
   const auto three = memberIdBlock(3, 18446744073709551613ull);
   const auto& list = *reinterpret_cast<const GroupMemberIdList_s*>(three.get());
   EXPECT_EQ(GetGroupMemberIDListResponse_t(list).count, 3);
-  EXPECT_EQ(copyMemberIds(list), (QList<uint64>{18446744073709551613ull, 18446744073709551614ull, 18446744073709551615ull}));
+  EXPECT_EQ(copyMemberIds(list),
+            (QList<uint64>{18446744073709551613ull, 18446744073709551614ull, 18446744073709551615ull}));
 
   const auto none = memberIdBlock(0, 1);
   EXPECT_TRUE(copyMemberIds(*reinterpret_cast<const GroupMemberIdList_s*>(none.get())).isEmpty());

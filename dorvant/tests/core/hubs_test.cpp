@@ -1,14 +1,14 @@
 #include "dorvant/hubs/chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
-#include "qt_test_support.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
+#include "qt_test_support.h"
 #include "shared_types.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "qt_test_support.h"
 
-#include <QMetaType>
 #include <gtest/gtest.h>
+#include <QMetaType>
 
 namespace {
 

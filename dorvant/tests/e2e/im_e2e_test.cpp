@@ -153,14 +153,13 @@ TEST_F(ImRoad, ASwallowedSendTimesOutOnce) {
   EXPECT_EQ(sent.count(), 1u);
 }
 
-
 // Adding a friend under each of Bob's verification settings, Alice asking: every flow ends in its
 // tips on both sides, and in a friendship kept by both exactly when it was granted.
 struct AddFriendFlow {
   const char* name;
-  uint32_t bobTakes;     // Bob's verification setting on the server
-  bool bobConfirms;      // under a verification message: Bob's decision
-  const char* message;   // the verification message or the answer to Bob's question
+  uint32_t bobTakes;    // Bob's verification setting on the server
+  bool bobConfirms;     // under a verification message: Bob's decision
+  const char* message;  // the verification message or the answer to Bob's question
   bool befriended;
 };
 

@@ -391,7 +391,8 @@ TEST_F(RoomRoad, ChangesBobSendsBackToBackEachReachTheirOwnUser) {
   EXPECT_FALSE(kickSeen("Carol", "second") || kickSeen("Dave", "first"));
   // The audience feeder takes them off on its own thread.
   SHOW_USER_INFO listed;
-  EXPECT_TRUE(waitUntil([&] { return !room_->getAudienceInfo(listed, kCarol) && !room_->getAudienceInfo(listed, kDave); }));
+  EXPECT_TRUE(
+      waitUntil([&] { return !room_->getAudienceInfo(listed, kCarol) && !room_->getAudienceInfo(listed, kDave); }));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The callback proxy: IM records into the agents' records, answers out of the request-kind
 // registry, and failed requests onto the hub that owns their command.
+#include "im_callback_proxy.h"
 #include "dorvant/hubs/buddy_sig_sender.h"
 #include "dorvant/hubs/chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/hubs/login_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
-#include "im_callback_proxy.h"
 #include "im_record_conversions.h"
 #include "qt_test_support.h"
 #include "request_owner.h"
@@ -65,7 +65,10 @@ TEST(ImRecords, AReceivedMessageEndsAtItsFirstZeroByteAndCarriesLocalTime) {
   EXPECT_EQ(data.duration, 0);
   EXPECT_EQ(data.msgType, 1);
 
-  std::memcpy(message.message, "a\xff" "b", 4);
+  std::memcpy(message.message,
+              "a\xff"
+              "b",
+              4);
   data = im_records::receivedMessage(message);
   EXPECT_EQ(data.content, QString("a") + QChar(QChar::ReplacementCharacter) + "b");
 }

@@ -13,10 +13,22 @@ TEST(LoginRequest, AccountKindsByTheFirstWholeMatch) {
     const char* account;
     int kind;
   } cases[] = {
-      {"12345678", 1},           {"1234567890", 1},     {"123456789012", 1}, {"4294967297123", 1},
-      {"13912345678", 2},        {"12912345678", 0},    {"10000000000", 0},  {"alice.b@mail.com", 3},
-      {"a_b-c@x9y.co.uk", 3},    {"Alice@Mail.com", 0}, {"1234567", 4},      {"7", 4},
-      {"", 0},                   {"alice", 0},          {"123456789", 1},    {"１２３", 0},
+      {"12345678", 1},
+      {"1234567890", 1},
+      {"123456789012", 1},
+      {"4294967297123", 1},
+      {"13912345678", 2},
+      {"12912345678", 0},
+      {"10000000000", 0},
+      {"alice.b@mail.com", 3},
+      {"a_b-c@x9y.co.uk", 3},
+      {"Alice@Mail.com", 0},
+      {"1234567", 4},
+      {"7", 4},
+      {"", 0},
+      {"alice", 0},
+      {"123456789", 1},
+      {"１２３", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(login_request::accountKind(QString::fromUtf8(c.account)), c.kind) << c.account;
 }
@@ -33,7 +45,8 @@ TEST(LoginRequest, ThePasswordTravelsAsItsLowerCaseMd5Digest) {
   };
   for (const auto& c : cases) {
     LoginRequest_s record{};
-    ASSERT_TRUE(login_request::build(QStringLiteral("127.0.0.1"), 9000, QStringLiteral("alice"), c.password, 2, record));
+    ASSERT_TRUE(
+        login_request::build(QStringLiteral("127.0.0.1"), 9000, QStringLiteral("alice"), c.password, 2, record));
     const QByteArray digest(record.password);
     EXPECT_EQ(digest.size(), 32);
     EXPECT_EQ(digest, digest.toLower());

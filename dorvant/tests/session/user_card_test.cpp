@@ -21,7 +21,9 @@ class UserCard : public testing::Test {
   UserCard() { testApp(); }
 };
 
-QString card(const QJsonObject& result) { return QString::fromUtf8(QJsonDocument(QJsonObject{{"result", result}}).toJson()); }
+QString card(const QJsonObject& result) {
+  return QString::fromUtf8(QJsonDocument(QJsonObject{{"result", result}}).toJson());
+}
 
 SHOW_USER_INFO parsed(const QJsonObject& result, quint64 current = 0, const SHOW_USER_INFO& own = SHOW_USER_INFO()) {
   const auto record = user_card::parse(card(result), current, own, kYear);
@@ -35,9 +37,20 @@ TEST_F(UserCard, EachKeyFillsItsField) {
     QJsonObject members;
     std::function<void(const SHOW_USER_INFO&)> check;
   } cases[] = {
-      {"texts", {{"email", "a@b.c"}, {"userName", "alice"}, {"emotion", "calm"}, {"provinceName", "P"},
-                 {"cityName", "C"}, {"address", "A"}, {"education", "E"}, {"profession", "Pr"}, {"industry", "I"},
-                 {"preferred", "music"}, {"openbuss", "vip"}, {"smalllogo", "s.png"}, {"biglogo", "b.png"}},
+      {"texts",
+       {{"email", "a@b.c"},
+        {"userName", "alice"},
+        {"emotion", "calm"},
+        {"provinceName", "P"},
+        {"cityName", "C"},
+        {"address", "A"},
+        {"education", "E"},
+        {"profession", "Pr"},
+        {"industry", "I"},
+        {"preferred", "music"},
+        {"openbuss", "vip"},
+        {"smalllogo", "s.png"},
+        {"biglogo", "b.png"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.email, "a@b.c");
          EXPECT_EQ(r.userName, "alice");
@@ -51,25 +64,34 @@ TEST_F(UserCard, EachKeyFillsItsField) {
       {"nick name trimmed", {{"nickName", "  Al  "}}, [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.nickName, "Al"); }},
       {"male with spaces", {{"sex", " 男 "}}, [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.gender, GenderMale); }},
       {"any other sex", {{"sex", "女"}}, [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.gender, GenderOther); }},
-      {"http logo", {{"logo", "http://img/x"}},
+      {"http logo",
+       {{"logo", "http://img/x"}},
        [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.logo, "http://img/x/42.png"); }},
       {"plain logo", {{"logo", "x.png"}}, [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.logo, "x.png"); }},
-      {"birthday", {{"birthday", "1990-05-17"}},
+      {"birthday",
+       {{"birthday", "1990-05-17"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.age, 36);
          EXPECT_EQ(r.birthday, "05-17");
        }},
-      {"null birthday", {{"birthday", "null"}},
+      {"null birthday",
+       {{"birthday", "null"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.age, 0);
          EXPECT_EQ(r.birthday, "");
        }},
-      {"birthday without a year", {{"birthday", "05-17"}},
-       [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.age, 0); }},
-      {"null texts", {{"sign", "null"}, {"telephone", "null"}, {"qq", "null"}, {"explain", "null"}},
+      {"birthday without a year", {{"birthday", "05-17"}}, [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.age, 0); }},
+      {"null texts",
+       {{"sign", "null"}, {"telephone", "null"}, {"qq", "null"}, {"explain", "null"}},
        [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.sign + r.telephone + r.qq + r.explain, ""); }},
-      {"json null and numbers as text", {{"sign", QJsonValue::Null}, {"province", 44}, {"city", "4401"},
-                                        {"constellation", "x"}, {"zodiac", 3.0}, {"income", "2"}, {"viplevel", "7"}},
+      {"json null and numbers as text",
+       {{"sign", QJsonValue::Null},
+        {"province", 44},
+        {"city", "4401"},
+        {"constellation", "x"},
+        {"zodiac", 3.0},
+        {"income", "2"},
+        {"viplevel", "7"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.sign, "");
          EXPECT_EQ(r.province, 44);
@@ -79,29 +101,35 @@ TEST_F(UserCard, EachKeyFillsItsField) {
          EXPECT_EQ(r.income, 2);
          EXPECT_EQ(r.vipLevel, 7);
        }},
-      {"numbers beyond 32 bits", {{"Vynum", "4294967297"}, {"goodVynum", "8589934593"}},
+      {"numbers beyond 32 bits",
+       {{"Vynum", "4294967297"}, {"goodVynum", "8589934593"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.vyNum, 4294967297ull);
          EXPECT_EQ(r.goodVyNum, 8589934593ll);
        }},
-      {"user level", {{"userLevel", 5}, {"exp", "1500"}, {"UserNLevelExp", "2000"}, {"lackexp", "9"}},
+      {"user level",
+       {{"userLevel", 5}, {"exp", "1500"}, {"UserNLevelExp", "2000"}, {"lackexp", "9"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.userLevel, 5);
          EXPECT_EQ(r.exp, 1500);
          EXPECT_EQ(r.lackExp, 500);
        }},
-      {"experience beyond the next level", {{"exp", "2500"}, {"UserNLevelExp", "2000"}},
+      {"experience beyond the next level",
+       {{"exp", "2500"}, {"UserNLevelExp", "2000"}},
        [](const SHOW_USER_INFO& r) { EXPECT_EQ(r.lackExp, 0); }},
-      {"anchor level", {{"announcerLevel", "3"}, {"announcerExp", "700"}, {"announcerBLevelExp", "500"},
-                        {"announcerNLevelExp", "1000"}},
+      {"anchor level",
+       {{"announcerLevel", "3"},
+        {"announcerExp", "700"},
+        {"announcerBLevelExp", "500"},
+        {"announcerNLevelExp", "1000"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.anchorLevel, 3);
          EXPECT_EQ(r.anchorExp, 700);
          EXPECT_EQ(r.anchorLackExp, 300);
          EXPECT_EQ(r.anchorLevelSpan, 500);
        }},
-      {"anchor figures out of order", {{"announcerExp", "900"}, {"announcerBLevelExp", "950"},
-                                      {"announcerNLevelExp", "800"}},
+      {"anchor figures out of order",
+       {{"announcerExp", "900"}, {"announcerBLevelExp", "950"}, {"announcerNLevelExp", "800"}},
        [](const SHOW_USER_INFO& r) {
          EXPECT_EQ(r.anchorLackExp, 0);
          EXPECT_EQ(r.anchorLevelSpan, 0);
@@ -138,8 +166,12 @@ TEST_F(UserCard, TheCurrentUsersCardKeepsWhatItDoesNotCarry) {
 
 TEST_F(UserCard, UnusableCardsGiveNothing) {
   const QString cases[] = {
-      QString(), QStringLiteral("not json"), QStringLiteral("[1,2]"), QStringLiteral("{\"result\":\"x\"}"),
-      QStringLiteral("{\"result\":{}}"), QStringLiteral("{\"result\":{\"userID\":\"abc\"}}"),
+      QString(),
+      QStringLiteral("not json"),
+      QStringLiteral("[1,2]"),
+      QStringLiteral("{\"result\":\"x\"}"),
+      QStringLiteral("{\"result\":{}}"),
+      QStringLiteral("{\"result\":{\"userID\":\"abc\"}}"),
   };
   for (const QString& json : cases) EXPECT_FALSE(user_card::parse(json, 0, SHOW_USER_INFO(), kYear)) << json;
 }

@@ -17,8 +17,9 @@ class ChatHistoryTest : public DataFolderTest {
     DataFolderTest::SetUp();
     agentContext_.moveToThread(&agentThread_);
     agentThread_.start();
-    QObject::connect(&handler_, &ChatDbHandler::sig_onGetMsgCount, &receiver_,
-                     [this](int count, quint64 id) { counts_.append({count, id}); });
+    QObject::connect(&handler_, &ChatDbHandler::sig_onGetMsgCount, &receiver_, [this](int count, quint64 id) {
+      counts_.append({count, id});
+    });
     QObject::connect(&handler_, &ChatDbHandler::sig_onGetMsgList, &receiver_,
                      [this](const QList<MessageInfo>& page) { pages_.append(page); });
     QObject::connect(&handler_, &ChatDbHandler::sig_onGetGrpMsgList, &receiver_,
@@ -50,12 +51,10 @@ class ChatHistoryTest : public DataFolderTest {
   }
 
   int chatCount(quint64 friendId) {
-    return countAnswer([=](DBManager* db, IDbHandler* handler) { db->getChatMsgCount(handler, friendId); },
-                       friendId);
+    return countAnswer([=](DBManager* db, IDbHandler* handler) { db->getChatMsgCount(handler, friendId); }, friendId);
   }
   int groupCount(quint64 groupId) {
-    return countAnswer([=](DBManager* db, IDbHandler* handler) { db->getGroupMsgCount(handler, groupId); },
-                       groupId);
+    return countAnswer([=](DBManager* db, IDbHandler* handler) { db->getGroupMsgCount(handler, groupId); }, groupId);
   }
   QList<MessageInfo> chatPage(int page, int pageSize, quint64 friendId) {
     const int before = pages_.size();
@@ -106,9 +105,9 @@ TEST_F(ChatHistoryTest, PagesOfTwentyFiveMessagesInStoringOrder) {
     int rows;
   };
   // Pages in the second half of the conversation are read from its end: the same pages.
-  const Case cases[] = {{1, 10, 0, 10}, {2, 10, 10, 10}, {3, 10, 20, 5},  {4, 10, 0, 0},   {0, 10, 0, 10},
-                        {-1, 10, 0, 10}, {1, 0, 0, 0},    {2, 12, 12, 12}, {3, 12, 24, 1},  {5, 5, 20, 5},
-                        {25, 1, 24, 1},  {13, 1, 12, 1},  {1, 30, 0, 25},  {1, -1, 0, 25},  {2, -1, 0, 25}};
+  const Case cases[] = {{1, 10, 0, 10},  {2, 10, 10, 10}, {3, 10, 20, 5},  {4, 10, 0, 0},  {0, 10, 0, 10},
+                        {-1, 10, 0, 10}, {1, 0, 0, 0},    {2, 12, 12, 12}, {3, 12, 24, 1}, {5, 5, 20, 5},
+                        {25, 1, 24, 1},  {13, 1, 12, 1},  {1, 30, 0, 25},  {1, -1, 0, 25}, {2, -1, 0, 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " of " << c.pageSize);
     const QList<MessageInfo> page = chatPage(c.page, c.pageSize, 5);
@@ -123,9 +122,12 @@ TEST_F(ChatHistoryTest, PagesOfTwentyFiveMessagesInStoringOrder) {
 }
 
 TEST_F(ChatHistoryTest, ContentAndTimeComeBackAsStored) {
-  const QString contents[] = {
-      "it's \"quoted\"", "back\\slash \\n not a break", "two\nlines\r\nand a tab\t.",
-      "{\"font\":\"Sans\"}[smile][\xe5\xa4\xa7\xe7\xac\x91] \xf0\x9f\x98\x80", "'; DROP TABLE chatTable; --", ""};
+  const QString contents[] = {"it's \"quoted\"",
+                              "back\\slash \\n not a break",
+                              "two\nlines\r\nand a tab\t.",
+                              "{\"font\":\"Sans\"}[smile][\xe5\xa4\xa7\xe7\xac\x91] \xf0\x9f\x98\x80",
+                              "'; DROP TABLE chatTable; --",
+                              ""};
   const QDateTime time(QDate(2024, 2, 29), QTime(23, 59, 58, 765));
   for (const QString& content : contents) insertChat(9, content, time);
 

@@ -38,16 +38,15 @@ TEST(HistoryCrashTest, KilledWriterLeavesEveryCommittedRowIntact) {
 
   RawDb db(root.path() + "/users/7/db/user.db");
   EXPECT_EQ(db.scalar("PRAGMA integrity_check"), "ok");
-  const QString present =
-      db.scalar(QString("SELECT COUNT(*) FROM chatTable WHERE friendID = %1 AND content IN (%2)")
-                    .arg((1ULL << 32) + 7)
-                    .arg([&] {
-                      QStringList rows;
-                      for (int i = 0; i < committed; ++i) rows << QString("'row %1'").arg(i);
-                      return rows.join(',');
-                    }())
-                    .toUtf8()
-                    .constData());
+  const QString present = db.scalar(QString("SELECT COUNT(*) FROM chatTable WHERE friendID = %1 AND content IN (%2)")
+                                        .arg((1ULL << 32) + 7)
+                                        .arg([&] {
+                                          QStringList rows;
+                                          for (int i = 0; i < committed; ++i) rows << QString("'row %1'").arg(i);
+                                          return rows.join(',');
+                                        }())
+                                        .toUtf8()
+                                        .constData());
   EXPECT_EQ(present.toInt(), committed);
   std::printf("killed after %d committed rows of 10000\n", committed);
 }

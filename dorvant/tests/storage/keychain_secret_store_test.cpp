@@ -1,8 +1,8 @@
 // The desktop's secret store when no session bus is there (as on a build machine): every
 // operation fails cleanly within its bounded wait, and a login is saved without its
 // password, with the caller told.
-#include "db_login_record_table.h"
 #include "keychain_secret_store.h"
+#include "db_login_record_table.h"
 #include "storage_test_support.h"
 #include "system_db_mgr.h"
 

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QVariant>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <chrono>
 #include <condition_variable>
@@ -118,8 +118,8 @@ TEST_F(LocalDbFileTest, EachStateOfTheFileGivesAUsablePrivateDatabase) {
       {"missing", [](LocalDbFileTest*) {}, false, -1},
       {"empty", [](LocalDbFileTest* t) { t->writeFile(QByteArray()); }, false, -1},
       {"valid with a row", [](LocalDbFileTest* t) { t->makeDatabaseWithRow(); }, false, 1},
-      {"not a database", [](LocalDbFileTest* t) { t->writeFile(QByteArray("plain text, no database\n").repeated(300)); },
-       true, -1},
+      {"not a database",
+       [](LocalDbFileTest* t) { t->writeFile(QByteArray("plain text, no database\n").repeated(300)); }, true, -1},
       {"damaged catalogue",
        [](LocalDbFileTest* t) {
          t->makeDatabaseWithRow();

@@ -118,13 +118,15 @@ TEST_F(SavedLoginsTest, ClearPasswordsOfAnEarlierVersionAreReadOnceAndStoredProt
   {
     RawDb raw(systemDbFile());
     raw.exec(kCreateLoginTable);
-    raw.exec("INSERT INTO loginRecord VALUES ('old', 'Old-Clear-Pw-31', '1', '1', 'img', 42);"
-             "INSERT INTO loginRecord VALUES ('unflagged', 'Unflagged-Pw-17', '0', '0', 'img', 43);"
-             "INSERT INTO loginRecord VALUES ('blocked', 'Blocked-Pw-99', '1', '0', 'img', 44);");
+    raw.exec(
+        "INSERT INTO loginRecord VALUES ('old', 'Old-Clear-Pw-31', '1', '1', 'img', 42);"
+        "INSERT INTO loginRecord VALUES ('unflagged', 'Unflagged-Pw-17', '0', '0', 'img', 43);"
+        "INSERT INTO loginRecord VALUES ('blocked', 'Blocked-Pw-99', '1', '0', 'img', 44);");
     // A login the earlier version deleted: its clear password stays in the file's free space.
-    raw.exec("PRAGMA secure_delete=OFF;"
-             "INSERT INTO loginRecord VALUES ('gone', 'Gone-Clear-Pw-58', '1', '0', printf('%.600c', 'i'), 41);"
-             "DELETE FROM loginRecord WHERE loginId = 'gone';");
+    raw.exec(
+        "PRAGMA secure_delete=OFF;"
+        "INSERT INTO loginRecord VALUES ('gone', 'Gone-Clear-Pw-58', '1', '0', printf('%.600c', 'i'), 41);"
+        "DELETE FROM loginRecord WHERE loginId = 'gone';");
   }
   ASSERT_TRUE(databaseFilesContain(systemDbFile(), "Gone-Clear-Pw-58"));
   // The store takes the first password, then becomes unreachable for the third.
@@ -187,13 +189,15 @@ TEST_F(SavedLoginsTest, EachOperationIsStoredWholeOrNotAtAll) {
   {
     RawDb raw(systemDbFile());
     raw.exec(kCreateLoginTable);
-    raw.exec("INSERT INTO loginRecord VALUES ('plain', '', '0', '0', 'img', 7);"
-             "INSERT INTO loginRecord VALUES ('refused', '', '0', '0', 'img', 7);"
-             "INSERT INTO loginRecord VALUES ('last', '', '0', '0', 'img', 8);");
+    raw.exec(
+        "INSERT INTO loginRecord VALUES ('plain', '', '0', '0', 'img', 7);"
+        "INSERT INTO loginRecord VALUES ('refused', '', '0', '0', 'img', 7);"
+        "INSERT INTO loginRecord VALUES ('last', '', '0', '0', 'img', 8);");
     // Stands in for a write that fails half-way (disk full, crash): the second statement
     // of a store is refused.
-    raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON loginRecord WHEN NEW.loginId = 'refused' "
-             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    raw.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON loginRecord WHEN NEW.loginId = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   }
   table()->insertLoginRecord("refused", "", false, true, "img", 7);
   table()->updateAutoLoginSet(true, 7);

@@ -2,13 +2,13 @@
 // answers, an in-memory secret store and raw SQLite access to check files.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QByteArray>
 #include <QMap>
 #include <QMutex>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 

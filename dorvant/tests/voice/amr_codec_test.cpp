@@ -1,8 +1,8 @@
 // WAV to AMR and back on files: what each kind of input file gives.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 #include "amr_codec.h"
 #include "amr_frame.h"
@@ -36,8 +36,8 @@ TEST_F(AmrCodecTest, EncodesEveryWholeFrameOfEightKilohertzPcm) {
   extensible.formatBytes = 40;
   extensible.formatTag = 0xFFFE;
   WavShape otherChunks;
-  otherChunks.before = QByteArray("LIST", 4) + QByteArray::fromHex("03000000") + "abc" + '\0' +
-                       QByteArray("fact", 4) + QByteArray::fromHex("04000000") + "xxxx";
+  otherChunks.before = QByteArray("LIST", 4) + QByteArray::fromHex("03000000") + "abc" + '\0' + QByteArray("fact", 4) +
+                       QByteArray::fromHex("04000000") + "xxxx";
   WavShape trailingChunk;
   trailingChunk.after = QByteArray("LIST", 4) + QByteArray::fromHex("80020000") + QByteArray(640, '\x7f');
   WavShape noData;
@@ -84,8 +84,8 @@ TEST_F(AmrCodecTest, RefusesWhatIsNotEightKilohertzPcm16) {
   // A chunk before the data that claims 1 MiB: the rest of the file is inside it.
   WavShape overlongChunk;
   overlongChunk.before = QByteArray("LIST") + QByteArray::fromHex("00001000") + "INFO";
-  const Case cases[] = {{"44.1 kHz", cd},     {"8 bits", eightBit},      {"3 channels", threeChannels},
-                        {"float", floats},    {"data first", dataFirst}, {"chunk longer than the file", overlongChunk}};
+  const Case cases[] = {{"44.1 kHz", cd},  {"8 bits", eightBit},      {"3 channels", threeChannels},
+                        {"float", floats}, {"data first", dataFirst}, {"chunk longer than the file", overlongChunk}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(writeFile(path("in.wav"), wavFile(c.shape, sine(8000, c.shape.channels))));
@@ -116,7 +116,9 @@ TEST_F(AmrCodecTest, DecodesEachFrameByItsOwnHeader) {
        {frameHeader(0), mode7, frameHeader(8), frameHeader(15), frameHeader(4), frameHeader(9)},
        {},
        6},
-      {"truncated last frame", {mode7, mode7, mode7}, QByteArray(1, static_cast<char>(mode7)) + QByteArray(10, '\0'),
+      {"truncated last frame",
+       {mode7, mode7, mode7},
+       QByteArray(1, static_cast<char>(mode7)) + QByteArray(10, '\0'),
        3},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 // Requests cross from a requester's thread to the transcoding thread and come back as
 // outcome signals, one per request, in request order.
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include "agent_thread_mgr.h"
 #include "amr_file_dec_and_enc_mgr.h"

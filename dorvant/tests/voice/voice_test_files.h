@@ -11,12 +11,12 @@ struct WavShape {
   int channels = 2;
   int sampleRate = 8000;
   int bitsPerSample = 16;
-  int formatTag = 1;      // 1 PCM, 3 float, 0xFFFE extensible (with a PCM sub-format)
-  int formatBytes = 16;   // 16, 18 or 40
-  QByteArray before;      // whole chunks placed between the format and the data chunks
-  bool dataFirst = false; // data chunk before the format chunk
+  int formatTag = 1;       // 1 PCM, 3 float, 0xFFFE extensible (with a PCM sub-format)
+  int formatBytes = 16;    // 16, 18 or 40
+  QByteArray before;       // whole chunks placed between the format and the data chunks
+  bool dataFirst = false;  // data chunk before the format chunk
   bool withData = true;
-  QByteArray after;       // bytes after the data chunk
+  QByteArray after;  // bytes after the data chunk
 };
 
 QByteArray wavFile(const WavShape& shape, const QByteArray& samples);

@@ -9,10 +9,10 @@
 #include "fronvel/panel/vy_menu.h"
 #include "screenshot_main.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QCoreApplication>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 
@@ -32,7 +32,7 @@ LoginWindow* filledWindow() {
   window->move(100, 60);
   QMetaObject::invokeMethod(window, "slot_onGetLoginRecords",
                             Q_ARG(QList<LoginRecord>, (QList<LoginRecord>{stored("carol", ""), stored("bob", "bob123"),
-                                                                           stored("alice", "alice123")})));
+                                                                          stored("alice", "alice123")})));
   return window;
 }
 

@@ -12,10 +12,8 @@ struct PrefixCommand {
 };
 
 const PrefixCommand kPrefixCommands[] = {
-    {"rebackHall:", HallCommandKind::RebackHall},
-    {"rebackHallSetAnchor:", HallCommandKind::RebackHallSetAnchor},
-    {hall_link::kTokenPrefix, HallCommandKind::Token},
-    {"skinbgpath:", HallCommandKind::ChangeSkin},
+    {"rebackHall:", HallCommandKind::RebackHall},      {"rebackHallSetAnchor:", HallCommandKind::RebackHallSetAnchor},
+    {hall_link::kTokenPrefix, HallCommandKind::Token}, {"skinbgpath:", HallCommandKind::ChangeSkin},
     {"bgcolor:", HallCommandKind::ChangeSkinColor},
 };
 

@@ -25,7 +25,8 @@ HallSettings HallSettings::fromSettings(const QSettings& stored) {
     QString value = stored.value(QLatin1String(key)).toString().trimmed();
     while (value.endsWith(QLatin1Char('/'))) value.chop(1);
     const QUrl url(value, QUrl::StrictMode);
-    if (!value.isEmpty() && url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))) {
+    if (!value.isEmpty() && url.isValid() &&
+        (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))) {
       into = value;
     }
   };

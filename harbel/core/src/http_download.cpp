@@ -181,7 +181,10 @@ void HttpDownLoad::slot_getHttpHead() {
   if (!head) return;
   switch (redirectOf(head)) {
     case Redirect::Followed: getHttpHead(); return;
-    case Redirect::Refused: removeFiles(); finish(1); return;
+    case Redirect::Refused:
+      removeFiles();
+      finish(1);
+      return;
     case Redirect::None: break;
   }
   if (head->error() != QNetworkReply::NoError || statusOf(head) != 200) {
@@ -303,7 +306,10 @@ void HttpDownLoad::httpFinished() {
       m_file.seek(0);
       startRequest(0);
       return;
-    case Redirect::Refused: removeFiles(); finish(1); return;
+    case Redirect::Refused:
+      removeFiles();
+      finish(1);
+      return;
     case Redirect::None: break;
   }
   if (reply->error() != QNetworkReply::NoError || m_sink != Sink::Write) {

@@ -14,8 +14,8 @@ HttpMgr* HttpMgr::instance() {
   return mgr;
 }
 
-HttpMgr::HttpMgr(const HallSettings& settings, std::function<HallCredentials()> credentials,
-                 const FilePathMgr* paths, QObject* parent)
+HttpMgr::HttpMgr(const HallSettings& settings, std::function<HallCredentials()> credentials, const FilePathMgr* paths,
+                 QObject* parent)
     : QObject(parent), m_settings(settings), m_credentials(std::move(credentials)), m_paths(paths) {
   registerHallMetaTypes();
 }
@@ -37,8 +37,7 @@ void HttpMgr::getRecentChannel() {
 HttpDownLoad* HttpMgr::downloadFile(const QString& address, const QString& folder) {
   Q_ASSERT(QThread::currentThread() == thread());
   const QUrl url(address, QUrl::TolerantMode);
-  auto* download =
-      new HttpDownLoad(&m_manager, {m_settings.maxPictureBytes, m_settings.transferTimeoutMs, 5});
+  auto* download = new HttpDownLoad(&m_manager, {m_settings.maxPictureBytes, m_settings.transferTimeoutMs, 5});
   download->setUrl(url);
   download->setSaveDir(folder);
   const QString target = download->targetPath();

@@ -16,8 +16,8 @@ QNetworkRequest hallRequest(const QUrl& url, const HallSettings& settings) {
   return request;
 }
 
-HttpReqRes::HttpReqRes(QNetworkAccessManager* manager, const HallSettings& settings,
-                       const HallCredentials& credentials, const FilePathMgr* paths)
+HttpReqRes::HttpReqRes(QNetworkAccessManager* manager, const HallSettings& settings, const HallCredentials& credentials,
+                       const FilePathMgr* paths)
     : m_manager(manager), m_settings(settings), m_credentials(credentials), m_paths(paths) {}
 
 void HttpReqRes::getCommonParam(const QByteArray& own) { m_query = commonParams(m_credentials, own); }

@@ -32,8 +32,7 @@ bool isValidUserId(const QString& text) {
   return true;
 }
 
-LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVariable,
-                        const QByteArray& keyVariable) {
+LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVariable, const QByteArray& keyVariable) {
   LinkStart start;
   const QLatin1String prefix(hall_link::kUserIdArgument);
   if (arguments.size() != 1 || !arguments.front().startsWith(prefix)) {

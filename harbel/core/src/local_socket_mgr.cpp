@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-
 namespace harbel {
 
 LocalSocketMgr* LocalSocketMgr::instance() {
@@ -17,13 +16,11 @@ LocalSocketMgr* LocalSocketMgr::instance() {
   return mgr;
 }
 
-LocalSocketMgr::LocalSocketMgr(LinkTiming timing, QObject* parent)
-    : QObject(parent), m_timing(timing) {
+LocalSocketMgr::LocalSocketMgr(LinkTiming timing, QObject* parent) : QObject(parent), m_timing(timing) {
   m_retryTimer.setSingleShot(true);
   connect(&m_retryTimer, &QTimer::timeout, this, &LocalSocketMgr::tryConnect);
   m_tokenTimer.setSingleShot(true);
-  connect(&m_tokenTimer, &QTimer::timeout, this,
-          [this] { endLink(3, QStringLiteral("the client sent no token")); });
+  connect(&m_tokenTimer, &QTimer::timeout, this, [this] { endLink(3, QStringLiteral("the client sent no token")); });
 }
 
 int LocalSocketMgr::start(const QStringList& arguments) {
@@ -56,8 +53,7 @@ void LocalSocketMgr::tryConnect() {
   connect(m_socket, &QLocalSocket::connected, this, &LocalSocketMgr::connectedSlot);
   connect(m_socket, &QLocalSocket::disconnected, this, &LocalSocketMgr::disconnectedSlot);
   connect(m_socket, &QLocalSocket::readyRead, this, &LocalSocketMgr::dataReceived);
-  connect(m_socket, &QLocalSocket::errorOccurred, this,
-          &LocalSocketMgr::displayError);
+  connect(m_socket, &QLocalSocket::errorOccurred, this, &LocalSocketMgr::displayError);
   m_socket->connectToServer(m_socketPath, QIODevice::ReadWrite);
 }
 

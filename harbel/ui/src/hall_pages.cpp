@@ -34,7 +34,9 @@ LinkAction linkAction(const QUrl& link) {
   return {LinkAction::Drop, QString()};
 }
 
-QString defaultPageAddress(const HallSettings& settings) { return settings.roomPageBase + QStringLiteral("/index/roomlist"); }
+QString defaultPageAddress(const HallSettings& settings) {
+  return settings.roomPageBase + QStringLiteral("/index/roomlist");
+}
 
 QString searchPageAddress(const HallSettings& settings, const QString& encodedText, const HallCredentials& who) {
   QString address = settings.liveApiBase + QStringLiteral("/Indexroom/seek?keyes=") + encodedText;

@@ -8,9 +8,9 @@
 #include "harbel/ui_resources.h"
 #include "harbel/vy_push_button_ex.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QDebug>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
@@ -78,8 +78,7 @@ QNetworkReply* HallPageNetwork::createRequest(Operation operation, const QNetwor
 }
 
 Harbel* Harbel::instance() {
-  static Harbel* const window =
-      new Harbel(LocalSocketMgr::instance(), HttpMgr::instance(), HallSettings::installed());
+  static Harbel* const window = new Harbel(LocalSocketMgr::instance(), HttpMgr::instance(), HallSettings::installed());
   return window;
 }
 
@@ -141,8 +140,7 @@ void Harbel::buildForm() {
   liveMovieLabel->setFixedSize(22, 22);
   liveNameLabel = new QLabel(QStringLiteral("TextLabel"), liveWidget);
   liveNameLabel->setObjectName(QStringLiteral("liveNameLabel"));
-  liveNameLabel->setStyleSheet(
-      QStringLiteral("font: 75 14px \"宋体\"; font-weight: bold; color: rgb(255, 255, 255);"));
+  liveNameLabel->setStyleSheet(QStringLiteral("font: 75 14px \"宋体\"; font-weight: bold; color: rgb(255, 255, 255);"));
   closeLiveButton = makeButton(liveWidget, "closeLiveButton", QSize(22, 22));
   live->addWidget(liveMovieLabel);
   live->addWidget(liveNameLabel);
@@ -179,10 +177,10 @@ void Harbel::buildForm() {
   navigation->setSpacing(33);
   navigation->setContentsMargins(110, 8, 1, 8);
   navigation->addStretch();
-  const char* names[] = {"m_hotBtn", "m_firstClassBtn", "m_secondClassBtn", "m_thirdClassBtn",
-                         "m_fourClassBtn", "m_fiveClassBtn", "m_RankingListBtn"};
+  const char* names[] = {"m_hotBtn",       "m_firstClassBtn", "m_secondClassBtn", "m_thirdClassBtn",
+                         "m_fourClassBtn", "m_fiveClassBtn",  "m_RankingListBtn"};
   const QString captions[] = {QStringLiteral("热门推荐"), QStringLiteral("娱乐表演"), QStringLiteral("动听电台"),
-                              QStringLiteral("官方活动"), QStringLiteral("Vy会员"), QStringLiteral("我的Vy"),
+                              QStringLiteral("官方活动"), QStringLiteral("Vy会员"),   QStringLiteral("我的Vy"),
                               QStringLiteral("排行榜")};
   QPalette grey;
   grey.setColor(QPalette::Active, QPalette::WindowText, QColor(161, 161, 161));
@@ -271,8 +269,9 @@ void Harbel::initConnect() {
   connect(m_hotBtn, &QPushButton::clicked, this, &Harbel::HotRecomm);
   void (Harbel::*const categorySlots[6])() = {&Harbel::FirstClassClick, &Harbel::SecondClassClick,
                                               &Harbel::ThirdClassClick, &Harbel::FourClassClick,
-                                              &Harbel::FiveClassClick, &Harbel::RankingListBtnClick};
-  for (std::size_t i = 0; i < m_classBtns.size(); ++i) connect(m_classBtns[i], &QPushButton::clicked, this, categorySlots[i]);
+                                              &Harbel::FiveClassClick,  &Harbel::RankingListBtnClick};
+  for (std::size_t i = 0; i < m_classBtns.size(); ++i)
+    connect(m_classBtns[i], &QPushButton::clicked, this, categorySlots[i]);
   connect(m_refreshBtn, &QPushButton::clicked, this, &Harbel::RefreshPage);
   connect(closeLiveButton, &QPushButton::clicked, this, &Harbel::on_closeLiveButton_clicked);
   connect(searchwidget, &SearchWidget::SearchSignal, this, &Harbel::slot_Search);
@@ -376,9 +375,7 @@ bool Harbel::paintTitle() {
 bool Harbel::handleFrameMouse(QEvent* event) {
   auto* mouse = static_cast<QMouseEvent*>(event);
   switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-      QTimer::singleShot(200, this, &Harbel::MaxWindow);
-      return false;
+    case QEvent::MouseButtonDblClick: QTimer::singleShot(200, this, &Harbel::MaxWindow); return false;
     case QEvent::MouseButtonPress: {
       if (mouse->button() != Qt::LeftButton) return false;
       m_dragging = false;
@@ -403,8 +400,7 @@ bool Harbel::handleFrameMouse(QEvent* event) {
       m_dragging = false;
       m_movePending = false;
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -539,12 +535,8 @@ void Harbel::slot_linkClicked(const QUrl& url) {
       lower();
       m_link->sendMsg(QStringLiteral("openchannelid:") + action.channel);
       break;
-    case LinkAction::OpenBrowser:
-      QDesktopServices::openUrl(url);
-      break;
-    case LinkAction::Drop:
-      qInfo("hall: dropped a %s link", qPrintable(url.scheme()));
-      break;
+    case LinkAction::OpenBrowser: QDesktopServices::openUrl(url); break;
+    case LinkAction::Drop: qInfo("hall: dropped a %s link", qPrintable(url.scheme())); break;
   }
 }
 
@@ -582,8 +574,8 @@ void Harbel::slot_rebackHallSetAnchor(const QString& strAnchor) {
 void Harbel::on_closeLiveButton_clicked() {
   Q_ASSERT(QThread::currentThread() == thread());
   if (m_bAnchor) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("直播提示:"), QStringLiteral("您正在麦序上，确定要退出频道吗？"),
-                    QMessageBox::NoButton, nullptr, Qt::Dialog);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("直播提示:"),
+                    QStringLiteral("您正在麦序上，确定要退出频道吗？"), QMessageBox::NoButton, nullptr, Qt::Dialog);
     box.setIconPixmap(QPixmap(kRes + QStringLiteral("pic_audio.png")));
     QPushButton* yes = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);

@@ -102,7 +102,10 @@ void RecentChannelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 }
 
 RecentChannelList::RecentChannelList(HttpMgr* http, LocalSocketMgr* link, QWidget* parent)
-    : QListView(parent), m_link(link), m_model(new QStandardItemModel(this)), m_delegate(new RecentChannelDelegate(this)) {
+    : QListView(parent),
+      m_link(link),
+      m_model(new QStandardItemModel(this)),
+      m_delegate(new RecentChannelDelegate(this)) {
   registerHallMetaTypes();
   setModel(m_model);
   setItemDelegateForColumn(0, m_delegate);

@@ -12,9 +12,7 @@
 
 namespace harbel {
 
-QString encodeSearchText(const QString& text) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(text.trimmed()));
-}
+QString encodeSearchText(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text.trimmed())); }
 
 SeachLineEdit::SeachLineEdit(QWidget* parent) : QLineEdit(parent), m_menu(new QMenu(this)) {
   m_cut = m_menu->addAction(QStringLiteral("剪切"), this, &SeachLineEdit::slot_Cut);
@@ -65,11 +63,11 @@ SearchWidget::SearchWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(par
   auto* skin = new QWidget(this);
   skin->setObjectName(QStringLiteral("skinWid"));
   skin->setAttribute(Qt::WA_Hover);
-  skin->setStyleSheet(QStringLiteral(
-      "QWidget#skinWid { background: rgba(0,0,0,0); border: 2px solid #ffffff; border-radius: 5px;"
-      " border-style: outset; border-image: url(:/Harbel/box_search_nor); }"
-      "QWidget#skinWid:hover { background: rgba(0,0,0,0); border: 2px solid #ffffff; border-radius: 5px;"
-      " border-style: outset; border-image: url(:/Harbel/box_search_press); }"));
+  skin->setStyleSheet(
+      QStringLiteral("QWidget#skinWid { background: rgba(0,0,0,0); border: 2px solid #ffffff; border-radius: 5px;"
+                     " border-style: outset; border-image: url(:/Harbel/box_search_nor); }"
+                     "QWidget#skinWid:hover { background: rgba(0,0,0,0); border: 2px solid #ffffff; border-radius: 5px;"
+                     " border-style: outset; border-image: url(:/Harbel/box_search_press); }"));
   outer->addWidget(skin);
   auto* inner = new QHBoxLayout(skin);
   inner->setSpacing(6);
@@ -80,8 +78,7 @@ SearchWidget::SearchWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(par
   font.setPointSize(11);
   m_searchLineEdit->setFont(font);
   m_searchLineEdit->setFocusPolicy(Qt::WheelFocus);
-  m_searchLineEdit->setStyleSheet(
-      QStringLiteral("background: transparent; border-width: 0px; border-style: outset;"));
+  m_searchLineEdit->setStyleSheet(QStringLiteral("background: transparent; border-width: 0px; border-style: outset;"));
   m_searchLineEdit->setPlaceholderText(QStringLiteral("请输入频道名称或频道ID"));
   inner->addWidget(m_searchLineEdit);
   m_searchBtn = new VyPushButtonEx(skin);

@@ -48,7 +48,7 @@ struct StreamConfig {
   bool hasVideo() const { return streamFlags & kHasVideo; }
   CodecSection audioSection() const;
   CodecSection videoSection() const;
-  const uint8_t *sectionData(CodecSection s) const { return bytes.data() + s.offset; }
+  const uint8_t* sectionData(CodecSection s) const { return bytes.data() + s.offset; }
 };
 
 // The record a length of exactly 16 stands for.
@@ -68,16 +68,15 @@ struct ConfigResult {
 // are read as one 180-byte record, anything else is refused. Sizes must be even and 16-4096,
 // channels 1-2, rates 8000-48000 Hz, fps 1-60, codecs known to FFmpeg; the codec sections
 // must end by byte 179.
-ConfigResult readStreamConfig(const void *data, int length);
+ConfigResult readStreamConfig(const void* data, int length);
 
 // Bytes 0-51 of a record from its fields, codecData left zero.
-std::array<uint8_t, kConfigSize> writeStreamConfigHead(const StreamConfig &config);
+std::array<uint8_t, kConfigSize> writeStreamConfigHead(const StreamConfig& config);
 
 // Fills codecData with the audio and then the video set-up data, as the stream flags ask.
 // Refuses (false, the record untouched) set-up data above 255 bytes or sections past byte 179.
-bool writeCodecData(std::array<uint8_t, kConfigSize> &record, uint8_t streamFlags,
-                    const uint8_t *audioExtra, int audioSize, const uint8_t *videoExtra,
-                    int videoSize);
+bool writeCodecData(std::array<uint8_t, kConfigSize>& record, uint8_t streamFlags, const uint8_t* audioExtra,
+                    int audioSize, const uint8_t* videoExtra, int videoSize);
 
 // One received packet after framing.
 struct FramedPacket {
@@ -85,14 +84,13 @@ struct FramedPacket {
   bool keyFrame = false;
   int64_t pts = 0;
   int64_t dts = 0;
-  const uint8_t *payload = nullptr;
+  const uint8_t* payload = nullptr;
   int payloadLength = 0;
 };
 
 // version 1: a header in front, the received length decides the payload; version 0: no
 // header, the caller's type (0 audio, else video, 1 key) and the last 8 bytes are not payload.
-std::optional<FramedPacket> readFramedPacket(int framingMode, int type, const void *data,
-                                             unsigned length);
+std::optional<FramedPacket> readFramedPacket(int framingMode, int type, const void* data, unsigned length);
 
 struct FrameHeader {
   int avType = 0;
@@ -103,6 +101,6 @@ struct FrameHeader {
 };
 
 // The header in front of one upload block; nullopt when header and payload pass 512 KiB.
-std::optional<std::array<uint8_t, kFrameHeaderSize>> writeFrameHeader(const FrameHeader &header);
+std::optional<std::array<uint8_t, kFrameHeaderSize>> writeFrameHeader(const FrameHeader& header);
 
 }  // namespace kestrap

@@ -17,8 +17,7 @@ class KITVEL_EXPORT VyPushButton : public QPushButton {
 
   // Names the three pictures; with the fit-size switch on, fixes the size to the normal
   // picture's (recognised by its content). No repaint.
-  void setPicName(const QString& name, const QString& hoverSuffix, const QString& pressedSuffix,
-                  const char* format);
+  void setPicName(const QString& name, const QString& hoverSuffix, const QString& pressedSuffix, const char* format);
   void SetPicFormat(const char* format);
   // The fit-size switch for later setPicName calls; on at construction.
   void SetAdjustFixSize(bool fit);

@@ -29,7 +29,8 @@ QString face(const QString& name, QColor colour, QSize size = QSize(80, 28)) {
   painter.setBrush(colour);
   painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
   painter.end();
-  const QString path = QStringLiteral("/tmp/kitvel-shot-%1-%2-%3.png").arg(QCoreApplication::applicationPid()).arg(name).arg(counter++);
+  const QString path =
+      QStringLiteral("/tmp/kitvel-shot-%1-%2-%3.png").arg(QCoreApplication::applicationPid()).arg(name).arg(counter++);
   picture.save(path);
   return path;
 }
@@ -120,11 +121,15 @@ VY_SCREENSHOT(buttons) {
   more->setNorPic(face("more", QColor(180, 180, 180), QSize(24, 24)));
   auto* head = new QHeadEllipseBtn;
   head->setFixedSize(48, 48);
-  return grid({{"VyPushButtonEx", ex}, {QStringLiteral("选中"), selected}, {"VyPushButton", picture},
-               {"DrawText", pictureText}, {"VyPushButton1", one}, {"AVButton", av}, {"VyPushButton2", flat},
-               {"VyPushButton3", two}, {"VyPushButton4", four}, {QStringLiteral("接听"), answer},
-               {"SheetPic", sheet}, {"NofocusButton", nofocus}, {"EventPushButton", arrow}, {"VyLinkButton", link},
-               {"UnderLine", underline}, {"Report", report}, {"ToolButton", tool}, {"ToolButton2", tool2},
+  return grid({{"VyPushButtonEx", ex},     {QStringLiteral("选中"), selected},
+               {"VyPushButton", picture},  {"DrawText", pictureText},
+               {"VyPushButton1", one},     {"AVButton", av},
+               {"VyPushButton2", flat},    {"VyPushButton3", two},
+               {"VyPushButton4", four},    {QStringLiteral("接听"), answer},
+               {"SheetPic", sheet},        {"NofocusButton", nofocus},
+               {"EventPushButton", arrow}, {"VyLinkButton", link},
+               {"UnderLine", underline},   {"Report", report},
+               {"ToolButton", tool},       {"ToolButton2", tool2},
                {"VyMoreToolButton", more}, {"QHeadEllipseBtn", head}});
 }
 
@@ -149,6 +154,11 @@ VY_SCREENSHOT(labels) {
   auto* head = new QHeadEllipseLabel;
   head->setFixedSize(60, 60);
   head->setEillPixmap(QPixmap(QStringLiteral(":/Resources/pic_head.png")), QColor(55, 160, 232), 3);
-  return grid({{"VyLabel", label}, {"VyLabelTip", tip}, {"VyProgressBar", bar}, {"VyLineEditEx", edit},
-               {"VyCheckBox", check}, {"VyRadioButton", radio}, {"QHeadEllipseLabel", head}});
+  return grid({{"VyLabel", label},
+               {"VyLabelTip", tip},
+               {"VyProgressBar", bar},
+               {"VyLineEditEx", edit},
+               {"VyCheckBox", check},
+               {"VyRadioButton", radio},
+               {"QHeadEllipseLabel", head}});
 }

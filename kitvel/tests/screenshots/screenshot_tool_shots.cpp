@@ -29,8 +29,9 @@ VY_SCREENSHOT(screenshot_tool) {
   // A desktop with a chat window on it, grabbed by the tool from the X server.
   auto* desktop = new QLabel;
   desktop->setGeometry(QGuiApplication::primaryScreen()->geometry());
-  desktop->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #2f6f9f, stop:1 #9fd0e8);"
-                                        "color:white; font: 28px;"));
+  desktop->setStyleSheet(
+      QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #2f6f9f, stop:1 #9fd0e8);"
+                     "color:white; font: 28px;"));
   desktop->setAlignment(Qt::AlignCenter);
   desktop->setText(QStringLiteral("桌面：与好友聊天中……"));
   desktop->show();

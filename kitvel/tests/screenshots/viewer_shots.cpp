@@ -23,8 +23,8 @@ VY_SCREENSHOT(picture_viewer) {
   painter.setBrush(QColor(255, 240, 120));
   painter.drawEllipse(QPoint(1200, 260), 140, 140);
   painter.setBrush(QColor(60, 110, 70));
-  painter.drawPolygon(QPolygon({QPoint(0, 1000), QPoint(500, 520), QPoint(900, 820), QPoint(1300, 480),
-                                QPoint(1600, 760), QPoint(1600, 1000)}));
+  painter.drawPolygon(QPolygon(
+      {QPoint(0, 1000), QPoint(500, 520), QPoint(900, 820), QPoint(1300, 480), QPoint(1600, 760), QPoint(1600, 1000)}));
   painter.end();
   const QString path = QDir::temp().filePath(QStringLiteral("vy_viewer_shot.png"));
   image.save(path);

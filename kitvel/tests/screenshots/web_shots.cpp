@@ -19,7 +19,8 @@ VY_SCREENSHOT(noble_dialog) {
       "<p><a href='#'>查看特权</a></p>"
       "<button style='padding:8px 24px;background:#37a0e8;color:white;border:none'>立即充值</button>"
       "</body></html>");
-  dialog->slot_click(QUrl(QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(page))));
+  dialog->slot_click(
+      QUrl(QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(page))));
   dialog->show();
   if (!loaded.wait(10000)) return nullptr;
   return dialog;

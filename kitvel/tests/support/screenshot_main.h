@@ -27,7 +27,7 @@ struct Registration {
 
 }  // namespace screenshots
 
-#define VY_SCREENSHOT(name)                                                   \
-  static QWidget* vyShot_##name();                                            \
+#define VY_SCREENSHOT(name)                                                               \
+  static QWidget* vyShot_##name();                                                        \
   static const screenshots::Registration vyShotRegistration_##name(#name, vyShot_##name); \
   static QWidget* vyShot_##name()

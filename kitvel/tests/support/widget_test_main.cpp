@@ -1,9 +1,9 @@
 // Entry of every widget test: a QApplication on the offscreen platform (or the platform the
 // runner chose, xcb under Xvfb), texts in UTF-8, and a failed test for any connection Qt
 // refuses at run time.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QByteArray>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>

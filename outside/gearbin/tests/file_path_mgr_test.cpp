@@ -1,9 +1,9 @@
 #include "gearbin/file_path_mgr.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,11 +25,11 @@ TEST_F(FilePathMgrTest, UserFoldersArePrivateAndEndWithSlash) {
   const QString root = home_.path() + "/vy/";
   EXPECT_EQ(paths->getRootPath(), root);
   EXPECT_EQ(paths->getUserPath(), root + "users/4294967301/");
-  const QString folders[] = {paths->getSystemDBPath(), paths->getUserDBPath(), paths->getUserChatPicPath(),
-                             paths->getUserChatAudioPath(), paths->getUserGrpChatPicPath(),
-                             paths->getUserGroupChatAudioPath(), paths->getActivityBgPath(),
-                             paths->getUserSettingPath(), paths->getUserGiftPath(), paths->getUserCarPicPath(),
-                             paths->getUserInformHostPath(), paths->getUpdatePath()};
+  const QString folders[] = {
+      paths->getSystemDBPath(),      paths->getUserDBPath(),         paths->getUserChatPicPath(),
+      paths->getUserChatAudioPath(), paths->getUserGrpChatPicPath(), paths->getUserGroupChatAudioPath(),
+      paths->getActivityBgPath(),    paths->getUserSettingPath(),    paths->getUserGiftPath(),
+      paths->getUserCarPicPath(),    paths->getUserInformHostPath(), paths->getUpdatePath()};
   for (const QString& folder : folders) {
     EXPECT_TRUE(folder.endsWith('/')) << folder.toStdString();
     EXPECT_TRUE(folder.startsWith(root)) << folder.toStdString();
@@ -44,8 +44,9 @@ TEST_F(FilePathMgrTest, OurFoldersLeftOpenAreTightenedWhenOpened) {
   const QString open[] = {root, root + "users/", root + "users/9/", root + "users/9/db/", root + "system/"};
   for (const QString& folder : open) {
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
   }
   FilePathMgr* paths = FilePathMgr::instance();
   paths->initFileSys(9, QString());

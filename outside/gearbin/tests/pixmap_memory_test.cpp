@@ -7,11 +7,11 @@
 
 #include "qt_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -87,9 +87,18 @@ TEST_F(PixmapMemoryTest, AnythingElseIsRefusedWithALogLine) {
   QStringList lines;
   Logger::instance()->setSink([&lines](Logger::Level, const QString& line) { lines << line; });
   const std::size_t before = http_.requests().size();
-  const QString refused[] = {"../head.png", "a/head.png", ".hidden", "..", "head.png?x=1", "head png",
-                             "%2e%2e", "ftp://127.0.0.1/head.png", "file:///etc/passwd", "javascript:alert(1)",
-                             "//127.0.0.1/image/head.png", "http:///head.png"};
+  const QString refused[] = {"../head.png",
+                             "a/head.png",
+                             ".hidden",
+                             "..",
+                             "head.png?x=1",
+                             "head png",
+                             "%2e%2e",
+                             "ftp://127.0.0.1/head.png",
+                             "file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "//127.0.0.1/image/head.png",
+                             "http:///head.png"};
   for (const QString& address : refused) {
     EXPECT_TRUE(CommonFun::downloadPixmap(address, 1, nullptr).isNull()) << address.toStdString();
     EXPECT_TRUE(CommonFun::pictureAddress(address).isEmpty()) << address.toStdString();

@@ -16,8 +16,8 @@
 #include <QStackedWidget>
 #include <QTextStream>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
 

@@ -39,10 +39,18 @@ class Client {
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
       while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
     });
-    QStringList arguments{"--", "sh", "-c",
-                          "printf 'vy-test-keyring' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
-                          "exec \"$@\"",
-                          "sh", VY_HOST_DRIVEN, "--config", config, "--data-dir", home + "/data"};
+    QStringList arguments{
+        "--",
+        "sh",
+        "-c",
+        "printf 'vy-test-keyring' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
+        "exec \"$@\"",
+        "sh",
+        VY_HOST_DRIVEN,
+        "--config",
+        config,
+        "--data-dir",
+        home + "/data"};
     if (restarted) arguments << "Vy is a good Application";
     process_.start("dbus-run-session", arguments);
   }
@@ -115,8 +123,7 @@ class HostEndToEnd : public testing::Test {
     return client;
   }
   // Types into the window and presses "登录".
-  static void signIn(Client& client, const QString& account, const QString& password, bool remember,
-                     bool autoLogin) {
+  static void signIn(Client& client, const QString& account, const QString& password, bool remember, bool autoLogin) {
     client.send("set accountLineEdit " + account);
     client.send("set passwordLineEdit " + password);
     client.send(QStringLiteral("tick remberPasswordCheckBox %1").arg(remember ? 1 : 0));

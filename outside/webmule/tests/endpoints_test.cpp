@@ -1,7 +1,7 @@
 #include "webmule/service_endpoints.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 

@@ -87,7 +87,8 @@ TEST_F(WebmuleTest, RoomRequestsForTheirEffectReachTheServiceAndFailuresAreLogge
 
   server_.setFailure(Route::RoomData, Failure::ServerError);
   client->exitUnion(20001);
-  ASSERT_TRUE(waitUntil([&] { return logLines().join('\n').contains(QStringLiteral("leaving a union was not taken")); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return logLines().join('\n').contains(QStringLiteral("leaving a union was not taken")); }));
 }
 
 }  // namespace

@@ -35,9 +35,8 @@ TEST_F(WebmuleTest, UserDataAnswersArriveAsTheirSignals) {
   client->editGroupHeadPic(5, 900, QByteArray("png bytes"));
   client->getChnlActivityInfo(8000000001, 7);
 
-  ASSERT_TRUE(card.waitFor() && provinces.waitFor() && cities.waitFor() && channels.waitFor() &&
-              anchors.waitFor() && simpleEdit.waitFor() && edit.waitFor() && photo.waitFor() &&
-              groupPhoto.waitFor() && activity.waitFor());
+  ASSERT_TRUE(card.waitFor() && provinces.waitFor() && cities.waitFor() && channels.waitFor() && anchors.waitFor() &&
+              simpleEdit.waitFor() && edit.waitFor() && photo.waitFor() && groupPhoto.waitFor() && activity.waitFor());
   const QJsonObject profile =
       QJsonDocument::fromJson(std::get<0>(card.last()).toUtf8()).object().value("result").toObject();
   EXPECT_EQ(profile.value("userID").toString(), "18446744073709551615");

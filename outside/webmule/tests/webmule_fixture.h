@@ -2,17 +2,17 @@
 // captured.
 #pragma once
 
-#include "webmule/http_res_sender.h"
-#include "http_stand_in.h"
 #include "gearbin/logger.h"
 #include "gearbin/net_transfer.h"
+#include "http_stand_in.h"
 #include "qt_test_support.h"
+#include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
+#include <gtest/gtest.h>
 #include <QMutex>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 inline ServerBases basesAt(const std::string& base) {
   const QString root = QString::fromStdString(base);

@@ -256,12 +256,8 @@ int Client::Upload(int channel, const char* data, int length) {
 
 void Client::OnFrame(const Frame& frame) {
   switch (static_cast<Delivery>(frame.type)) {
-    case Delivery::kData:
-      Deliver(frame);
-      return;
-    case Delivery::kGroupData:
-      DeliverGroup(frame);
-      return;
+    case Delivery::kData: Deliver(frame); return;
+    case Delivery::kGroupData: DeliverGroup(frame); return;
     case Delivery::kAnswer: {
       PayloadReader fields(frame.payload);
       const uint32_t serial = fields.U32();

@@ -100,8 +100,8 @@ class HubCore {
   void Talk(int user, int type, const std::string& data) {
     std::lock_guard<std::mutex> hold(lock_);
     const std::set<int>& rooms = peer_rooms_[user];
-    const bool shared = std::any_of(view_.rooms.begin(), view_.rooms.end(),
-                                    [&](int room) { return rooms.count(room) > 0; });
+    const bool shared =
+        std::any_of(view_.rooms.begin(), view_.rooms.end(), [&](int room) { return rooms.count(room) > 0; });
     if (!sink_ || !shared) return;
     PayloadWriter group;
     group.U8(static_cast<uint8_t>(type)).U32(static_cast<uint32_t>(user)).Bytes(data.data(), data.size());
@@ -229,12 +229,8 @@ class HubCore {
         }
         break;
       }
-      case Request::kOpenStream:
-        streams_[static_cast<int>(fields.U32())];
-        break;
-      case Request::kCloseStream:
-        streams_.erase(static_cast<int>(fields.U32()));
-        break;
+      case Request::kOpenStream: streams_[static_cast<int>(fields.U32())]; break;
+      case Request::kCloseStream: streams_.erase(static_cast<int>(fields.U32())); break;
       case Request::kOpenAudio:
       case Request::kOpenVideo:
       case Request::kCloseAudio:
@@ -250,8 +246,7 @@ class HubCore {
         view_.group_actions.emplace_back(action, user);
         break;
       }
-      default:
-        status = -1;
+      default: status = -1;
     }
     Answer(serial, fields.ok() ? status : -1, body);
   }

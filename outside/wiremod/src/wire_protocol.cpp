@@ -10,8 +10,8 @@ uint32_t ReadBigEndian32(const char* bytes) {
 }
 
 void AppendBigEndian32(std::string* out, uint32_t value) {
-  const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                         static_cast<char>(value >> 8), static_cast<char>(value)};
+  const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+                         static_cast<char>(value)};
   out->append(bytes, 4);
 }
 

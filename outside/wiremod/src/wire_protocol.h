@@ -13,21 +13,21 @@ namespace wiremod {
 constexpr uint32_t kMaxPayload = 1u << 20;
 
 enum class Request : uint8_t {
-  kHello = 0x01,         // serial, u32 uid
-  kOpenRoom = 0x02,      // serial, u32 room, u32 flag
-  kCloseRoom = 0x03,     // serial, u32 room
+  kHello = 0x01,           // serial, u32 uid
+  kOpenRoom = 0x02,        // serial, u32 room, u32 flag
+  kCloseRoom = 0x03,       // serial, u32 room
   kRegisterConfig = 0x04,  // serial, u8 kind, configuration
-  kStart = 0x05,         // serial
-  kStop = 0x06,          // serial
-  kUpload = 0x07,        // u8 channel, packet (no serial, no answer)
-  kGetConfig = 0x08,     // serial, u32 uid
-  kOpenStream = 0x09,    // serial, u32 uid
-  kCloseStream = 0x0A,   // serial, u32 uid
-  kOpenAudio = 0x0B,     // serial, u32 uid
-  kOpenVideo = 0x0C,     // serial, u32 uid
-  kCloseAudio = 0x0D,    // serial, u32 uid
-  kCloseVideo = 0x0E,    // serial, u32 uid
-  kGroupAction = 0x0F,   // serial, i32 action, u32 uid
+  kStart = 0x05,           // serial
+  kStop = 0x06,            // serial
+  kUpload = 0x07,          // u8 channel, packet (no serial, no answer)
+  kGetConfig = 0x08,       // serial, u32 uid
+  kOpenStream = 0x09,      // serial, u32 uid
+  kCloseStream = 0x0A,     // serial, u32 uid
+  kOpenAudio = 0x0B,       // serial, u32 uid
+  kOpenVideo = 0x0C,       // serial, u32 uid
+  kCloseAudio = 0x0D,      // serial, u32 uid
+  kCloseVideo = 0x0E,      // serial, u32 uid
+  kGroupAction = 0x0F,     // serial, i32 action, u32 uid
 };
 
 enum class Delivery : uint8_t {

@@ -40,7 +40,8 @@ class CallbackRecorder {
   }
   static int OnGroup(void* context, int type, int user, const void* data, int length) {
     Instance().Add([&](CallbackRecorder& r) {
-      r.group_.push_back({context, type, user, std::string(static_cast<const char*>(data), static_cast<size_t>(length))});
+      r.group_.push_back(
+          {context, type, user, std::string(static_cast<const char*>(data), static_cast<size_t>(length))});
     });
     return 0;
   }
@@ -62,12 +63,18 @@ class CallbackRecorder {
     return events_;
   }
 
-  bool WaitForData(size_t count) { return Wait([&] { return data_.size() >= count; }); }
+  bool WaitForData(size_t count) {
+    return Wait([&] { return data_.size() >= count; });
+  }
   bool WaitForData(const std::function<bool(const std::vector<DataPacket>&)>& seen) {
     return Wait([&] { return seen(data_); });
   }
-  bool WaitForGroup(size_t count) { return Wait([&] { return group_.size() >= count; }); }
-  bool WaitForEvents(size_t count) { return Wait([&] { return events_.size() >= count; }); }
+  bool WaitForGroup(size_t count) {
+    return Wait([&] { return group_.size() >= count; });
+  }
+  bool WaitForEvents(size_t count) {
+    return Wait([&] { return events_.size() >= count; });
+  }
 
  private:
   void Add(const std::function<void(CallbackRecorder&)>& add) {

@@ -60,8 +60,7 @@ TEST(RelayProcess, HostPacketsReachASubscriberInAnotherProcess) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, relay_out[1], STDOUT_FILENO);
-  char* argv[] = {const_cast<char*>(VY_MEDIA_RELAY), const_cast<char*>("--idle-exit"), const_cast<char*>("1"),
-                  nullptr};
+  char* argv[] = {const_cast<char*>(VY_MEDIA_RELAY), const_cast<char*>("--idle-exit"), const_cast<char*>("1"), nullptr};
   pid_t relay = 0;
   ASSERT_EQ(posix_spawn(&relay, VY_MEDIA_RELAY, &actions, nullptr, argv, environ), 0);
   posix_spawn_file_actions_destroy(&actions);

@@ -25,8 +25,7 @@ class VywireTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
     backend_ = GetParam() == Backend::kHub ? MakeHubBackend(kSelf) : MakeRelayBackend(kSelf, &relay_);
-    ASSERT_EQ(Vywire_new(CallbackRecorder::OnData, CallbackRecorder::OnLog, CallbackRecorder::OnEvent,
-                         &kEventContext),
+    ASSERT_EQ(Vywire_new(CallbackRecorder::OnData, CallbackRecorder::OnLog, CallbackRecorder::OnEvent, &kEventContext),
               0);
     ASSERT_EQ(Vywire_connect("127.0.0.1", backend_->port(), 1, kSelf), 0);
   }
@@ -189,7 +188,8 @@ TEST_P(VywireTest, ClosedStreamIsNeverCalledBackAfterCloseReturnsWhilePacketsFlo
     const size_t before = StreamPackets().size();
     ASSERT_EQ(Vywire_openStream(kHost, &kStreamContext), 0);
     ASSERT_EQ(Vywire_openAudioStream(kHost), 0);
-    ASSERT_TRUE(recorder().WaitForData([&](const std::vector<DataPacket>& data) { return StreamPackets(data).size() > before; }));
+    ASSERT_TRUE(recorder().WaitForData(
+        [&](const std::vector<DataPacket>& data) { return StreamPackets(data).size() > before; }));
     ASSERT_EQ(Vywire_closeStream(kHost), 0);
     const size_t after_close = StreamPackets().size();
     const std::string marker = "marker " + std::to_string(round);
@@ -259,13 +259,25 @@ TEST(VywireHub, LosesAndHoldsBackPacketsOnRequest) {
 TEST(VywireWithoutClient, EveryCallFailsSafely) {
   EXPECT_EQ(Vywire_new(nullptr, nullptr, nullptr, nullptr), -1);
   char config[VYWIRE_CONFIG_MAX];
-  const std::vector<int> results = {
-      Vywire_connect("127.0.0.1", 1, 1, 1), Vywire_reconnect(), Vywire_close(), Vywire_openRoom(1, 0),
-      Vywire_closeRoom(1), Vywire_groupChat(1, 1), Vywire_setGroupCallback(nullptr, nullptr),
-      Vywire_getConfig(1, config), Vywire_openStream(1, nullptr), Vywire_openAudioStream(1),
-      Vywire_openVideoStream(1), Vywire_closeAudioStream(1), Vywire_closeVideoStream(1), Vywire_closeStream(1),
-      Vywire_registerConfig(1, "c", 1), Vywire_startAction(), Vywire_stopAction(), Vywire_uploadAVdata(0, "x", 1),
-      Vywire_release()};
+  const std::vector<int> results = {Vywire_connect("127.0.0.1", 1, 1, 1),
+                                    Vywire_reconnect(),
+                                    Vywire_close(),
+                                    Vywire_openRoom(1, 0),
+                                    Vywire_closeRoom(1),
+                                    Vywire_groupChat(1, 1),
+                                    Vywire_setGroupCallback(nullptr, nullptr),
+                                    Vywire_getConfig(1, config),
+                                    Vywire_openStream(1, nullptr),
+                                    Vywire_openAudioStream(1),
+                                    Vywire_openVideoStream(1),
+                                    Vywire_closeAudioStream(1),
+                                    Vywire_closeVideoStream(1),
+                                    Vywire_closeStream(1),
+                                    Vywire_registerConfig(1, "c", 1),
+                                    Vywire_startAction(),
+                                    Vywire_stopAction(),
+                                    Vywire_uploadAVdata(0, "x", 1),
+                                    Vywire_release()};
   for (int result : results) EXPECT_EQ(result, -1);
   EXPECT_EQ(Vywire_isConnected(), 0);
 }

@@ -305,46 +305,40 @@ class TALVIK_EXPORT IKorvoCallBackNotify {
   // frame status in decimal.
   virtual void OnEnterChannel(EnterChannelResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                               const char* /*status*/) {}
-  virtual void OnSetChannelInfo(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
-                                const char* /*status*/) {}
-  virtual void OnSetUserInfo(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
-                             const char* /*status*/) {}
-  virtual void OnSetChannelBlackList(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
-                                     const char* /*status*/) {}
+  virtual void OnSetChannelInfo(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
+  virtual void OnSetUserInfo(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
+  virtual void OnSetChannelBlackList(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {
+  }
   virtual void OnSetAmusementTaskFlower(SetAmusementTaskFlowerResponse_s const& /*record*/, int /*cseq*/,
                                         int /*result*/, const char* /*status*/) {}
-  virtual void OnGetChannelManager(GetChannelManagerResponse_s const& /*record*/, int /*cseq*/,
-                                   int /*result*/, const char* /*status*/) {}
-  virtual void OnSetChannelNotice(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
-                                  const char* /*status*/) {}
+  virtual void OnGetChannelManager(GetChannelManagerResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                   const char* /*status*/) {}
+  virtual void OnSetChannelNotice(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
   virtual void OnGetUserBlackList(GetUserBlackListResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                   const char* /*status*/) {}
-  virtual void OnNotifySysBroadcastMsg(SendSysBroadcastMsgRequest_s const& /*record*/, int /*cseq*/,
-                                       int /*result*/, const char* /*status*/) {}
-  virtual void OnSetLiveNotifyMe(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
-                                 const char* /*status*/) {}
+  virtual void OnNotifySysBroadcastMsg(SendSysBroadcastMsgRequest_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                       const char* /*status*/) {}
+  virtual void OnSetLiveNotifyMe(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
   virtual void OnExitChannel(ExitChannelResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                              const char* /*status*/) {}
   virtual void OnGetChannelInfo(GetChannelInfoResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                 const char* /*status*/) {}
-  virtual void OnGetChannelBlackList(GetChannelBlackListResponse_s const& /*record*/, int /*cseq*/,
-                                     int /*result*/, const char* /*status*/) {}
+  virtual void OnGetChannelBlackList(GetChannelBlackListResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                     const char* /*status*/) {}
   virtual void OnGetAmusementTask(GetAmusementTaskResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                   const char* /*status*/) {}
   virtual void OnGetChannelNotice(GetChannelNoticeResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                   const char* /*status*/) {}
   virtual void OnGetMicStateInfo(GetMicStateInfoResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                  const char* /*status*/) {}
-  virtual void OnGetGift(GetGiftResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
-                         const char* /*status*/) {}
+  virtual void OnGetGift(GetGiftResponse_s const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
   virtual void OnGetSupportTeams(GetSupportTeamsResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                  const char* /*status*/) {}
   virtual void OnGetIntimate(GetIntimateResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                              const char* /*status*/) {}
   virtual void OnGetAnchorInfo(GetAnchorInfoResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                const char* /*status*/) {}
-  virtual void OnGetUserInfo(UserInfo_s const& /*record*/, int /*cseq*/, int /*result*/,
-                             const char* /*status*/) {}
+  virtual void OnGetUserInfo(UserInfo_s const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
   virtual void OnSetChannelManageUserInfo(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
                                           const char* /*status*/) {}
   virtual void OnGetControlGlobal(LevelControl_s const& /*record*/, int /*cseq*/, int /*result*/,
@@ -355,28 +349,26 @@ class TALVIK_EXPORT IKorvoCallBackNotify {
                                 const char* /*status*/) {}
   virtual void OnSetCollectionUserChannel(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
                                           const char* /*status*/) {}
-  virtual void OnSetAmusementTaskHeart(SetAmusementTaskHeartResponse_s const& /*record*/, int /*cseq*/,
-                                       int /*result*/, const char* /*status*/) {}
-  virtual void OnGetChannelUnionList(GetChannelUnionListResponse_s const& /*record*/, int /*cseq*/,
-                                     int /*result*/, const char* /*status*/) {}
-  virtual void OnSetUserBlackList(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/,
-                                  const char* /*status*/) {}
+  virtual void OnSetAmusementTaskHeart(SetAmusementTaskHeartResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                       const char* /*status*/) {}
+  virtual void OnGetChannelUnionList(GetChannelUnionListResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                     const char* /*status*/) {}
+  virtual void OnSetUserBlackList(cmd_resp const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
   virtual void OnGetCollectionUserChannel(GetCollectionUserChannelResponse_s const& /*record*/, int /*cseq*/,
                                           int /*result*/, const char* /*status*/) {}
-  virtual void OnGetOnlineUserInfo(GetOnlineUserInfoResponse_s const& /*record*/, int /*cseq*/,
-                                   int /*result*/, const char* /*status*/) {}
-  virtual void OnGetOnlineRobotInfo(GetOnlineUserInfoResponse_s const& /*record*/, int /*cseq*/,
-                                    int /*result*/, const char* /*status*/) {}
-  virtual void OnSendGift(SendGiftResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
-                          const char* /*status*/) {}
+  virtual void OnGetOnlineUserInfo(GetOnlineUserInfoResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                   const char* /*status*/) {}
+  virtual void OnGetOnlineRobotInfo(GetOnlineUserInfoResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                    const char* /*status*/) {}
+  virtual void OnSendGift(SendGiftResponse_s const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
   virtual void OnControlMenuMic(ControlMenuMicResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                 const char* /*status*/) {}
   virtual void OnGetMicUserList(GetMicUserListResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                 const char* /*status*/) {}
   virtual void OnControlMicQueue(ControlMicQueueResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                  const char* /*status*/) {}
-  virtual void OnQueryAccountBalance(QueryAccountBalanceResponse_s const& /*record*/, int /*cseq*/,
-                                     int /*result*/, const char* /*status*/) {}
+  virtual void OnQueryAccountBalance(QueryAccountBalanceResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                     const char* /*status*/) {}
   virtual void OnGetVipUsers(GetVipUsersResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                              const char* /*status*/) {}
   virtual void OnGetCarConfig(GetCarConfigResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
@@ -385,8 +377,8 @@ class TALVIK_EXPORT IKorvoCallBackNotify {
                                  const char* /*status*/) {}
   virtual void OnSetBroadcast(SetBroadcastResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                               const char* /*status*/) {}
-  virtual void OnGetFreeVoiceUserList(GetFreeVoiceUserListResponse_s const& /*record*/, int /*cseq*/,
-                                      int /*result*/, const char* /*status*/) {}
+  virtual void OnGetFreeVoiceUserList(GetFreeVoiceUserListResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                      const char* /*status*/) {}
   virtual void OnRequestFreeVoice(RequestFreeVoiceResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                   const char* /*status*/) {}
   virtual void OnShoutTrumpet(ShoutTrumpetResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
@@ -395,26 +387,26 @@ class TALVIK_EXPORT IKorvoCallBackNotify {
                                  const char* /*status*/) {}
   virtual void OnGetChannelLimitUserList(GetChannelLimitUserListResponse_s const& /*record*/, int /*cseq*/,
                                          int /*result*/, const char* /*status*/) {}
-  virtual void OnSetChannelLimitUser(SetChannelLimitUserResponse_s const& /*record*/, int /*cseq*/,
-                                     int /*result*/, const char* /*status*/) {}
-  virtual void OnGetChannelWriteLimit(GetChannelWriteLimitResponse_s const& /*record*/, int /*cseq*/,
-                                      int /*result*/, const char* /*status*/) {}
-  virtual void OnSetChannelWriteLimit(SetChannelWriteLimitResponse_s const& /*record*/, int /*cseq*/,
-                                      int /*result*/, const char* /*status*/) {}
-  virtual void OnGetGlobalGiftConf(GetGlobalGiftConfResponse_s const& /*record*/, int /*cseq*/,
-                                   int /*result*/, const char* /*status*/) {}
-  virtual void OnGetGlobalGiftInfo(GetGlobalGiftInfoResponse_s const& /*record*/, int /*cseq*/,
-                                   int /*result*/, const char* /*status*/) {}
-  virtual void OnGetLevelControlVest(GetLevelControlVestResponse_s const& /*record*/, int /*cseq*/,
-                                     int /*result*/, const char* /*status*/) {}
-  virtual void OnGetLevelControlVip(GetLevelControlVipResponse_s const& /*record*/, int /*cseq*/,
-                                    int /*result*/, const char* /*status*/) {}
-  virtual void OnGetLevelControlNoble(GetLevelControlNobleResponse_s const& /*record*/, int /*cseq*/,
-                                      int /*result*/, const char* /*status*/) {}
-  virtual void OnGetLevelControlAnchor(GetLevelControlAnchorResponse_s const& /*record*/, int /*cseq*/,
-                                       int /*result*/, const char* /*status*/) {}
-  virtual void OnGetLiveAnchorList(GetLiveAnchorListResponse_s const& /*record*/, int /*cseq*/,
-                                   int /*result*/, const char* /*status*/) {}
+  virtual void OnSetChannelLimitUser(SetChannelLimitUserResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                     const char* /*status*/) {}
+  virtual void OnGetChannelWriteLimit(GetChannelWriteLimitResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                      const char* /*status*/) {}
+  virtual void OnSetChannelWriteLimit(SetChannelWriteLimitResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                      const char* /*status*/) {}
+  virtual void OnGetGlobalGiftConf(GetGlobalGiftConfResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                   const char* /*status*/) {}
+  virtual void OnGetGlobalGiftInfo(GetGlobalGiftInfoResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                   const char* /*status*/) {}
+  virtual void OnGetLevelControlVest(GetLevelControlVestResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                     const char* /*status*/) {}
+  virtual void OnGetLevelControlVip(GetLevelControlVipResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                    const char* /*status*/) {}
+  virtual void OnGetLevelControlNoble(GetLevelControlNobleResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                      const char* /*status*/) {}
+  virtual void OnGetLevelControlAnchor(GetLevelControlAnchorResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                       const char* /*status*/) {}
+  virtual void OnGetLiveAnchorList(GetLiveAnchorListResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
+                                   const char* /*status*/) {}
   virtual void OnUserQuitUnion(UserQuitUnionResponse_s const& /*record*/, int /*cseq*/, int /*result*/,
                                const char* /*status*/) {}
 
@@ -424,20 +416,15 @@ class TALVIK_EXPORT IKorvoCallBackNotify {
 
   // Room pushes carried in group messages (slots 142 to 187): (record, 0, null).
   virtual void OnNotifyUserOnline(UserOnlineNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
-  virtual void OnNotifyOnlineUserCount(OnlineUserCountNotify_s const& /*record*/, int /*cseq*/,
-                                       const char* /*text*/) {}
-  virtual void OnNotifySupportingTeam(SupportingTeamNotify_s const& /*record*/, int /*cseq*/,
-                                      const char* /*text*/) {}
+  virtual void OnNotifyOnlineUserCount(OnlineUserCountNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
+  virtual void OnNotifySupportingTeam(SupportingTeamNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifySendFlower(SendFlowerNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyClickHeart(ClickHeartNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
-  virtual void OnNotifySetChannelInfo(SetChannelInfoNotify_s const& /*record*/, int /*cseq*/,
-                                      const char* /*text*/) {}
+  virtual void OnNotifySetChannelInfo(SetChannelInfoNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyControlMic(ControlMicNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
-  virtual void OnNotifyMicControlMenu(MicControlMenuNotify_s const& /*record*/, int /*cseq*/,
-                                      const char* /*text*/) {}
+  virtual void OnNotifyMicControlMenu(MicControlMenuNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifySendGift(SendGiftNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
-  virtual void OnNotifyExitChannel(ExitChannelNotify_s const& /*record*/, int /*cseq*/,
-                                   const char* /*text*/) {}
+  virtual void OnNotifyExitChannel(ExitChannelNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifySubscribeLiveCount(SubscribeLiveCountNotify_s const& /*record*/, int /*cseq*/,
                                           const char* /*text*/) {}
   virtual void OnNotifySetChannelBaseInfo(SetChannelBaseInfoNotify_s const& /*record*/, int /*cseq*/,
@@ -448,68 +435,52 @@ class TALVIK_EXPORT IKorvoCallBackNotify {
                                            const char* /*text*/) {}
   virtual void OnNotifySetChannelBlackUser(SetChannelBlackUserNotify_s const& /*record*/, int /*cseq*/,
                                            const char* /*text*/) {}
-  virtual void OnNotifySetUserInfo(UserOnlineNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {
-  }
-  virtual void OnNotifySetAnchorInfo(SetAnchorInfoNotify_s const& /*record*/, int /*cseq*/,
-                                     const char* /*text*/) {}
+  virtual void OnNotifySetUserInfo(UserOnlineNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
+  virtual void OnNotifySetAnchorInfo(SetAnchorInfoNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyExpendTopUserChange(ExpendTopUserChangeNotify_s const& /*record*/, int /*cseq*/,
                                            const char* /*text*/) {}
-  virtual void OnNotifyKickChannelUser(KickChannelUserNotify_s const& /*record*/, int /*cseq*/,
-                                       const char* /*text*/) {}
+  virtual void OnNotifyKickChannelUser(KickChannelUserNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyChangeSupportingTeam(ChangeSupportingTeamNotify_s const& /*record*/, int /*cseq*/,
                                             const char* /*text*/) {}
-  virtual void OnNotifyBroadcastMsg(BroadcastMsgNotify_s const& /*record*/, int /*cseq*/,
-                                    const char* /*text*/) {}
-  virtual void OnNotifySetBroadcast(SetBroadcastNotify_s const& /*record*/, int /*cseq*/,
-                                    const char* /*text*/) {}
+  virtual void OnNotifyBroadcastMsg(BroadcastMsgNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
+  virtual void OnNotifySetBroadcast(SetBroadcastNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifySetGift(SetGiftNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifySetControlGlobal(SetControlGlobalNotify_s const& /*record*/, int /*cseq*/,
                                         const char* /*text*/) {}
-  virtual void OnNotifyUpdateCarConfig(UpdateCarConfigNotify_s const& /*record*/, int /*cseq*/,
-                                       const char* /*text*/) {}
+  virtual void OnNotifyUpdateCarConfig(UpdateCarConfigNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyChannelManageUserInfo(ChannelManageUserInfoNotify_s const& /*record*/, int /*cseq*/,
                                              const char* /*text*/) {}
   virtual void OnNotifyVoiceUserChanged(VoiceUserChangedNotify_s const& /*record*/, int /*cseq*/,
                                         const char* /*text*/) {}
-  virtual void OnNotifyShoutTrumpet(ShoutTrumpetNotify_s const& /*record*/, int /*cseq*/,
-                                    const char* /*text*/) {}
-  virtual void OnNotifyFrozenChannel(FrozenChannelNotify_s const& /*record*/, int /*cseq*/,
-                                     const char* /*text*/) {}
+  virtual void OnNotifyShoutTrumpet(ShoutTrumpetNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
+  virtual void OnNotifyFrozenChannel(FrozenChannelNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyAnchorMicStarted(AnchorMicStartedNotify_s const& /*record*/, int /*cseq*/,
                                         const char* /*text*/) {}
   virtual void OnNotifySetNoble(SetNobleNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyRenewNoble(RenewNobleNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
-  virtual void OnNotifyLiveStarted(LiveStartedNotify_s const& /*record*/, int /*cseq*/,
-                                   const char* /*text*/) {}
+  virtual void OnNotifyLiveStarted(LiveStartedNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifySetChannelLimitUser(SetChannelLimitUserNotify_s const& /*record*/, int /*cseq*/,
                                            const char* /*text*/) {}
   virtual void OnNotifyChannelWriteLimit(ChannelWriteLimitNotify_s const& /*record*/, int /*cseq*/,
                                          const char* /*text*/) {}
-  virtual void OnNotifyUserUpdateVyid(UserUpdateVyidNotify_s const& /*record*/, int /*cseq*/,
-                                      const char* /*text*/) {}
-  virtual void OnNotifyUserSignVip(UserSignVipNotify_s const& /*record*/, int /*cseq*/,
-                                   const char* /*text*/) {}
+  virtual void OnNotifyUserUpdateVyid(UserUpdateVyidNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
+  virtual void OnNotifyUserSignVip(UserSignVipNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyUserUpdateBaseInfo(UserUpdateBaseInfoNotify_s const& /*record*/, int /*cseq*/,
                                           const char* /*text*/) {}
-  virtual void OnNotifyUserUpdateCar(UserUpdateCarNotify_s const& /*record*/, int /*cseq*/,
-                                     const char* /*text*/) {}
+  virtual void OnNotifyUserUpdateCar(UserUpdateCarNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyForbidChannelMic(ForbidChannelMicNotify_s const& /*record*/, int /*cseq*/,
                                         const char* /*text*/) {}
-  virtual void OnNotifyForbidAnchorMic(ForbidAnchorMicNotify_s const& /*record*/, int /*cseq*/,
-                                       const char* /*text*/) {}
-  virtual void OnNotifySetUpdateConfig(SetUpdateConfigNotify_s const& /*record*/, int /*cseq*/,
-                                       const char* /*text*/) {}
+  virtual void OnNotifyForbidAnchorMic(ForbidAnchorMicNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
+  virtual void OnNotifySetUpdateConfig(SetUpdateConfigNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyFrozenUser(FrozenUserNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
   virtual void OnNotifyQuitUnionChannel(QuitUnionChannelNotify_s const& /*record*/, int /*cseq*/,
                                         const char* /*text*/) {}
-  virtual void OnNotifyGiftContinueEnd(GiftContinueEndNotify_s const& /*record*/, int /*cseq*/,
-                                       const char* /*text*/) {}
-  virtual void OnNotifyBindChannelShortID(ShortIdNotify_s const& /*record*/, int /*cseq*/,
-                                          const char* /*text*/) {}
+  virtual void OnNotifyGiftContinueEnd(GiftContinueEndNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
+  virtual void OnNotifyBindChannelShortID(ShortIdNotify_s const& /*record*/, int /*cseq*/, const char* /*text*/) {}
 
   // Group pushes: one that cannot be delivered (text says why), and every one as it arrives.
-  virtual void OnNotifyMessageError(uint64_t /*group_id*/, uint64_t /*from_user_id*/,
-                                    uint32_t /*message_type*/, const char* /*text*/) {}
+  virtual void OnNotifyMessageError(uint64_t /*group_id*/, uint64_t /*from_user_id*/, uint32_t /*message_type*/,
+                                    const char* /*text*/) {}
   virtual void OnNotifyMessageRecv(uint16_t /*cmd_id*/, const char* /*text*/) {}
 
   // Group invitations (slots 190 to 193), IM records as above.
@@ -538,8 +509,7 @@ class TALVIK_EXPORT IKorvoCallBackNotify {
   // Red packets: answers (slots 209 to 214) as room answers, pushes (slots 215 and 216).
   virtual void OnGetRulesConfig(GetRulesConfigResponse_t const& /*record*/, int /*cseq*/, int /*result*/,
                                 const char* /*status*/) {}
-  virtual void OnSendRedPack(Result_t const& /*record*/, int /*cseq*/, int /*result*/,
-                             const char* /*status*/) {}
+  virtual void OnSendRedPack(Result_t const& /*record*/, int /*cseq*/, int /*result*/, const char* /*status*/) {}
   virtual void OnGrabRedPack(GrabRedPackResponse_t const& /*record*/, int /*cseq*/, int /*result*/,
                              const char* /*status*/) {}
   virtual void OnOpenRedPack(OpenRedPackResponse_t const& /*record*/, int /*cseq*/, int /*result*/,

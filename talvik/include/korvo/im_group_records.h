@@ -534,8 +534,7 @@ static_assert(sizeof(GetGroupUserInfoRequest_s) == 12 && offsetof(GetGroupUserIn
 static_assert(sizeof(KickoutGroupUserRequest_s) == 24);
 static_assert(sizeof(SetGroupManagerRequest_s) == 26 && offsetof(SetGroupManagerRequest_s, control_value) == 24);
 static_assert(sizeof(CreateGroupRequest_s) == 854 && offsetof(CreateGroupRequest_s, group_type) == 72 &&
-              offsetof(CreateGroupRequest_s, group_icon) == 76 &&
-              offsetof(CreateGroupRequest_s, verify_type) == 844 &&
+              offsetof(CreateGroupRequest_s, group_icon) == 76 && offsetof(CreateGroupRequest_s, verify_type) == 844 &&
               offsetof(CreateGroupRequest_s, sub_type) == 850);
 static_assert(sizeof(DeleteGroupRequest_s) == 16);
 static_assert(sizeof(UpdateGroupRemarkRequest_s) == 88 &&

@@ -384,32 +384,25 @@ static_assert(sizeof(LoginRequest_s) == 575 && offsetof(LoginRequest_s, login_na
               offsetof(LoginRequest_s, has_camera) == 573);
 static_assert(sizeof(LogoutRequest_s) == 12);
 static_assert(sizeof(GetFriendListRequest_s) == 16);
-static_assert(sizeof(GetFriendBasicInfoRequest_s) == 12 &&
-              offsetof(GetFriendBasicInfoRequest_s, friend_id) == 12);
+static_assert(sizeof(GetFriendBasicInfoRequest_s) == 12 && offsetof(GetFriendBasicInfoRequest_s, friend_id) == 12);
 static_assert(sizeof(GetGroupListRequest_s) == 8);
 static_assert(sizeof(AddFriendRequest_s) == 16);
-static_assert(sizeof(FriendVerificationRequest_s) == 88 &&
-              offsetof(FriendVerificationRequest_s, verify_msg) == 24);
+static_assert(sizeof(FriendVerificationRequest_s) == 88 && offsetof(FriendVerificationRequest_s, verify_msg) == 24);
 static_assert(sizeof(DeleteFriendRequest_s) == 16);
-static_assert(sizeof(AddFriendConfirmRequest_s) == 146 &&
-              offsetof(AddFriendConfirmRequest_s, result_msg) == 18);
+static_assert(sizeof(AddFriendConfirmRequest_s) == 146 && offsetof(AddFriendConfirmRequest_s, result_msg) == 18);
 static_assert(sizeof(UpdateFriendBranchRequest_s) == 24);
 static_assert(sizeof(GetUserInfoRequest_s) == 16);
 static_assert(sizeof(UpdateFriendRemarkRequest_s) == 80);
 static_assert(sizeof(SetFriendOptionRequest_s) == 76 && offsetof(SetFriendOptionRequest_s, answer) == 12);
 static_assert(sizeof(GetFriendVerifyInfoRequest_s) == 8);
-static_assert(sizeof(GetUserOnlineStateRequest_s) == 4 &&
-              offsetof(GetUserOnlineStateRequest_s, user_id) == 4);
+static_assert(sizeof(GetUserOnlineStateRequest_s) == 4 && offsetof(GetUserOnlineStateRequest_s, user_id) == 4);
 static_assert(sizeof(AddBranchRequest_s) == 74 && offsetof(AddBranchRequest_s, branch_sort) == 72);
 static_assert(sizeof(DeleteBranchRequest_s) == 16);
-static_assert(sizeof(UpdateBranchNameRequest_s) == 84 &&
-              offsetof(UpdateBranchNameRequest_s, branch_sort) == 80);
+static_assert(sizeof(UpdateBranchNameRequest_s) == 84 && offsetof(UpdateBranchNameRequest_s, branch_sort) == 80);
 static_assert(sizeof(GetBranchListRequest_s) == 16);
-static_assert(sizeof(ChangeOnlineStateRequest_s) == 14 &&
-              offsetof(ChangeOnlineStateRequest_s, online_state) == 12);
+static_assert(sizeof(ChangeOnlineStateRequest_s) == 14 && offsetof(ChangeOnlineStateRequest_s, online_state) == 12);
 static_assert(sizeof(UpdateUserInfoRequest_s) == 1014 && offsetof(UpdateUserInfoRequest_s, sex) == 232 &&
-              offsetof(UpdateUserInfoRequest_s, birthday) == 238 &&
-              offsetof(UpdateUserInfoRequest_s, like) == 918 &&
+              offsetof(UpdateUserInfoRequest_s, birthday) == 238 && offsetof(UpdateUserInfoRequest_s, like) == 918 &&
               offsetof(UpdateUserInfoRequest_s, real_name) == 950);
 static_assert(sizeof(UpdateUserMoodRequest_s) == 136);
 static_assert(sizeof(UpdateUserNickNameRequest_s) == 72);

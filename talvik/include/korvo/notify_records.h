@@ -830,13 +830,11 @@ static_assert(sizeof(OnlineUserCountNotify_s) == 28 && offsetof(OnlineUserCountN
 static_assert(sizeof(SupportingTeamNotify_s) == 32 + sizeof(void*) &&
               offsetof(SupportingTeamNotify_s, supporting_team_list) == 32);
 static_assert(sizeof(SendFlowerNotify_s) == 736 && offsetof(SendFlowerNotify_s, flower_count) == 728);
-static_assert(sizeof(ClickHeartNotify_s) == 240 &&
-              offsetof(ClickHeartNotify_s, next_level_begin_value) == 232);
+static_assert(sizeof(ClickHeartNotify_s) == 240 && offsetof(ClickHeartNotify_s, next_level_begin_value) == 232);
 static_assert(sizeof(SetChannelInfoNotify_s) == 32 + sizeof(void*) &&
               offsetof(SetChannelInfoNotify_s, channel_set_msg) == 28 &&
               offsetof(SetChannelInfoNotify_s, channel_set_msg_len) == 28 + sizeof(void*));
-static_assert(sizeof(ControlMicNotify_s) == 124 + sizeof(void*) &&
-              offsetof(ControlMicNotify_s, mic_users) == 124);
+static_assert(sizeof(ControlMicNotify_s) == 124 + sizeof(void*) && offsetof(ControlMicNotify_s, mic_users) == 124);
 static_assert(sizeof(MicControlMenuNotify_s) == 196 + sizeof(void*) &&
               offsetof(MicControlMenuNotify_s, mic_users) == 196);
 static_assert(sizeof(SendGiftNotify_s) == 785 && offsetof(SendGiftNotify_s, user_level) == 781);
@@ -845,19 +843,16 @@ static_assert(sizeof(SubscribeLiveCountNotify_s) == 44 && offsetof(SubscribeLive
 static_assert(sizeof(SetChannelBaseInfoNotify_s) == 40 + sizeof(void*) &&
               offsetof(SetChannelBaseInfoNotify_s, channel_noitce) == 36 &&
               offsetof(SetChannelBaseInfoNotify_s, channel_noitce_len) == 36 + sizeof(void*));
-static_assert(sizeof(SetChannelManagerNotify_s) == 464 &&
-              offsetof(SetChannelManagerNotify_s, operator_vyid) == 456);
+static_assert(sizeof(SetChannelManagerNotify_s) == 464 && offsetof(SetChannelManagerNotify_s, operator_vyid) == 456);
 static_assert(sizeof(ChannelManageUserInfoNotify_s) == 464 &&
               offsetof(ChannelManageUserInfoNotify_s, operator_vyid) == 456);
 static_assert(sizeof(SetChannelBroadcastNotify_s) == 32 + sizeof(void*) &&
               offsetof(SetChannelBroadcastNotify_s, broadcast_msg) == 28 &&
               offsetof(SetChannelBroadcastNotify_s, broadcast_msg_len) == 28 + sizeof(void*));
-static_assert(sizeof(SetChannelBlackUserNotify_s) == 324 &&
-              offsetof(SetChannelBlackUserNotify_s, why) == 196);
+static_assert(sizeof(SetChannelBlackUserNotify_s) == 324 && offsetof(SetChannelBlackUserNotify_s, why) == 196);
 static_assert(sizeof(ExpendTopUserChangeNotify_s) == 8396 &&
               offsetof(ExpendTopUserChangeNotify_s, ancher_vyid) == 8388);
-static_assert(sizeof(SetAnchorInfoNotify_s) == 1868 &&
-              offsetof(SetAnchorInfoNotify_s, next_level_begin_value) == 1860);
+static_assert(sizeof(SetAnchorInfoNotify_s) == 1868 && offsetof(SetAnchorInfoNotify_s, next_level_begin_value) == 1860);
 static_assert(sizeof(KickChannelUserNotify_s) == 320 && offsetof(KickChannelUserNotify_s, reason) == 192);
 static_assert(sizeof(ChangeSupportingTeamNotify_s) == 116 &&
               offsetof(ChangeSupportingTeamNotify_s, intimate_value) == 112);
@@ -865,14 +860,12 @@ static_assert(sizeof(BroadcastMsgNotify_s) == 9212 && offsetof(BroadcastMsgNotif
 static_assert(sizeof(SetBroadcastNotify_s) == 8316 + sizeof(void*) &&
               offsetof(SetBroadcastNotify_s, channel_manage_level) == 32 &&
               offsetof(SetBroadcastNotify_s, vyid) == 8308 + sizeof(void*));
-static_assert(sizeof(SetGiftNotify_s) == 24 + sizeof(void*) &&
-              offsetof(SetGiftNotify_s, gift_json) == 20 &&
+static_assert(sizeof(SetGiftNotify_s) == 24 + sizeof(void*) && offsetof(SetGiftNotify_s, gift_json) == 20 &&
               offsetof(SetGiftNotify_s, gift_json_len) == 20 + sizeof(void*));
 static_assert(sizeof(SetControlGlobalNotify_s) == 24 + sizeof(void*) &&
               offsetof(SetControlGlobalNotify_s, json) == 20 &&
               offsetof(SetControlGlobalNotify_s, json_len) == 20 + sizeof(void*));
-static_assert(sizeof(UpdateCarConfigNotify_s) == 24 + sizeof(void*) &&
-              offsetof(UpdateCarConfigNotify_s, json) == 20 &&
+static_assert(sizeof(UpdateCarConfigNotify_s) == 24 + sizeof(void*) && offsetof(UpdateCarConfigNotify_s, json) == 20 &&
               offsetof(UpdateCarConfigNotify_s, json_len) == 20 + sizeof(void*));
 static_assert(sizeof(VoiceUserChangedNotify_s) == 36 + sizeof(void*) &&
               offsetof(VoiceUserChangedNotify_s, user_ids) == 36);
@@ -883,14 +876,11 @@ static_assert(sizeof(AnchorMicStartedNotify_s) == 928 &&
 static_assert(sizeof(SetNobleNotify_s) == 128 && offsetof(SetNobleNotify_s, time) == 120);
 static_assert(sizeof(RenewNobleNotify_s) == 128 && offsetof(RenewNobleNotify_s, time) == 120);
 static_assert(sizeof(LiveStartedNotify_s) == 632 && offsetof(LiveStartedNotify_s, view_type) == 628);
-static_assert(sizeof(SetChannelLimitUserNotify_s) == 204 &&
-              offsetof(SetChannelLimitUserNotify_s, operator_opt) == 196);
-static_assert(sizeof(ChannelWriteLimitNotify_s) == 116 &&
-              offsetof(ChannelWriteLimitNotify_s, operator_opt) == 108);
+static_assert(sizeof(SetChannelLimitUserNotify_s) == 204 && offsetof(SetChannelLimitUserNotify_s, operator_opt) == 196);
+static_assert(sizeof(ChannelWriteLimitNotify_s) == 116 && offsetof(ChannelWriteLimitNotify_s, operator_opt) == 108);
 static_assert(sizeof(UserUpdateVyidNotify_s) == 36 && offsetof(UserUpdateVyidNotify_s, vyid) == 28);
 static_assert(sizeof(UserSignVipNotify_s) == 32 && offsetof(UserSignVipNotify_s, vip_level) == 28);
-static_assert(sizeof(UserUpdateBaseInfoNotify_s) == 736 &&
-              offsetof(UserUpdateBaseInfoNotify_s, cidiograph) == 608);
+static_assert(sizeof(UserUpdateBaseInfoNotify_s) == 736 && offsetof(UserUpdateBaseInfoNotify_s, cidiograph) == 608);
 static_assert(sizeof(UserUpdateCarNotify_s) == 36 && offsetof(UserUpdateCarNotify_s, car_type_id) == 28);
 static_assert(sizeof(ForbidChannelMicNotify_s) == 164 && offsetof(ForbidChannelMicNotify_s, cause) == 36);
 static_assert(sizeof(ForbidAnchorMicNotify_s) == 236 && offsetof(ForbidAnchorMicNotify_s, cause) == 108);
@@ -898,8 +888,7 @@ static_assert(sizeof(SetUpdateConfigNotify_s) == 24 + sizeof(void*) &&
               offsetof(SetUpdateConfigNotify_s, update_json) == 24);
 static_assert(sizeof(FrozenUserNotify_s) == 172 && offsetof(FrozenUserNotify_s, reason) == 44);
 static_assert(sizeof(QuitUnionChannelNotify_s) == 108 && offsetof(QuitUnionChannelNotify_s, vyid) == 100);
-static_assert(sizeof(GiftContinueEndNotify_s) == 205 &&
-              offsetof(GiftContinueEndNotify_s, continue_count) == 201);
+static_assert(sizeof(GiftContinueEndNotify_s) == 205 && offsetof(GiftContinueEndNotify_s, continue_count) == 201);
 static_assert(sizeof(ShortIdNotify_s) == 40 && offsetof(ShortIdNotify_s, short_id) == 32);
 static_assert(sizeof(StartLiveNotify) == 36 && offsetof(StartLiveNotify, channelId) == 28);
 static_assert(sizeof(StopLiveNotify) == 36 && offsetof(StopLiveNotify, channelId) == 28);

@@ -177,7 +177,7 @@ struct SetChannelManageUserInfoRequest_s {
   uint64_t operator_uid;
   uint64_t uid;  // the user whose level is set
   uint64_t channel_id;
-  uint64_t reserved1;             // not read
+  uint64_t reserved1;            // not read
   int32_t channel_manage_level;  // 0 to 6
   int32_t reserved2;             // not read
   char reserved3[256];           // not read
@@ -518,7 +518,6 @@ struct GetRedPackListRequest_t {
   uint32_t from_position;
   uint32_t count;
 };
-
 
 // ---------------------------------------------------------------------------------------------
 // Answers. Room and red-packet answers come with (record, cseq, result 0 for status 200 else -1,
@@ -1144,198 +1143,134 @@ struct GetRedPackListResponse_t {
 // ---------------------------------------------------------------------------------------------
 // The layout contract.
 
-static_assert(sizeof(EnterChannelRequest_s) == 28 &&
-              offsetof(EnterChannelRequest_s, vyid) == 20);
+static_assert(sizeof(EnterChannelRequest_s) == 28 && offsetof(EnterChannelRequest_s, vyid) == 20);
 static_assert(sizeof(SetChannelInfoRequest_s) == 12 + sizeof(void*) &&
               offsetof(SetChannelInfoRequest_s, channel_set_msg) == 8 &&
               offsetof(SetChannelInfoRequest_s, channel_set_msg_len) == 8 + sizeof(void*));
-static_assert(sizeof(SetUserInfoRequest_s) == 1344 &&
-              offsetof(SetUserInfoRequest_s, car_type_id) == 1336);
-static_assert(sizeof(SetChannelBlackListRequest_s) == 300 &&
-              offsetof(SetChannelBlackListRequest_s, why) == 172);
-static_assert(sizeof(SetAmusementTaskFlowerRequest_s) == 184 &&
-              offsetof(SetAmusementTaskFlowerRequest_s, time) == 176);
+static_assert(sizeof(SetUserInfoRequest_s) == 1344 && offsetof(SetUserInfoRequest_s, car_type_id) == 1336);
+static_assert(sizeof(SetChannelBlackListRequest_s) == 300 && offsetof(SetChannelBlackListRequest_s, why) == 172);
+static_assert(sizeof(SetAmusementTaskFlowerRequest_s) == 184 && offsetof(SetAmusementTaskFlowerRequest_s, time) == 176);
 static_assert(sizeof(GetChannelManagerRequest_s) == 8);
-static_assert(sizeof(SetChannelNoticeRequest_s) == 272 &&
-              offsetof(SetChannelNoticeRequest_s, channel_noitce) == 16);
-static_assert(sizeof(GetUserBlackListRequest_s) == 24 &&
-              offsetof(GetUserBlackListRequest_s, singlepack_count) == 16);
-static_assert(sizeof(SetLiveNotifyMeRequest_s) == 28 &&
-              offsetof(SetLiveNotifyMeRequest_s, check_opt) == 24);
-static_assert(sizeof(ExitChannelRequest_s) == 172 &&
-              offsetof(ExitChannelRequest_s, close_type_) == 168);
+static_assert(sizeof(SetChannelNoticeRequest_s) == 272 && offsetof(SetChannelNoticeRequest_s, channel_noitce) == 16);
+static_assert(sizeof(GetUserBlackListRequest_s) == 24 && offsetof(GetUserBlackListRequest_s, singlepack_count) == 16);
+static_assert(sizeof(SetLiveNotifyMeRequest_s) == 28 && offsetof(SetLiveNotifyMeRequest_s, check_opt) == 24);
+static_assert(sizeof(ExitChannelRequest_s) == 172 && offsetof(ExitChannelRequest_s, close_type_) == 168);
 static_assert(sizeof(GetChannelInfoRequest_s) == 8);
 static_assert(sizeof(GetChannelBlackListRequest_s) == 32 &&
               offsetof(GetChannelBlackListRequest_s, singlepack_count) == 24);
 static_assert(sizeof(GetAmusementTaskRequest_s) == 8);
-static_assert(sizeof(GetChannelNoticeRequest_s) == 16 &&
-              offsetof(GetChannelNoticeRequest_s, channel_id) == 8);
-static_assert(sizeof(GetMicStateInfoRequest_s) == 16 &&
-              offsetof(GetMicStateInfoRequest_s, channel_id) == 8);
+static_assert(sizeof(GetChannelNoticeRequest_s) == 16 && offsetof(GetChannelNoticeRequest_s, channel_id) == 8);
+static_assert(sizeof(GetMicStateInfoRequest_s) == 16 && offsetof(GetMicStateInfoRequest_s, channel_id) == 8);
 static_assert(sizeof(GetGiftRequest_s) == 8);
-static_assert(sizeof(GetSupportTeamsRequest_s) == 24 &&
-              offsetof(GetSupportTeamsRequest_s, uid2) == 16);
-static_assert(sizeof(GetIntimateRequest_s) == 24 &&
-              offsetof(GetIntimateRequest_s, uid2) == 16);
-static_assert(sizeof(GetAnchorInfoRequest_s) == 24 &&
-              offsetof(GetAnchorInfoRequest_s, uid2) == 16);
-static_assert(sizeof(GetUserInfo2Request_s) == 16 &&
-              offsetof(GetUserInfo2Request_s, channel_id) == 8);
+static_assert(sizeof(GetSupportTeamsRequest_s) == 24 && offsetof(GetSupportTeamsRequest_s, uid2) == 16);
+static_assert(sizeof(GetIntimateRequest_s) == 24 && offsetof(GetIntimateRequest_s, uid2) == 16);
+static_assert(sizeof(GetAnchorInfoRequest_s) == 24 && offsetof(GetAnchorInfoRequest_s, uid2) == 16);
+static_assert(sizeof(GetUserInfo2Request_s) == 16 && offsetof(GetUserInfo2Request_s, channel_id) == 8);
 static_assert(sizeof(SetChannelManageUserInfoRequest_s) == 444 &&
               offsetof(SetChannelManageUserInfoRequest_s, operator_vyid) == 436);
 static_assert(sizeof(GetControlGlobalRequest_s) == 8);
-static_assert(sizeof(GetExpendTopUserRequest_s) == 24 &&
-              offsetof(GetExpendTopUserRequest_s, uid2) == 16);
+static_assert(sizeof(GetExpendTopUserRequest_s) == 24 && offsetof(GetExpendTopUserRequest_s, uid2) == 16);
 static_assert(sizeof(GetVisitRecordRequest_s) == 8);
 static_assert(sizeof(SetCollectionUserChannelRequest_s) == 276 &&
               offsetof(SetCollectionUserChannelRequest_s, remarks) == 20);
 static_assert(sizeof(SetAmusementTaskHeartRequest_s) == 28 &&
               offsetof(SetAmusementTaskHeartRequest_s, heart_type) == 24);
 static_assert(sizeof(GetChannelUnionListRequest_s) == 8);
-static_assert(sizeof(SetUserBlackListRequest_s) == 24 &&
-              offsetof(SetUserBlackListRequest_s, operator_opt) == 20);
+static_assert(sizeof(SetUserBlackListRequest_s) == 24 && offsetof(SetUserBlackListRequest_s, operator_opt) == 20);
 static_assert(sizeof(GetCollectionUserChannelRequest_s) == 16 &&
               offsetof(GetCollectionUserChannelRequest_s, singlepack_count) == 12);
-static_assert(sizeof(GetOnlineUserInfoRequest_s) == 24 &&
-              offsetof(GetOnlineUserInfoRequest_s, singlepack_count) == 20);
+static_assert(sizeof(GetOnlineUserInfoRequest_s) == 24 && offsetof(GetOnlineUserInfoRequest_s, singlepack_count) == 20);
 static_assert(sizeof(GetOnlineRobotInfoRequest_s) == 24 &&
               offsetof(GetOnlineRobotInfoRequest_s, singlepack_count) == 20);
-static_assert(sizeof(SendGiftRequest_s) == 36 &&
-              offsetof(SendGiftRequest_s, currency) == 32);
-static_assert(sizeof(ControlMenuMicRequest_s) == 28 &&
-              offsetof(ControlMenuMicRequest_s, action_) == 24);
-static_assert(sizeof(GetMicUserListRequest_s) == 16 &&
-              offsetof(GetMicUserListRequest_s, channel_id) == 8);
-static_assert(sizeof(ControlMicQueueRequest_s) == 32 &&
-              offsetof(ControlMicQueueRequest_s, serial_num) == 24);
-static_assert(sizeof(QueryAccountBalanceRequest_s) == 12 &&
-              offsetof(QueryAccountBalanceRequest_s, currency) == 8);
-static_assert(sizeof(GetVipUsersRequest_s) == 16 &&
-              offsetof(GetVipUsersRequest_s, channel_id) == 8);
+static_assert(sizeof(SendGiftRequest_s) == 36 && offsetof(SendGiftRequest_s, currency) == 32);
+static_assert(sizeof(ControlMenuMicRequest_s) == 28 && offsetof(ControlMenuMicRequest_s, action_) == 24);
+static_assert(sizeof(GetMicUserListRequest_s) == 16 && offsetof(GetMicUserListRequest_s, channel_id) == 8);
+static_assert(sizeof(ControlMicQueueRequest_s) == 32 && offsetof(ControlMicQueueRequest_s, serial_num) == 24);
+static_assert(sizeof(QueryAccountBalanceRequest_s) == 12 && offsetof(QueryAccountBalanceRequest_s, currency) == 8);
+static_assert(sizeof(GetVipUsersRequest_s) == 16 && offsetof(GetVipUsersRequest_s, channel_id) == 8);
 static_assert(sizeof(GetCarConfigRequest_s) == 8);
-static_assert(sizeof(KickChannelUserRequest_s) == 160 &&
-              offsetof(KickChannelUserRequest_s, reason) == 32);
-static_assert(sizeof(SetBroadcastRequest_s) == 8296 + sizeof(void*) &&
-              offsetof(SetBroadcastRequest_s, levels) == 12 &&
+static_assert(sizeof(KickChannelUserRequest_s) == 160 && offsetof(KickChannelUserRequest_s, reason) == 32);
+static_assert(sizeof(SetBroadcastRequest_s) == 8296 + sizeof(void*) && offsetof(SetBroadcastRequest_s, levels) == 12 &&
               offsetof(SetBroadcastRequest_s, vyid) == 8288 + sizeof(void*));
-static_assert(sizeof(GetFreeVoiceUserListRequest_s) == 16 &&
-              offsetof(GetFreeVoiceUserListRequest_s, channel_id) == 8);
-static_assert(sizeof(RequestFreeVoiceRequest_s) == 24 &&
-              offsetof(RequestFreeVoiceRequest_s, action) == 16);
-static_assert(sizeof(ShoutTrumpetRequest_s) == 8288 &&
-              offsetof(ShoutTrumpetRequest_s, vyid) == 8280);
-static_assert(sizeof(NotifyLiveStartRequest_s) == 16 &&
-              offsetof(NotifyLiveStartRequest_s, channel_id) == 8);
+static_assert(sizeof(GetFreeVoiceUserListRequest_s) == 16 && offsetof(GetFreeVoiceUserListRequest_s, channel_id) == 8);
+static_assert(sizeof(RequestFreeVoiceRequest_s) == 24 && offsetof(RequestFreeVoiceRequest_s, action) == 16);
+static_assert(sizeof(ShoutTrumpetRequest_s) == 8288 && offsetof(ShoutTrumpetRequest_s, vyid) == 8280);
+static_assert(sizeof(NotifyLiveStartRequest_s) == 16 && offsetof(NotifyLiveStartRequest_s, channel_id) == 8);
 static_assert(sizeof(GetChannelLimitUserListRequest_s) == 16 &&
               offsetof(GetChannelLimitUserListRequest_s, channel_id) == 8);
 static_assert(sizeof(SetChannelLimitUserRequest_s) == 184 &&
               offsetof(SetChannelLimitUserRequest_s, operator_opt) == 176);
-static_assert(sizeof(GetChannelWriteLimitRequest_s) == 16 &&
-              offsetof(GetChannelWriteLimitRequest_s, channel_id) == 8);
+static_assert(sizeof(GetChannelWriteLimitRequest_s) == 16 && offsetof(GetChannelWriteLimitRequest_s, channel_id) == 8);
 static_assert(sizeof(SetChannelWriteLimitRequest_s) == 96 &&
               offsetof(SetChannelWriteLimitRequest_s, operator_opt) == 88);
-static_assert(sizeof(GetGlobalGiftConfRequest_s) == 16 &&
-              offsetof(GetGlobalGiftConfRequest_s, channel_id) == 8);
+static_assert(sizeof(GetGlobalGiftConfRequest_s) == 16 && offsetof(GetGlobalGiftConfRequest_s, channel_id) == 8);
 static_assert(sizeof(GetGlobalGiftInfoRequest_s) == 20 + sizeof(void*) &&
               offsetof(GetGlobalGiftInfoRequest_s, gift_ids) == 20);
-static_assert(sizeof(GetLevelControlVestRequest_s) == 12 &&
-              offsetof(GetLevelControlVestRequest_s, manage_level) == 8);
-static_assert(sizeof(GetLevelControlVipRequest_s) == 12 &&
-              offsetof(GetLevelControlVipRequest_s, vip_level) == 8);
-static_assert(sizeof(GetLevelControlNobleRequest_s) == 12 &&
-              offsetof(GetLevelControlNobleRequest_s, noble_level) == 8);
+static_assert(sizeof(GetLevelControlVestRequest_s) == 12 && offsetof(GetLevelControlVestRequest_s, manage_level) == 8);
+static_assert(sizeof(GetLevelControlVipRequest_s) == 12 && offsetof(GetLevelControlVipRequest_s, vip_level) == 8);
+static_assert(sizeof(GetLevelControlNobleRequest_s) == 12 && offsetof(GetLevelControlNobleRequest_s, noble_level) == 8);
 static_assert(sizeof(GetLevelControlAnchorRequest_s) == 12 &&
               offsetof(GetLevelControlAnchorRequest_s, anchor_type) == 8);
 static_assert(sizeof(GetLiveAnchorListRequest_s) == 8);
-static_assert(sizeof(UserQuitUnionRequest_s) == 16 &&
-              offsetof(UserQuitUnionRequest_s, channel_id) == 8);
-static_assert(sizeof(AnchorHeartbeatRequest_s) == 32 &&
-              offsetof(AnchorHeartbeatRequest_s, duration) == 24);
-static_assert(sizeof(StartLiveReq) == 16 &&
-              offsetof(StartLiveReq, channelId) == 8);
-static_assert(sizeof(StopLiveReq) == 16 &&
-              offsetof(StopLiveReq, channelId) == 8);
-static_assert(sizeof(LinkUserReq) == 24 &&
-              offsetof(LinkUserReq, channelId) == 16);
-static_assert(sizeof(LinkAnchorReq) == 24 &&
-              offsetof(LinkAnchorReq, channelId) == 16);
-static_assert(sizeof(RejectLinkReq) == 24 &&
-              offsetof(RejectLinkReq, channelId) == 16);
-static_assert(sizeof(AcceptLinkReq) == 24 &&
-              offsetof(AcceptLinkReq, channelId) == 16);
-static_assert(sizeof(CancelLinkReq) == 16 &&
-              offsetof(CancelLinkReq, channelId) == 8);
-static_assert(sizeof(LiveStateInfoReq) == 16 &&
-              offsetof(LiveStateInfoReq, channelId) == 8);
-static_assert(sizeof(LiveStatisticsInfoReq) == 16 &&
-              offsetof(LiveStatisticsInfoReq, channelId) == 8);
+static_assert(sizeof(UserQuitUnionRequest_s) == 16 && offsetof(UserQuitUnionRequest_s, channel_id) == 8);
+static_assert(sizeof(AnchorHeartbeatRequest_s) == 32 && offsetof(AnchorHeartbeatRequest_s, duration) == 24);
+static_assert(sizeof(StartLiveReq) == 16 && offsetof(StartLiveReq, channelId) == 8);
+static_assert(sizeof(StopLiveReq) == 16 && offsetof(StopLiveReq, channelId) == 8);
+static_assert(sizeof(LinkUserReq) == 24 && offsetof(LinkUserReq, channelId) == 16);
+static_assert(sizeof(LinkAnchorReq) == 24 && offsetof(LinkAnchorReq, channelId) == 16);
+static_assert(sizeof(RejectLinkReq) == 24 && offsetof(RejectLinkReq, channelId) == 16);
+static_assert(sizeof(AcceptLinkReq) == 24 && offsetof(AcceptLinkReq, channelId) == 16);
+static_assert(sizeof(CancelLinkReq) == 16 && offsetof(CancelLinkReq, channelId) == 8);
+static_assert(sizeof(LiveStateInfoReq) == 16 && offsetof(LiveStateInfoReq, channelId) == 8);
+static_assert(sizeof(LiveStatisticsInfoReq) == 16 && offsetof(LiveStatisticsInfoReq, channelId) == 8);
 static_assert(sizeof(GetRulesConfigRequest_t) == 8);
-static_assert(sizeof(SendRedPackRequest_t) == 552 &&
-              offsetof(SendRedPackRequest_t, wishing) == 296);
-static_assert(sizeof(GrabRedPackRequest_t) == 136 &&
-              offsetof(GrabRedPackRequest_t, pack_id) == 8);
-static_assert(sizeof(OpenRedPackRequest_t) == 148 &&
-              offsetof(OpenRedPackRequest_t, source) == 144);
-static_assert(sizeof(GetLuckyListRequest_t) == 144 &&
-              offsetof(GetLuckyListRequest_t, count) == 140);
-static_assert(sizeof(GetRedPackListRequest_t) == 24 &&
-              offsetof(GetRedPackListRequest_t, count) == 20);
-static_assert(sizeof(cmd_resp) == 32 &&
-              offsetof(cmd_resp, process_flag) == 24);
-static_assert(sizeof(ShoutTrumpetResponse_s) == 32 &&
-              offsetof(ShoutTrumpetResponse_s, process_flag) == 24);
+static_assert(sizeof(SendRedPackRequest_t) == 552 && offsetof(SendRedPackRequest_t, wishing) == 296);
+static_assert(sizeof(GrabRedPackRequest_t) == 136 && offsetof(GrabRedPackRequest_t, pack_id) == 8);
+static_assert(sizeof(OpenRedPackRequest_t) == 148 && offsetof(OpenRedPackRequest_t, source) == 144);
+static_assert(sizeof(GetLuckyListRequest_t) == 144 && offsetof(GetLuckyListRequest_t, count) == 140);
+static_assert(sizeof(GetRedPackListRequest_t) == 24 && offsetof(GetRedPackListRequest_t, count) == 20);
+static_assert(sizeof(cmd_resp) == 32 && offsetof(cmd_resp, process_flag) == 24);
+static_assert(sizeof(ShoutTrumpetResponse_s) == 32 && offsetof(ShoutTrumpetResponse_s, process_flag) == 24);
 static_assert(sizeof(SetChannelLimitUserResponse_s) == 32 &&
               offsetof(SetChannelLimitUserResponse_s, process_flag) == 24);
 static_assert(sizeof(SetChannelWriteLimitResponse_s) == 24 &&
               offsetof(SetChannelWriteLimitResponse_s, process_flag) == 16);
-static_assert(sizeof(UserQuitUnionResponse_s) == 24 &&
-              offsetof(UserQuitUnionResponse_s, process_flag) == 16);
+static_assert(sizeof(UserQuitUnionResponse_s) == 24 && offsetof(UserQuitUnionResponse_s, process_flag) == 16);
 static_assert(sizeof(KickChannelUserResponse_s) == 1);
 static_assert(sizeof(SetBroadcastResponse_s) == 1);
-static_assert(sizeof(EnterChannelResponse_s) == 26 &&
-              offsetof(EnterChannelResponse_s, err_no) == 24);
-static_assert(sizeof(ExitChannelResponse_s) == 28 &&
-              offsetof(ExitChannelResponse_s, close_type) == 24);
+static_assert(sizeof(EnterChannelResponse_s) == 26 && offsetof(EnterChannelResponse_s, err_no) == 24);
+static_assert(sizeof(ExitChannelResponse_s) == 28 && offsetof(ExitChannelResponse_s, close_type) == 24);
 static_assert(sizeof(GetChannelInfoResponse_s) == 20 + sizeof(void*) &&
               offsetof(GetChannelInfoResponse_s, channel_set_msg) == 16 &&
               offsetof(GetChannelInfoResponse_s, channel_set_msg_len) == 16 + sizeof(void*));
-static_assert(sizeof(GetChannelNoticeResponse_s) == 272 &&
-              offsetof(GetChannelNoticeResponse_s, channel_noitce) == 16);
+static_assert(sizeof(GetChannelNoticeResponse_s) == 272 && offsetof(GetChannelNoticeResponse_s, channel_noitce) == 16);
 static_assert(sizeof(SendSysBroadcastMsgRequest_s) == 8200 &&
               offsetof(SendSysBroadcastMsgRequest_s, broadcast_msg) == 8);
-static_assert(sizeof(UserInfo_s) == 1344 &&
-              offsetof(UserInfo_s, car_type_id) == 1336);
+static_assert(sizeof(UserInfo_s) == 1344 && offsetof(UserInfo_s, car_type_id) == 1336);
 static_assert(sizeof(GetOnlineUserInfoResponse_s) == 28 + sizeof(void*) &&
               offsetof(GetOnlineUserInfoResponse_s, online_user_info) == 28);
-static_assert(sizeof(HackerUser_s) == 176 &&
-              offsetof(HackerUser_s, set_opt) == 168);
+static_assert(sizeof(HackerUser_s) == 176 && offsetof(HackerUser_s, set_opt) == 168);
 static_assert(sizeof(GetChannelBlackListResponse_s) == 12 + sizeof(void*) &&
               offsetof(GetChannelBlackListResponse_s, hacker_u) == 12);
 static_assert(sizeof(GetUserBlackListResponse_s) == 24 + 2 * sizeof(void*) &&
               offsetof(GetUserBlackListResponse_s, hacker_msg_u) == 16 &&
               offsetof(GetUserBlackListResponse_s, hacker_voice_u) == 16 + sizeof(void*) &&
               offsetof(GetUserBlackListResponse_s, operator_opt) == 16 + 2 * sizeof(void*));
-static_assert(sizeof(ChannelManageUserInfo_s) == 364 &&
-              offsetof(ChannelManageUserInfo_s, operator_uid) == 356);
+static_assert(sizeof(ChannelManageUserInfo_s) == 364 && offsetof(ChannelManageUserInfo_s, operator_uid) == 356);
 static_assert(sizeof(GetChannelManagerResponse_s) == 12 + sizeof(void*) &&
               offsetof(GetChannelManagerResponse_s, manage_list) == 12);
 static_assert(sizeof(GetAmusementTaskResponse_s) == 52 &&
               offsetof(GetAmusementTaskResponse_s, next_level_start_value) == 48);
-static_assert(sizeof(SetAmusementTaskFlowerResponse_s) == 72 &&
-              offsetof(SetAmusementTaskFlowerResponse_s, task) == 20);
-static_assert(sizeof(SetAmusementTaskHeartResponse_s) == 92 &&
-              offsetof(SetAmusementTaskHeartResponse_s, task) == 40);
+static_assert(sizeof(SetAmusementTaskFlowerResponse_s) == 72 && offsetof(SetAmusementTaskFlowerResponse_s, task) == 20);
+static_assert(sizeof(SetAmusementTaskHeartResponse_s) == 92 && offsetof(SetAmusementTaskHeartResponse_s, task) == 40);
 static_assert(sizeof(GetCollectionUserChannelResponse_s) == 268 + sizeof(void*) &&
               offsetof(GetCollectionUserChannelResponse_s, channel_id) == 264 &&
               offsetof(GetCollectionUserChannelResponse_s, count) == 264 + sizeof(void*));
-static_assert(sizeof(UnionChannel_s) == 92 &&
-              offsetof(UnionChannel_s, channel_short_id) == 84);
+static_assert(sizeof(UnionChannel_s) == 92 && offsetof(UnionChannel_s, channel_short_id) == 84);
 static_assert(sizeof(GetChannelUnionListResponse_s) == 12 + sizeof(void*) &&
               offsetof(GetChannelUnionListResponse_s, union_channel_list) == 12);
-static_assert(sizeof(ControlMenuMicResponse_s) == 36 &&
-              offsetof(ControlMenuMicResponse_s, action) == 32);
-static_assert(sizeof(ControlMicQueueResponse_s) == 44 &&
-              offsetof(ControlMicQueueResponse_s, serial_num) == 36);
+static_assert(sizeof(ControlMenuMicResponse_s) == 36 && offsetof(ControlMenuMicResponse_s, action) == 32);
+static_assert(sizeof(ControlMicQueueResponse_s) == 44 && offsetof(ControlMicQueueResponse_s, serial_num) == 36);
 static_assert(sizeof(GetMicStateInfoResponse_s) == 67 + sizeof(void*) &&
               offsetof(GetMicStateInfoResponse_s, current_link_mic_mode) == 12 &&
               offsetof(GetMicStateInfoResponse_s, anchor_up_mic_time) == 15 &&
@@ -1346,43 +1281,32 @@ static_assert(sizeof(GetFreeVoiceUserListResponse_s) == 16 + sizeof(void*) &&
               offsetof(GetFreeVoiceUserListResponse_s, user_ids) == 16);
 static_assert(sizeof(RequestFreeVoiceResponse_s) == 16 + sizeof(void*) &&
               offsetof(RequestFreeVoiceResponse_s, user_ids) == 16);
-static_assert(sizeof(GetGiftResponse_s) == 4 + sizeof(void*) &&
-              offsetof(GetGiftResponse_s, gift_json) == 0 &&
+static_assert(sizeof(GetGiftResponse_s) == 4 + sizeof(void*) && offsetof(GetGiftResponse_s, gift_json) == 0 &&
               offsetof(GetGiftResponse_s, gift_json_len) == 0 + sizeof(void*));
-static_assert(sizeof(SendGiftResponse_s) == 20 &&
-              offsetof(SendGiftResponse_s, currency) == 16);
-static_assert(sizeof(GiftOrderesInfo_s) == 8 &&
-              offsetof(GiftOrderesInfo_s, orderes) == 4);
-static_assert(sizeof(GiftEffectInfo_s) == 260 &&
-              offsetof(GiftEffectInfo_s, effectname) == 132);
-static_assert(sizeof(GiftGroupInfo_s) == 648 &&
-              offsetof(GiftGroupInfo_s, desc) == 136);
+static_assert(sizeof(SendGiftResponse_s) == 20 && offsetof(SendGiftResponse_s, currency) == 16);
+static_assert(sizeof(GiftOrderesInfo_s) == 8 && offsetof(GiftOrderesInfo_s, orderes) == 4);
+static_assert(sizeof(GiftEffectInfo_s) == 260 && offsetof(GiftEffectInfo_s, effectname) == 132);
+static_assert(sizeof(GiftGroupInfo_s) == 648 && offsetof(GiftGroupInfo_s, desc) == 136);
 static_assert(sizeof(GetGlobalGiftConfResponse_s) == 28 + 3 * sizeof(void*) &&
               offsetof(GetGlobalGiftConfResponse_s, gift_orderes) == 20 &&
               offsetof(GetGlobalGiftConfResponse_s, gift_effects) == 24 + sizeof(void*) &&
               offsetof(GetGlobalGiftConfResponse_s, gift_groups) == 28 + 2 * sizeof(void*));
-static_assert(sizeof(GlobalGiftInfo_s) == 2852 + 2 * sizeof(void*) &&
-              offsetof(GlobalGiftInfo_s, group) == 1180 &&
+static_assert(sizeof(GlobalGiftInfo_s) == 2852 + 2 * sizeof(void*) && offsetof(GlobalGiftInfo_s, group) == 1180 &&
               offsetof(GlobalGiftInfo_s, effect) == 1184 + sizeof(void*) &&
               offsetof(GlobalGiftInfo_s, selectpic) == 2340 + 2 * sizeof(void*));
 static_assert(sizeof(GetGlobalGiftInfoResponse_s) == 20 + sizeof(void*) &&
               offsetof(GetGlobalGiftInfoResponse_s, gift_info) == 20);
-static_assert(sizeof(AccountInfo_s) == 12 &&
-              offsetof(AccountInfo_s, currency) == 8);
+static_assert(sizeof(AccountInfo_s) == 12 && offsetof(AccountInfo_s, currency) == 8);
 static_assert(sizeof(QueryAccountBalanceResponse_s) == 12 + sizeof(void*) &&
               offsetof(QueryAccountBalanceResponse_s, info) == 12);
-static_assert(sizeof(VipTopUser_s) == 104 &&
-              offsetof(VipTopUser_s, vyid) == 96);
-static_assert(sizeof(GetVipUsersResponse_s) == 12 + sizeof(void*) &&
-              offsetof(GetVipUsersResponse_s, vip_user) == 12);
+static_assert(sizeof(VipTopUser_s) == 104 && offsetof(VipTopUser_s, vyid) == 96);
+static_assert(sizeof(GetVipUsersResponse_s) == 12 + sizeof(void*) && offsetof(GetVipUsersResponse_s, vip_user) == 12);
 static_assert(sizeof(GetCarConfigResponse_s) == 0 + sizeof(void*));
-static_assert(sizeof(NotifyLiveStartResponse_s) == 20 &&
-              offsetof(NotifyLiveStartResponse_s, channel_id) == 12);
+static_assert(sizeof(NotifyLiveStartResponse_s) == 20 && offsetof(NotifyLiveStartResponse_s, channel_id) == 12);
 static_assert(sizeof(GetChannelLimitUserListResponse_s) == 16 + 2 * sizeof(void*) &&
               offsetof(GetChannelLimitUserListResponse_s, limit_msg_u) == 12 &&
               offsetof(GetChannelLimitUserListResponse_s, limit_voice_u) == 16 + sizeof(void*));
-static_assert(sizeof(GetChannelWriteLimitResponse_s) == 16 &&
-              offsetof(GetChannelWriteLimitResponse_s, type) == 8);
+static_assert(sizeof(GetChannelWriteLimitResponse_s) == 16 && offsetof(GetChannelWriteLimitResponse_s, type) == 8);
 static_assert(sizeof(GetLevelControlVestResponse_s) == 656 + sizeof(void*) &&
               offsetof(GetLevelControlVestResponse_s, functionlist) == 656);
 static_assert(sizeof(GetLevelControlVipResponse_s) == 144 + sizeof(void*) &&
@@ -1392,46 +1316,33 @@ static_assert(sizeof(GetLevelControlNobleResponse_s) == 144 + sizeof(void*) &&
 static_assert(sizeof(GetLevelControlAnchorResponse_s) == 144 + sizeof(void*) &&
               offsetof(GetLevelControlAnchorResponse_s, functionlist) == 144);
 static_assert(sizeof(LevelControl_s) == 0 + sizeof(void*));
-static_assert(sizeof(ExpendTopUser_s) == 8384 &&
-              offsetof(ExpendTopUser_s, grow_level) == 8376);
+static_assert(sizeof(ExpendTopUser_s) == 8384 && offsetof(ExpendTopUser_s, grow_level) == 8376);
 static_assert(sizeof(GetExpendTopUserResponse_s) == 4 + sizeof(void*) &&
               offsetof(GetExpendTopUserResponse_s, users) == 4);
-static_assert(sizeof(UserVisitRecord_s) == 89 &&
-              offsetof(UserVisitRecord_s, visit_time) == 81);
+static_assert(sizeof(UserVisitRecord_s) == 89 && offsetof(UserVisitRecord_s, visit_time) == 81);
 static_assert(sizeof(GetVisitRecordResponse_s) == 12 + sizeof(void*) &&
               offsetof(GetVisitRecordResponse_s, visit_record) == 12);
 static_assert(sizeof(GetLiveAnchorListResponse_s) == 12 + sizeof(void*) &&
               offsetof(GetLiveAnchorListResponse_s, anchor_id_list) == 12);
 static_assert(sizeof(GetSupportTeamsResponse_s) == 12 + sizeof(void*) &&
               offsetof(GetSupportTeamsResponse_s, supporting_team_list) == 12);
-static_assert(sizeof(GetIntimateResponse_s) == 28 &&
-              offsetof(GetIntimateResponse_s, rank) == 24);
+static_assert(sizeof(GetIntimateResponse_s) == 28 && offsetof(GetIntimateResponse_s, rank) == 24);
 static_assert(sizeof(GetAnchorInfoResponse_s) == 1848 &&
               offsetof(GetAnchorInfoResponse_s, next_level_begin_value) == 1840);
-static_assert(sizeof(StartLiveResp) == 20 &&
-              offsetof(StartLiveResp, error) == 16);
-static_assert(sizeof(StopLiveResp) == 20 &&
-              offsetof(StopLiveResp, error) == 16);
-static_assert(sizeof(LinkUserResp) == 28 &&
-              offsetof(LinkUserResp, error) == 24);
-static_assert(sizeof(LinkAnchorResp) == 28 &&
-              offsetof(LinkAnchorResp, error) == 24);
-static_assert(sizeof(RejectLinkResp) == 28 &&
-              offsetof(RejectLinkResp, error) == 24);
-static_assert(sizeof(AcceptLinkResp) == 28 &&
-              offsetof(AcceptLinkResp, error) == 24);
-static_assert(sizeof(CancelLinkResp) == 20 &&
-              offsetof(CancelLinkResp, error) == 16);
+static_assert(sizeof(StartLiveResp) == 20 && offsetof(StartLiveResp, error) == 16);
+static_assert(sizeof(StopLiveResp) == 20 && offsetof(StopLiveResp, error) == 16);
+static_assert(sizeof(LinkUserResp) == 28 && offsetof(LinkUserResp, error) == 24);
+static_assert(sizeof(LinkAnchorResp) == 28 && offsetof(LinkAnchorResp, error) == 24);
+static_assert(sizeof(RejectLinkResp) == 28 && offsetof(RejectLinkResp, error) == 24);
+static_assert(sizeof(AcceptLinkResp) == 28 && offsetof(AcceptLinkResp, error) == 24);
+static_assert(sizeof(CancelLinkResp) == 20 && offsetof(CancelLinkResp, error) == 16);
 static_assert(sizeof(LiveStateInfoResp) == 29 && offsetof(LiveStateInfoResp, isLink) == 24 &&
               offsetof(LiveStateInfoResp, error) == 25);
-static_assert(sizeof(LiveStatisticsInfoResp) == 32 &&
-              offsetof(LiveStatisticsInfoResp, error) == 28);
+static_assert(sizeof(LiveStatisticsInfoResp) == 32 && offsetof(LiveStatisticsInfoResp, error) == 28);
 static_assert(sizeof(GetRulesConfigResponse_t) == 136 + sizeof(void*) &&
               offsetof(GetRulesConfigResponse_t, red_packets) == 136);
-static_assert(sizeof(GrabRedPackResponse_t) == 268 &&
-              offsetof(GrabRedPackResponse_t, pack_id) == 140);
-static_assert(sizeof(OpenRedPackResponse_t) == 280 &&
-              offsetof(OpenRedPackResponse_t, time) == 276);
+static_assert(sizeof(GrabRedPackResponse_t) == 268 && offsetof(GrabRedPackResponse_t, pack_id) == 140);
+static_assert(sizeof(OpenRedPackResponse_t) == 280 && offsetof(OpenRedPackResponse_t, time) == 276);
 static_assert(sizeof(GetLuckyListResponse_t) == 296 + sizeof(void*) &&
               offsetof(GetLuckyListResponse_t, pack_fortunes) == 296);
 static_assert(sizeof(GetRedPackListResponse_t) == 156 + sizeof(void*) &&

@@ -36,15 +36,15 @@ class QThread;
 
 // What a base-information request is for: what its answer does beside the merge.
 enum GetFriendBaseInfoType : int {
-  kLoadFriends = 0,           // the load: merge, then the online states
-  kAllowedFriend = 1,         // sig_allowTip
-  kRejectedFriend = 2,        // sig_rejectTip
-  kVerifyIdentity = 3,        // sig_veryIdentityTip
-  kAnswerQuestion = 4,        // sig_answerQuestionTip
-  kReplyVerifyIdentity = 5,   // sig_replyVeryIdentityTip
+  kLoadFriends = 0,          // the load: merge, then the online states
+  kAllowedFriend = 1,        // sig_allowTip
+  kRejectedFriend = 2,       // sig_rejectTip
+  kVerifyIdentity = 3,       // sig_veryIdentityTip
+  kAnswerQuestion = 4,       // sig_answerQuestionTip
+  kReplyVerifyIdentity = 5,  // sig_replyVeryIdentityTip
   kNoTip = 6,
-  kConfirmedFriend = 7,       // sig_confirmAllowTip
-  kAnsweredRightFriend = 8,   // sig_answerRightAllowTip
+  kConfirmedFriend = 7,      // sig_confirmAllowTip
+  kAnsweredRightFriend = 8,  // sig_answerRightAllowTip
 };
 
 class DORVANT_EXPORT BuddyAgent : public QObject {

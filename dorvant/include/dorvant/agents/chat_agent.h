@@ -24,8 +24,8 @@
 #pragma once
 
 #include "dorvant/export.h"
-#include "dorvant/records/im_records.h"
 #include "dorvant/records/chat_history_records.h"
+#include "dorvant/records/im_records.h"
 
 #include <QDateTime>
 #include <QHash>

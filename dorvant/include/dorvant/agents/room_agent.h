@@ -47,7 +47,7 @@ struct RoomAgentCollaborators {
   RoomSigSender* hub = nullptr;
   RoomMicModeSigSender* micHub = nullptr;
   RoomRequestRegistry* registry = nullptr;
-  UserInfoAgent* users = nullptr;  // null: the facade's
+  UserInfoAgent* users = nullptr;             // null: the facade's
   const MediaDeviceLists* devices = nullptr;  // null: the media engine's
 };
 
@@ -137,11 +137,11 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   bool getOnlineRebotInfo(int nIndex);
   bool getCarConfig();
   bool sig_getSendRedPacketConfig();
-  bool sig_sendRedPacketInfo(SendRedPackInfo info);          // reaches no slot: use sendRedPacket
-  bool sig_grabRedPacketInfo(GrabRedPackInfo info);          // reaches no slot: use grabRedPacket
-  bool sig_openRedPacketInfo(OpenRedPackInfo info);          // reaches no slot: use openRedPacket
-  bool sig_getRPLuckyListInfo(GetRPLuckyListInfo info);      // reaches no slot: use getRPLuckyList
-  bool sig_getRedPackListInfo(GetRedPackListInfo info);      // reaches no slot: use getRedPackListInfo
+  bool sig_sendRedPacketInfo(SendRedPackInfo info);      // reaches no slot: use sendRedPacket
+  bool sig_grabRedPacketInfo(GrabRedPackInfo info);      // reaches no slot: use grabRedPacket
+  bool sig_openRedPacketInfo(OpenRedPackInfo info);      // reaches no slot: use openRedPacket
+  bool sig_getRPLuckyListInfo(GetRPLuckyListInfo info);  // reaches no slot: use getRPLuckyList
+  bool sig_getRedPackListInfo(GetRedPackListInfo info);  // reaches no slot: use getRedPackListInfo
   bool setBroadcast(SetBroadcastRequest broadcast_info);
   bool sendSetLiveNotifyMe(quint64 channelid, quint64 nchorid, int nState);
   bool sendNotifyLiveStartRequest(quint64 channel_id, quint64 anchor_id);
@@ -283,8 +283,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void sig_hideAnchor();
   void sig_showPublicWeskitTip(QString strUserName, QString strAdminName, int oldIdent, int newIdent);
   void sig_showPublicKickUserTip(QString strUserName, QString strAdminName, QString strChannelName, QString strReason);
-  void sig_showPublicBlackUserTip(QString strUserName, QString strAdminName, QString strChannelName,
-                                  QString strReason);
+  void sig_showPublicBlackUserTip(QString strUserName, QString strAdminName, QString strChannelName, QString strReason);
   void sig_closeShowOpenHall();
   void sig_tipContent(QString strContent);
   void sig_updateHeartCount(int heartNum);

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "dorvant/export.h"
-#include "dorvant/records/im_records.h"
 #include "dorvant/records/group_records.h"
+#include "dorvant/records/im_records.h"
 #include "dorvant/records/room_chat_records.h"
 #include "dorvant/records/room_converted_records.h"
 #include "dorvant/records/room_requests.h"

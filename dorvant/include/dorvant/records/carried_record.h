@@ -14,19 +14,19 @@
 
 // Declares TYPE as a meta-type whose name is NAME rather than TYPE's spelling in C++: for a
 // carried copy that bears the name of the callback record it stands for.
-#define VY_DECLARE_METATYPE_AS(TYPE, NAME)                                                  \
-  QT_BEGIN_NAMESPACE                                                                        \
-  template <>                                                                               \
-  struct QMetaTypeId<TYPE> {                                                                \
-    enum { Defined = 1 };                                                                   \
-    static int qt_metatype_id() {                                                           \
-      static QBasicAtomicInt metatype_id = Q_BASIC_ATOMIC_INITIALIZER(0);                   \
-      if (const int id = metatype_id.loadAcquire()) return id;                              \
+#define VY_DECLARE_METATYPE_AS(TYPE, NAME)                                                    \
+  QT_BEGIN_NAMESPACE                                                                          \
+  template <>                                                                                 \
+  struct QMetaTypeId<TYPE> {                                                                  \
+    enum { Defined = 1 };                                                                     \
+    static int qt_metatype_id() {                                                             \
+      static QBasicAtomicInt metatype_id = Q_BASIC_ATOMIC_INITIALIZER(0);                     \
+      if (const int id = metatype_id.loadAcquire()) return id;                                \
       const int newId = qRegisterMetaType<TYPE>(NAME, reinterpret_cast<TYPE*>(quintptr(-1))); \
-      metatype_id.storeRelease(newId);                                                      \
-      return newId;                                                                         \
-    }                                                                                       \
-  };                                                                                        \
+      metatype_id.storeRelease(newId);                                                        \
+      return newId;                                                                           \
+    }                                                                                         \
+  };                                                                                          \
   QT_END_NAMESPACE
 
 // A callback record copied whole under a type of its own; all zero when default-constructed
@@ -56,8 +56,8 @@ QList<Stored> copyEntries(const void* first, qint64 count) {
 // A callback record that points to a counted array, carried with its own copy of the array.
 template <typename Record, typename Entry>
 struct RecordWithEntries {
-  Record record{};         // the callback's fields; its array pointer is null
-  QList<Entry> entries;    // the array's elements in their order
+  Record record{};       // the callback's fields; its array pointer is null
+  QList<Entry> entries;  // the array's elements in their order
 };
 
 // Builds the carried copy of `from`, whose array is `count` entries at `array`, each kept as a

@@ -18,33 +18,77 @@
 using uint64 = quint64;
 
 // Answers.
-struct JoinGroupResponse_t : WholeRecord<JoinGroupResponse_s> { using WholeRecord::WholeRecord; };
-struct QuitGroupResponse_t : WholeRecord<QuitGroupResponse_s> { using WholeRecord::WholeRecord; };
+struct JoinGroupResponse_t : WholeRecord<JoinGroupResponse_s> {
+  using WholeRecord::WholeRecord;
+};
+struct QuitGroupResponse_t : WholeRecord<QuitGroupResponse_s> {
+  using WholeRecord::WholeRecord;
+};
 // The server's verdict on a join request: 1 accepted and waiting for a manager, 0 refused.
-struct JoinGroupVerifyResponse_t : WholeRecord<Result_t> { using WholeRecord::WholeRecord; };
-struct GetGroupOptionResponse_t : WholeRecord<GroupOption_s> { using WholeRecord::WholeRecord; };
-struct CreateGroupReqsponse_t : WholeRecord<CreateGroupResponse_s> { using WholeRecord::WholeRecord; };
-struct DropGroupReqsponse_t : WholeRecord<DropGroupResponse_s> { using WholeRecord::WholeRecord; };
-struct GetGroupInfoResponse_t : WholeRecord<GroupInfo_s> { using WholeRecord::WholeRecord; };
-struct GetGroupCardResponse_t : WholeRecord<GroupCard_s> { using WholeRecord::WholeRecord; };
+struct JoinGroupVerifyResponse_t : WholeRecord<Result_t> {
+  using WholeRecord::WholeRecord;
+};
+struct GetGroupOptionResponse_t : WholeRecord<GroupOption_s> {
+  using WholeRecord::WholeRecord;
+};
+struct CreateGroupReqsponse_t : WholeRecord<CreateGroupResponse_s> {
+  using WholeRecord::WholeRecord;
+};
+struct DropGroupReqsponse_t : WholeRecord<DropGroupResponse_s> {
+  using WholeRecord::WholeRecord;
+};
+struct GetGroupInfoResponse_t : WholeRecord<GroupInfo_s> {
+  using WholeRecord::WholeRecord;
+};
+struct GetGroupCardResponse_t : WholeRecord<GroupCard_s> {
+  using WholeRecord::WholeRecord;
+};
 
 // Entries of the group list and of the member list.
-struct GroupBaseInfo_t : WholeRecord<GroupListItem_s> { using WholeRecord::WholeRecord; };
-struct GroupMemberInfo_t : WholeRecord<GroupUserBaseInfo_s> { using WholeRecord::WholeRecord; };
+struct GroupBaseInfo_t : WholeRecord<GroupListItem_s> {
+  using WholeRecord::WholeRecord;
+};
+struct GroupMemberInfo_t : WholeRecord<GroupUserBaseInfo_s> {
+  using WholeRecord::WholeRecord;
+};
 
 // Events; the two ids of each keep the order of the signalling record.
-struct RecvGroupMsgRequest_t : WholeRecord<GroupChatMessage_s> { using WholeRecord::WholeRecord; };
-struct UpdateGroupInfo_t : WholeRecord<UpdateGroupInfoNotify_s> { using WholeRecord::WholeRecord; };
-struct UpdateGroupSettingRequest_t : WholeRecord<UpdateGroupSettingNotify_s> { using WholeRecord::WholeRecord; };
-struct UpdateGroupNoticeNotify_t : WholeRecord<UpdateGroupNoticeNotify_s> { using WholeRecord::WholeRecord; };
-struct UpdateGroupCardNotify_t : WholeRecord<UpdateGroupCardNotify_s> { using WholeRecord::WholeRecord; };
-struct JoinGroupNotify_t : WholeRecord<GroupMemberEvent_s> { using WholeRecord::WholeRecord; };
-struct QuitGroupNotify_t : WholeRecord<GroupMemberEvent_s> { using WholeRecord::WholeRecord; };
-struct DropGroupRequest_t : WholeRecord<DropGroupNotify_s> { using WholeRecord::WholeRecord; };
-struct JoinGroupAuditNotify_t : WholeRecord<JoinGroupAuditNotify_s> { using WholeRecord::WholeRecord; };
-struct JoinGroupVerifyRequest_t : WholeRecord<JoinGroupVerifyRequest_s> { using WholeRecord::WholeRecord; };
-struct KickoutGroupMemberInfo_t : WholeRecord<KickoutGroupMemberNotify_s> { using WholeRecord::WholeRecord; };
-struct SetGroupManagerInfo_t : WholeRecord<SetGroupManagerNotify_s> { using WholeRecord::WholeRecord; };
+struct RecvGroupMsgRequest_t : WholeRecord<GroupChatMessage_s> {
+  using WholeRecord::WholeRecord;
+};
+struct UpdateGroupInfo_t : WholeRecord<UpdateGroupInfoNotify_s> {
+  using WholeRecord::WholeRecord;
+};
+struct UpdateGroupSettingRequest_t : WholeRecord<UpdateGroupSettingNotify_s> {
+  using WholeRecord::WholeRecord;
+};
+struct UpdateGroupNoticeNotify_t : WholeRecord<UpdateGroupNoticeNotify_s> {
+  using WholeRecord::WholeRecord;
+};
+struct UpdateGroupCardNotify_t : WholeRecord<UpdateGroupCardNotify_s> {
+  using WholeRecord::WholeRecord;
+};
+struct JoinGroupNotify_t : WholeRecord<GroupMemberEvent_s> {
+  using WholeRecord::WholeRecord;
+};
+struct QuitGroupNotify_t : WholeRecord<GroupMemberEvent_s> {
+  using WholeRecord::WholeRecord;
+};
+struct DropGroupRequest_t : WholeRecord<DropGroupNotify_s> {
+  using WholeRecord::WholeRecord;
+};
+struct JoinGroupAuditNotify_t : WholeRecord<JoinGroupAuditNotify_s> {
+  using WholeRecord::WholeRecord;
+};
+struct JoinGroupVerifyRequest_t : WholeRecord<JoinGroupVerifyRequest_s> {
+  using WholeRecord::WholeRecord;
+};
+struct KickoutGroupMemberInfo_t : WholeRecord<KickoutGroupMemberNotify_s> {
+  using WholeRecord::WholeRecord;
+};
+struct SetGroupManagerInfo_t : WholeRecord<SetGroupManagerNotify_s> {
+  using WholeRecord::WholeRecord;
+};
 
 // The fixed fields of the four answers whose entries trail them. `count` is the server's
 // figure read as signed: zero or less means no entries.
@@ -70,16 +114,14 @@ struct GetGroupManagerListResponse_t {
   qint32 count = 0;
 
   GetGroupManagerListResponse_t() = default;
-  explicit GetGroupManagerListResponse_t(const GroupManagerList_s& block)
-      : count(static_cast<qint32>(block.count)) {}
+  explicit GetGroupManagerListResponse_t(const GroupManagerList_s& block) : count(static_cast<qint32>(block.count)) {}
 };
 
 struct GetGroupMemberIDListResponse_t {
   qint32 count = 0;
 
   GetGroupMemberIDListResponse_t() = default;
-  explicit GetGroupMemberIDListResponse_t(const GroupMemberIdList_s& block)
-      : count(static_cast<qint32>(block.count)) {}
+  explicit GetGroupMemberIDListResponse_t(const GroupMemberIdList_s& block) : count(static_cast<qint32>(block.count)) {}
 };
 
 // Copies of the entries that trail those answers, in the server's order. The caller vouches

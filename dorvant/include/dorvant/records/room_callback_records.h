@@ -15,7 +15,9 @@
 
 #include <QMetaType>
 
-struct SetChannelNoticeResponse_s : WholeRecord<cmd_resp> { using WholeRecord::WholeRecord; };
+struct SetChannelNoticeResponse_s : WholeRecord<cmd_resp> {
+  using WholeRecord::WholeRecord;
+};
 
 namespace carried {
 

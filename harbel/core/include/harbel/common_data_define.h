@@ -15,8 +15,8 @@ struct CHANNEL_INFO {
   QString channelName;
   qint32 onlineCount = 0;
   bool isLive = false;
-  QString picPath;  // local picture in the hall folder; empty without one
-  QString picName;  // the picture's name on the image host, as received
+  QString picPath;    // local picture in the hall folder; empty without one
+  QString picName;    // the picture's name on the image host, as received
   qint32 iconId = 0;  // built-in head shown without a picture; < 0 the default picture
   qint32 vestLevel = 0;
 };

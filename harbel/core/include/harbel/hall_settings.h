@@ -9,12 +9,12 @@
 namespace harbel {
 
 struct HallSettings {
-  QString roomPageBase;  // scheme and host of the service's room pages
-  QString liveApiBase;   // scheme, host and path prefix of the live API
-  QString imageBase;     // scheme, host and path prefix of the image host
-  qint64 maxAnswerBytes = 1 << 20;      // a longer API answer is dropped
-  qint64 maxPictureBytes = 4 << 20;     // "hallPictureMaxBytes"; a larger picture is not kept
-  int transferTimeoutMs = 30000;        // a request idle this long is aborted
+  QString roomPageBase;              // scheme and host of the service's room pages
+  QString liveApiBase;               // scheme, host and path prefix of the live API
+  QString imageBase;                 // scheme, host and path prefix of the image host
+  qint64 maxAnswerBytes = 1 << 20;   // a longer API answer is dropped
+  qint64 maxPictureBytes = 4 << 20;  // "hallPictureMaxBytes"; a larger picture is not kept
+  int transferTimeoutMs = 30000;     // a request idle this long is aborted
 
   static HallSettings defaults();
   // Reads "roomPageBase", "liveApiBase", "imageBase" and "hallPictureMaxBytes"; a missing,

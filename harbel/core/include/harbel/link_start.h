@@ -18,8 +18,7 @@ struct LinkStart {
 };
 
 // `arguments` without the program path: exactly one, "/tokenuserid:<id>".
-LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVariable,
-                        const QByteArray& keyVariable);
+LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVariable, const QByteArray& keyVariable);
 
 // Reads both variables and removes them from the environment, so that nothing the hall
 // program starts inherits them.

@@ -11,8 +11,8 @@
 // UI thread only.
 #pragma once
 
-#include "harbel/hall_query.h"
 #include "hall_link.h"
+#include "harbel/hall_query.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -27,7 +27,7 @@ namespace harbel {
 struct LinkTiming {
   int retryWindowMs = 10000;  // connection attempts, and then the wait for the token
   int retryIntervalMs = 250;
-  int getSkinDelayMs = 800;   // after the first token
+  int getSkinDelayMs = 800;  // after the first token
 };
 
 class LocalSocketMgr : public QObject {

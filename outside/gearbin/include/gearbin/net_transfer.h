@@ -24,16 +24,16 @@ struct NetRequest {
   QUrl url;
   // Post: sent as a form, or as multipart parts when a file or bytes are uploaded.
   QList<QPair<QString, QString>> fields;
-  QString uploadPath;       // a local file sent as the part "file"
-  QByteArray uploadBytes;   // bytes sent as the part "file" when no path is given
-  QString uploadName;       // file name announced for uploadBytes
+  QString uploadPath;      // a local file sent as the part "file"
+  QByteArray uploadBytes;  // bytes sent as the part "file" when no path is given
+  QString uploadName;      // file name announced for uploadBytes
 };
 
 struct NetReply {
   bool ok = false;  // transfer complete and status 2xx
   int status = 0;   // HTTP status, 0 when none arrived
   QByteArray body;
-  QString error;    // why it failed, for the log
+  QString error;  // why it failed, for the log
 };
 
 class NetTransfer {

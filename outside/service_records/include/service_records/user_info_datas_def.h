@@ -130,9 +130,9 @@ struct UpdateInfoDef {
   QString strVersionName;  // its display name
   QString strDescription;  // what changed
   QString strReleaseDate;
-  int nFileSize = 0;     // archive size in bytes, 0 when unknown
-  QString strSha256;     // lower-case hex digest of the archive, empty when not given
-  QString strFileName;   // archive file name
+  int nFileSize = 0;    // archive size in bytes, 0 when unknown
+  QString strSha256;    // lower-case hex digest of the archive, empty when not given
+  QString strFileName;  // archive file name
   bool bNeedUpdate = false;
   QString strCurrentVersion;
   bool bShowHint = true;

@@ -70,8 +70,7 @@ class HttpResSender : public QObject {
   void signal_postIMPeerPicFileResponse(QString localFilename, QString netFilename, qint64 peerId, qint64 errCode);
   void signal_postIMPeerAudioFileResponse(QString localFilename, QString netFilename, qint64 peerId, qint64 errCode);
   void signal_postIMGroupPicFileResponse(QString localFilename, QString netFilename, qint64 groupId, qint64 errCode);
-  void signal_postIMGroupAudioFileResponse(QString localFilename, QString netFilename, qint64 groupId,
-                                           qint64 errCode);
+  void signal_postIMGroupAudioFileResponse(QString localFilename, QString netFilename, qint64 groupId, qint64 errCode);
 
  private:
   HttpResSender();

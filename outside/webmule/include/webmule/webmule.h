@@ -5,8 +5,8 @@
 // query; downloads do not (their addresses may name any host).
 #pragma once
 
-#include "webmule/service_endpoints.h"
 #include "service_records/user_info_datas_def.h"
+#include "webmule/service_endpoints.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,8 +4,8 @@
 // installation folder; each version folder holds a host program under the starter's name.
 namespace vy::setup {
 
-inline constexpr const char *kStarterName = "Vy";
-inline constexpr const char *kHostName = "Vy";
-inline constexpr const char *kLauncherName = "Launcher.xml";
+inline constexpr const char* kStarterName = "Vy";
+inline constexpr const char* kHostName = "Vy";
+inline constexpr const char* kLauncherName = "Launcher.xml";
 
 }  // namespace vy::setup

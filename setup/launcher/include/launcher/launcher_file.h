@@ -15,6 +15,6 @@ struct LauncherFile {
   std::string error;   // one line for the user when status is not Ok
 };
 
-LauncherFile readLauncherFile(const std::string &path);
+LauncherFile readLauncherFile(const std::string& path);
 
 }  // namespace vy::setup

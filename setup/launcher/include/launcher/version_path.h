@@ -20,10 +20,10 @@ struct ResolvedPath {
 
 // The version folder: `vyPath` must be a non-empty relative path whose segments are plain names
 // (no "." or ".."), and its real location a folder strictly inside `installFolder` (a real path).
-ResolvedPath resolveVersionFolder(const std::string &installFolder, const std::string &vyPath);
+ResolvedPath resolveVersionFolder(const std::string& installFolder, const std::string& vyPath);
 
 // The host program of that folder: a regular executable file whose real location lies inside
 // the installation and is not the starter itself.
-ResolvedPath resolveHostProgram(const std::string &installFolder, const std::string &vyPath);
+ResolvedPath resolveHostProgram(const std::string& installFolder, const std::string& vyPath);
 
 }  // namespace vy::setup

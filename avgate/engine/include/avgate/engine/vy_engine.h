@@ -20,7 +20,7 @@ extern "C" {
 
 /* Events of the media connection, called on the network client's thread; the engine passes
  * the callback and its context to the network client unchanged. */
-typedef void (*Vy_EventCallback)(void *context, int event, int detail);
+typedef void (*Vy_EventCallback)(void* context, int event, int detail);
 /* The group chat asks whether the local user may talk (0: yes) and says when talking ended. */
 typedef int (*Vy_RequestTalkCallback)(int, int);
 typedef void (*Vy_TalkEndedCallback)(void);
@@ -30,9 +30,9 @@ typedef struct Vy_Host Vy_Host;
 typedef struct Vy_GroupChat Vy_GroupChat;
 
 /* Connection and rooms. */
-VY_API int Vy_init(int logLevel, Vy_EventCallback event, void *context);
+VY_API int Vy_init(int logLevel, Vy_EventCallback event, void* context);
 VY_API int Vy_destroy(void);
-VY_API int Vy_serverConnect(int userId, const char *ip, int port);
+VY_API int Vy_serverConnect(int userId, const char* ip, int port);
 VY_API int Vy_serverReConnect(void);
 VY_API int Vy_serverClose(void);
 VY_API int Vy_isConnected(void);
@@ -43,60 +43,59 @@ VY_API int Vy_AccompanyPipeStart(void);
 
 /* Players. avFlags: bit 0 audio, bit 1 video; in: what to play, out: what the player offers.
  * window2 and callback are not used. */
-VY_API Vy_Player *Vy_playerCreate(int userId, int *avFlags, void *videoWindow, void *window2, void *callback,
-                                  const char *speakerName);
-VY_API int Vy_playerDestroy(Vy_Player *player);
-VY_API int Vy_playerStart(Vy_Player *player);
-VY_API int Vy_playerStop(Vy_Player *player);
-VY_API int Vy_playerStartAudio(Vy_Player *player);
-VY_API int Vy_playerStopAudio(Vy_Player *player);
-VY_API int Vy_playerStartVideo(Vy_Player *player);
-VY_API int Vy_playerStopVideo(Vy_Player *player);
-VY_API int Vy_playerStartMp3(Vy_Player *player, const char *fileName);
-VY_API int Vy_playerStopMp3(Vy_Player *player);
-VY_API int Vy_playerStartMp4(Vy_Player *player, const char *fileName);
-VY_API int Vy_playerStopMp4(Vy_Player *player);
-VY_API int Vy_playerDump(Vy_Player *player);
-VY_API int Vy_playerReport(Vy_Player *player, const char *fileName);
-VY_API int Vy_playerSetConnectMic(Vy_Player *player);
-VY_API int Vy_playerSetVolume(Vy_Player *player, int percent);
-VY_API int Vy_playerGetVolume(Vy_Player *player);
+VY_API Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void* window2, void* callback,
+                                  const char* speakerName);
+VY_API int Vy_playerDestroy(Vy_Player* player);
+VY_API int Vy_playerStart(Vy_Player* player);
+VY_API int Vy_playerStop(Vy_Player* player);
+VY_API int Vy_playerStartAudio(Vy_Player* player);
+VY_API int Vy_playerStopAudio(Vy_Player* player);
+VY_API int Vy_playerStartVideo(Vy_Player* player);
+VY_API int Vy_playerStopVideo(Vy_Player* player);
+VY_API int Vy_playerStartMp3(Vy_Player* player, const char* fileName);
+VY_API int Vy_playerStopMp3(Vy_Player* player);
+VY_API int Vy_playerStartMp4(Vy_Player* player, const char* fileName);
+VY_API int Vy_playerStopMp4(Vy_Player* player);
+VY_API int Vy_playerDump(Vy_Player* player);
+VY_API int Vy_playerReport(Vy_Player* player, const char* fileName);
+VY_API int Vy_playerSetConnectMic(Vy_Player* player);
+VY_API int Vy_playerSetVolume(Vy_Player* player, int percent);
+VY_API int Vy_playerGetVolume(Vy_Player* player);
 /* The same two functions under the names the host's volume control uses; they take a player. */
-VY_API int Vy_hosterSetVolume(Vy_Player *player, int percent);
-VY_API int Vy_hosterGetVolume(Vy_Player *player);
+VY_API int Vy_hosterSetVolume(Vy_Player* player, int percent);
+VY_API int Vy_hosterGetVolume(Vy_Player* player);
 
 /* Host. mode 0: 480x360 H.264 and AAC, announced to the server; 1: 240x180 H.264 and AAC, not
  * announced; 2: preview only, announced. *fps -1 asks the engine to measure the camera. */
-VY_API Vy_Host *Vy_hostCreate(void *previewWindow, const char *cameraName, const char *micName, int *fps,
-                              int mode);
-VY_API int Vy_hostDestroy(Vy_Host *host, int mode);
-VY_API int Vy_hostStart(Vy_Host *host);
-VY_API int Vy_hostStop(Vy_Host *host);
-VY_API int Vy_hostStartAudio(Vy_Host *host);
-VY_API int Vy_hostStopAudio(Vy_Host *host);
-VY_API int Vy_hostStartVideo(Vy_Host *host);
-VY_API int Vy_hostStopVideo(Vy_Host *host);
-VY_API int Vy_hostStartPreview(Vy_Host *host);
-VY_API int Vy_hostStopPreview(Vy_Host *host);
-VY_API int Vy_hostSetConnectMic(Vy_Host *host, int on);
+VY_API Vy_Host* Vy_hostCreate(void* previewWindow, const char* cameraName, const char* micName, int* fps, int mode);
+VY_API int Vy_hostDestroy(Vy_Host* host, int mode);
+VY_API int Vy_hostStart(Vy_Host* host);
+VY_API int Vy_hostStop(Vy_Host* host);
+VY_API int Vy_hostStartAudio(Vy_Host* host);
+VY_API int Vy_hostStopAudio(Vy_Host* host);
+VY_API int Vy_hostStartVideo(Vy_Host* host);
+VY_API int Vy_hostStopVideo(Vy_Host* host);
+VY_API int Vy_hostStartPreview(Vy_Host* host);
+VY_API int Vy_hostStopPreview(Vy_Host* host);
+VY_API int Vy_hostSetConnectMic(Vy_Host* host, int on);
 
 /* Voice group chat. The window is accepted and not used: the default device plays. */
-VY_API Vy_GroupChat *Vy_groupChatCreate(Vy_RequestTalkCallback requestTalk, Vy_TalkEndedCallback talkEnded,
-                                        void *window, const char *name);
-VY_API int Vy_groupChatDestroy(Vy_GroupChat *groupChat);
-VY_API int Vy_groupChatCreateSpeaker(Vy_GroupChat *groupChat, const char *micName);
-VY_API int Vy_groupChatDestroySpeaker(Vy_GroupChat *groupChat);
-VY_API int Vy_groupChatEnterRoom(Vy_GroupChat *groupChat);
-VY_API int Vy_groupChatLeaveRoom(Vy_GroupChat *groupChat);
-VY_API int Vy_groupChatStartSpeaker(Vy_GroupChat *groupChat);
-VY_API int Vy_groupChatStopSpeaker(Vy_GroupChat *groupChat);
-VY_API int Vy_groupChatForbidAllowSomebody(Vy_GroupChat *groupChat, int action, int userId);
+VY_API Vy_GroupChat* Vy_groupChatCreate(Vy_RequestTalkCallback requestTalk, Vy_TalkEndedCallback talkEnded,
+                                        void* window, const char* name);
+VY_API int Vy_groupChatDestroy(Vy_GroupChat* groupChat);
+VY_API int Vy_groupChatCreateSpeaker(Vy_GroupChat* groupChat, const char* micName);
+VY_API int Vy_groupChatDestroySpeaker(Vy_GroupChat* groupChat);
+VY_API int Vy_groupChatEnterRoom(Vy_GroupChat* groupChat);
+VY_API int Vy_groupChatLeaveRoom(Vy_GroupChat* groupChat);
+VY_API int Vy_groupChatStartSpeaker(Vy_GroupChat* groupChat);
+VY_API int Vy_groupChatStopSpeaker(Vy_GroupChat* groupChat);
+VY_API int Vy_groupChatForbidAllowSomebody(Vy_GroupChat* groupChat, int action, int userId);
 
 /* Device lists: with names NULL the number of devices, otherwise the number of entries
  * visited (sound) or names written (cameras); 0 when the system cannot list. */
-VY_API int Vy_getAudioMicDeviceList(char **names, int maxCount, int nameSize);
-VY_API int Vy_getAudioSpeakerDeviceList(char **names, int maxCount, int nameSize);
-VY_API int Vy_getVideoDeviceList(char **names, int maxCount, int nameSize);
+VY_API int Vy_getAudioMicDeviceList(char** names, int maxCount, int nameSize);
+VY_API int Vy_getAudioSpeakerDeviceList(char** names, int maxCount, int nameSize);
+VY_API int Vy_getVideoDeviceList(char** names, int maxCount, int nameSize);
 
 #ifdef __cplusplus
 }
