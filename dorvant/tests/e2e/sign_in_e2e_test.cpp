@@ -311,7 +311,7 @@ TEST_F(SignIn, TheClientStartsTheHallProgramWhichLinksAndAsksForTheSkin) {
         said += driver.readAllStandardOutput();
         return said.contains("hall getskin\n");
       },
-      30000);
+      90000);  // the hall is a web program: under a sanitizer on a busy machine it starts slowly
   ASSERT_TRUE(linked) << said.toStdString() << driver.readAllStandardError().right(2000).toStdString();
   EXPECT_TRUE(said.contains("login 0 10001 "));
 
