@@ -88,7 +88,9 @@ TEST(LocalTime, ReadsLocalTimeTextBackAcrossBothDaylightSavingChanges) {
       ASSERT_TRUE(read.isValid()) << text.toStdString();
       EXPECT_EQ(read.toString(format), text);
       const bool twice = change == autumn && text.mid(11, 2) == QLatin1String("02");
-      if (!twice) EXPECT_EQ(read, QDateTime::fromString(text, format)) << text.toStdString();
+      if (!twice) {
+        EXPECT_EQ(read, QDateTime::fromString(text, format)) << text.toStdString();
+      }
     }
   }
   for (const char* text : {"", "2026-13-01 00:00:00", "2026-01-01T00:00:00", "2026-01-01 24:00:00"})
