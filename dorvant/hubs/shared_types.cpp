@@ -237,6 +237,10 @@ void registerSharedTypes() {
     VY_REGISTER(OpenRedPackNotify);
     VY_REGISTER(SendRedPackNotify);
     VY_REGISTER(ChannelNotifyInfo);
+    // Values of the notification agent.
+    VY_REGISTER(ActivityGiftInfo);
+    VY_REGISTER(ChnlActivityInfo);
+    VY_REGISTER(VIPREMINDINFO);
     // Values of the microphone hub's view signals.
     VY_REGISTER(QueueMicModeAction);
     VY_REGISTER(ControlMicModeAction);

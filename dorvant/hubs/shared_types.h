@@ -3,6 +3,7 @@
 // safe from any thread; the facade and each agent call it before connecting.
 #pragma once
 
+#include "dorvant/records/activity_records.h"
 #include "dorvant/records/group_callback_records.h"
 #include "dorvant/records/group_records.h"
 #include "dorvant/records/im_records.h"

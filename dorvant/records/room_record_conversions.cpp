@@ -1,5 +1,7 @@
 #include "room_record_conversions.h"
 
+#include "json_values.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -226,10 +228,7 @@ GetAmusementTaskResponse task(const GetAmusementTaskResponse_s& r) {
 
 // A member of a JSON object as text: a string as it stands, a number in decimal.
 QString memberText(const QJsonObject& object, const char* key) {
-  const QJsonValue value = object.value(QLatin1String(key));
-  if (value.isString()) return value.toString();
-  if (value.isDouble()) return QString::number(value.toVariant().toLongLong());
-  return {};
+  return json_values::textOf(object.value(QLatin1String(key)));
 }
 
 }  // namespace
@@ -833,14 +832,14 @@ SendRedPackNotify from(const SendRedPackNotify_t& r) {
 
 ChannelNotifyInfo channelNotice(const SendRedPackNotify& notify) {
   ChannelNotifyInfo info;
-  info.notice_type = QStringLiteral("RedPacket");
-  info.notice_kind = 3;
-  info.cute_vy = notify.red_pack.cute_vy;
-  info.nickname = notify.red_pack.nickname;
+  info.cmd = QStringLiteral("RedPacket");
+  info.notifyType = 3;
+  info.userId = notify.red_pack.cute_vy;
+  info.nickName = notify.red_pack.nickname;
   info.total_money = notify.total_money;
   const QJsonObject receivers = QJsonDocument::fromJson(notify.receivers_info.toUtf8()).object();
-  info.channel_id = memberText(receivers, "channelId");
-  info.channel_name = memberText(receivers, "channelName");
+  info.channelIdText = memberText(receivers, "channelId");
+  info.channelName = memberText(receivers, "channelName");
   return info;
 }
 

@@ -486,11 +486,11 @@ void IMCallBackProxy::OnSendRedPackNotify(SendRedPackNotify_t const& r) {
   if (carried.is_notify_all_channel) {
     const ChannelNotifyInfo notice = convert::channelNotice(carried);
     // A nine-character channel id names no room of this service: the packet is not shown.
-    if (notice.channel_id.size() == 9) return;
+    if (notice.channelIdText.size() == 9) return;
     emit Room::instance()->sig_SendRedPackAllChannelNotify(QVariant::fromValue(notice));
     bool isNumber = false;
-    const int channel = notice.channel_id.toInt(&isNumber);
-    carried.group_id = static_cast<quint64>(static_cast<qint64>(isNumber ? channel : 0));
+    const qint64 channel = notice.channelIdText.toLongLong(&isNumber);
+    carried.group_id = static_cast<quint64>(isNumber ? channel : 0);
   }
   emit Room::instance()->sig_SendRedPackNotify(QVariant::fromValue(carried));
 }

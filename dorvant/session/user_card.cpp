@@ -1,40 +1,24 @@
 #include "user_card.h"
 
+#include "json_values.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include <cmath>
 
 namespace user_card {
 
 namespace {
 
-QString textOf(const QJsonValue& value) {
-  switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Double: return QString::number(static_cast<qint64>(value.toDouble()));
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return QString();
-  }
-}
-
-int intOf(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? value : 0;
-}
+using json_values::intOf;
+using json_values::numberOf;
+using json_values::textOf;
 
 quint64 unsignedOf(const QString& text) {
   bool ok = false;
   const quint64 value = text.trimmed().toULongLong(&ok);
   return ok ? value : 0;
-}
-
-// A JSON number truncated, or a string of digits; anything else 0.
-int numberOf(const QJsonValue& value) {
-  if (value.isDouble()) return static_cast<int>(std::trunc(value.toDouble()));
-  return value.isString() ? intOf(value.toString()) : 0;
 }
 
 qint64 difference(quint64 larger, quint64 smaller) {

@@ -173,12 +173,12 @@ TEST(RoomRecordConversions, AllChannelNoticeNamesTheChannelOfTheReceivers) {
     push.receivers_info = c.receivers;
     push.receivers_info_len = static_cast<uint32_t>(std::strlen(c.receivers));
     const ChannelNotifyInfo info = convert::channelNotice(convert::from(push));
-    EXPECT_EQ(info.channel_id, QString::fromUtf8(c.channelId)) << c.receivers;
-    EXPECT_EQ(info.channel_name, QString::fromUtf8(c.channelName)) << c.receivers;
-    EXPECT_EQ(info.notice_type, QStringLiteral("RedPacket"));
-    EXPECT_EQ(info.notice_kind, 3);
-    EXPECT_EQ(info.cute_vy, 77u);
-    EXPECT_EQ(info.nickname, QStringLiteral("alice"));
+    EXPECT_EQ(info.channelIdText, QString::fromUtf8(c.channelId)) << c.receivers;
+    EXPECT_EQ(info.channelName, QString::fromUtf8(c.channelName)) << c.receivers;
+    EXPECT_EQ(info.cmd, QStringLiteral("RedPacket"));
+    EXPECT_EQ(info.notifyType, 3);
+    EXPECT_EQ(info.userId, 77u);
+    EXPECT_EQ(info.nickName, QStringLiteral("alice"));
     EXPECT_DOUBLE_EQ(info.total_money, 8.8);
   }
 }

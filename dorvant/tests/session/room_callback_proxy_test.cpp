@@ -381,7 +381,7 @@ TEST_F(RoomProxy, ARedPacketForAllChannelsIsAnnouncedUnlessItsChannelIdHasNineCh
     if (c.announced == -1) continue;
     EXPECT_EQ(std::get<0>(notices.last()).value<SendRedPackNotify>().group_id, c.groupId) << c.receivers;
     if (c.announced == 1) {
-      EXPECT_EQ(std::get<0>(announcements.last()).value<ChannelNotifyInfo>().notice_type, QStringLiteral("RedPacket"));
+      EXPECT_EQ(std::get<0>(announcements.last()).value<ChannelNotifyInfo>().cmd, QStringLiteral("RedPacket"));
     }
   }
 }

@@ -596,17 +596,24 @@ struct SendRedPackNotify : PushHeader {
   QString receivers_info;  // a JSON object naming the channel ("channelId", "channelName")
 };
 
-// A red packet announced to every channel.
+// A notice to every channel: a group push notice of the service (kind told by `cmd`: "OpenNobility",
+// "KeepNobility", "GetGift", ...) or a red packet announced by the room server ("RedPacket").
+// The last three fields are filled for red packets only.
 struct ChannelNotifyInfo {
-  QString notice_type;  // "RedPacket"
-  quint64 cute_vy = 0;
-  quint64 spare_id = 0;  // not filled for red packets
-  qint32 notice_kind = 0;  // 3 for red packets
-  QString nickname;
-  qint32 spare_int = 0;  // not filled for red packets
+  QString cmd;
+  quint64 userId = 0;  // the sender of a red packet
+  quint64 channelId = 0;
+  qint32 showType = 0;
+  qint32 notifyType = 0;  // 3 for red packets
+  QString nickName;
+  qint32 time = 0;
+  qint32 nobility = 0;
+  qint32 giftId = 0;
+  qint32 count = 0;
+  qint32 group = 0;
   double total_money = 0;
-  QString channel_id;
-  QString channel_name;
+  QString channelIdText;
+  QString channelName;
 };
 
 Q_DECLARE_METATYPE(GetChannelInfoResponse)
