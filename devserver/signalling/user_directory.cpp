@@ -43,10 +43,8 @@ void DirectoryData::Unfriend(uint64_t a, uint64_t b) {
 
 bool UserDirectory::AddUser(UserProfile profile, FriendSettings settings) {
   return With([&](DirectoryData& data) {
-    const bool number_taken =
-        profile.vy_number != 0 && data.FindByLogin(std::to_string(profile.vy_number)) != nullptr;
-    if (profile.user_id == 0 || data.Find(profile.user_id) || data.FindByLogin(profile.account) ||
-        number_taken) {
+    const bool number_taken = profile.vy_number != 0 && data.FindByLogin(std::to_string(profile.vy_number)) != nullptr;
+    if (profile.user_id == 0 || data.Find(profile.user_id) || data.FindByLogin(profile.account) || number_taken) {
       return false;
     }
     UserEntry& user = data.users[profile.user_id];
@@ -68,8 +66,7 @@ void UserDirectory::SetMessageTransferAddress(const std::string& host, uint32_t 
   });
 }
 
-uint32_t UserDirectory::PushOverMessageTransfer(uint64_t user_id, uint16_t cmd, const std::string& body,
-                                                uint8_t mode) {
+uint32_t UserDirectory::PushOverMessageTransfer(uint64_t user_id, uint16_t cmd, const std::string& body, uint8_t mode) {
   return push_over_mts_ ? push_over_mts_(user_id, cmd, body, mode) : 0;
 }
 

@@ -19,9 +19,9 @@ namespace devserver {
 
 struct UserProfile {
   uint64_t user_id = 0;
-  uint64_t vy_number = 0;        // the number a user may also sign in with
-  std::string account;           // the sign-in name
-  std::string password_digest;   // lower-case hexadecimal MD5 of the password
+  uint64_t vy_number = 0;       // the number a user may also sign in with
+  std::string account;          // the sign-in name
+  std::string password_digest;  // lower-case hexadecimal MD5 of the password
   std::string nick_name;
   std::string user_name;
   std::string avatar;

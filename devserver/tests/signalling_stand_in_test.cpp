@@ -122,8 +122,7 @@ class StandIn : public testing::Test {
   // Signs in at the terminal access server, by default with alice's or bob's digest; the answer.
   static tp::LoginResponse SignIn(Client& client, const std::string& login_name, std::string digest = "") {
     if (digest.empty()) {
-      digest =
-          login_name == "bob" ? devserver::kDemoBob.password_digest : devserver::kDemoAlice.password_digest;
+      digest = login_name == "bob" ? devserver::kDemoBob.password_digest : devserver::kDemoAlice.password_digest;
     }
     tp::LoginRequest request;
     request.set_login_name(login_name);
@@ -158,7 +157,10 @@ TEST_F(StandIn, RequestsAreAnsweredByTheRulesOfTheServer) {
   EXPECT_EQ(client.StatusOf(kNoSuchCommand, client.Request(kNoSuchCommand, std::string())), 404);
 
   ASSERT_EQ(SignIn(client, "alice").result().code(), 0u);
-  const std::string cut_short("\x0a\x05" "ab", 4);  // a field of 5 bytes with 2 of them present
+  const std::string cut_short(
+      "\x0a\x05"
+      "ab",
+      4);  // a field of 5 bytes with 2 of them present
   EXPECT_EQ(client.StatusOf(vycmd::kGetFriendList, client.Request(vycmd::kGetFriendList, cut_short)), 400);
   tp::GetFriendListRequest theirs;
   theirs.set_user_id(kBob);
@@ -285,14 +287,12 @@ TEST_F(StandIn, SubscriptionsLastWhileConnectedAndGroupPushesGoOverTheTransferSe
     vy_im_group::GroupId* group = subscribe.add_groupid_list();
     group->set_number(88);
     group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
-    EXPECT_EQ(mts.StatusOf(vycmd::kRegisterInterestGroupId,
-                           mts.Request(vycmd::kRegisterInterestGroupId, subscribe)),
+    EXPECT_EQ(mts.StatusOf(vycmd::kRegisterInterestGroupId, mts.Request(vycmd::kRegisterInterestGroupId, subscribe)),
               200);
     EXPECT_EQ(service.directory().With([](devserver::DirectoryData& d) { return d.Find(kAlice)->groups; }),
               (std::map<uint64_t, uint32_t>{{88, vy_im_group::COMPERE_GROUP_TYPE}}));
 
-    ASSERT_NE(service.directory().PushOverMessageTransfer(kAlice, vycmd::kDownlinkGroupMessage, "group body"),
-              0u);
+    ASSERT_NE(service.directory().PushOverMessageTransfer(kAlice, vycmd::kDownlinkGroupMessage, "group body"), 0u);
     const std::optional<WireFrame> pushed = mts.NextOf(vycmd::kDownlinkGroupMessage);
     ASSERT_TRUE(pushed);
     EXPECT_EQ(pushed->body, "group body");

@@ -332,7 +332,8 @@ void UtilAgent::slot_downloadZipFinished(bool isDownloadSuccess, QString path) {
 QString UtilAgent::safeServerPath(const QString& path, const char* what) const {
   if (path.isEmpty()) return QString();
   const QString base = links_->imageServerBase();
-  const QString relative = !base.isEmpty() && path.size() > base.size() && path.startsWith(base) ? path.mid(base.size()) : path;
+  const QString relative =
+      !base.isEmpty() && path.size() > base.size() && path.startsWith(base) ? path.mid(base.size()) : path;
   if (!isPlainRelativePath(relative)) {
     logRefused(QStringLiteral("refused the ") + QLatin1String(what) + QStringLiteral(" path ") + path);
     return QString();

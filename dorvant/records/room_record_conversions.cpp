@@ -238,7 +238,9 @@ QString text(const char* bytes, qint64 length) {
   return QString::fromUtf8(bytes, static_cast<int>(strnlen(bytes, static_cast<std::size_t>(length))));
 }
 
-QString text(const char* zeroTerminated) { return zeroTerminated == nullptr ? QString() : QString::fromUtf8(zeroTerminated); }
+QString text(const char* zeroTerminated) {
+  return zeroTerminated == nullptr ? QString() : QString::fromUtf8(zeroTerminated);
+}
 
 // --- Answers -----------------------------------------------------------------------------
 
@@ -800,8 +802,8 @@ GetRPLuckyListResponse from(const GetLuckyListResponse_t& r) {
   a.from_position = r.from_position;
   a.pack_fortunes = listOf(r.pack_fortunes, r.count, [](const FortuneInfo_t& f) {
     FortuneInfoItem item = fortune(f);
-    item.receive_time_text = QDateTime::fromSecsSinceEpoch(f.receive_time, Qt::LocalTime)
-                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    item.receive_time_text =
+        QDateTime::fromSecsSinceEpoch(f.receive_time, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return item;
   });
   a.count = a.pack_fortunes.size();

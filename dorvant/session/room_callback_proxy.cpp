@@ -17,7 +17,9 @@
 
 namespace {
 
-void logCall(const char* name) { Logger::instance()->LogDebug(QStringLiteral("IMCallBackProxy::") + QLatin1String(name)); }
+void logCall(const char* name) {
+  Logger::instance()->LogDebug(QStringLiteral("IMCallBackProxy::") + QLatin1String(name));
+}
 
 // The callback's text; an absent one is empty.
 QString utf8(const char* text) { return text != nullptr ? QString::fromUtf8(text) : QString(); }
@@ -120,8 +122,8 @@ void IMCallBackProxy::OnGetChannelManager(GetChannelManagerResponse_s const& r, 
   answer(registry_, "OnGetChannelManager", &Room::sig_onGetChannelManager, convert::from(r), cseq, result, status);
 }
 void IMCallBackProxy::OnSetChannelManageUserInfo(cmd_resp const& r, int cseq, int result, const char* status) {
-  answer(registry_, "OnSetChannelManageUserInfo", &Room::sig_onSetChannelManageUserInfo, settingTaken(r), cseq,
-         result, status);
+  answer(registry_, "OnSetChannelManageUserInfo", &Room::sig_onSetChannelManageUserInfo, settingTaken(r), cseq, result,
+         status);
 }
 void IMCallBackProxy::OnGetChannelNotice(GetChannelNoticeResponse_s const& r, int cseq, int result,
                                          const char* status) {
@@ -135,17 +137,16 @@ void IMCallBackProxy::OnGetUserBlackList(GetUserBlackListResponse_s const& r, in
   answer(registry_, "OnGetUserBlackList", &Room::sig_onGetUserBlackList, convert::from(r), cseq, result, status);
 }
 void IMCallBackProxy::OnSetUserBlackList(cmd_resp const& r, int cseq, int result, const char* status) {
-  answer(registry_, "OnSetUserBlackList", &Room::sig_onSetUserBlackList, ack<SetUserBlackListResponse>(r), cseq,
-         result, status);
+  answer(registry_, "OnSetUserBlackList", &Room::sig_onSetUserBlackList, ack<SetUserBlackListResponse>(r), cseq, result,
+         status);
 }
 void IMCallBackProxy::OnGetChannelBlackList(GetChannelBlackListResponse_s const& r, int cseq, int result,
                                             const char* status) {
-  answer(registry_, "OnGetChannelBlackList", &Room::sig_onGetChannelBlackList, convert::from(r), cseq, result,
-         status);
+  answer(registry_, "OnGetChannelBlackList", &Room::sig_onGetChannelBlackList, convert::from(r), cseq, result, status);
 }
 void IMCallBackProxy::OnSetChannelBlackList(cmd_resp const& r, int cseq, int result, const char* status) {
-  answer(registry_, "OnSetChannelBlackList", &Room::sig_onSetChannelBlackList, ack<SetUserBlackListResponse>(r),
-         cseq, result, status);
+  answer(registry_, "OnSetChannelBlackList", &Room::sig_onSetChannelBlackList, ack<SetUserBlackListResponse>(r), cseq,
+         result, status);
 }
 void IMCallBackProxy::OnGetAmusementTask(GetAmusementTaskResponse_s const& r, int cseq, int result,
                                          const char* status) {
@@ -162,15 +163,13 @@ void IMCallBackProxy::OnSetAmusementTaskHeart(SetAmusementTaskHeartResponse_s co
          status);
 }
 void IMCallBackProxy::OnSetLiveNotifyMe(cmd_resp const& r, int cseq, int result, const char* status) {
-  answer(registry_, "OnSetLiveNotifyMe", &Room::sig_onSetLiveNotifyMe, ack<SetLiveNotifyMeResponse>(r), cseq,
-         result, status);
+  answer(registry_, "OnSetLiveNotifyMe", &Room::sig_onSetLiveNotifyMe, ack<SetLiveNotifyMeResponse>(r), cseq, result,
+         status);
 }
-void IMCallBackProxy::OnNotifyLiveStart(NotifyLiveStartResponse_s const& r, int cseq, int result,
-                                        const char* status) {
+void IMCallBackProxy::OnNotifyLiveStart(NotifyLiveStartResponse_s const& r, int cseq, int result, const char* status) {
   answer(registry_, "OnNotifyLiveStart", &Room::sig_onLiveStart, convert::from(r), cseq, result, status);
 }
-void IMCallBackProxy::OnGetMicStateInfo(GetMicStateInfoResponse_s const& r, int cseq, int result,
-                                        const char* status) {
+void IMCallBackProxy::OnGetMicStateInfo(GetMicStateInfoResponse_s const& r, int cseq, int result, const char* status) {
   answer(registry_, "OnGetMicStateInfo", &Room::sig_OnGetMicStateInfo, carried::copyOf(r), cseq, result, status);
 }
 void IMCallBackProxy::OnGetGift(GetGiftResponse_s const& r, int cseq, int result, const char* status) {
@@ -196,8 +195,7 @@ void IMCallBackProxy::OnGetExpendTopUser(GetExpendTopUserResponse_s const& r, in
 }
 void IMCallBackProxy::OnGetChannelUnionList(GetChannelUnionListResponse_s const& r, int cseq, int result,
                                             const char* status) {
-  answer(registry_, "OnGetChannelUnionList", &Room::sig_onGetChannelUnionList, convert::from(r), cseq, result,
-         status);
+  answer(registry_, "OnGetChannelUnionList", &Room::sig_onGetChannelUnionList, convert::from(r), cseq, result, status);
 }
 void IMCallBackProxy::OnGetOnlineUserInfo(GetOnlineUserInfoResponse_s const& r, int cseq, int result,
                                           const char* status) {
@@ -209,8 +207,7 @@ void IMCallBackProxy::OnGetOnlineRobotInfo(GetOnlineUserInfoResponse_s const& r,
 }
 void IMCallBackProxy::OnQueryAccountBalance(QueryAccountBalanceResponse_s const& r, int cseq, int result,
                                             const char* status) {
-  answer(registry_, "OnQueryAccountBalance", &Room::sig_onQueryAccountBalance, convert::from(r), cseq, result,
-         status);
+  answer(registry_, "OnQueryAccountBalance", &Room::sig_onQueryAccountBalance, convert::from(r), cseq, result, status);
 }
 void IMCallBackProxy::OnGetVipUsers(GetVipUsersResponse_s const& r, int cseq, int result, const char* status) {
   answer(registry_, "OnGetVipUsers", &Room::sig_onGetVipUsers, convert::from(r), cseq, result, status);
@@ -228,8 +225,7 @@ void IMCallBackProxy::OnGetChannelLimitUserList(GetChannelLimitUserListResponse_
 }
 void IMCallBackProxy::OnSetChannelLimitUser(SetChannelLimitUserResponse_s const& r, int cseq, int result,
                                             const char* status) {
-  answer(registry_, "OnSetChannelLimitUser", &Room::sig_onSetChannelLimitUser, convert::from(r), cseq, result,
-         status);
+  answer(registry_, "OnSetChannelLimitUser", &Room::sig_onSetChannelLimitUser, convert::from(r), cseq, result, status);
 }
 void IMCallBackProxy::OnGetChannelWriteLimit(GetChannelWriteLimitResponse_s const& r, int cseq, int result,
                                              const char* status) {
@@ -290,8 +286,7 @@ void IMCallBackProxy::OnGetLiveAnchorList(GetLiveAnchorListResponse_s const&, in
 void IMCallBackProxy::OnControlMenuMic(ControlMenuMicResponse_s const& r, int cseq, int result, const char* status) {
   answer(registry_, "OnControlMenuMic", &Mic::sig_OnControlMenuMic, r, cseq, result, status);
 }
-void IMCallBackProxy::OnControlMicQueue(ControlMicQueueResponse_s const& r, int cseq, int result,
-                                        const char* status) {
+void IMCallBackProxy::OnControlMicQueue(ControlMicQueueResponse_s const& r, int cseq, int result, const char* status) {
   answer(registry_, "OnControlMicQueue", &Mic::sig_OnControlMicQueue, r, cseq, result, status);
 }
 void IMCallBackProxy::OnGetMicUserList(GetMicUserListResponse_s const& r, int cseq, int result, const char* status) {
@@ -365,13 +360,13 @@ void IMCallBackProxy::OnNotifyChannelManageUserInfo(ChannelManageUserInfoNotify_
                                                     const char* text) {
   push("OnNotifyChannelManageUserInfo", &Room::sig_onNotifyChannelManageUserInfo, convert::from(r), result, text);
 }
-void IMCallBackProxy::OnNotifySetChannelBlackUser(SetChannelBlackUserNotify_s const& r, int result,
-                                                  const char* text) {
+void IMCallBackProxy::OnNotifySetChannelBlackUser(SetChannelBlackUserNotify_s const& r, int result, const char* text) {
   const SetChannelBlackUserNotify carried = convert::from(r);
   logCall("OnNotifySetChannelBlackUser");
   Logger::instance()->LogDebug(
-      QStringLiteral("服务器返回数据，黑名单通知，操作者用户id:[%1]\n,操作者用户昵称：[%2]\n,房间id：[%3]\n，被设置用户id:[%4]"
-                     "\n,被设置用户昵称：[%5]\n,操作类型：[%6]\n,操作原因：[%7]\n")
+      QStringLiteral(
+          "服务器返回数据，黑名单通知，操作者用户id:[%1]\n,操作者用户昵称：[%2]\n,房间id：[%3]\n，被设置用户id:[%4]"
+          "\n,被设置用户昵称：[%5]\n,操作类型：[%6]\n,操作原因：[%7]\n")
           .arg(carried.from_user_id)
           .arg(carried._calias)
           .arg(carried._channel_id)
@@ -381,8 +376,7 @@ void IMCallBackProxy::OnNotifySetChannelBlackUser(SetChannelBlackUserNotify_s co
           .arg(carried._why));
   emit Room::instance()->sig_onNotifySetChannelBlackUser(QVariant::fromValue(carried), result, utf8(text));
 }
-void IMCallBackProxy::OnNotifySetChannelLimitUser(SetChannelLimitUserNotify_s const& r, int result,
-                                                  const char* text) {
+void IMCallBackProxy::OnNotifySetChannelLimitUser(SetChannelLimitUserNotify_s const& r, int result, const char* text) {
   push("OnNotifySetChannelLimitUser", &Room::sig_onNotifySetChannelLimitUser, convert::from(r), result, text);
 }
 void IMCallBackProxy::OnNotifyChannelWriteLimit(ChannelWriteLimitNotify_s const& r, int result, const char* text) {
@@ -399,8 +393,7 @@ void IMCallBackProxy::OnNotifyAnchorMicStarted(AnchorMicStartedNotify_s const& r
   emit Room::instance()->sig_onNotifyAnchorMicStarted(carried, result, utf8(text));
   emit Mic::instance()->sig_OnNotifyAnchorMicStarted(carried, result, utf8(text));
 }
-void IMCallBackProxy::OnNotifyExpendTopUserChange(ExpendTopUserChangeNotify_s const& r, int result,
-                                                  const char* text) {
+void IMCallBackProxy::OnNotifyExpendTopUserChange(ExpendTopUserChangeNotify_s const& r, int result, const char* text) {
   push("OnNotifyExpendTopUserChange", &Room::sig_onNotifyExpendTopUserChange, convert::from(r), result, text);
 }
 void IMCallBackProxy::OnNotifyKickChannelUser(KickChannelUserNotify_s const& r, int result, const char* text) {

@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-
 namespace user_card {
 
 namespace {

@@ -71,21 +71,20 @@ std::string RunPushCommand(UserDirectory& directory, const std::string& line) {
   if (command == "push") {
     words >> message.group_number >> message.message_type >> message.from_user_id;
   } else if (command == "push-to") {
-    words >> user_id >> message.group_number >> message.group_type >> message.message_type >>
-        message.from_user_id;
+    words >> user_id >> message.group_number >> message.group_type >> message.message_type >> message.from_user_id;
   } else {
     return kUsage;
   }
   if (!words) return kUsage;
-  if (command == "push-to" && (message.group_type > INT32_MAX ||
-                               !vy_im_group::GroupType_IsValid(static_cast<int>(message.group_type)))) {
+  if (command == "push-to" &&
+      (message.group_type > INT32_MAX || !vy_im_group::GroupType_IsValid(static_cast<int>(message.group_type)))) {
     return "no such group type: " + std::to_string(message.group_type);
   }
   const std::optional<std::string> content = ContentOf(words);
   if (!content) return "unknown message or text that does not parse\n" + std::string(kUsage);
   message.message = *content;
-  const size_t reached = command == "push" ? InjectGroupMessage(directory, message)
-                                           : InjectGroupMessageTo(directory, user_id, message);
+  const size_t reached =
+      command == "push" ? InjectGroupMessage(directory, message) : InjectGroupMessageTo(directory, user_id, message);
   return "pushed to " + std::to_string(reached) + " user(s)";
 }
 

@@ -22,8 +22,9 @@ class Emissions : public QList<QVariantList> {
  public:
   template <typename Sender, typename... Args>
   Emissions(Sender* sender, void (Sender::*signal)(Args...)) {
-    QObject::connect(sender, signal, &context_, [this](Args... args) { append(QVariantList{QVariant::fromValue(args)...}); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        sender, signal, &context_, [this](Args... args) { append(QVariantList{QVariant::fromValue(args)...}); },
+        Qt::DirectConnection);
   }
 
  private:
@@ -218,10 +219,8 @@ TEST_F(Util, ActivityInformationShowsHidesOrIsIgnored) {
     int shows;
   };
   const Case cases[] = {
-      {R"({"resultcode":500,"switch":1})", 1, 0},
-      {R"({"resultcode":200,"switch":0})", 1, 0},
-      {R"({"resultcode":200,"switch":2})", 0, 0},
-      {"not json", 1, 0},
+      {R"({"resultcode":500,"switch":1})", 1, 0},   {R"({"resultcode":200,"switch":0})", 1, 0},
+      {R"({"resultcode":200,"switch":2})", 0, 0},   {"not json", 1, 0},
       {R"({"resultcode":"200","switch":1})", 0, 1},
   };
   for (const Case& c : cases) {
@@ -232,11 +231,12 @@ TEST_F(Util, ActivityInformationShowsHidesOrIsIgnored) {
     EXPECT_EQ(shown.size(), c.shows) << c.reply;
   }
 
-  util->slot_getChnlActivityInfo(QStringLiteral(
-      R"({"resultcode":200,"switch":1,"back_pic":"bg/back.png","activityPackage":"%1events/a.zip","version":"3",
+  util->slot_getChnlActivityInfo(
+      QStringLiteral(
+          R"({"resultcode":200,"switch":1,"back_pic":"bg/back.png","activityPackage":"%1events/a.zip","version":"3",
           "ranking_url":"http://x/rank","activity":{"rank":-1,"score":"7","nextlevel":"Pt","level_name":"Au",
           "gift_list":[{"giftid":5,"count":3,"total":10},{"count":1}]}})")
-                                  .arg(kBase));
+          .arg(kBase));
   const auto info = shown.takeLast().at(0).value<ChnlActivityInfo>();
   EXPECT_EQ(info.ranking, 51);
   EXPECT_EQ(info.score, "7");
@@ -261,9 +261,10 @@ TEST_F(Util, HostilePathsFetchAndWriteNothing) {
   auto util = agent();
   Emissions shown(util.get(), &UtilAgent::sig_httpTagInfo);
   Emissions progress(util.get(), &UtilAgent::sig_updateShowNotifyTagInfo);
-  const QString hostile[] = {"../escape.png", "a/../../escape.png", "/etc/passwd", "a\\..\\b.png", "C:/x.png",
-                             "http://evil.example/x.zip", kBase + "../x.zip", "a/./b.png", "a//b.png", "a.png?x=1",
-                             "a%2F..%2Fb.png", "dir/"};
+  const QString hostile[] = {"../escape.png",    "a/../../escape.png", "/etc/passwd",
+                             "a\\..\\b.png",     "C:/x.png",           "http://evil.example/x.zip",
+                             kBase + "../x.zip", "a/./b.png",          "a//b.png",
+                             "a.png?x=1",        "a%2F..%2Fb.png",     "dir/"};
   for (const QString& path : hostile) {
     const QString json = QStringLiteral(R"({"resultcode":200,"switch":1,"back_pic":"%1","activityPackage":"%1"})")
                              .arg(QString(path).replace("\\", "\\\\"));
@@ -334,8 +335,9 @@ TEST_F(Packages, HostilePackagesLeaveNothingAndAnnounceNothing) {
   util->slot_downloadZipFinished(true, dir_.path() + "/elsewhere.zip");
   util->slot_downloadZipFinished(true, put(".zip", valid));
   EXPECT_EQ(unpacked.size(), 0);
-  EXPECT_EQ(filesBelow(dir_.path()), (QStringList{"activity", "activity/.zip", "activity/absolute.zip", "activity/dots.zip",
-                                                  "activity/garbage.zip", "activity/link.zip", "activity/truncated.zip"}));
+  EXPECT_EQ(filesBelow(dir_.path()),
+            (QStringList{"activity", "activity/.zip", "activity/absolute.zip", "activity/dots.zip",
+                         "activity/garbage.zip", "activity/link.zip", "activity/truncated.zip"}));
 
   // A failed unpack leaves the folder absent, so the next download tries again.
   util->slot_downloadZipFinished(true, put("dots.zip", valid));

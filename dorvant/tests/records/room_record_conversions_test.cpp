@@ -4,9 +4,9 @@
 #include "room_record_conversions.h"
 #include "shared_types.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QVariant>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>

@@ -532,7 +532,7 @@ struct PackInfoItem : PackUserInfo {
 
 // What one receiver got.
 struct FortuneInfoItem : PackUserInfo {
-  quint32 receive_time = 0;  // seconds
+  quint32 receive_time = 0;   // seconds
   QString receive_time_text;  // local "yyyy-MM-dd HH:mm:ss", in lucky lists only
   double money = 0;
   bool best_flag = false;
