@@ -9,6 +9,7 @@
 #include "gearbin/download_handlers.h"
 #include "gearbin/file_path_mgr.h"
 #include "korvo_common_holder.h"
+#include "net_file_name.h"
 #include "pending_request.h"
 #include "shared_types.h"
 #include "thread_check.h"
@@ -18,9 +19,7 @@
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_group_records.h"
 
-#include <QRegularExpression>
 #include <QThread>
-#include <QUrl>
 
 #include <cstring>
 #include <vector>
@@ -37,13 +36,6 @@ bool isFileKind(int kind) { return kind == PictureMessage || kind == VoiceMessag
 bool isOwnSend(const QVariant& kept) {
   return kept.userType() == qMetaTypeId<Vy_SendMsgRequest>() &&
          kept.value<Vy_SendMsgRequest>().msgType != RoomPrivateMessage;
-}
-
-QString forwardSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
-
-QString downloadUrl(const QString& netName) {
-  return Webmule::instance()->serverBases().fileServer + QStringLiteral("/download/") +
-         QString::fromLatin1(QUrl::toPercentEncoding(netName));
 }
 
 }  // namespace
@@ -89,11 +81,6 @@ ChatAgent::ChatAgent(KorvoCommonHolder& korvo, ChatSigSender& hub, QThread* home
 ChatAgent::~ChatAgent() {
   for (const PendingReceive& entry : qAsConst(received_))
     if (entry.handler != nullptr) entry.handler->deleteLater();
-}
-
-bool ChatAgent::isSafeNetName(const QString& name) {
-  static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
-  return safe.match(name).hasMatch();
 }
 
 // --- Sending --------------------------------------------------------------------------------
@@ -242,7 +229,7 @@ void ChatAgent::sendUploaded(bool voice, const QString& localFilename, const QSt
     return;
   }
   const PendingUpload upload = uploads_.takeAt(index);
-  if (errCode != 0 || !isSafeNetName(netFilename)) {
+  if (errCode != 0 || !NetFileName::isSafe(netFilename)) {
     const QString why = errCode != 0            ? QStringLiteral("the file server refused the file (%1)").arg(errCode)
                         : netFilename.isEmpty() ? QStringLiteral("the file server gave the file no name")
                                                 : QStringLiteral("the file server gave the file an unusable name");
@@ -314,18 +301,19 @@ void ChatAgent::slot_recvMessage(Vy_RecvMsgData msg) {
 
 void ChatAgent::download(const Vy_RecvMsgData& message, const QString& netName, int duration) {
   const bool voice = message.msgType == VoiceMessage;
-  if (!isSafeNetName(netName)) {
+  if (!NetFileName::isSafe(netName)) {
     emit sig_recvMessageError(message, voice ? QStringLiteral("the voice message names no usable file")
                                              : QStringLiteral("the picture message names no usable file"));
     return;
   }
   FilePathMgr* paths = FilePathMgr::instance();
-  const QString folder = forwardSlashes(voice ? paths->getUserChatAudioPath() : paths->getUserChatPicPath());
+  const QString folder =
+      NetFileName::forwardSlashes(voice ? paths->getUserChatAudioPath() : paths->getUserChatPicPath());
   auto* handler = new HttpDownloadFile;  // one per download, so each completion finds its own message
   connect(handler, &HttpDownloadFile::sig_downloadHead, this,
           [this, handler](bool success, QString path) { downloadFinished(handler, success, path); });
   received_.append(PendingReceive{message, handler, duration, QString()});
-  if (Webmule::instance()->downLoadFile(downloadUrl(netName), folder, handler) < 0)
+  if (Webmule::instance()->downLoadFile(NetFileName::downloadUrl(netName), folder, handler) < 0)
     downloadFinished(handler, false, QString());
 }
 

@@ -52,9 +52,6 @@ class DORVANT_EXPORT ChatAgent : public QObject {
   ChatAgent(KorvoCommonHolder& korvo, ChatSigSender& hub, QThread* home = nullptr);
   ~ChatAgent() override;
 
-  // True when a file server's net name may enter a download address and a local path.
-  static bool isSafeNetName(const QString& name);
-
  signals:
   // Requests (any thread).
   bool sendText(Vy_SendMsgRequest req);
