@@ -6,6 +6,8 @@
 #include "dorvant/records/im_records.h"
 #include "gearbin/logger.h"
 #include "group_chat_notify.h"
+#include "group_file_sender.h"
+#include "group_uplink.h"
 #include "korvo_common_holder.h"
 #include "pending_request.h"
 #include "shared_types.h"
@@ -17,7 +19,6 @@
 
 #include <QThread>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -35,10 +36,14 @@ GroupChatAgent::GroupChatAgent(GroupChatCollaborators collaborators, QThread* ho
     : QObject(nullptr),
       korvo_(collaborators.korvo != nullptr ? *collaborators.korvo : *KorvoCommonHolder::instance()),
       results_(collaborators.results != nullptr ? *collaborators.results : *GroupChatSigSenderForUI::instance()),
-      notify_(new GroupChatNotify(korvo_, results_)) {
+      notify_(new GroupChatNotify(korvo_, results_)),
+      files_(new GroupFileSender(korvo_, results_, this)) {
   registerSharedTypes();
   notify_->setParent(this);
-  notify_->connectHub(collaborators.answers != nullptr ? *collaborators.answers : *GroupChatSigSender::instance());
+  GroupChatSigSender& answers =
+      collaborators.answers != nullptr ? *collaborators.answers : *GroupChatSigSender::instance();
+  notify_->connectHub(answers);
+  files_->connectHub(answers);
   connectUISignals();
   if (home == nullptr)
     AgentThreadMgr::moveToAgentThread(this);
@@ -75,6 +80,9 @@ void GroupChatAgent::connectUISignals() {
   connect(this, &A::registerInterestedGroups, this, &A::slot_registerInterestedGroups);
   connect(this, &A::unregisterInterestedGroups, this, &A::slot_unregisterInterestedGroups);
   connect(this, &A::sendGroupTextMessage, this, &A::slot_sendGroupTextMessage);
+  connect(this, &A::sendGroupPictureMessage, this, &A::slot_sendGroupPictureMessage);
+  connect(this, &A::sig_encodWAVFile, this, &A::slot_encodWAVFile);
+  connect(this, &A::editGroupHeadPic, this, &A::slot_editGroupHeadPic);
   connect(this, &A::sig_getOneGourpUserInfo, this, &A::slot_getOneGourpUserInfo);
 }
 
@@ -333,16 +341,26 @@ bool GroupChatAgent::slot_kickoutGroupUser(const KickoutGroupUser& request) {
 
 bool GroupChatAgent::slot_sendGroupTextMessage(const GroupTextMessage& request) {
   VY_ASSERT_THREAD(thread());
-  UplinkGroupMessageRequest_s record{};
-  record.from_user_id = request.userId;
-  record.group_number = request.groupId;
-  record.group_type = 0;  // the generic group type
-  record.message_type = kGroupText;
-  record.message_priority = 0;
   const QByteArray text = request.messageText.toUtf8();
-  // The field keeps a terminating zero: a longer text would arrive cut.
-  if (static_cast<size_t>(text.size()) >= sizeof record.message) return refused(QVariant::fromValue(request));
-  std::memcpy(record.message, text.constData(), static_cast<size_t>(text.size()));
-  record.message_length = static_cast<uint32_t>(text.size());
-  return kept(korvo_.common()->UplinkGroupMessage(&record), QVariant::fromValue(request));
+  if (!group_uplink::fits(text)) return refused(QVariant::fromValue(request));
+  return kept(group_uplink::send(korvo_, request.userId, request.groupId, kGroupText, text),
+              QVariant::fromValue(request));
+}
+
+bool GroupChatAgent::slot_sendGroupPictureMessage(const GroupPictureMessage& request) {
+  VY_ASSERT_THREAD(thread());
+  files_->sendPicture(request);
+  return true;
+}
+
+bool GroupChatAgent::slot_encodWAVFile(const GroupVoiceMessage& request) {
+  VY_ASSERT_THREAD(thread());
+  files_->sendVoice(request);
+  return true;
+}
+
+bool GroupChatAgent::slot_editGroupHeadPic(const GroupBase& group, const QByteArray& picture) {
+  VY_ASSERT_THREAD(thread());
+  files_->editHeadPicture(group, picture);
+  return true;
 }

@@ -5,6 +5,7 @@
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/records/im_records.h"
 #include "gearbin/logger.h"
+#include "group_file_receiver.h"
 #include "im_record_conversions.h"
 #include "korvo_common_holder.h"
 #include "pending_request.h"
@@ -66,7 +67,7 @@ std::vector<char> memberProfilesBlock(quint64 groupId, const QList<quint64>& use
 }
 
 GroupChatNotify::GroupChatNotify(KorvoCommonHolder& korvo, GroupChatSigSenderForUI& results)
-    : QObject(nullptr), korvo_(korvo), results_(results) {}
+    : QObject(nullptr), korvo_(korvo), results_(results), files_(new GroupFileReceiver(results, this)) {}
 
 void GroupChatNotify::connectHub(GroupChatSigSender& hub) {
   using H = GroupChatSigSender;
@@ -377,6 +378,29 @@ void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
     notify.text = split.text;
     notify.fontHeader = split.header;
     emit results_.sig_onNotifyRecvGroupTextMessage(notify);
+    return;
+  }
+  if (message.message_type == kGroupPicture) {
+    const FontSplit split = splitFontHeader(content);
+    GroupPictureMessageNotify notify;
+    notify.groupId = message.group_id;
+    notify.senderId = message.from_user_id;
+    notify.time = static_cast<int>(message.message_pts);
+    notify.fileName = split.text;
+    notify.fontHeader = split.header;
+    files_->receivePicture(notify);
+    return;
+  }
+  if (message.message_type == kGroupVoice) {
+    // "duration;net name"; a duration that is no number is 0, a missing name no usable file.
+    const QStringList parts = content.split(QLatin1Char(';'));
+    GroupVoiceMessageNotify notify;
+    notify.groupId = message.group_id;
+    notify.senderId = message.from_user_id;
+    notify.time = static_cast<int>(message.message_pts);
+    notify.duration = parts.value(0).toLongLong();
+    notify.fileName = parts.value(1);
+    files_->receiveVoice(notify);
     return;
   }
   Logger::instance()->LogError(QStringLiteral("GroupChatNotify: a group message of kind %1 from %2 in group %3 "

@@ -7,6 +7,10 @@
 // that finds no request of its kind is dropped and logged. A request that failed without an
 // answer (the hub's sig_requestFailed) is answered with the failure's code.
 //
+// Received text messages are shown at once; received pictures and voices go to its
+// GroupFileReceiver, which fetches their files first. The answers to sent pictures and voices
+// are the GroupFileSender's.
+//
 // Three answers lead to follow-up requests: the group list and a new group register their
 // groups for message delivery, and a member id list asks for those members' profiles.
 #pragma once
@@ -39,6 +43,7 @@ std::vector<char> memberProfilesBlock(quint64 groupId, const QList<quint64>& use
 
 class GroupChatSigSender;
 class GroupChatSigSenderForUI;
+class GroupFileReceiver;
 class KorvoCommonHolder;
 
 class GroupChatNotify : public QObject {
@@ -116,4 +121,5 @@ class GroupChatNotify : public QObject {
 
   KorvoCommonHolder& korvo_;
   GroupChatSigSenderForUI& results_;
+  GroupFileReceiver* const files_;  // received pictures and voices, a child
 };

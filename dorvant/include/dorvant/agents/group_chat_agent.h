@@ -1,7 +1,8 @@
 // Chat groups: the user's group list, a group's information, options, members, managers and
 // member cards; creating, dissolving, joining, quitting; removing, inviting and confirming
 // members; changing information, notice, settings and modes; subscribing to group messages;
-// sending group text messages.
+// sending group text, picture and voice messages (GroupFileSender says how files travel and
+// what their results are); a group's new head picture.
 //
 // Lives on the agent thread. Each request is a signal queued to the slot of the same name with
 // the prefix slot_; callers on other threads always get false back and must not read it. A slot
@@ -14,16 +15,17 @@
 // answer, or a failure (result kRequestTimedOut or kRequestNotSent when no answer comes,
 // kRequestRefused when a text does not fit its field: texts are never cut).
 //
-// Incomplete: group pictures, voice messages, the group head picture and the local group
-// history are not built yet; received picture and voice messages are logged and not shown.
+// Incomplete: the local group history is not built yet.
 #pragma once
 
 #include "dorvant/export.h"
 #include "dorvant/records/group_records.h"
 
+#include <QByteArray>
 #include <QObject>
 
 class GroupChatNotify;
+class GroupFileSender;
 class GroupChatSigSender;
 class GroupChatSigSenderForUI;
 class KorvoCommonHolder;
@@ -74,6 +76,12 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   bool unregisterInterestedGroups(const UnRegisterInterestedGroups& request);
   // Group messages: the text goes out as it stands; the server's answer is the result.
   bool sendGroupTextMessage(const GroupTextMessage& request);
+  // The picture is uploaded, then its net name sent; the result comes with the server's answer.
+  bool sendGroupPictureMessage(const GroupPictureMessage& request);
+  // The recording (a ".wav" file) is converted, uploaded, then "duration;net name" sent.
+  bool sig_encodWAVFile(const GroupVoiceMessage& request);
+  // Uploads the picture's bytes as the group's head picture; the answer reaches the UI hub.
+  bool editGroupHeadPic(const GroupBase& group, const QByteArray& picture);
   // One member's details; answered like a whole member list.
   void sig_getOneGourpUserInfo(quint64 groupId, quint64 userId);
 
@@ -104,6 +112,9 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   bool slot_registerInterestedGroups(const RegisterInterestedGroups& request);
   bool slot_unregisterInterestedGroups(const UnRegisterInterestedGroups& request);
   bool slot_sendGroupTextMessage(const GroupTextMessage& request);
+  bool slot_sendGroupPictureMessage(const GroupPictureMessage& request);
+  bool slot_encodWAVFile(const GroupVoiceMessage& request);
+  bool slot_editGroupHeadPic(const GroupBase& group, const QByteArray& picture);
   void slot_getOneGourpUserInfo(quint64 groupId, quint64 userId);
 
  private:
@@ -116,4 +127,5 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   KorvoCommonHolder& korvo_;
   GroupChatSigSenderForUI& results_;
   GroupChatNotify* const notify_;
+  GroupFileSender* const files_;  // pictures, voices and head pictures on their way out, a child
 };

@@ -269,6 +269,15 @@ struct GroupTextMessageNotify {
   QString fontHeader;
 };
 
+// spare of a received picture or voice message: 0 when localPath names the fetched file, else
+// why there is no file (localPath empty).
+enum GroupFileSpare : int {
+  kGroupFileReady = 0,
+  kGroupFileUnusableName = 1,  // the message names no single safe file: nothing was fetched
+  kGroupFileDownloadFailed = 2,
+  kGroupFileDecodeFailed = 3,  // a voice file that could not be converted to WAV
+};
+
 struct GroupPictureMessageNotify {
   quint64 groupId = 0;
   quint64 senderId = 0;
