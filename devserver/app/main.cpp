@@ -67,11 +67,12 @@ int main(int, char** argv) {
   std::printf("chat group 70001 \"Alice's friends\": alice (owner), bob and carol\n");
   std::printf("room 80001 \"Alice's stage\": alice is the anchor; everyone has 1000 coins for gifts\n");
   std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
+  std::printf("and personal notices, e.g.: notice-to 10002 {\"cmd\":\"vipER\",\"content\":{}}\n");
   std::fflush(stdout);
 
-  // Lines on standard input push group, room, link-mic and red-packet events ("help" tells how).
-  std::thread(devserver::RunPushConsole, std::ref(service.directory()), std::ref(std::cin), std::ref(std::cout))
-      .detach();
+  // Lines on standard input push group, room, link-mic and red-packet events and personal notices
+  // ("help" tells how).
+  std::thread(devserver::RunPushConsole, std::ref(service), std::ref(std::cin), std::ref(std::cout)).detach();
 
   std::signal(SIGINT, [](int) { stop_requested = 1; });
   std::signal(SIGTERM, [](int) { stop_requested = 1; });

@@ -100,6 +100,11 @@ void HttpStandIn::setNeedUpdate(bool needUpdate, const std::string& downloadUrl,
   updateSize_ = size;
 }
 
+void HttpStandIn::setActivity(const ActivityDocument& document) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  activity_ = document;
+}
+
 void HttpStandIn::setProfileStore(CardSource cards, CardEditSink edits) {
   std::lock_guard<std::mutex> lock(mutex_);
   cards_ = std::move(cards);
@@ -259,7 +264,9 @@ void HttpStandIn::installRoutes() {
                     kJson);
   });
   s.Get("/live/channel/activity", [this](const httplib::Request&, httplib::Response& res) {
-    if (!failed(Route::UserData, res)) res.set_content(ok(",\"switch\":0"), kJson);
+    if (failedUserData(Route::Activity, res)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    res.set_content(activityJson(activity_), kJson);
   });
   s.Post("/live/user/modifyInfo", [this](const httplib::Request& req, httplib::Response& res) {
     if (failedUserData(Route::ProfileEdit, res)) return;

@@ -12,7 +12,9 @@
 //                GET  /live/anchor/follows -> {"resultcode":200,"list":[anchor ids]}
 //                GET  /live/index/lastVersion -> {"resultcode":200,"version":...,"needUpdate":0|1,
 //                "downloadUrl":...,"sha256":...,"size":N} (digest and size as set, omitted when unset)
-//                GET  /live/channel/activity -> {"resultcode":200,"switch":0}
+//                GET  /live/channel/activity?channelid=N&anchorid=N -> the activity document
+//                set with setActivity (by default {"resultcode":200,"switch":0,...}); its
+//                picture and package are put on the image host like any picture
 //                POST /live/user/modifyInfo -> {"resultcode":200,"userid":N}
 //                POST /live/user/uploadHPhoto -> {"resultcode":200,"picName":"..."}
 //                (user cards and edits come from a profile store when one is set,
@@ -27,6 +29,8 @@
 //                favourites, search, managers, short numbers, shows; effect-only requests
 // Each route group can be switched to a failure answer. All members are thread-safe.
 #pragma once
+
+#include "activity_document.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -47,8 +51,18 @@ struct Response;
 
 namespace devserver {
 
-// ProfileEdit (both edits) and HeadUpload fail on their own switch or on UserData's.
-enum class Route { LoginAddress, MediaAddress, Upload, Download, UserData, ProfileEdit, HeadUpload, RoomData };
+// ProfileEdit (both edits), HeadUpload and Activity fail on their own switch or on UserData's.
+enum class Route {
+  LoginAddress,
+  MediaAddress,
+  Upload,
+  Download,
+  UserData,
+  ProfileEdit,
+  HeadUpload,
+  RoomData,
+  Activity
+};
 
 enum class HallDocument { ChannelLabels, ChannelHistory };
 
@@ -101,6 +115,9 @@ class HttpStandIn {
   // them out of the answer.
   void setNeedUpdate(bool needUpdate, const std::string& downloadUrl, const std::string& sha256 = std::string(),
                      long long size = 0);
+
+  // The channel activity every channel and anchor is answered with from now on.
+  void setActivity(const ActivityDocument& document);
 
   // Where user cards come from (the "result" object, none for an unknown user) and where
   // accepted edits go (the form's fields); set before start.
@@ -168,6 +185,7 @@ class HttpStandIn {
   std::string downloadUrl_;
   std::string updateSha256_;
   long long updateSize_ = 0;
+  ActivityDocument activity_;
   std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;

@@ -24,6 +24,7 @@
 #include "commands/command_table.h"
 #include "peer/wire_frame.h"
 #include "signalling/demo_users.h"
+#include "signalling/features/push_injection.h"
 #include "terminal_protocol.pb.h"
 
 namespace {
@@ -299,6 +300,22 @@ TEST_F(StandIn, SubscriptionsLastWhileConnectedAndGroupPushesGoOverTheTransferSe
   }
   ASSERT_TRUE(service.mts().WaitForOpenConnections(0));
   EXPECT_TRUE(service.directory().With([](devserver::DirectoryData& d) { return d.Find(kAlice)->groups; }).empty());
+}
+
+// The console's personal notice reaches the one user over the terminal access server, as given.
+TEST_F(StandIn, APersonalNoticeGoesToOneUserOverTheTerminalAccessServer) {
+  Client alice(service.tas().port());
+  ASSERT_EQ(SignIn(alice, "alice").result().code(), 0u);
+  const std::string notice = R"({"cmd":"vipER","userid":10001,"content":{"endTime":"2027-01-01"}})";
+  EXPECT_EQ(devserver::RunPushCommand(service, "notice-to 10001 " + notice), "pushed to 1 user(s)");
+  const std::optional<WireFrame> pushed = alice.NextOf(vycmd::kPushNotify);
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(pushed->mode, 1);
+  EXPECT_EQ(Body<tp::PushNotify>(*pushed).user_id(), kAlice);
+  EXPECT_EQ(Body<tp::PushNotify>(*pushed).content(), notice);
+
+  EXPECT_EQ(devserver::RunPushCommand(service, "notice-to 10002 {}"), "pushed to 0 user(s)");  // not connected
+  EXPECT_EQ(devserver::RunPushCommand(service, "notice-to bob {}").rfind("usage:", 0), 0u);
 }
 
 TEST(CommandTable, ACommandHasOneHandler) {

@@ -156,6 +156,8 @@ QString UtilAgentLinks::imageServerBase() const { return Webmule::instance()->se
 UtilAgent::UtilAgent(UtilAgentCollaborators collaborators, QThread* home)
     : QObject(nullptr), links_(collaborators.links != nullptr ? collaborators.links : &defaultLinks_) {
   registerSharedTypes();
+  // One package at a time: a second download of a package then finds the folder the first left.
+  unpacker_.setMaxThreadCount(1);
   UtilSigSender* hub = collaborators.hub != nullptr ? collaborators.hub : UtilSigSender::instance();
   HttpResSender* replies = collaborators.httpReplies != nullptr ? collaborators.httpReplies : HttpResSender::instance();
   connect(hub, &UtilSigSender::sig_RecvMsg_PersonalPushNotify, this, &UtilAgent::slot_RecvMsg_PersonalPushNotify);
@@ -167,7 +169,9 @@ UtilAgent::UtilAgent(UtilAgentCollaborators collaborators, QThread* home)
     moveToThread(home);
 }
 
+// The worker's result is posted to this object, so the worker must be done before it is gone.
 UtilAgent::~UtilAgent() {
+  unpacker_.waitForDone();
   if (downloader_ != nullptr) downloader_->deleteLater();
 }
 
@@ -320,13 +324,21 @@ void UtilAgent::slot_downloadZipFinished(bool isDownloadSuccess, QString path) {
     return logRefused(QStringLiteral("a package outside the activity folder was not unpacked: ") + path);
 
   const QString target = root + unpackRelative;
-  if (!QFileInfo::exists(target)) {
-    const CheckOutcome unpacked = CheckedUnpacker::unpack(absolute, target);
-    if (!unpacked.ok)
-      return logRefused(QStringLiteral("the activity package ") + relative + QStringLiteral(" was not unpacked: ") +
-                        unpacked.error);
-  }
-  emit sig_afterDecompressParh(target);
+  unpacker_.start([this, absolute, relative, target] {
+    const CheckOutcome outcome =
+        QFileInfo::exists(target) ? CheckOutcome::success() : CheckedUnpacker::unpack(absolute, target);
+    QMetaObject::invokeMethod(
+        this, [this, relative, target, outcome] { onPackageUnpacked(relative, target, outcome.ok, outcome.error); },
+        Qt::QueuedConnection);
+  });
+}
+
+void UtilAgent::onPackageUnpacked(const QString& relative, const QString& folder, bool ok, const QString& error) {
+  VY_ASSERT_THREAD(thread());
+  if (!ok)
+    return logRefused(QStringLiteral("the activity package ") + relative + QStringLiteral(" was not unpacked: ") +
+                      error);
+  emit sig_afterDecompressParh(folder);
 }
 
 QString UtilAgent::safeServerPath(const QString& path, const char* what) const {

@@ -882,7 +882,7 @@ TEST_F(GroupEndToEnd, ConsolePushesReachTheSubscribers) {
   subscribe.group_count = 1;
   subscribe.groupid_list[0] = {900, 1};
   ExpectAnswer("RecvMsg_RegisterInterestGroupIdResponse", korvo->RegisterInterestGroupId(&subscribe), &ExpectOkResult);
-  EXPECT_EQ(devserver::RunPushCommand(service.directory(),
+  EXPECT_EQ(devserver::RunPushCommand(service,
                                       "push 900 2001 7 roomserver.online_user_count _channel_id: 900 _user_count: 3"),
             "pushed to 1 user(s)");
   ExpectCall("OnNotifyOnlineUserCount", [](const RecordedCall& call) {
@@ -890,7 +890,7 @@ TEST_F(GroupEndToEnd, ConsolePushesReachTheSubscribers) {
     EXPECT_EQ(+call.As<OnlineUserCountNotify_s>().from_user_id, 7u);
     EXPECT_EQ(+call.As<OnlineUserCountNotify_s>().user_count, 3u);
   });
-  EXPECT_EQ(devserver::RunPushCommand(service.directory(), "push 900 3002 7 text hello there"), "pushed to 1 user(s)");
+  EXPECT_EQ(devserver::RunPushCommand(service, "push 900 3002 7 text hello there"), "pushed to 1 user(s)");
   ExpectCall("RecvMsg_GroupPushNotify",
              [](const RecordedCall& call) { EXPECT_STREQ(call.As<PushNotify_s>().content, "hello there"); });
 }

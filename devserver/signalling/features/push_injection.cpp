@@ -10,7 +10,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "commands/command_table.h"
 #include "signalling/features/group_delivery.h"
+#include "terminal_protocol.pb.h"
 
 namespace devserver {
 namespace {
@@ -18,6 +20,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: push <group number> <message type> <from user> <content>\n"
     "       push-to <user id> <group number> <group type> <message type> <from user> <content>\n"
+    "       notice-to <user id> <text...>\n"
     "content: text <bytes...> | <message full name> <text form...>";
 
 // The rest of the line after what the stream has read, without its leading blanks.
@@ -50,6 +53,13 @@ size_t InjectGroupMessageTo(UserDirectory& directory, uint64_t user_id, const In
                                           message.message_type, message.message));
 }
 
+bool InjectPersonalNotice(TerminalAccessServer& tas, uint64_t user_id, const std::string& text) {
+  TerminalProtocol::PushNotify notice;
+  notice.set_user_id(user_id);
+  notice.set_content(text);
+  return tas.Push(user_id, vycmd::kPushNotify, notice.SerializeAsString()) != 0;
+}
+
 std::optional<std::string> EncodeWireMessage(const std::string& full_name, const std::string& text) {
   const google::protobuf::Descriptor* type =
       google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(full_name);
@@ -62,12 +72,16 @@ std::optional<std::string> EncodeWireMessage(const std::string& full_name, const
   return message->SerializePartialAsString();
 }
 
-std::string RunPushCommand(UserDirectory& directory, const std::string& line) {
+std::string RunPushCommand(SignallingStandIn& service, const std::string& line) {
   std::istringstream words(line);
   std::string command;
   if (!(words >> command)) return "";
   InjectedGroupMessage message;
   uint64_t user_id = 0;
+  if (command == "notice-to") {
+    if (!(words >> user_id)) return kUsage;
+    return InjectPersonalNotice(service.tas(), user_id, RestOf(words)) ? "pushed to 1 user(s)" : "pushed to 0 user(s)";
+  }
   if (command == "push") {
     words >> message.group_number >> message.message_type >> message.from_user_id;
   } else if (command == "push-to") {
@@ -83,15 +97,16 @@ std::string RunPushCommand(UserDirectory& directory, const std::string& line) {
   const std::optional<std::string> content = ContentOf(words);
   if (!content) return "unknown message or text that does not parse\n" + std::string(kUsage);
   message.message = *content;
+  UserDirectory& directory = service.directory();
   const size_t reached =
       command == "push" ? InjectGroupMessage(directory, message) : InjectGroupMessageTo(directory, user_id, message);
   return "pushed to " + std::to_string(reached) + " user(s)";
 }
 
-void RunPushConsole(UserDirectory& directory, std::istream& in, std::ostream& out) {
+void RunPushConsole(SignallingStandIn& service, std::istream& in, std::ostream& out) {
   std::string line;
   while (std::getline(in, line)) {
-    const std::string result = RunPushCommand(directory, line);
+    const std::string result = RunPushCommand(service, line);
     if (!result.empty()) out << result << std::endl;
   }
 }

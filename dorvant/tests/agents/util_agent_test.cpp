@@ -293,22 +293,37 @@ class Packages : public Util {
   }
 };
 
+// Unpacking runs on the agent's worker and its result comes back as an event: the test thread
+// waits for the announcements. Packages are unpacked in the order they arrived, so once a later
+// package is announced every earlier one is done.
+bool announced(const Emissions& unpacked, int count) {
+  return waitUntil([&] { return unpacked.size() >= count; }) && unpacked.size() == count;
+}
+
 TEST_F(Packages, UnpackedOnceAndAnnouncedAfterEachDownload) {
   auto util = agent();
   Emissions unpacked(util.get(), &UtilAgent::sig_afterDecompressParh);
   const QString zip = put("events/a.zip", makeZip({{"config.ini", "[tag]\n"}, {"pics/p.png", "png"}}));
   util->slot_downloadZipFinished(false, zip);
-  EXPECT_EQ(unpacked.size(), 0);
   util->slot_downloadZipFinished(true, zip);
-  ASSERT_EQ(unpacked.size(), 1);
+  ASSERT_TRUE(announced(unpacked, 1));
   EXPECT_EQ(unpacked.at(0).at(0).toString(), folder() + "events/a");
   EXPECT_EQ(filesBelow(folder() + "events/a"), (QStringList{"config.ini", "pics", "pics/p.png"}));
 
   // A second download finds the folder there and does not unpack over it.
   QFile::remove(folder() + "events/a/config.ini");
   util->slot_downloadZipFinished(true, zip);
-  EXPECT_EQ(unpacked.size(), 2);
+  ASSERT_TRUE(announced(unpacked, 2));
   EXPECT_EQ(filesBelow(folder() + "events/a"), (QStringList{"pics", "pics/p.png"}));
+
+  // Two downloads of one package in a row: the second waits for the first's unpacking and
+  // finds its folder, so both are announced and the package is unpacked once.
+  const QString next = put("events/b.zip", makeZip({{"config.ini", "[tag]\n"}}));
+  util->slot_downloadZipFinished(true, next);
+  util->slot_downloadZipFinished(true, next);
+  ASSERT_TRUE(announced(unpacked, 4));
+  EXPECT_EQ(unpacked.at(3).at(0).toString(), folder() + "events/b");
+  EXPECT_EQ(filesBelow(folder() + "events/b"), QStringList{"config.ini"});
 }
 
 TEST_F(Packages, HostilePackagesLeaveNothingAndAnnounceNothing) {
@@ -326,22 +341,22 @@ TEST_F(Packages, HostilePackagesLeaveNothingAndAnnounceNothing) {
       {"truncated.zip", valid.left(valid.size() / 2)},
       {"garbage.zip", "not a zip"},
   };
-  for (const Case& c : cases) {
-    const QString zip = put(c.name, c.bytes);
-    util->slot_downloadZipFinished(true, zip);
-    EXPECT_FALSE(QFileInfo::exists(QString(zip).remove(".zip"))) << c.name;
-  }
+  for (const Case& c : cases) util->slot_downloadZipFinished(true, put(c.name, c.bytes));
   // Saved outside the activity folder, or named so its folder would be the activity folder.
   util->slot_downloadZipFinished(true, dir_.path() + "/elsewhere.zip");
   util->slot_downloadZipFinished(true, put(".zip", valid));
-  EXPECT_EQ(unpacked.size(), 0);
+  util->slot_downloadZipFinished(true, put("last.zip", valid));  // announced after all of them
+  ASSERT_TRUE(announced(unpacked, 1));
+  EXPECT_EQ(unpacked.at(0).at(0).toString(), folder() + "last");
   EXPECT_EQ(filesBelow(dir_.path()),
             (QStringList{"activity", "activity/.zip", "activity/absolute.zip", "activity/dots.zip",
-                         "activity/garbage.zip", "activity/link.zip", "activity/truncated.zip"}));
+                         "activity/garbage.zip", "activity/last", "activity/last.zip", "activity/last/ok.txt",
+                         "activity/link.zip", "activity/truncated.zip"}));
 
   // A failed unpack leaves the folder absent, so the next download tries again.
   util->slot_downloadZipFinished(true, put("dots.zip", valid));
-  EXPECT_EQ(unpacked.size(), 1);
+  ASSERT_TRUE(announced(unpacked, 2));
+  EXPECT_EQ(filesBelow(folder() + "dots"), QStringList{"ok.txt"});
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // group push notices become activity progress for the current anchor, activity start and end,
 // profile refreshes or channel-wide notices. Activity information fetched over HTTP becomes the
 // activity tag; its picture and package are fetched into the activity folder and the package is
-// unpacked there, checked, before the views are told where it lies.
+// unpacked there, checked, before the views are told where it lies. Unpacking runs on a worker
+// thread of the agent's own, one package at a time, so the agent goes on meanwhile; the result
+// comes back to the agent thread, and only a package unpacked whole is announced.
 //
 // Picture and package paths come from the service: only relative paths of plain segments are
 // taken (after the image server base is stripped off a full address); anything else is refused
@@ -20,6 +22,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QVariant>
 
 class HttpDownloadFile;
@@ -84,8 +87,11 @@ class DORVANT_EXPORT UtilAgent : public QObject {
   QString safeServerPath(const QString& path, const char* what) const;
   void fetchPictureIfMissing(const QString& relativePath);
   quint64 currentAnchorId() const;
+  // Agent thread: the worker's result for the package at `relative`, unpacked into `folder`.
+  void onPackageUnpacked(const QString& relative, const QString& folder, bool ok, const QString& error);
 
   UtilAgentLinks defaultLinks_;
   UtilAgentLinks* links_;
   HttpDownloadFile* downloader_ = nullptr;
+  QThreadPool unpacker_;
 };
