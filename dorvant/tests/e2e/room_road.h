@@ -1,0 +1,174 @@
+// The room road's fixture, shared by the end-to-end tests of the room and the notification
+// agents: Bob signs in through the facade's agents against the stand-in signalling servers and
+// HTTP API in this process and enters a room; Alice and Carol are clients speaking the frames
+// themselves.
+#pragma once
+
+#include "commands/command_table.h"
+#include "directory_profiles.h"
+#include "dorvant/agents/login_agent.h"
+#include "dorvant/agents/mic_mode_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/hubs/group_chat_sig_sender.h"
+#include "dorvant/vy_client.h"
+#include "http_stand_in.h"
+#include "qt_test_support.h"
+#include "raw_signalling_client.h"
+#include "roomserver.pb.h"
+#include "signalling/features/push_injection.h"
+#include "signalling/features/room_hall.h"
+#include "signalling/signalling_stand_in.h"
+#include "transport_harness.h"
+#include "webmule/webmule.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace room_road {
+
+namespace rs = roomserver;
+using vytest::RawSignallingClient;
+
+constexpr quint64 kAlice = 10001;
+constexpr quint64 kBob = 10002;
+constexpr quint64 kCarol = 10003;
+constexpr quint64 kDave = 10004;
+constexpr quint64 kRoom = 20001;
+
+inline std::string digestOf(const char* password) {
+  return QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+class RoomRoad : public testing::Test {
+ protected:
+  RoomRoad() {
+    testApp();
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
+    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
+    qputenv("VY_HALL_STANDIN_RECORD", QDir(home_.path()).filePath("hall.txt").toUtf8());
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", VY_HALL_STANDIN);
+
+    vytest::DriveAgentsByHand();
+    addUser(kAlice, "alice", "Alice");
+    addUser(kBob, "bob", "Bob");
+    addUser(kCarol, "carol", "Carol");
+    addUser(kDave, "dave", "Dave");
+    devserver::AddRoom(service_.directory(), {kRoom, kAlice, "Alice's stage", 801});
+    devserver::SetMicState(service_.directory(), kRoom, 2, kAlice);
+    service_.Start();
+    devserver::ServeDirectoryCards(http_, service_.directory());
+    EXPECT_GT(http_.start(), 0);
+    http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
+    http_.setMediaAddress("127.0.0.1", 9700);
+    const QString base = QString::fromStdString(http_.baseUrl());
+    Webmule::instance()->setServerBases(
+        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    VyClient::instance()->initConnect();
+    room_ = VyClient::instance()->getRoomAgent();
+  }
+
+  // The process ends right after the test, while the signalling client's threads still run:
+  // every answer already asked for is awaited first, so none arrives during the exit.
+  ~RoomRoad() override {
+    if (signedIn_) {
+      SignalRecorder limits(room_, &RoomAgent::sig_onGetChannelLimitUserList);
+      SignalRecorder groups(GroupChatSigSender::instance(), &GroupChatSigSender::sig_onRegisterInterestedGroups);
+      emit room_->getChannelLimitUserList();  // the terminal access server answers in order
+      room_->SendMsg_RegisterInterestGroupIdRequest(kBob, 1, LiveNotifyGroup, kAlice);  // and the transfer server
+      EXPECT_TRUE(limits.waitFor() && groups.waitFor());
+      QMetaObject::invokeMethod(
+          room_, [] {}, Qt::BlockingQueuedConnection);
+    }
+    http_.stop();
+  }
+
+  void addUser(quint64 id, const std::string& account, const std::string& nick) {
+    devserver::UserProfile profile;
+    profile.user_id = id;
+    profile.vy_number = 880000 + id % 100;
+    profile.account = account;
+    profile.password_digest = digestOf((account + "123").c_str());
+    profile.nick_name = nick;
+    service_.directory().AddUser(profile);
+  }
+
+  void bobSignsIn() {
+    LoginAgent* login = VyClient::instance()->getLoginAgent();
+    SignalRecorder answers(login, &LoginAgent::sig_loginResponse);
+    emit login->getLogIp("bob", "bob123", 0);
+    ASSERT_TRUE(answers.waitFor());
+    ASSERT_EQ(std::get<0>(answers.last()).nResult, 0) << std::get<0>(answers.last()).strResultMsg;
+    // The sign-in asks for the permission table; the room agent keeps it.
+    ASSERT_TRUE(waitUntil([&] { return room_->hasAuthority(AuthorityVest, 6, 5); }));
+    signedIn_ = true;
+  }
+
+  // Bob enters, and is subscribed to the room's two groups.
+  void bobEnters(quint64 room = kRoom) {
+    SignalRecorder entered(room_, &RoomAgent::sig_enterChannle);
+    SignalRecorder subscribed(GroupChatSigSender::instance(), &GroupChatSigSender::sig_onRegisterInterestedGroups);
+    emit room_->enterChannel(room);
+    ASSERT_TRUE(entered.waitFor());
+    ASSERT_TRUE(subscribed.waitFor(2));
+  }
+
+  // What the microphone agent of the room was told, read on the agent's thread.
+  QStringList micCalls() {
+    QStringList calls;
+    QMetaObject::invokeMethod(
+        room_, [&] { calls = room_->micModeAgent() != nullptr ? room_->micModeAgent()->calls() : QStringList(); },
+        Qt::BlockingQueuedConnection);
+    return calls;
+  }
+
+  // A raw client in the room, subscribed to its group.
+  std::unique_ptr<RawSignallingClient> joins(quint64 user, const char* account) {
+    auto client = std::make_unique<RawSignallingClient>(service_.tas().port(), service_.mts().port());
+    EXPECT_TRUE(client->SignIn(account, digestOf((std::string(account) + "123").c_str())));
+    rs::enter_info enter;
+    enter.set__uid(user);
+    enter.set__channel_id(kRoom);
+    enter.set__cmd(rs::platform_pc);
+    const auto answer = client->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, enter);
+    EXPECT_TRUE(answer && answer->status == 200);
+    return client;
+  }
+
+  // Alice sets a user's management level in her room.
+  void aliceSetsLevel(RawSignallingClient& alice, quint64 user, uint32_t level, const char* nick) {
+    rs::channel_manage_user_info change;
+    change.set__uid(user);
+    change.set__channel_id(kRoom);
+    change.set__channel_manage_level(level);
+    change.set__set_opt(1);
+    change.set__calias(nick);
+    change.set__operator_uid(kAlice);
+    change.set__operator_calias("Alice");
+    const auto answer =
+        alice.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelManageUserInfo, change);
+    ASSERT_TRUE(answer && answer->status == 200);
+  }
+
+  void waitListed(quint64 user) {
+    SHOW_USER_INFO listed;
+    ASSERT_TRUE(waitUntil([&] { return room_->getAudienceInfo(listed, user); })) << user;
+  }
+
+  void expectTip(SignalRecorder<QString>& tips, std::size_t count, const QString& text) {
+    ASSERT_TRUE(tips.waitFor(count)) << text;
+    EXPECT_EQ(std::get<0>(tips.last()), text);
+  }
+
+  QTemporaryDir home_;
+  devserver::SignallingStandIn service_;
+  devserver::HttpStandIn http_;
+  RoomAgent* room_ = nullptr;
+  bool signedIn_ = false;
+};
+
+}  // namespace room_road
