@@ -152,15 +152,10 @@ void HttpStandIn::putDemoHallIcons() {
 void HttpStandIn::installHallRoutes() {
   hallDocuments_[HallDocument::ChannelLabels] = kDefaultLabels;
   hallDocuments_[HallDocument::ChannelHistory] = kDefaultHistory;
-  const auto document = [this](HallDocument which) {
-    return [this, which](const httplib::Request&, httplib::Response& res) {
-      if (failed(Route::UserData, res)) return;
-      std::lock_guard<std::mutex> lock(mutex_);
-      res.set_content(hallDocuments_[which], "application/json");
-    };
-  };
-  server_->Get("/live/index/channelLabels", document(HallDocument::ChannelLabels));
-  server_->Get("/live/channel/history", document(HallDocument::ChannelHistory));
+  // The recent channels' address is shared with the HTTP client's recent list (channel_routes.cpp).
+  server_->Get("/live/index/channelLabels", [this](const httplib::Request&, httplib::Response& res) {
+    serveHallDocument(HallDocument::ChannelLabels, res);
+  });
   const auto page = [this](const char* heading) {
     return [this, heading](const httplib::Request&, httplib::Response& res) {
       if (failed(Route::UserData, res)) return;
@@ -172,6 +167,12 @@ void HttpStandIn::installHallRoutes() {
   server_->Get("/live/Indexroom/seek", page("Search results"));
   // cpp-httplib answers HEAD through the GET handlers and leaves the body out.
   server_->Get(R"(/image/(.+))", [this](const httplib::Request& req, httplib::Response& res) { serveImage(req, res); });
+}
+
+void HttpStandIn::serveHallDocument(HallDocument which, httplib::Response& res) {
+  if (failed(Route::UserData, res)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  res.set_content(hallDocuments_[which], "application/json");
 }
 
 void HttpStandIn::serveImage(const httplib::Request& req, httplib::Response& res) {

@@ -15,25 +15,14 @@ namespace {
 
 const char* kJson = "application/json";
 
-std::string ok(const std::string& members) { return "{\"resultcode\":200" + members + "}"; }
-
-std::uint64_t numberParam(const httplib::Request& request, const char* key) {
-  const std::string text = request.get_param_value(key);
-  try {
-    return text.empty() ? 0 : std::stoull(text);
-  } catch (...) {
-    return 0;
-  }
-}
-
 std::string profileOf(std::uint64_t userId) {
   const std::string id = std::to_string(userId);
-  return ok(",\"result\":{\"userID\":" + jsonString(id) + ",\"nickName\":" + jsonString(" User " + id + " ") +
-            ",\"userName\":" + jsonString("user" + id) + ",\"sex\":\"男\",\"Vynum\":" + jsonString(id) +
-            ",\"goodVynum\":\"0\",\"sign\":\"null\",\"email\":\"\",\"birthday\":\"1990-05-17\","
-            "\"logo\":\"\",\"smalllogo\":\"\",\"biglogo\":\"\",\"viplevel\":\"1\",\"userLevel\":5,"
-            "\"exp\":\"1500\",\"UserNLevelExp\":\"2000\",\"announcerLevel\":0,\"announcerExp\":\"0\","
-            "\"announcerBLevelExp\":\"0\",\"announcerNLevelExp\":\"0\"}");
+  return okDocument(",\"result\":{\"userID\":" + jsonString(id) + ",\"nickName\":" + jsonString(" User " + id + " ") +
+                    ",\"userName\":" + jsonString("user" + id) + ",\"sex\":\"男\",\"Vynum\":" + jsonString(id) +
+                    ",\"goodVynum\":\"0\",\"sign\":\"null\",\"email\":\"\",\"birthday\":\"1990-05-17\","
+                    "\"logo\":\"\",\"smalllogo\":\"\",\"biglogo\":\"\",\"viplevel\":\"1\",\"userLevel\":5,"
+                    "\"exp\":\"1500\",\"UserNLevelExp\":\"2000\",\"announcerLevel\":0,\"announcerExp\":\"0\","
+                    "\"announcerBLevelExp\":\"0\",\"announcerNLevelExp\":\"0\"}");
 }
 
 }  // namespace
@@ -189,8 +178,8 @@ void HttpStandIn::installRoutes() {
       if (failed(route, res)) return;
       std::lock_guard<std::mutex> lock(mutex_);
       const bool login = route == Route::LoginAddress;
-      res.set_content(ok(",\"ip\":" + jsonString(login ? loginHost_ : mediaHost_) +
-                         ",\"port\":" + std::to_string(login ? loginPort_ : mediaPort_)),
+      res.set_content(okDocument(",\"ip\":" + jsonString(login ? loginHost_ : mediaHost_) +
+                                 ",\"port\":" + std::to_string(login ? loginPort_ : mediaPort_)),
                       kJson);
     };
   };
@@ -204,7 +193,7 @@ void HttpStandIn::installRoutes() {
       return;
     }
     const auto part = req.get_file_value("file");
-    res.set_content(ok(",\"filename\":" + jsonString(storeUpload(part.filename, part.content))), kJson);
+    res.set_content(okDocument(",\"filename\":" + jsonString(storeUpload(part.filename, part.content))), kJson);
   });
 
   const auto download = [this](const httplib::Request& req, httplib::Response& res) {
@@ -219,10 +208,11 @@ void HttpStandIn::installRoutes() {
   s.Get(R"(/file/download/(.+))", download);
   installHallRoutes();
   installRoomRoutes();
+  installChannelRoutes();
 
   s.Get("/live/user/info", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;
-    const std::uint64_t userId = numberParam(req, "userid");
+    const std::uint64_t userId = decimalParam(req.get_param_value("userid"));
     CardSource cards;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -231,36 +221,30 @@ void HttpStandIn::installRoutes() {
     if (!cards) {
       res.set_content(profileOf(userId), kJson);
     } else if (const auto card = cards(userId)) {
-      res.set_content(ok(",\"result\":" + *card), kJson);
+      res.set_content(okDocument(",\"result\":" + *card), kJson);
     } else {
       res.status = 404;
     }
   });
   s.Get("/live/index/city", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;
-    const std::uint64_t province = numberParam(req, "province");
-    res.set_content(province == 0
-                        ? ok(",\"list\":[{\"id\":11,\"name\":\"北京\"},{\"id\":44,\"name\":\"广东\"}]")
-                        : ok(",\"list\":[{\"id\":" + std::to_string(province * 100 + 1) + ",\"name\":\"City 1\"}]"),
-                    kJson);
-  });
-  s.Get("/live/channel/my", [this](const httplib::Request& req, httplib::Response& res) {
-    if (failed(Route::UserData, res)) return;
-    const std::string owner = std::to_string(numberParam(req, "userid"));
-    res.set_content(ok(",\"list\":[{\"channelid\":\"8000000001\",\"shortid\":\"801\",\"name\":\"Room of " + owner +
-                       "\",\"headpic\":\"r1.png\",\"owner\":" + jsonString(owner) + ",\"online\":12,\"live\":1}]"),
-                    kJson);
+    const std::uint64_t province = decimalParam(req.get_param_value("province"));
+    res.set_content(
+        province == 0
+            ? okDocument(",\"list\":[{\"id\":11,\"name\":\"北京\"},{\"id\":44,\"name\":\"广东\"}]")
+            : okDocument(",\"list\":[{\"id\":" + std::to_string(province * 100 + 1) + ",\"name\":\"City 1\"}]"),
+        kJson);
   });
   s.Get("/live/anchor/follows", [this](const httplib::Request&, httplib::Response& res) {
-    if (!failed(Route::UserData, res)) res.set_content(ok(",\"list\":[\"7000000001\",\"7000000002\"]"), kJson);
+    if (!failed(Route::UserData, res)) res.set_content(okDocument(",\"list\":[\"7000000001\",\"7000000002\"]"), kJson);
   });
   s.Get("/live/index/lastVersion", [this](const httplib::Request&, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    res.set_content(ok(",\"version\":\"2.0.0\",\"needUpdate\":" + std::string(needUpdate_ ? "1" : "0") +
-                       ",\"downloadUrl\":" + jsonString(downloadUrl_) + ",\"description\":\"\"" +
-                       (updateSha256_.empty() ? std::string() : ",\"sha256\":" + jsonString(updateSha256_)) +
-                       (updateSize_ > 0 ? ",\"size\":" + std::to_string(updateSize_) : std::string())),
+    res.set_content(okDocument(",\"version\":\"2.0.0\",\"needUpdate\":" + std::string(needUpdate_ ? "1" : "0") +
+                               ",\"downloadUrl\":" + jsonString(downloadUrl_) + ",\"description\":\"\"" +
+                               (updateSha256_.empty() ? std::string() : ",\"sha256\":" + jsonString(updateSha256_)) +
+                               (updateSize_ > 0 ? ",\"size\":" + std::to_string(updateSize_) : std::string())),
                     kJson);
   });
   s.Get("/live/channel/activity", [this](const httplib::Request&, httplib::Response& res) {
@@ -278,15 +262,15 @@ void HttpStandIn::installRoutes() {
     if (edits) {
       std::map<std::string, std::string> fields;
       for (const auto& [key, value] : req.params) fields[key] = value;
-      edits(numberParam(req, "userid"), fields);
+      edits(decimalParam(req.get_param_value("userid")), fields);
     }
-    res.set_content(ok(",\"userid\":" + std::to_string(numberParam(req, "userid"))), kJson);
+    res.set_content(okDocument(",\"userid\":" + std::to_string(decimalParam(req.get_param_value("userid")))), kJson);
   });
   s.Post("/live/user/uploadHPhoto", [this](const httplib::Request& req, httplib::Response& res) {
     if (failedUserData(Route::HeadUpload, res)) return;
     std::string name = "icon" + req.get_param_value("icon") + ".png";
     if (req.has_file("file")) name = storeUpload("head.png", req.get_file_value("file").content);
-    res.set_content(ok(",\"picName\":" + jsonString(name)), kJson);
+    res.set_content(okDocument(",\"picName\":" + jsonString(name)), kJson);
   });
   s.Post("/uploadapi/Upload/allupload", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;
@@ -294,7 +278,8 @@ void HttpStandIn::installRoutes() {
       res.status = 400;
       return;
     }
-    res.set_content(ok(",\"url\":" + jsonString(storeUpload("group.png", req.get_file_value("file").content))), kJson);
+    res.set_content(okDocument(",\"url\":" + jsonString(storeUpload("group.png", req.get_file_value("file").content))),
+                    kJson);
   });
 }
 

@@ -8,7 +8,6 @@
 //                stamp); per-picture switches for failures (ImageSwitches)
 //   live API:    GET  /live/user/info?userid=N -> {"resultcode":200,"result":{profile}}
 //                GET  /live/index/city[?province=N] -> {"resultcode":200,"list":[{"id":N,"name":"..."}]}
-//                GET  /live/channel/my?userid=N -> {"resultcode":200,"list":[{channel row}]}
 //                GET  /live/anchor/follows -> {"resultcode":200,"list":[anchor ids]}
 //                GET  /live/index/lastVersion -> {"resultcode":200,"version":...,"needUpdate":0|1,
 //                "downloadUrl":...,"sha256":...,"size":N} (digest and size as set, omitted when unset)
@@ -20,17 +19,33 @@
 //                (user cards and edits come from a profile store when one is set,
 //                 see directory_profiles.h; an unknown user's card is then a 404)
 //   upload API:  POST /uploadapi/Upload/allupload -> {"resultcode":200,"url":"..."}
-//   hall data:   GET  /live/index/channelLabels, GET /live/channel/history -> the documents
-//                set with setHallDocument
+//   hall data:   GET  /live/index/channelLabels, GET /live/channel/history?...&action=N -> the
+//                documents set with setHallDocument
 //   hall pages:  GET  /index/roomlist (the hot page), /hall/<name> (category pages),
 //                /live/Indexroom/seek?keyes=.. (search) -> one HTML page with a channel link,
 //                a plain link, file: and custom-scheme links and a link to another host
-//   room data:   room_routes.cpp: a channel's row, video backgrounds, gift configuration,
-//                favourites, search, managers, short numbers, shows; effect-only requests
+//   room data:   room_routes.cpp: video backgrounds, gift configuration, channel pictures,
+//                effect-only requests (remarks, icons, leaving a union, starting a show, reports)
+//   channels:    channel_routes.cpp, over channels() (ids as decimal text; a channel the store
+//                does not know is {"resultcode":404}; a bad change {"resultcode":400}):
+//                GET  /live/channel/info?channelid=C&userid=U&type=0|1 -> {"list":[{channel row}]},
+//                     type 0 records a visit of U, type 1 adds C to U's own channels
+//                GET  /live/channel/my?userid=U, /live/channel/favs?userid=U,
+//                     /live/channel/history?userid=U (without "action") -> {"list":[{channel row}]}
+//                GET  /live/channel/fav?userid=U&channelid=C&op=add|remove,
+//                     /live/channel/history?userid=U&op=clear | &op=remove&channelid=C -> {}
+//                GET  /live/Indexroom/searchchannenl_info?type=1&key=K -> {"list":[{channel row}]}
+//                GET  /live/index/searchChannelInfo?channelid=C -> {"channelid","shortid"}
+//                GET  /live/channel/managers?channelid=C -> {"list":[{"userid","nickname","level","headpic"}]}
+//                GET  /live/Indexroom/index -> {"list":[{"channelid","anchorid","title","pic","online"}]}
+//                GET  /live/Demand/excellent -> {"list":[{"id","title","pic","url"}]}
+//                a channel row: {"channelid","shortid","name","headpic","owner","online","live","fav"}
+//                (the own channels fail with UserData, the others with RoomData)
 // Each route group can be switched to a failure answer. All members are thread-safe.
 #pragma once
 
 #include "activity_document.h"
+#include "channel_store.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -139,6 +154,10 @@ class HttpStandIn {
   // The decoded query parameters of every request to `path`, in order.
   std::vector<std::multimap<std::string, std::string>> queries(const std::string& path) const;
 
+  // The channels, each user's channel lists, managers, recommendations and shows on demand
+  // that the channel routes serve and change; empty at first.
+  ChannelStore& channels();
+
   void setHallDocument(HallDocument document, const std::string& body);
   // Categories named like the hall's own buttons, their pages under `pageBase` + "/hall/" and
   // their icons under `imageBase`; the icons themselves, put on this server's image host.
@@ -164,7 +183,9 @@ class HttpStandIn {
   bool failedUserData(Route route, httplib::Response& response);
   std::string storeUpload(const std::string& fileName, const std::string& bytes);
   void installHallRoutes();
-  void installRoomRoutes();  // room_routes.cpp
+  void installRoomRoutes();     // room_routes.cpp
+  void installChannelRoutes();  // channel_routes.cpp
+  void serveHallDocument(HallDocument which, httplib::Response& response);
   void serveImage(const httplib::Request& request, httplib::Response& response);
 
   std::unique_ptr<httplib::Server> server_;
@@ -191,6 +212,7 @@ class HttpStandIn {
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;
   std::optional<std::string> uploadName_;
   std::map<HallDocument, std::string> hallDocuments_;
+  ChannelStore channels_;
   std::map<std::string, std::shared_ptr<const std::string>> images_;
   std::map<std::string, long long> imageStamps_;
   std::map<std::string, ImageSwitches> imageSwitches_;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <stdexcept>
 
 namespace devserver {
 
@@ -25,6 +26,17 @@ std::string jsonString(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+std::string okDocument(const std::string& members) { return "{\"resultcode\":200" + members + "}"; }
+
+std::uint64_t decimalParam(const std::string& text) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  try {
+    return std::stoull(text);
+  } catch (...) {
+    return 0;  // more than 64 bits
+  }
 }
 
 std::string safeFileName(const std::string& name) {

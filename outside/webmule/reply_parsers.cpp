@@ -123,6 +123,12 @@ std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body) {
   return rows;
 }
 
+std::optional<CHANLLISTCELLINFO> channelRow(const QByteArray& body) {
+  const auto rows = channelRows(body);
+  if (!rows || rows->isEmpty()) return std::nullopt;
+  return rows->first();
+}
+
 std::optional<QStringList> textList(const QByteArray& body) {
   const auto list = listOf(body);
   if (!list) return std::nullopt;

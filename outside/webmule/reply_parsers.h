@@ -36,6 +36,9 @@ std::optional<QMap<int, QString>> codeNames(const QByteArray& body);
 // {"list": [{"channelid", "shortid", "name", "headpic", "owner", "online", "live", "time", "fav"}]}
 std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body);
 
+// The first of channelRows, for the request of one channel's row.
+std::optional<CHANLLISTCELLINFO> channelRow(const QByteArray& body);
+
 // {"list": [texts]}
 std::optional<QStringList> textList(const QByteArray& body);
 

@@ -27,6 +27,18 @@ NetRequest post(const QUrl& url, const QList<QPair<QString, QString>>& fields) {
   return request;
 }
 
+// The parsed answer of a request that arrived. One that arrived but was refused or could not
+// be read is logged here, naming the request; failed transfers the transfer logs itself.
+template <typename Parse>
+auto answerOf(const NetReply& reply, Parse parse, const char* what) -> decltype(parse(reply.body)) {
+  if (!reply.ok) return std::nullopt;
+  auto parsed = parse(reply.body);
+  if (!parsed)
+    Logger::instance()->LogError(
+        QStringLiteral("Webmule: the answer to %1 was refused or not understood").arg(QLatin1String(what)));
+  return parsed;
+}
+
 // 0 for success, else the HTTP status or -1 when none arrived.
 qint64 failureCode(const NetReply& reply) { return reply.ok ? 0 : (reply.status ? reply.status : -1); }
 
@@ -115,7 +127,7 @@ void Webmule::getLiveNiticeAnchorList(int type, qint64 userId) {
   const QUrl url = address(Endpoint::AnchorFollows, {{QStringLiteral("type"), QString::number(type)},
                                                      {QStringLiteral("userid"), QString::number(userId)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
-    if (const auto ids = reply.ok ? ReplyParsers::idList(reply.body) : std::nullopt)
+    if (const auto ids = answerOf(reply, ReplyParsers::idList, "the followed anchors"))
       emit HttpResSender::instance()->sig_onGetLiveNoticeList(*ids);
   });
 }
@@ -133,7 +145,7 @@ void Webmule::getUserInfo(quint64 userId) {
 
 void Webmule::getProvince() {
   NetTransfer::instance()->send(get(address(Endpoint::Province, {})), [](const NetReply& reply) {
-    if (const auto names = reply.ok ? ReplyParsers::codeNames(reply.body) : std::nullopt)
+    if (const auto names = answerOf(reply, ReplyParsers::codeNames, "the provinces"))
       emit HttpResSender::instance()->sig_onGetProvince(*names);
   });
 }
@@ -141,7 +153,7 @@ void Webmule::getProvince() {
 void Webmule::getCity(int provinceCode) {
   const QUrl url = address(Endpoint::City, {{QStringLiteral("province"), QString::number(provinceCode)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
-    if (const auto names = reply.ok ? ReplyParsers::codeNames(reply.body) : std::nullopt)
+    if (const auto names = answerOf(reply, ReplyParsers::codeNames, "the cities"))
       emit HttpResSender::instance()->sig_onGetCity(*names);
   });
 }
@@ -149,7 +161,7 @@ void Webmule::getCity(int provinceCode) {
 void Webmule::getMyChannelList(quint64 userId) {
   const QUrl url = address(Endpoint::MyChannels, {{QStringLiteral("userid"), number(userId)}});
   NetTransfer::instance()->send(get(url), [userId](const NetReply& reply) {
-    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+    if (const auto rows = answerOf(reply, ReplyParsers::channelRows, "the user's channels"))
       emit HttpResSender::instance()->sig_onGetMyChanlList(*rows, userId);
   });
 }
@@ -214,8 +226,8 @@ void Webmule::channelRow(quint64 channelId, quint64 userId, int type) {
                                                    {QStringLiteral("userid"), number(userId)},
                                                    {QStringLiteral("type"), QString::number(type)}});
   NetTransfer::instance()->send(get(url), [type](const NetReply& reply) {
-    const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt;
-    if (rows && !rows->isEmpty()) emit HttpResSender::instance()->sig_onGetChannelInfo(rows->first(), type);
+    if (const auto row = answerOf(reply, ReplyParsers::channelRow, "a channel's row"))
+      emit HttpResSender::instance()->sig_onGetChannelInfo(*row, type);
   });
 }
 
@@ -230,7 +242,7 @@ void Webmule::getChannelInfoAddMyChannel(quint64 channelId, quint64 userId, int 
 void Webmule::getVideoBg(quint64 channelId) {
   const QUrl url = address(Endpoint::VideoBackground, {{QStringLiteral("channelid"), number(channelId)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
-    if (const auto names = reply.ok ? ReplyParsers::textList(reply.body) : std::nullopt)
+    if (const auto names = answerOf(reply, ReplyParsers::textList, "the video backgrounds"))
       emit HttpResSender::instance()->sig_updateVideoBackPics(QVariant::fromValue(*names));
   });
 }
@@ -242,7 +254,7 @@ void Webmule::getAnchorPic(quint64 anchorId) {
 
 void Webmule::getGlobalGiftConfig() {
   NetTransfer::instance()->send(get(address(Endpoint::GiftCar, {})), [](const NetReply& reply) {
-    if (const auto gifts = reply.ok ? ReplyParsers::codeNames(reply.body) : std::nullopt)
+    if (const auto gifts = answerOf(reply, ReplyParsers::codeNames, "the gift configuration"))
       emit HttpResSender::instance()->sig_onGetglobalGiftConfig(*gifts);
   });
 }
@@ -257,7 +269,7 @@ void Webmule::sendForEffect(Endpoint endpoint, const Params& params, const char*
 void Webmule::getMyFavChannelList(quint64 userId) {
   const QUrl url = address(Endpoint::FavChannels, {{QStringLiteral("userid"), number(userId)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
-    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+    if (const auto rows = answerOf(reply, ReplyParsers::channelRows, "the favourite channels"))
       emit HttpResSender::instance()->sig_onGetFavsChnlList(*rows);
   });
 }
@@ -265,7 +277,7 @@ void Webmule::getMyFavChannelList(quint64 userId) {
 void Webmule::getRecentChnlListIM(quint64 userId) {
   const QUrl url = address(Endpoint::ChannelHistory, {{QStringLiteral("userid"), number(userId)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
-    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+    if (const auto rows = answerOf(reply, ReplyParsers::channelRows, "the recent channels"))
       emit HttpResSender::instance()->sig_onGetRecentChnlListForIM(*rows);
   });
 }
@@ -274,7 +286,7 @@ void Webmule::searchChannel(int type, const QString& text) {
   const QUrl url = address(Endpoint::SearchChannel,
                            {{QStringLiteral("type"), QString::number(type)}, {QStringLiteral("key"), text}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
-    if (const auto rows = reply.ok ? ReplyParsers::channelRows(reply.body) : std::nullopt)
+    if (const auto rows = answerOf(reply, ReplyParsers::channelRows, "a channel search"))
       emit HttpResSender::instance()->sig_searchChannel(*rows);
   });
 }
@@ -282,7 +294,7 @@ void Webmule::searchChannel(int type, const QString& text) {
 void Webmule::getShortChanlIdInfo(quint64 channelId) {
   const QUrl url = address(Endpoint::SearchChannelInfo, {{QStringLiteral("channelid"), number(channelId)}});
   NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
-    if (const auto info = reply.ok ? ReplyParsers::shortChannelId(reply.body) : std::nullopt)
+    if (const auto info = answerOf(reply, ReplyParsers::shortChannelId, "a channel's short id"))
       emit HttpResSender::instance()->sig_onGetShortChannelIdInfo(*info);
   });
 }
@@ -290,7 +302,7 @@ void Webmule::getShortChanlIdInfo(quint64 channelId) {
 void Webmule::getChannelManagers(quint64 channelId) {
   const QUrl url = address(Endpoint::ChannelManagers, {{QStringLiteral("channelid"), number(channelId)}});
   NetTransfer::instance()->send(get(url), [channelId](const NetReply& reply) {
-    if (const auto managers = reply.ok ? ReplyParsers::channelManagers(reply.body) : std::nullopt)
+    if (const auto managers = answerOf(reply, ReplyParsers::channelManagers, "a channel's managers"))
       emit HttpResSender::instance()->sig_onGetChannelManagers(*managers, channelId);
   });
 }
@@ -301,21 +313,22 @@ void Webmule::uploadChannelCustomPhoto(quint64 channelId, const QByteArray& pict
   request.uploadBytes = picture;
   request.uploadName = QStringLiteral("channel.png");
   NetTransfer::instance()->send(request, [channelId](const NetReply& reply) {
-    if (const auto name = reply.ok ? ReplyParsers::textMember(reply.body, "picName") : std::nullopt)
+    const auto picName = [](const QByteArray& body) { return ReplyParsers::textMember(body, "picName"); };
+    if (const auto name = answerOf(reply, picName, "a channel picture"))
       emit HttpResSender::instance()->sig_updateChannelCustomPhoto(channelId, *name);
   });
 }
 
 void Webmule::getMovieDemand() {
   NetTransfer::instance()->send(get(address(Endpoint::DemandExcellent, {})), [](const NetReply& reply) {
-    if (const auto movies = reply.ok ? ReplyParsers::movieDemands(reply.body) : std::nullopt)
+    if (const auto movies = answerOf(reply, ReplyParsers::movieDemands, "the shows on demand"))
       emit HttpResSender::instance()->sig_onGetMovieDemand(*movies);
   });
 }
 
 void Webmule::getLiveRecommend() {
   NetTransfer::instance()->send(get(address(Endpoint::IndexRoom, {})), [](const NetReply& reply) {
-    if (const auto shows = reply.ok ? ReplyParsers::liveRecommends(reply.body) : std::nullopt)
+    if (const auto shows = answerOf(reply, ReplyParsers::liveRecommends, "the recommended shows"))
       emit HttpResSender::instance()->sig_onGetLiveRecommend(*shows);
   });
 }
@@ -446,7 +459,8 @@ void Webmule::editGroupHeadPic(quint64 userId, quint64 groupId, const QByteArray
   request.uploadBytes = picture;
   request.uploadName = QStringLiteral("group.png");
   NetTransfer::instance()->send(request, [groupId](const NetReply& reply) {
-    if (const auto url = reply.ok ? ReplyParsers::textMember(reply.body, "url") : std::nullopt)
+    const auto address = [](const QByteArray& body) { return ReplyParsers::textMember(body, "url"); };
+    if (const auto url = answerOf(reply, address, "a group head picture"))
       emit HttpResSender::instance()->sig_onEditGroupHeadPic(groupId, *url);
   });
 }

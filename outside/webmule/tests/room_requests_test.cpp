@@ -23,6 +23,13 @@ TEST_F(WebmuleTest, RoomAnswersArriveAsTheirSignals) {
   SignalRecorder movies(sender, &HttpResSender::sig_onGetMovieDemand);
   SignalRecorder shows(sender, &HttpResSender::sig_onGetLiveRecommend);
 
+  devserver::ChannelStore& channels = server_.channels();
+  channels.putChannel({20001, 801, "Alice's stage 舞", "r1.png", "Alice", 3, true});
+  channels.setFavourites(10002, {20001});
+  channels.setManagers(20001, {{10001, "Alice", 6, "a.png"}});
+  channels.setMovies({{1, "Best of", "m1.jpg", "http://127.0.0.1/m1"}});
+  channels.setRecommendations({{20001, 10001, "Alice live", "l1.jpg", 42}});
+
   Webmule* client = Webmule::instance();
   client->getChannelInfoAddMyChannel(20001, 10002, 1);
   client->getVideoBg(20001);

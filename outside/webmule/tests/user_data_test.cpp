@@ -21,6 +21,9 @@ TEST_F(WebmuleTest, UserDataAnswersArriveAsTheirSignals) {
   SignalRecorder groupPhoto(sender, &HttpResSender::sig_onEditGroupHeadPic);
   SignalRecorder activity(sender, &HttpResSender::sig_getChnlActivityInfo);
 
+  server_.channels().putChannel({8000000001, 801, "Room of 5", "r1.png", "5", 12, true});
+  server_.channels().setOwnChannels(5, {8000000001});
+
   Webmule* client = Webmule::instance();
   client->getUserInfo(18446744073709551615ull);
   client->getProvince();
