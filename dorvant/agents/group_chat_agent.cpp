@@ -1,6 +1,7 @@
 #include "dorvant/agents/group_chat_agent.h"
 
 #include "agent_thread_mgr.h"
+#include "chat_db_handler.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/records/im_records.h"
@@ -37,7 +38,8 @@ GroupChatAgent::GroupChatAgent(GroupChatCollaborators collaborators, QThread* ho
       korvo_(collaborators.korvo != nullptr ? *collaborators.korvo : *KorvoCommonHolder::instance()),
       results_(collaborators.results != nullptr ? *collaborators.results : *GroupChatSigSenderForUI::instance()),
       notify_(new GroupChatNotify(korvo_, results_)),
-      files_(new GroupFileSender(korvo_, results_, this)) {
+      files_(new GroupFileSender(korvo_, results_, this)),
+      history_(new ChatDbHandler(this)) {
   registerSharedTypes();
   notify_->setParent(this);
   GroupChatSigSender& answers =
@@ -45,6 +47,7 @@ GroupChatAgent::GroupChatAgent(GroupChatCollaborators collaborators, QThread* ho
   notify_->connectHub(answers);
   files_->connectHub(answers);
   connectUISignals();
+  connectHistory();
   if (home == nullptr)
     AgentThreadMgr::moveToAgentThread(this);
   else

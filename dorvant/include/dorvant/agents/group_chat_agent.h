@@ -15,15 +15,20 @@
 // answer, or a failure (result kRequestTimedOut or kRequestNotSent when no answer comes,
 // kRequestRefused when a text does not fit its field: texts are never cut).
 //
-// Incomplete: the local group history is not built yet.
+// Local group history goes to the user database through DBManager, with 64-bit group and
+// sender ids; counts and pages come back as sig_onGetDBMessageCount and sig_onGetGrpMsgList.
 #pragma once
 
 #include "dorvant/export.h"
+#include "dorvant/records/chat_history_records.h"
 #include "dorvant/records/group_records.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
+#include <QString>
 
+class ChatDbHandler;
 class GroupChatNotify;
 class GroupFileSender;
 class GroupChatSigSender;
@@ -82,8 +87,18 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   bool sig_encodWAVFile(const GroupVoiceMessage& request);
   // Uploads the picture's bytes as the group's head picture; the answer reaches the UI hub.
   bool editGroupHeadPic(const GroupBase& group, const QByteArray& picture);
+  // Local history: a group's stored message count, one page of its messages (page 1 the
+  // oldest), and storing a message sent or received.
+  bool getDBMessageCount(quint64 groupId);
+  bool getDBMessages(quint64 groupId, int curPage, int msgCount);
+  bool addMessageToDatabase(quint64 groupId, quint64 senderId, QString senderNickName, int msgType, QString msgContent,
+                            QDateTime dateTime);
   // One member's details; answered like a whole member list.
   void sig_getOneGourpUserInfo(quint64 groupId, quint64 userId);
+
+  // Local history results.
+  void sig_onGetDBMessageCount(int msgCount, quint64 groupId);
+  void sig_onGetGrpMsgList(QList<GroupMessageInfo> grpMsgList);
 
  public slots:
   // Agent thread. True when the signalling client took the request.
@@ -116,9 +131,14 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   bool slot_encodWAVFile(const GroupVoiceMessage& request);
   bool slot_editGroupHeadPic(const GroupBase& group, const QByteArray& picture);
   void slot_getOneGourpUserInfo(quint64 groupId, quint64 userId);
+  void slot_getDBMessageCount(quint64 groupId);
+  void slot_getDBMessages(quint64 groupId, int curPage, int msgCount);
+  void slot_addMessageToDatabase(quint64 groupId, quint64 senderId, QString senderNickName, int msgType,
+                                 QString msgContent, QDateTime dateTime);
 
  private:
   void connectUISignals();
+  void connectHistory();
   // Keeps the request under cseq when the client took it; true then.
   bool kept(int cseq, const QVariant& request);
   // Answers a request whose text does not fit its field; false.
@@ -128,4 +148,5 @@ class DORVANT_EXPORT GroupChatAgent : public QObject {
   GroupChatSigSenderForUI& results_;
   GroupChatNotify* const notify_;
   GroupFileSender* const files_;  // pictures, voices and head pictures on their way out, a child
+  ChatDbHandler* const history_;
 };
