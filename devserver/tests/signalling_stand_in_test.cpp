@@ -2,7 +2,8 @@
 // the sign-in, with a broken body, about another user or without a handler; the sign-in and its
 // hand-off; the token the transfer server accepts until a kick; friends asked, confirmed and
 // removed between two signed-in users, each hearing of it; subscriptions kept while connected;
-// a stream that breaks the frame rules drops its connection.
+// a stream that breaks the frame rules drops its connection; answers switched by command name;
+// requests to join a group with a text.
 
 #include "signalling/signalling_stand_in.h"
 
@@ -23,7 +24,9 @@
 #include "MessageTransferServer.pb.h"
 #include "commands/command_table.h"
 #include "peer/wire_frame.h"
+#include "signalling/answer_switches.h"
 #include "signalling/demo_users.h"
+#include "signalling/features/chat_groups.h"
 #include "signalling/features/push_injection.h"
 #include "terminal_protocol.pb.h"
 
@@ -316,6 +319,79 @@ TEST_F(StandIn, APersonalNoticeGoesToOneUserOverTheTerminalAccessServer) {
 
   EXPECT_EQ(devserver::RunPushCommand(service, "notice-to 10002 {}"), "pushed to 0 user(s)");  // not connected
   EXPECT_EQ(devserver::RunPushCommand(service, "notice-to bob {}").rfind("usage:", 0), 0u);
+}
+
+TEST_F(StandIn, AnswersSwitchedByCommandNameFailNeverComeOrComeAtOnceAgain) {
+  const uint64_t group = devserver::AddChatGroup(service.directory(), kAlice, "Band", {});
+  Client client(service.tas().port());
+  ASSERT_EQ(SignIn(client, "alice").result().code(), 0u);
+  tp::GetGroupInfoRequest info;
+  info.set_user_id(kAlice);
+  info.set_group_id(group);
+  const auto ask = [&] { return client.Request(vycmd::kGetGroupInfo, info); };
+
+  EXPECT_EQ(devserver::RunAnswerCommand(service, "answer GetGroupInfo fail 500"), "GetGroupInfo fails with 500");
+  EXPECT_EQ(client.StatusOf(vycmd::kGetGroupInfo, ask()), 500);
+  EXPECT_EQ(devserver::RunAnswerCommand(service, "answer GetGroupInfo never"), "GetGroupInfo is never answered");
+  const uint32_t swallowed = ask();
+  ASSERT_TRUE(service.tas().WaitFor([&](const devserver::ReceivedFrame& received) {
+    return received.frame.cmd == vycmd::kGetGroupInfo && received.frame.cseq == swallowed;
+  }));
+  EXPECT_EQ(devserver::RunAnswerCommand(service, "answer GetGroupInfo now"), "GetGroupInfo is answered at once");
+  const uint32_t answered = ask();
+  const std::optional<WireFrame> next = client.NextOf(vycmd::kGetGroupInfo);  // the swallowed one never comes
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->cseq, answered);
+  EXPECT_EQ(next->status, 200);
+  EXPECT_EQ(Body<tp::GetGroupInfoResponse>(*next).group_id(), group);
+
+  const struct {
+    const char* line;
+    const char* reply;
+  } refused[] = {
+      {"answer NoSuchCommand now", "no such command: NoSuchCommand"},
+      {"answer GetGroupInfo fail 200", "a failure status is a number from 1 to 65535 other than 200"},
+      {"answer GetGroupInfo fail 70000", "a failure status is a number from 1 to 65535 other than 200"},
+      {"answer GetGroupInfo code 2",
+       "usage: answer <command> fail <status> | answer <command> never | answer "
+       "<command> now\n       answer JoinGroupVerify code <code>"},
+  };
+  for (const auto& row : refused) EXPECT_EQ(devserver::RunAnswerCommand(service, row.line), row.reply) << row.line;
+  EXPECT_EQ(client.StatusOf(vycmd::kGetGroupInfo, ask()), 200);
+}
+
+TEST_F(StandIn, ARequestToJoinWithATextWaitsForAManagerIsRefusedOrGetsTheSwitchedCode) {
+  const uint64_t consent =
+      devserver::AddChatGroup(service.directory(), kAlice, "Consent", {}, devserver::kJoinWithConsent);
+  const uint64_t open = devserver::AddChatGroup(service.directory(), kAlice, "Open", {});
+  Client client(service.tas().port());
+  ASSERT_EQ(SignIn(client, "bob").result().code(), 0u);
+  const struct {
+    uint64_t group;
+    const char* switch_line;  // null: none
+    uint32_t code;
+    const char* text;
+  } rows[] = {
+      {consent, nullptr, devserver::kJoinWaitsForManager, "waiting for a manager"},
+      {open, nullptr, devserver::kJoinRefused, "the group takes no requests to join"},
+      {consent, "answer JoinGroupVerify code 2", 2, "answered by the switch"},
+      {open, "answer JoinGroupVerify now", devserver::kJoinRefused, "the group takes no requests to join"},
+  };
+  for (const auto& row : rows) {
+    if (row.switch_line) devserver::RunAnswerCommand(service, row.switch_line);
+    tp::JoinGroupVerifyRequest request;
+    request.set_user_id(kBob);
+    request.set_group_id(row.group);
+    request.set_verify_type(1);
+    request.set_verify_msg("let me in");
+    const uint32_t cseq = client.Request(vycmd::kJoinGroupVerify, request);
+    const std::optional<WireFrame> answer = client.NextOf(vycmd::kJoinGroupVerify);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->cseq, cseq);
+    const tp::JoinGroupVerifyResponse response = Body<tp::JoinGroupVerifyResponse>(*answer);
+    EXPECT_EQ(response.result().code(), row.code) << row.text;
+    EXPECT_EQ(response.result().msg(), row.text);
+  }
 }
 
 TEST(CommandTable, ACommandHasOneHandler) {

@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
   });
 
   printResults(&app);
-  group_commands::printResults(&app);
+  group_commands::printResults(new group_commands::ResultLines(print, &app));
 
   // Commands are read on a thread of their own and run on the main thread, one at a time.
   QObject commands;

@@ -4,36 +4,31 @@
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/vy_client.h"
 
-#include <cstdio>
+#include <utility>
 
 namespace group_commands {
 
 namespace {
-
-void print(const QString& line) {
-  std::printf("%s\n", line.toUtf8().constData());
-  std::fflush(stdout);
-}
 
 QString rest(const QString& text, int words) {
   return text.section(QLatin1Char(' '), words, -1, QString::SectionSkipEmpty);
 }
 
 template <typename Record>
-void printResult(QObject* context, void (GroupChatSigSenderForUI::*signal)(Record), const char* name) {
-  QObject::connect(GroupChatSigSenderForUI::instance(), signal, context, [name](const Record& r) {
-    print(QStringLiteral("group %1 %2 %3 %4")
-              .arg(QLatin1String(name))
-              .arg(r.request.groupId)
-              .arg(r.result)
-              .arg(r.message));
+void printResult(ResultLines* context, void (GroupChatSigSenderForUI::*signal)(Record), const char* name) {
+  QObject::connect(GroupChatSigSenderForUI::instance(), signal, context, [context, name](const Record& r) {
+    context->write(QStringLiteral("group %1 %2 %3 %4")
+                       .arg(QLatin1String(name))
+                       .arg(r.request.groupId)
+                       .arg(r.result)
+                       .arg(r.message));
   });
 }
 
 template <typename Record, typename Fields>
-void printLine(QObject* context, void (GroupChatSigSenderForUI::*signal)(Record), const char* name, Fields fields) {
-  QObject::connect(GroupChatSigSenderForUI::instance(), signal, context, [name, fields](const Record& r) {
-    print(QStringLiteral("group %1 %2").arg(QLatin1String(name), fields(r)));
+void printLine(ResultLines* context, void (GroupChatSigSenderForUI::*signal)(Record), const char* name, Fields fields) {
+  QObject::connect(GroupChatSigSenderForUI::instance(), signal, context, [context, name, fields](const Record& r) {
+    context->write(QStringLiteral("group %1 %2").arg(QLatin1String(name), fields(r)));
   });
 }
 
@@ -45,7 +40,12 @@ QString ids(const QList<quint64>& list) {
 
 }  // namespace
 
-void printResults(QObject* context) {
+ResultLines::ResultLines(std::function<void(const QString&)> write, QObject* parent)
+    : QObject(parent), write_(std::move(write)) {}
+
+void ResultLines::write(const QString& line) const { write_(line); }
+
+void printResults(ResultLines* context) {
   using UI = GroupChatSigSenderForUI;
   printResult(context, &UI::sig_onJoinGroupVerify, "JoinGroupVerify");
   printResult(context, &UI::sig_onJoinGroupConfirm, "JoinGroupConfirm");

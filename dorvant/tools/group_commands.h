@@ -14,10 +14,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace group_commands {
 
-// Prints every signal of the library's group hub on its own line.
-void printResults(QObject* context);
+// Where the lines go: the driver prints them, the end-to-end tests keep them. They are written
+// on the thread the object lives on.
+class ResultLines : public QObject {
+ public:
+  explicit ResultLines(std::function<void(const QString&)> write, QObject* parent = nullptr);
+  void write(const QString& line) const;
+
+ private:
+  const std::function<void(const QString&)> write_;
+};
+
+// Writes every signal of the library's group hub as a line of its own.
+void printResults(ResultLines* context);
 // Runs one group command; false when the words name none.
 bool run(const QStringList& words, const QString& text, quint64 me);
 

@@ -628,7 +628,7 @@ std::vector<RequestCase> RequestCases() {
        false, 0x4151, tp::InviteJoinGroupRequest::default_instance(),
        [](uint64_t band) { return "admin_id: 10001 group_id: " + std::to_string(band) + " user_id: 10004"; },
        "OnInviteJoinGroupResponse", &ExpectOk},
-      {"ask to join a closed group",
+      {"ask to join a group that needs consent",
        [](IKorvoCommon& k, uint64_t band) {
          JoinGroupVerifyRequest_s r{};
          r.group_id = band + 1;
@@ -639,7 +639,11 @@ std::vector<RequestCase> RequestCases() {
        },
        false, 0x414B, tp::JoinGroupVerifyRequest::default_instance(),
        [](uint64_t band) { return Ids(band + 1, "verify_type: 1 verify_msg: 'me too' group_manager_id: 0"); },
-       "RecvMsg_JoinGroupVerifyResponse", &ExpectOk},
+       "RecvMsg_JoinGroupVerifyResponse",
+       [](const RecordedCall& call, uint64_t) {
+         EXPECT_EQ(call.As<Result_t>().code, 1);  // waits for a manager's consent
+         EXPECT_STREQ(call.As<Result_t>().text, "waiting for a manager");
+       }},
       {"confirm nobody waiting: refused",
        [](IKorvoCommon& k, uint64_t band) {
          JoinGroupConfirmRequest_s r{};

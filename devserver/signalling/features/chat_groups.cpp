@@ -50,6 +50,10 @@ uint64_t AddChatGroup(UserDirectory& directory, uint64_t owner, const std::strin
   });
 }
 
+void AnswerJoinVerifyWith(UserDirectory& directory, std::optional<uint32_t> code) {
+  directory.With([&](DirectoryData& data) { data.Extension<ChatGroupStore>().join_verify_answer = code; });
+}
+
 void PublishGroupEvent(UserDirectory& directory, uint64_t group_id, const std::vector<uint64_t>& users,
                        uint64_t from_user_id, uint32_t event_type, const std::string& payload) {
   std::vector<GroupRecipient> recipients;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ constexpr uint32_t kGroupOwner = 2;
 constexpr uint32_t kJoinFreely = 0;
 constexpr uint32_t kJoinWithConsent = 1;  // a manager confirms each request
 constexpr uint32_t kJoinClosed = 2;
+
+// The answer's code to a request to join with a verification text.
+constexpr uint32_t kJoinRefused = 0;  // with the reason as the answer's text
+constexpr uint32_t kJoinWaitsForManager = 1;
 
 // Talk modes of a group.
 constexpr uint32_t kEveryoneTalks = 0;
@@ -84,6 +89,9 @@ struct ChatGroupStore {
   std::map<uint64_t, ChatGroup> groups;
   uint64_t next_group_id = 70001;
   uint32_t next_group_number = 500001;
+  // A test's switch: every request to join with a text is answered with this code, and nothing
+  // else happens.
+  std::optional<uint32_t> join_verify_answer;
 
   ChatGroup* Find(uint64_t group_id);
   ChatGroup& Create(uint64_t owner);
@@ -92,6 +100,10 @@ struct ChatGroupStore {
 // Set-up for programs and tests, from any thread: a group owned by owner with these members.
 uint64_t AddChatGroup(UserDirectory& directory, uint64_t owner, const std::string& name,
                       const std::vector<uint64_t>& members, uint32_t verify_type = kJoinFreely);
+
+// From any thread: requests to join with a text are answered with code from now on, whatever
+// the group; none lets the groups decide again.
+void AnswerJoinVerifyWith(UserDirectory& directory, std::optional<uint32_t> code);
 
 // Runs f(data, group) under the directory's lock for the group of group_id and returns the status
 // f returns; 404 without calling f when there is no such group.

@@ -4,6 +4,7 @@
 // requests, kept as stored notices for whoever is not connected; the members hear of changes as
 // group events on the message transfer server.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "commands/command_table.h"
@@ -64,24 +65,29 @@ void JoinGroup(Exchange& exchange) {
   }
 }
 
-// A request to join a group that needs consent goes to each of its managers.
+// A request to join a group that needs consent goes to each of its managers and waits for one
+// of them; any other group refuses it.
 void JoinGroupVerify(Exchange& exchange) {
   tp::JoinGroupVerifyRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
+  tp::JoinGroupVerifyResponse response;
   std::vector<uint64_t> managers;
-  const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData&, ChatGroup& group) {
-    if (group.verify_type != kJoinWithConsent || group.IsMember(request.user_id())) return kStatusForbidden;
-    group.waiting.insert(request.user_id());
-    managers = group.Managers();
+  const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData& data, ChatGroup& group) {
+    const std::optional<uint32_t> forced = data.Extension<ChatGroupStore>().join_verify_answer;
+    if (forced) {
+      SetResult(response.mutable_result(), *forced, "answered by the switch");
+    } else if (group.IsMember(request.user_id())) {
+      SetResult(response.mutable_result(), kJoinRefused, "already a member");
+    } else if (group.verify_type != kJoinWithConsent) {
+      SetResult(response.mutable_result(), kJoinRefused, "the group takes no requests to join");
+    } else {
+      group.waiting.insert(request.user_id());
+      managers = group.Managers();
+      SetResult(response.mutable_result(), kJoinWaitsForManager, "waiting for a manager");
+    }
     return kStatusOk;
   });
-  if (status != kStatusOk) {
-    exchange.AnswerStatus(status);
-    return;
-  }
-  tp::JoinGroupVerifyResponse response;
-  SetResult(response.mutable_result(), 0, "ok");
-  exchange.Answer(response);
+  exchange.AnswerOrStatus(status, response);
   for (const uint64_t manager : managers) {
     tp::JoinGroupVerifyRequest forwarded = request;
     forwarded.set_group_manager_id(manager);

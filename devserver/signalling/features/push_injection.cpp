@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "commands/command_table.h"
+#include "signalling/answer_switches.h"
 #include "signalling/features/group_delivery.h"
 #include "terminal_protocol.pb.h"
 
@@ -106,7 +107,14 @@ std::string RunPushCommand(SignallingStandIn& service, const std::string& line) 
 void RunPushConsole(SignallingStandIn& service, std::istream& in, std::ostream& out) {
   std::string line;
   while (std::getline(in, line)) {
-    const std::string result = RunPushCommand(service, line);
+    std::string result;
+    if (line == "help") {
+      result = RunPushCommand(service, line) + "\n" + RunAnswerCommand(service, line);
+    } else if (line.compare(0, 7, "answer ") == 0) {
+      result = RunAnswerCommand(service, line);
+    } else {
+      result = RunPushCommand(service, line);
+    }
     if (!result.empty()) out << result << std::endl;
   }
 }

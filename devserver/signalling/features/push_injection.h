@@ -47,7 +47,8 @@ std::optional<std::string> EncodeWireMessage(const std::string& full_name, const
 // text form, and <text> is the rest of the line as bytes. Returns the line to print.
 std::string RunPushCommand(SignallingStandIn& service, const std::string& line);
 
-// Runs the commands of `in` until it ends, printing each result to `out`.
+// Runs the commands of `in` until it ends, printing each result to `out`; lines that begin with
+// "answer" are the answer switches of signalling/answer_switches.h.
 void RunPushConsole(SignallingStandIn& service, std::istream& in, std::ostream& out);
 
 }  // namespace devserver

@@ -1,49 +1,12 @@
 // Chat groups end to end: Alice (this process) and Bob (the agent driver) against the stand-in.
 // Group management, group text both ways, events, and requests the stand-in fails or swallows.
-#include "im_road.h"
-
-#include "dorvant/agents/group_chat_agent.h"
-#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+#include "group_road.h"
 
 #include <QSet>
 
 namespace {
 
 using namespace im_road;
-
-class GroupRoad : public ImRoad {
- protected:
-  GroupRoad() : groups_(VyClient::instance()->getGroupChatAgent()), results_(GroupChatSigSenderForUI::instance()) {}
-
-  // Alice creates a group anyone may join and Bob joins it and reads his group list; the id.
-  quint64 groupWithBoth() {
-    SignalRecorder created(results_, &GroupChatSigSenderForUI::sig_onCreateGroup);
-    CreateGroup request;
-    request.userId = kAlice;
-    request.groupName = QString::fromUtf8("粉丝群");
-    emit groups_->createGroup(request);
-    EXPECT_TRUE(created.waitFor());
-    if (created.count() == 0) return 0;
-    const CreateGroupResponse made = std::get<0>(created.last());
-    EXPECT_EQ(made.result, 0);
-    EXPECT_EQ(made.message, "success");
-    EXPECT_EQ(made.request.groupName, request.groupName);
-    const quint64 group = made.groupId;
-    SignalRecorder joined(results_, &GroupChatSigSenderForUI::sig_onNotifyJoinGroup);
-    bobDoes(QString("g-join %1").arg(group));
-    EXPECT_TRUE(bobSays(QString("group JoinGroup %1 0").arg(group)));
-    bobDoes("g-list");
-    EXPECT_TRUE(bobSays(QString("group GetGroupList %1:").arg(group) + QString::fromUtf8("粉丝群")));
-    EXPECT_TRUE(joined.waitFor());
-    if (joined.count() > 0) {
-      EXPECT_EQ(std::get<0>(joined.last()).userId, kBob);
-    }
-    return group;
-  }
-
-  GroupChatAgent* groups_;
-  GroupChatSigSenderForUI* results_;
-};
 
 TEST_F(GroupRoad, TextTravelsBothWaysWithItsFontHeaderSplit) {
   signInBoth();
