@@ -1,7 +1,8 @@
 // A stand-in for the service's HTTP API on loopback. Routes, by server role:
 //   balance:     GET  /balance (login server), GET /balance/media (media server)
 //                -> {"resultcode":200,"ip":"...","port":N}
-//   file server: POST /file/upload/ (multipart part "file") -> {"resultcode":200,"filename":"..."}
+//   file server: POST /file/upload/ (multipart part "file"; one-to-one and group files alike)
+//                -> {"resultcode":200,"filename":"..."}
 //                GET  /file/download/<name> -> the bytes, or 404
 //   image host:  GET, HEAD /image/<name> -> the bytes with Content-Length and Last-Modified;
 //                "Range: bytes=N-" -> 206 with Content-Range (unless If-Range names another

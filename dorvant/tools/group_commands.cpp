@@ -4,6 +4,8 @@
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/vy_client.h"
 
+#include <QFile>
+
 #include <utility>
 
 namespace group_commands {
@@ -61,8 +63,17 @@ void printResults(ResultLines* context) {
   printResult(context, &UI::sig_onInviteJoinGroup, "InviteJoinGroup");
   printResult(context, &UI::sig_onInviteJoinGroupReply, "InviteJoinGroupReply");
   printResult(context, &UI::sig_onSendGroupTextMessage, "SendGroupTextMessage");
-  printResult(context, &UI::sig_onSendGroupPictureMessage, "SendGroupPictureMessage");
-  printResult(context, &UI::sig_onSendGroupVoiceMessage, "SendGroupVoiceMessage");
+  printLine(
+      context, &UI::sig_onSendGroupPictureMessage, "SendGroupPictureMessage", [](const GroupPictureMessageResponse& r) {
+        return QStringLiteral("%1 %2 %3 %4").arg(r.request.groupId).arg(r.result).arg(r.request.localFile, r.message);
+      });
+  printLine(context, &UI::sig_onSendGroupVoiceMessage, "SendGroupVoiceMessage", [](const GroupVoiceMessageResponse& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.request.groupId).arg(r.result).arg(r.request.wavFile, r.message);
+  });
+  QObject::connect(GroupChatSigSenderForUI::instance(), &UI::sig_onEditGroupHeadPic, context,
+                   [context](quint64 groupId, const QString& avatar) {
+                     context->write(QStringLiteral("group EditGroupHeadPic %1 %2").arg(groupId).arg(avatar));
+                   });
   printLine(context, &UI::sig_onCreateGroup, "CreateGroup", [](const CreateGroupResponse& r) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.result).arg(r.request.groupName, r.message);
   });
@@ -96,6 +107,23 @@ void printResults(ResultLines* context) {
   printLine(context, &UI::sig_onNotifyRecvGroupTextMessage, "NotifyRecvGroupTextMessage",
             [](const GroupTextMessageNotify& r) {
               return QStringLiteral("%1 %2 %3|%4").arg(r.groupId).arg(r.senderId).arg(r.fontHeader, r.text);
+            });
+  printLine(context, &UI::sig_onNotifyRecvGroupPictureMessage, "NotifyRecvGroupPictureMessage",
+            [](const GroupPictureMessageNotify& r) {
+              return QStringLiteral("%1 %2 %3 path=%4 name=%5")
+                  .arg(r.groupId)
+                  .arg(r.senderId)
+                  .arg(r.spare)
+                  .arg(r.localPath, r.fileName);
+            });
+  printLine(context, &UI::sig_onNotifyRecvGroupVoiceMessage, "NotifyRecvGroupVoiceMessage",
+            [](const GroupVoiceMessageNotify& r) {
+              return QStringLiteral("%1 %2 %3 %4 path=%5 name=%6")
+                  .arg(r.groupId)
+                  .arg(r.senderId)
+                  .arg(r.duration)
+                  .arg(r.spare)
+                  .arg(r.localPath, r.fileName);
             });
   printLine(context, &UI::sig_onNotifyUpdateGroupInfo, "NotifyUpdateGroupInfo", [](const UpdateGroupInfoNotify& r) {
     return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.groupName);
@@ -192,6 +220,13 @@ bool run(const QStringList& words, const QString& text, quint64 me) {
     emit agent->registerInterestedGroups(RegisterInterestedGroups{me, 0, groups});
   } else if (command == QLatin1String("g-text")) {
     emit agent->sendGroupTextMessage(GroupTextMessage{me, group, rest(text, 2), rest(text, 2)});
+  } else if (command == QLatin1String("g-picture")) {
+    emit agent->sendGroupPictureMessage(GroupPictureMessage{me, group, rest(text, 2), QString(), QString()});
+  } else if (command == QLatin1String("g-voice")) {
+    emit agent->sig_encodWAVFile(GroupVoiceMessage{me, group, second, rest(text, 3), QString(), QString()});
+  } else if (command == QLatin1String("g-head")) {
+    QFile picture(rest(text, 2));
+    emit agent->editGroupHeadPic(base, picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray());
   } else {
     return false;
   }

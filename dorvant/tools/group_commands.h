@@ -7,7 +7,11 @@
 //              g-notice <group> <text> | g-kick <group> <member> | g-manager <group> <member> <value>
 //              g-invite <group> <user>... | g-invite-reply <group> <inviter> <code> <reason>
 //              g-card <group> <member> | g-talk <group> <mode> | g-subscribe <group>...
-//              g-text <group> <text>
+//              g-text <group> <text> | g-picture <group> <path> | g-voice <group> <duration> <wav path>
+//              g-head <group> <picture path>
+//   picture and voice lines: Send...Message <group> <result> <local file> <message>;
+//              NotifyRecvGroupPictureMessage <group> <sender> <spare> path=<local path> name=<net name>;
+//              NotifyRecvGroupVoiceMessage <group> <sender> <duration> <spare> path=<...> name=<...>
 #pragma once
 
 #include <QObject>

@@ -89,11 +89,16 @@ int RecordingKorvo::RecordRequest(const char* slot, const void* record, size_t s
     call.record.assign(bytes, bytes + size);
   }
   std::lock_guard<std::mutex> lock(lock_);
-  call.cseq = next_cseq_++;
+  call.cseq = refusing_ ? -1 : next_cseq_++;
   const int cseq = call.cseq;
   calls_.push_back(std::move(call));
   changed_.notify_all();
   return cseq;
+}
+
+void RecordingKorvo::set_refusing(bool refusing) {
+  std::lock_guard<std::mutex> lock(lock_);
+  refusing_ = refusing;
 }
 
 void RecordingKorvo::Add(RecordedRequest call) {

@@ -60,6 +60,9 @@ class RecordingKorvo final : public IKorvoCommon {
   // Runs on the caller's thread at the start of every request slot, before it is recorded and
   // without the lock, with the record as the caller passed it.
   void set_during_call(std::function<void(const std::string& method, const void* record)> hook);
+  // While set, request slots are recorded with sequence number -1 and answer -1, as the client
+  // does when it cannot send.
+  void set_refusing(bool refusing);
 
   void Init(IKorvoCallBackNotify* notify) override;
   int SetAddressList(const char* list) override;
@@ -81,5 +84,6 @@ class RecordingKorvo final : public IKorvoCommon {
   std::vector<RecordedRequest> calls_;
   IKorvoCallBackNotify* notify_ = nullptr;
   int next_cseq_ = 1;
+  bool refusing_ = false;
   std::function<void(const std::string&, const void*)> during_call_;
 };

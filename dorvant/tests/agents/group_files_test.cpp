@@ -284,6 +284,27 @@ TEST_F(GroupFilesTest, FailedVoiceSendsEndInOneResultEach) {
   EXPECT_TRUE(QFile::exists(good));
 }
 
+// The upload went through but the signalling client cannot send: one result, 2, and the
+// picture's copy is not made.
+TEST_F(GroupFilesTest, AMessageRefusedAfterItsUploadEndsInResultTwo) {
+  korvo_.set_refusing(true);
+  const QString picture = local("shot.png", png(Qt::red));
+  const QString voice = local("rec.wav", oneSecondWav());
+  emit agent_->sendGroupPictureMessage(GroupPictureMessage{kMe, kGroup, picture, "", ""});
+  emit agent_->sig_encodWAVFile(GroupVoiceMessage{kMe, kGroup, 1000, voice, "", ""});
+  ASSERT_TRUE(pictureResults_.waitFor());
+  ASSERT_TRUE(voiceResults_.waitFor());
+  EXPECT_EQ(korvo_.Count("UplinkGroupMessage"), 2u);
+  EXPECT_EQ(count("/file/upload"), 2u);
+  EXPECT_EQ(std::get<0>(pictureResults_.last()).result, 2);
+  EXPECT_EQ(std::get<0>(pictureResults_.last()).request.localFile, picture);
+  EXPECT_EQ(std::get<0>(voiceResults_.last()).result, 2);
+  EXPECT_EQ(std::get<0>(voiceResults_.last()).request.wavFile, voice);
+  EXPECT_TRUE(QDir(FilePathMgr::instance()->getUserGrpChatPicPath()).isEmpty());
+  settle();
+  EXPECT_EQ(pictureResults_.count() + voiceResults_.count(), 2u);
+}
+
 TEST_F(GroupFilesTest, EachHeadPictureAnswerReachesTheViewsOnce) {
   SignalRecorder heads(&results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPic);
   emit agent_->editGroupHeadPic(GroupBase{kMe, kGroup}, png(Qt::red));

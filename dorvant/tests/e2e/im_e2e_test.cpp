@@ -9,23 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QtEndian>
-
 namespace {
 
 using namespace im_road;
-
-// The playing time of a PCM WAV file in milliseconds; -1 when it is none.
-int wavMilliseconds(const QString& path) {
-  const QByteArray wav = voicetest::readFile(path);
-  const int data = wav.indexOf("data", 12);
-  if (!wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE" || data < 0 || wav.size() < data + 8) return -1;
-  const auto* bytes = reinterpret_cast<const uchar*>(wav.constData());
-  const qint64 perSecond = qint64{qFromLittleEndian<quint32>(bytes + 24)} * qFromLittleEndian<quint16>(bytes + 22) *
-                           (qFromLittleEndian<quint16>(bytes + 34) / 8);
-  if (perSecond == 0) return -1;
-  return static_cast<int>(qint64{qFromLittleEndian<quint32>(bytes + data + 4)} * 1000 / perSecond);
-}
 
 TEST_F(ImRoad, TheLoadEndsWithOnlineFriendsAndAStateChangeArrivesAsAPush) {
   signInBoth();
@@ -125,7 +111,7 @@ TEST_F(ImRoad, VoicesTravelBothWays) {
   ASSERT_TRUE(bobSays(QString("recv %1 %2 1000 ").arg(kAlice).arg(VoiceMessage)));
   const QString bobHeard = bobLine_.section(' ', 4);
   EXPECT_TRUE(bobHeard.startsWith(QDir(home_.path()).filePath("bob-"))) << bobLine_.toStdString();
-  EXPECT_EQ(wavMilliseconds(bobHeard), 1000) << bobLine_.toStdString();
+  EXPECT_EQ(voicetest::wavMilliseconds(bobHeard), 1000) << bobLine_.toStdString();
 
   bobDoes(QString("voice %1 1000 %2").arg(kAlice).arg(recording));
   ASSERT_TRUE(bobSays(QString("sent 0 0 %1 %2").arg(VoiceMessage).arg(recording)));
@@ -134,7 +120,7 @@ TEST_F(ImRoad, VoicesTravelBothWays) {
   EXPECT_EQ(heard.fromUserId, kBob);
   EXPECT_EQ(heard.duration, 1000);
   EXPECT_TRUE(heard.content.startsWith(FilePathMgr::instance()->getUserChatAudioPath())) << heard.content.toStdString();
-  EXPECT_EQ(wavMilliseconds(heard.content), 1000) << heard.content.toStdString();
+  EXPECT_EQ(voicetest::wavMilliseconds(heard.content), 1000) << heard.content.toStdString();
 }
 
 // A send the server swallows times out on the client's own tick: one result, code 408.

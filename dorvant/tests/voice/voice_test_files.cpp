@@ -96,4 +96,15 @@ double energy(const QByteArray& samples, int offset) {
   return count ? sum / count : 0;
 }
 
+int wavMilliseconds(const QString& path) {
+  const QByteArray wav = readFile(path);
+  const int data = wav.indexOf("data", 12);
+  if (!wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE" || data < 0 || wav.size() < data + 8) return -1;
+  const auto* bytes = reinterpret_cast<const uchar*>(wav.constData());
+  const qint64 perSecond = qint64{qFromLittleEndian<quint32>(bytes + 24)} * qFromLittleEndian<quint16>(bytes + 22) *
+                           (qFromLittleEndian<quint16>(bytes + 34) / 8);
+  if (perSecond == 0) return -1;
+  return static_cast<int>(qint64{qFromLittleEndian<quint32>(bytes + data + 4)} * 1000 / perSecond);
+}
+
 }  // namespace voicetest

@@ -33,6 +33,8 @@ inline unsigned char frameHeader(int frameType) { return static_cast<unsigned ch
 
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+// The playing time of a PCM WAV file in milliseconds; -1 when it is none.
+int wavMilliseconds(const QString& path);
 
 // Mean square of 16-bit little-endian samples from byte `offset` on.
 double energy(const QByteArray& samples, int offset = 0);
