@@ -4,6 +4,7 @@
 // needs a manager of the room, and a request acts only for the user signed in on its connection.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "signalling/feature_registry.h"
@@ -72,6 +73,24 @@ void EnterChannel(Exchange& exchange) {
   PublishRoomEvent(exchange, counted);
 }
 
+// The push of a stay that ended: whoever asked, and always the user who left, by name, whatever
+// the request said of him.
+rs::user_close ClosePush(DirectoryData& data, const rs::user_close& request, uint64_t leaving) {
+  rs::user_close push = request;
+  push.set__by_operator_uid(leaving);
+  push.clear__by_operator_nick_name();
+  push.clear__by_operator_vyid();
+  if (const UserEntry* user = data.Find(leaving)) {
+    push.set__by_operator_nick_name(user->profile.nick_name);
+    push.set__by_operator_vyid(user->profile.vy_number);
+  }
+  if (const UserEntry* user = data.Find(request._operator_uid())) {
+    push.set__operator_nick_name(user->profile.nick_name);
+    push.set__operator_vyid(user->profile.vy_number);
+  }
+  return push;
+}
+
 // A user leaves, or a manager closes another user's stay.
 void ExitChannel(Exchange& exchange) {
   rs::user_close request;
@@ -80,18 +99,19 @@ void ExitChannel(Exchange& exchange) {
                                ? request._operator_uid()
                                : request._by_operator_uid();
   RoomEvent left, counted;
-  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
-    if (leaving != request._operator_uid() &&
-        hall.LevelOf(room, request._operator_uid()) <= hall.LevelOf(room, leaving)) {
-      return kStatusForbidden;
-    }
-    room.audience.erase(leaving);
-    room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), leaving), room.mic_queue.end());
-    room.free_voice.erase(leaving);
-    left = MakeRoomEvent(room.channel_id, request._operator_uid(), kExitChannel, request);
-    counted = MakeRoomEvent(room.channel_id, leaving, kOnlineUserCount, AudienceCount(room));
-    return kStatusOk;
-  });
+  const uint16_t status =
+      WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall& hall, Room& room) {
+        if (leaving != request._operator_uid() &&
+            hall.LevelOf(room, request._operator_uid()) <= hall.LevelOf(room, leaving)) {
+          return kStatusForbidden;
+        }
+        room.audience.erase(leaving);
+        room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), leaving), room.mic_queue.end());
+        room.free_voice.erase(leaving);
+        left = MakeRoomEvent(room.channel_id, request._operator_uid(), kExitChannel, ClosePush(data, request, leaving));
+        counted = MakeRoomEvent(room.channel_id, leaving, kOnlineUserCount, AudienceCount(room));
+        return kStatusOk;
+      });
   rs::user_close_resp answer;
   answer.set__operator_uid(request._operator_uid());
   answer.set__channel_id(request._channel_id());
@@ -556,4 +576,21 @@ void AddRoomChannelCommands(CommandTable& table) {
 const FeatureRegistration kRoomChannels(Server::kTerminalAccess, &AddRoomChannelCommands);
 
 }  // namespace
+
+void SetRoomLook(UserDirectory& directory, uint64_t user_id, const RoomLook& look) {
+  std::vector<RoomEvent> changed;
+  directory.With([&](DirectoryData& data) {
+    RoomHall& hall = data.Extension<RoomHall>();
+    RoomUser& user = hall.users[user_id];
+    user.noble_level = look.noble_level;
+    user.car_id = look.car_id;
+    user.car_type_id = look.car_type_id;
+    for (const auto& [channel, room] : hall.rooms) {
+      if (room.audience.count(user_id) != 0)
+        changed.push_back(MakeRoomEvent(channel, user_id, kSetUserInfo, RoomUserInfo(data, room, user_id)));
+    }
+  });
+  for (const RoomEvent& event : changed) PublishRoomEvent(directory, event);
+}
+
 }  // namespace devserver

@@ -115,14 +115,16 @@ RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t typ
   return RoomEvent{channel_id, from_user_id, type, event.SerializePartialAsString()};
 }
 
-void PublishRoomEvent(Exchange& exchange, const RoomEvent& event) {
+void PublishRoomEvent(UserDirectory& directory, const RoomEvent& event) {
   if (event.type == 0) return;
   std::vector<GroupRecipient> recipients;
-  exchange.directory().With([&](DirectoryData& data) { recipients = SubscribedRecipients(data, event.channel_id); });
+  directory.With([&](DirectoryData& data) { recipients = SubscribedRecipients(data, event.channel_id); });
   DeliverGroupMessage(
-      exchange.directory(), recipients,
+      directory, recipients,
       GroupMessage(event.channel_id, vy_im_group::COMPERE_GROUP_TYPE, event.from_user_id, event.type, event.body));
 }
+
+void PublishRoomEvent(Exchange& exchange, const RoomEvent& event) { PublishRoomEvent(exchange.directory(), event); }
 
 roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64_t user_id) {
   RoomHall& hall = data.Extension<RoomHall>();
@@ -131,10 +133,15 @@ roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64
   info.set__channel_id(room.channel_id);
   info.set__channel_manage_level(static_cast<roomserver::manage_level>(hall.LevelOf(room, user_id)));
   info.set__anchor_type(user_id == room.anchor ? roomserver::anchor_default : roomserver::anchor_null);
-  info.set__vip_level(hall.users[user_id].vip_level);
+  const RoomUser& bought = hall.users[user_id];
+  info.set__vip_level(bought.vip_level);
+  info.set__noble_level(static_cast<roomserver::NobleLel>(bought.noble_level));
+  info.set__car_id(bought.car_id);
+  info.set__car_type_id(bought.car_type_id);
   // The levels the client shows beside the user's name.
-  info.set__rear_light_icon(R"({"viplevel":")" + std::to_string(hall.users[user_id].vip_level) +
-                            R"(","noblelevel":"0","anchortype":")" + (user_id == room.anchor ? "1" : "0") + R"("})");
+  info.set__rear_light_icon(R"({"viplevel":")" + std::to_string(bought.vip_level) + R"(","noblelevel":")" +
+                            std::to_string(bought.noble_level) + R"(","anchortype":")" +
+                            (user_id == room.anchor ? "1" : "0") + R"("})");
   if (const UserEntry* user = data.Find(user_id)) {
     info.set__calias(user->profile.nick_name);
     info.set__vyid(user->profile.vy_number);

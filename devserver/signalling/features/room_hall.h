@@ -92,6 +92,10 @@ struct RoomUser {
   std::set<uint64_t> blocked_voice;
   std::vector<std::pair<uint64_t, uint32_t>> visits;  // channel, time; newest last
   uint32_t vip_level = 0;
+  // What the user bought of the service: a noble title (a NobleLel) and a car.
+  uint32_t noble_level = 0;
+  std::string car_id;
+  uint64_t car_type_id = 0;
 };
 
 // What a room command does instead of its work: nothing at all (no answer, the client's
@@ -126,6 +130,14 @@ struct RoomSetup {
 };
 void AddRoom(UserDirectory& directory, const RoomSetup& setup);
 void SetBalance(UserDirectory& directory, uint64_t user_id, uint32_t currency, double amount);
+// The user's noble title and car, as bought from the service; every room the user is in hears
+// of the new profile at once. Call it outside the directory's lock.
+struct RoomLook {
+  uint32_t noble_level = 0;
+  std::string car_id;
+  uint64_t car_type_id = 0;
+};
+void SetRoomLook(UserDirectory& directory, uint64_t user_id, const RoomLook& look);
 // Scripting of a room's answers and of room commands, from any thread.
 void ScriptEnterStatuses(UserDirectory& directory, uint64_t channel_id, std::vector<uint16_t> statuses);
 void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, uint64_t first_mic);
@@ -151,6 +163,7 @@ RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t typ
                         const google::protobuf::MessageLite& event);
 // Sends the event to every user subscribed to the room's group, on the message transfer server.
 // Call it outside the directory's lock.
+void PublishRoomEvent(UserDirectory& directory, const RoomEvent& event);
 void PublishRoomEvent(Exchange& exchange, const RoomEvent& event);
 
 // The profile of a user inside a room, as room answers and events carry it.

@@ -1,9 +1,10 @@
 // The room road's fixture, shared by the end-to-end tests of the room and the notification
 // agents: Bob signs in through the facade's agents against the stand-in signalling servers and
-// HTTP API in this process and enters a room; Alice and Carol are clients speaking the frames
-// themselves.
+// HTTP API in this process and enters a room; Alice, Carol and Dave are clients speaking the
+// frames themselves.
 #pragma once
 
+#include "MessageTransferServer.pb.h"
 #include "commands/command_table.h"
 #include "directory_profiles.h"
 #include "dorvant/agents/login_agent.h"
@@ -73,9 +74,13 @@ class RoomRoad : public testing::Test {
   }
 
   // The process ends right after the test, while the signalling client's threads still run:
-  // every answer already asked for is awaited first, so none arrives during the exit.
+  // every answer already asked for and every push of a raw client's leave is awaited first, so
+  // none arrives during the exit.
   ~RoomRoad() override {
     if (signedIn_) {
+      // The raw clients are gone and out of their rooms: the service told Bob before his last
+      // answers.
+      EXPECT_TRUE(service_.tas().WaitForOpenConnections(1));
       SignalRecorder limits(room_, &RoomAgent::sig_onGetChannelLimitUserList);
       SignalRecorder groups(GroupChatSigSender::instance(), &GroupChatSigSender::sig_onRegisterInterestedGroups);
       emit room_->getChannelLimitUserList();  // the terminal access server answers in order
@@ -127,16 +132,29 @@ class RoomRoad : public testing::Test {
   }
 
   // A raw client in the room, subscribed to its group.
-  std::unique_ptr<RawSignallingClient> joins(quint64 user, const char* account) {
+  std::unique_ptr<RawSignallingClient> joins(quint64 user, const char* account, quint64 room = kRoom) {
     auto client = std::make_unique<RawSignallingClient>(service_.tas().port(), service_.mts().port());
     EXPECT_TRUE(client->SignIn(account, digestOf((std::string(account) + "123").c_str())));
+    vy_mts::RegisterInterestGroupIdRequest subscribe;
+    subscribe.set_user_id(user);
+    vy_im_group::GroupId* group = subscribe.add_groupid_list();
+    group->set_number(room);
+    group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
+    const auto subscribed =
+        client->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kRegisterInterestGroupId, subscribe);
+    EXPECT_TRUE(subscribed && subscribed->status == 200);
+    EXPECT_EQ(enters(*client, user, room), 200);
+    return client;
+  }
+
+  // A raw client asks to enter a room; the answer's status, 0 when none came.
+  static uint16_t enters(RawSignallingClient& client, quint64 user, quint64 room = kRoom) {
     rs::enter_info enter;
     enter.set__uid(user);
-    enter.set__channel_id(kRoom);
+    enter.set__channel_id(room);
     enter.set__cmd(rs::platform_pc);
-    const auto answer = client->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, enter);
-    EXPECT_TRUE(answer && answer->status == 200);
-    return client;
+    const auto answer = client.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, enter);
+    return answer ? answer->status : 0;
   }
 
   // Alice sets a user's management level in her room.
