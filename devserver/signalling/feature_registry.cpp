@@ -12,6 +12,11 @@ std::vector<std::pair<Server, FeatureInstaller>>& Registered() {
   return features;
 }
 
+std::vector<std::pair<Server, SessionEndHandler>>& SessionEnds() {
+  static std::vector<std::pair<Server, SessionEndHandler>> handlers;
+  return handlers;
+}
+
 }  // namespace
 
 FeatureRegistration::FeatureRegistration(Server server, FeatureInstaller install) {
@@ -21,6 +26,16 @@ FeatureRegistration::FeatureRegistration(Server server, FeatureInstaller install
 void InstallFeatures(Server server, CommandTable& table) {
   for (const auto& [kind, install] : Registered()) {
     if (kind == server) install(table);
+  }
+}
+
+SessionEndRegistration::SessionEndRegistration(Server server, SessionEndHandler handler) {
+  SessionEnds().emplace_back(server, handler);
+}
+
+void EndSessionFeatures(Server server, UserDirectory& directory, uint64_t user_id) {
+  for (const auto& [kind, handler] : SessionEnds()) {
+    if (kind == server) handler(directory, user_id);
   }
 }
 

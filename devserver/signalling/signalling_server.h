@@ -86,8 +86,10 @@ class SignallingServer {
   // Runs command on the server's thread and waits for it (at once when not started, or when
   // called on that thread).
   void RunOnServer(const std::function<void()>& command);
-  // Server thread: a connection is gone (its session still filled in).
+  // Server thread: a connection is gone (its session still filled in). Also called for every
+  // connection the server closes as it stops, after its thread is gone; stopping() tells.
   virtual void OnSessionClosed(const Session& /*session*/) {}
+  bool stopping() const { return stopping_; }
   // Server thread: whether user has a connection here that is signed in.
   bool HasConnection(uint64_t user_id) const;
   // Server thread: what Push does.

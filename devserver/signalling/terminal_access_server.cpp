@@ -115,6 +115,8 @@ void TerminalAccessServer::OnSessionClosed(const Session& session) {
   directory().With([&](DirectoryData& data) {
     if (UserEntry* user = data.Find(session.user_id)) user->presence = Presence{};
   });
+  // A service that goes away tells no one of the users it drops.
+  if (!stopping()) EndSessionFeatures(Server::kTerminalAccess, directory(), session.user_id);
 }
 
 }  // namespace devserver

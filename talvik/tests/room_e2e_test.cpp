@@ -177,6 +177,10 @@ TEST_F(RoomEndToEnd, EachEntryIsSeenByWhoIsAlreadyInTheRoom) {
   exit.channel_id = kRoom;
   korvo->ExitChannel(&exit);
   ASSERT_TRUE(notify.WaitFor("OnExitChannel"));
+  // The leave names her as the user who left, though her request named only herself as operator.
+  const rs::user_close left = BobSees<rs::user_close>(bob, 2009);
+  EXPECT_EQ(left._by_operator_uid(), kAlice);
+  EXPECT_EQ(left._by_operator_nick_name(), "Alice");
   EnterChannelRequest_s enter{};
   enter.channel_id = kRoom;
   enter.uid = kAlice;

@@ -1,9 +1,12 @@
-// Channels and their users on the stand-in terminal access server: entering and leaving, the
-// channel's settings and notice, profiles in the room, managers, black lists, favourites, the
-// audience, flowers and hearts. Changes reach the room's subscribers as room events; a change
-// needs a manager of the room, and a request acts only for the user signed in on its connection.
+// Channels and their users on the stand-in terminal access server: entering and leaving (a user
+// whose last connection goes leaves too), the channel's settings and notice, profiles in the
+// room, managers, black lists, favourites, the audience, flowers and hearts. Changes reach the
+// room's subscribers as room events; a change needs a manager of the room, and a request acts
+// only for the user signed in on its connection.
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/command_table.h"
@@ -91,6 +94,34 @@ rs::user_close ClosePush(DirectoryData& data, const rs::user_close& request, uin
   return push;
 }
 
+// Takes the user out of the room: the push of the stay that ended and the room's new count.
+std::pair<RoomEvent, RoomEvent> Leave(DirectoryData& data, Room& room, const rs::user_close& request,
+                                      uint64_t leaving) {
+  room.audience.erase(leaving);
+  room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), leaving), room.mic_queue.end());
+  room.free_voice.erase(leaving);
+  return {MakeRoomEvent(room.channel_id, request._operator_uid(), kExitChannel, ClosePush(data, request, leaving)),
+          MakeRoomEvent(room.channel_id, leaving, kOnlineUserCount, AudienceCount(room))};
+}
+
+// A user whose last connection is gone leaves every room he was in, as if he had left himself.
+void LeaveRoomsOfClosedSession(UserDirectory& directory, uint64_t user_id) {
+  std::vector<RoomEvent> events;
+  directory.With([&](DirectoryData& data) {
+    for (auto& [channel, room] : data.Extension<RoomHall>().rooms) {
+      if (room.audience.count(user_id) == 0) continue;
+      rs::user_close request;
+      request.set__operator_uid(user_id);
+      request.set__channel_id(channel);
+      request.set__close_type_(rs::close_default);
+      const auto [left, counted] = Leave(data, room, request, user_id);
+      events.push_back(left);
+      events.push_back(counted);
+    }
+  });
+  for (const RoomEvent& event : events) PublishRoomEvent(directory, event);
+}
+
 // A user leaves, or a manager closes another user's stay.
 void ExitChannel(Exchange& exchange) {
   rs::user_close request;
@@ -105,11 +136,7 @@ void ExitChannel(Exchange& exchange) {
             hall.LevelOf(room, request._operator_uid()) <= hall.LevelOf(room, leaving)) {
           return kStatusForbidden;
         }
-        room.audience.erase(leaving);
-        room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), leaving), room.mic_queue.end());
-        room.free_voice.erase(leaving);
-        left = MakeRoomEvent(room.channel_id, request._operator_uid(), kExitChannel, ClosePush(data, request, leaving));
-        counted = MakeRoomEvent(room.channel_id, leaving, kOnlineUserCount, AudienceCount(room));
+        std::tie(left, counted) = Leave(data, room, request, leaving);
         return kStatusOk;
       });
   rs::user_close_resp answer;
@@ -574,6 +601,7 @@ void AddRoomChannelCommands(CommandTable& table) {
 }
 
 const FeatureRegistration kRoomChannels(Server::kTerminalAccess, &AddRoomChannelCommands);
+const SessionEndRegistration kRoomLeaving(Server::kTerminalAccess, &LeaveRoomsOfClosedSession);
 
 }  // namespace
 

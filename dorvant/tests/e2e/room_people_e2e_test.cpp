@@ -195,6 +195,13 @@ TEST_F(RoomPeople, CarolsComingChangingAndGoingReachBobsListWithTheirSignalsInOr
   SHOW_USER_INFO listed;
   ASSERT_TRUE(room_->getAudienceInfo(listed, kCarol));
   EXPECT_EQ(listed.carTypeId, 5u);
+
+  // Her client goes away without a word: the service takes her out as if she had left.
+  client.reset();
+  const QStringList gone{"carLeave " + carol, "updateCarNum 0", "audienceLeave " + carol,
+                         QStringLiteral("audienceLeavePub Cara %1").arg(kCarolsNumber), "supportLeave " + carol};
+  EXPECT_EQ(log.take(gone), gone);
+  EXPECT_EQ(audience().keys(), (QList<quint64>{kAlice, kBob}));
 }
 
 TEST_F(RoomPeople, KickedAndBannedCarolLeavesBobsListAndHerLaterLeaveOnlyEndsHerSupport) {
@@ -258,8 +265,7 @@ TEST_F(RoomPeople, LeavingOrChangingRoomsHalfwayThroughThePagesEmptiesBobsListFo
   ASSERT_TRUE(pages.waitFor());  // the next page is asked for
 
   emit room_->setExitChannel(kBob, kRoom, kBob, 0);
-  ASSERT_TRUE(waitUntil([&] { return !room_->isInRoom(); }));
-  EXPECT_TRUE(audience().isEmpty()) << listed().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return !room_->isInRoom() && audience().isEmpty(); })) << listed().toStdString();
 
   // Dave's room: only its own people.
   bobEnters(kSecondRoom);
