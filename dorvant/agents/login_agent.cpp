@@ -8,6 +8,7 @@
 #include "dorvant/hubs/login_sig_sender.h"
 #include "dorvant/vy_client.h"
 #include "download_update.h"
+#include "gearbin/detached_process.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
 #include "hall_link.h"
@@ -22,7 +23,6 @@
 
 #include "korvo/IKorvoCommon.h"
 
-#include <QProcess>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -236,11 +236,10 @@ void LoginAgent::startHall(quint64 userId, const QString& token) {
     log(QStringLiteral("no link for the hall program; going on without it"));
     return;
   }
-  QProcess process;
-  process.setProgram(hallProgram());
-  process.setArguments({QLatin1String(hall_link::kUserIdArgument) + QString::number(userId)});
-  process.setProcessEnvironment(link->hallEnvironment());
-  if (!process.startDetached()) log(QStringLiteral("the hall program could not be started: ") + process.program());
+  const QString program = hallProgram();
+  if (!startDetachedProcess(program, {QLatin1String(hall_link::kUserIdArgument) + QString::number(userId)},
+                            link->hallEnvironment()))
+    log(QStringLiteral("the hall program could not be started: ") + program);
 }
 
 // --- Relays, version check and notices ------------------------------------------------------

@@ -1,7 +1,8 @@
 #include "poolrix/app_lifecycle.h"
 
+#include "gearbin/detached_process.h"
+
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTimer>
 
 namespace {
@@ -29,7 +30,7 @@ void AppLifecycle::setQuitter(Quitter q) { quitter() = std::move(q); }
 bool AppLifecycle::restart(int quitDelayMs) {
   const QString program = QCoreApplication::applicationFilePath();
   const QStringList arguments{restartMarker()};
-  const bool started = starter() ? starter()(program, arguments) : QProcess::startDetached(program, arguments);
+  const bool started = starter() ? starter()(program, arguments) : startDetachedProcess(program, arguments);
   if (!started) return false;
   QTimer::singleShot(quitDelayMs, QCoreApplication::instance(), [] { quit(); });
   return true;

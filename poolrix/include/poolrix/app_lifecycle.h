@@ -18,7 +18,7 @@ class POOLRIX_EXPORT AppLifecycle {
 
   using Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
   using Quitter = std::function<void()>;
-  // Null restores the real one (QProcess::startDetached, QCoreApplication::quit).
+  // Null restores the real one (startDetachedProcess, QCoreApplication::quit).
   static void setStarter(Starter starter);
   static void setQuitter(Quitter quitter);
 
