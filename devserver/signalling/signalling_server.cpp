@@ -80,8 +80,10 @@ std::vector<ReceivedFrame> SignallingServer::frames() {
 bool SignallingServer::WaitFor(const std::function<bool(const ReceivedFrame&)>& match, size_t count,
                                std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(lock_);
-  return changed_.wait_for(
-      lock, limit, [&] { return static_cast<size_t>(std::count_if(frames_.begin(), frames_.end(), match)) >= count; });
+  return changed_.wait_for(lock, limit, [&] {
+    const auto handled = frames_.begin() + static_cast<std::ptrdiff_t>(handled_);
+    return static_cast<size_t>(std::count_if(frames_.begin(), handled, match)) >= count;
+  });
 }
 
 size_t SignallingServer::open_connections() {
@@ -185,9 +187,17 @@ void SignallingServer::Dispatch(Connection& connection, const WireFrame& frame) 
     const auto failing = failing_.find(frame.cmd);
     if (failing != failing_.end()) failure = failing->second;
   }
+  if (frame.mode != kModeAnswer && !swallowed) Handle(connection, frame, failure);
+  // Only now do waiters see the frame: what its handler changed (a subscription, a session) is
+  // in place when a test that waited for it looks.
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    handled_ = frames_.size();
+  }
   changed_.notify_all();
-  if (frame.mode == kModeAnswer || swallowed) return;
+}
 
+void SignallingServer::Handle(Connection& connection, const WireFrame& frame, uint16_t failure) {
   Exchange exchange(*this, connection.session, frame);
   const CommandTable::Entry* entry = commands_.Find(frame.cmd);
   if (failure != 0) {

@@ -71,8 +71,10 @@ class SignallingServer {
   // has no connection here. The body is written as given, so it may be anything.
   uint32_t Push(uint64_t user_id, uint16_t cmd, const std::string& body, uint8_t mode = kModeRequest);
 
+  // Every frame received, also one whose handler is still running.
   std::vector<ReceivedFrame> frames();
-  // Waits until count received frames match.
+  // Waits until count received frames match, each handled by then: its answer written and what
+  // it changes on the server (directory, session) done.
   bool WaitFor(const std::function<bool(const ReceivedFrame&)>& match, size_t count = 1,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
   size_t open_connections();
@@ -108,6 +110,8 @@ class SignallingServer {
   void AcceptOne();
   void ReadFrom(int fd);
   void Dispatch(Connection& connection, const WireFrame& frame);
+  // A request's answer: the forced failure when not 0, else its command's handler.
+  void Handle(Connection& connection, const WireFrame& frame, uint16_t failure);
   // Server thread.
   void Write(int session_id, const WireFrame& frame);
   Connection* FindConnection(int fd);
@@ -132,6 +136,7 @@ class SignallingServer {
   std::set<uint16_t> swallowed_;
   std::map<uint16_t, uint16_t> failing_;
   std::vector<ReceivedFrame> frames_;
+  size_t handled_ = 0;  // frames_ before this index are handled
   std::vector<std::string> codec_errors_;
   size_t accepted_ = 0;
   size_t open_ = 0;
