@@ -1,6 +1,7 @@
 // A stand-in of the hall program for end-to-end tests: started by the agent library with the
 // hall's argument and environment, it connects to the link, sends the key, asks for the skin
-// ("getskin") 800 ms after connecting, as the hall does, and ends when the link closes.
+// ("getskin") 800 ms after connecting, as the hall does, and ends when the link closes or cannot
+// be made.
 //
 // It records what it sees, one line each, in the file VY_HALL_STANDIN_RECORD names:
 //   pid <its process id>
@@ -72,10 +73,13 @@ int main(int argc, char** argv) {
     record.line(QStringLiteral("closed"));
     app.quit();
   };
-  QObject::connect(&socket, &QLocalSocket::disconnected, finish);
-  QObject::connect(&socket, &QLocalSocket::errorOccurred, [&] {
-    if (socket.state() == QLocalSocket::UnconnectedState) finish();
+  // A link lost or never made: QLocalSocket reports a failed connect while still "connecting",
+  // and is unconnected only in the state change after it.
+  QObject::connect(&socket, &QLocalSocket::stateChanged, [&](QLocalSocket::LocalSocketState state) {
+    if (state == QLocalSocket::UnconnectedState) finish();
   });
-  socket.connectToServer(socketPath);
+  // From inside the event loop: a link that fails at once (its client already gone) must end
+  // the program, and a quit before exec() would be lost.
+  QTimer::singleShot(0, &socket, [&] { socket.connectToServer(socketPath); });
   return app.exec();
 }

@@ -332,6 +332,24 @@ TEST_F(SignIn, TheClientStartsTheHallProgramWhichLinksAndAsksForTheSkin) {
   EXPECT_TRUE(waitUntil([hall] { return processGone(hall); }, 10000));
 }
 
+// The hall stand-in started for a client that is already gone finds no link and ends, rather
+// than outliving the test and holding its output open (which keeps ctest waiting for it).
+TEST(HallStandIn, EndsWhenItsClientIsAlreadyGone) {
+  QTemporaryDir home;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(hall_link::kSocketPathEnv, home.filePath("gone"));
+  environment.insert(hall_link::kKeyEnv, "key");
+  environment.insert("VY_HALL_STANDIN_RECORD", home.filePath("hall.txt"));
+  QProcess hall;
+  hall.setProcessEnvironment(environment);
+  hall.start(VY_HALL_STANDIN, {QLatin1String(hall_link::kUserIdArgument) + "10001"});
+  ASSERT_TRUE(hall.waitForFinished(30000));
+  EXPECT_EQ(hall.exitStatus(), QProcess::NormalExit);
+  QFile record(home.filePath("hall.txt"));
+  ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(record.readAll().endsWith("closed\n"));
+}
+
 TEST_F(SignIn, ARefusedEditGivesTheRecordTheServicesValuesBack) {
   SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
   SignalRecorder ownCards(users_, &UserInfoAgent::sig_onGetSelfVcard);
