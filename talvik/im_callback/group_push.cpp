@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "im_callback/group_events.h"
 #include "im_callback/im_handler.h"
@@ -27,7 +28,7 @@ class KeptChatRecord {
  public:
   KeptChatRecord() {
     if (slot_.in_use) {
-      record_ = &own_;
+      record_ = &own_.emplace();
     } else {
       slot_.in_use = true;
       record_ = &slot_.record;
@@ -57,7 +58,9 @@ class KeptChatRecord {
   };
   static thread_local Slot slot_;
   GroupChatMessage_s* record_;
-  GroupChatMessage_s own_{};
+  // Made (zero-filled) only for a nested chat: clearing 8 KiB for every chat is what the kept
+  // record saves.
+  std::optional<GroupChatMessage_s> own_;
 };
 thread_local KeptChatRecord::Slot KeptChatRecord::slot_;
 

@@ -1,5 +1,10 @@
 // The arrays an event record points to: allocated zero-filled for one callback and freed with
 // this object after it, within the memory budget of one callback.
+//
+// Pushes with lists arrive by the thousand, so the arrays come from a block each thread keeps
+// for the next callback instead of one heap allocation per array: only the bytes handed out are
+// cleared. Arrays made while the thread's block is held (a callback that dispatches again on
+// the same thread) and arrays the block has no room for come from the heap.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +21,12 @@ class CallbackArrays {
  public:
   // record_size counts against the budget too.
   explicit CallbackArrays(size_t record_size) : used_(record_size) {}
+  ~CallbackArrays();
   // Moving keeps every array where it is, so pointers into them stay valid.
-  CallbackArrays(CallbackArrays&&) = default;
+  CallbackArrays(CallbackArrays&& other) noexcept;
   CallbackArrays(const CallbackArrays&) = delete;
   CallbackArrays& operator=(const CallbackArrays&) = delete;
+  CallbackArrays& operator=(CallbackArrays&&) = delete;
 
   // count zero-filled elements; null for none, and null beyond the budget. A refused array
   // takes nothing from the budget, so a later, smaller one may still fit.
@@ -27,13 +34,24 @@ class CallbackArrays {
   T* Allocate(size_t count) {
     if (count == 0 || !FitsCallbackBudget(used_, sizeof(T), count)) return nullptr;
     used_ += count * sizeof(T);
-    // operator new[] aligns for every fundamental type; packed records need no more.
-    arrays_.push_back(std::make_unique<char[]>(count * sizeof(T)));
-    return reinterpret_cast<T*>(arrays_.back().get());
+    // Every array starts on an alignment fit for any fundamental type; packed records need no more.
+    return reinterpret_cast<T*>(Zeroed(count * sizeof(T)));
   }
 
+  // The block a thread keeps: made on first use, held by at most one CallbackArrays at a time.
+  struct KeptBlock {
+    std::unique_ptr<char[]> bytes;
+    bool held = false;
+  };
+
  private:
+  char* Zeroed(size_t bytes);
+  char* FromKeptBlock(size_t bytes);
+
   size_t used_;
+  KeptBlock* kept_ = nullptr;  // the thread's block while this object holds it
+  size_t kept_used_ = 0;       // bytes of it handed out
+  bool kept_asked_ = false;    // asked for once; held elsewhere, it is not asked again
   std::vector<std::unique_ptr<char[]>> arrays_;
 };
 

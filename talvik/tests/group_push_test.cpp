@@ -1078,6 +1078,58 @@ TEST(GroupPush, TypesOfNoOtherHandlerAreGroupChat) {
   }
 }
 
+// The chat record is kept from one chat to the next on a thread: a later, shorter text still
+// arrives zero-filled behind it, and a chat the host dispatches from within its callback gets a
+// record of its own, leaving the one the host is reading whole.
+TEST(GroupPush, ChatRecordsStayWholeAndZeroFilledAcrossNestedAndLaterChats) {
+  struct Seen {
+    std::string text;
+    bool zero_behind = false;
+  };
+  class NestingHost final : public IKorvoCallBackNotify, public talvik::FrameSender {
+   public:
+    void RecvMsg_RecvGroupMsg(const char* record) override {
+      const auto& chat = *reinterpret_cast<const GroupChatMessage_s*>(record);
+      seen.push_back(Look(chat));
+      if (seen.size() == 1) {
+        Push(dispatcher, "nested");
+        outer_after_nested = Look(chat);
+      }
+    }
+    uint32_t Send(talvik::FrameRoute, uint16_t, const std::string&, uint8_t, uint32_t cseq) override { return cseq; }
+
+    static Seen Look(const GroupChatMessage_s& chat) {
+      const size_t length = strnlen(chat.message, sizeof chat.message);
+      bool zero = true;
+      for (size_t i = length; i < sizeof chat.message; ++i) zero = zero && chat.message[i] == '\0';
+      return {std::string(chat.message, length), zero};
+    }
+    static void Push(ImCallback& to, const std::string& text) {
+      const std::string body = ::Push(0, text);
+      talvik::ImPacket packet;
+      packet.cmd_id = 0x4224;
+      packet.mode = kModeOneWay;
+      packet.body = body;
+      to.Dispatch(packet);
+    }
+
+    ImCallback dispatcher{*this, *this};
+    std::vector<Seen> seen;
+    Seen outer_after_nested;
+  };
+  NestingHost host;
+  NestingHost::Push(host.dispatcher, "a long first message");
+  NestingHost::Push(host.dispatcher, "short");
+  ASSERT_EQ(host.seen.size(), 3u);
+  const char* expected[] = {"a long first message", "nested", "short"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(host.seen[i].text, expected[i]);
+    EXPECT_TRUE(host.seen[i].zero_behind) << expected[i];
+  }
+  EXPECT_EQ(host.outer_after_nested.text, "a long first message");
+  EXPECT_TRUE(host.outer_after_nested.zero_behind);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Red packets.
 
