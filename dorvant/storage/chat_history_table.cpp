@@ -1,26 +1,50 @@
 #include "chat_history_table.h"
 
+#include <QVariant>
+
 #include "agent_thread_mgr.h"
-#include "chat_history_types.h"
+#include "gearbin/logger.h"
 #include "insert_batch.h"
 #include "sql_values.h"
 #include "thread_check.h"
 
-ChatHistoryTable::ChatHistoryTable(const QString& tableName, const QString& idColumn, const QString& columns,
-                                   const QStringList& rowColumns)
-    : DbBaseTable(tableName), idColumn_(idColumn), columns_(columns), rowColumns_(rowColumns) {
-  registerChatHistoryTypes();
-  connect(this, &ChatHistoryTable::sig_getMsgCount, this, &ChatHistoryTable::getMsgCount);
+namespace {
+
+QString insertSql(const QString& table, const QStringList& rowColumns) {
+  QStringList marks;
+  for (int i = 0; i < rowColumns.size(); ++i) marks << QStringLiteral("?");
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      .arg(table, rowColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
+QString pageSql(const QString& table, const QString& idColumn, const QStringList& rowColumns, const char* order) {
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY messageSeq %4 LIMIT ? OFFSET ?")
+      .arg(rowColumns.join(QStringLiteral(", ")), table, idColumn, QLatin1String(order));
+}
+
+}  // namespace
+
+ChatHistoryTable::ChatHistoryTable(const QString& tableName, const QString& idColumn, const QString& columns,
+                                   const QStringList& rowColumns)
+    : DbBaseTable(tableName),
+      idColumn_(idColumn),
+      columns_(columns),
+      insertSql_(insertSql(tableName, rowColumns)),
+      pageFromStartSql_(pageSql(tableName, idColumn, rowColumns, "ASC")),
+      pageFromEndSql_(pageSql(tableName, idColumn, rowColumns, "DESC")) {}
+
 void ChatHistoryTable::setDatabase(QSqlDatabase* db, InsertBatch* batch) {
+  releaseStatements();
   setConnection(db);
   batch_ = batch;
-  insert_.reset();
-  pageFromStart_.reset();
-  pageFromEnd_.reset();
   counts_.clear();
   createTableWithIndex(columns_, idColumn_);
+}
+
+void ChatHistoryTable::releaseStatements() {
+  insert_.finalize();
+  pageFromStart_.reset();
+  pageFromEnd_.reset();
 }
 
 bool ChatHistoryTable::prepareOnce(std::optional<QSqlQuery>& query, const QString& sql, const char* operation) {
@@ -33,18 +57,27 @@ bool ChatHistoryTable::prepareOnce(std::optional<QSqlQuery>& query, const QStrin
   return true;
 }
 
-void ChatHistoryTable::insertRow(quint64 id, const QVariantList& values) {
-  if (!openDatabase()) return;
-  QStringList marks;
-  for (int i = 0; i < rowColumns_.size(); ++i) marks << QStringLiteral("?");
-  if (!prepareOnce(insert_,
-                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(tableName(), rowColumns_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   "insert"))
-    return;
+bool ChatHistoryTable::prepareOnce(SqliteStatement& statement, const QString& sql, const char* operation) {
+  if (statement.isPrepared()) return true;
+  QSqlDatabase* db = openDatabase();
+  if (!db) return false;
+  if (statement.prepare(*db, sql)) return true;
+  Logger::instance()->LogError(
+      QStringLiteral("%1: %2 cannot be prepared: %3").arg(tableName(), QLatin1String(operation), statement.error()));
+  return false;
+}
+
+SqliteStatement* ChatHistoryTable::beginInsert() {
+  if (!openDatabase() || !prepareOnce(insert_, insertSql_, "insert")) return nullptr;
   if (batch_) batch_->join();
-  for (int i = 0; i < values.size(); ++i) insert_->bindValue(i, values.at(i));
-  if (!run(*insert_, "insert")) return;
+  return &insert_;
+}
+
+void ChatHistoryTable::finishInsert(quint64 id) {
+  const bool stored = insert_.step() == SqliteStatement::Step::Done;
+  if (!stored) Logger::instance()->LogError(QStringLiteral("%1: insert failed: %2").arg(tableName(), insert_.error()));
+  insert_.rewind();
+  if (!stored) return;
   const auto counted = counts_.find(id);
   if (counted != counts_.end()) ++counted.value();
 }
@@ -65,6 +98,10 @@ int ChatHistoryTable::countRows(quint64 id) {
   return count;
 }
 
+void ChatHistoryTable::queueCount(IDbHandler* handleAddr, quint64 id) {
+  queueRequest([this, handleAddr, id] { getMsgCount(handleAddr, id); });
+}
+
 void ChatHistoryTable::getMsgCount(IDbHandler* handleAddr, quint64 id) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
   const int count = qMax(countRows(id), 0);
@@ -76,7 +113,6 @@ void ChatHistoryTable::forEachPageRow(int page, int pageSize, quint64 id,
   if (pageSize == 0) return;
   const int total = countRows(id);
   if (total < 0) return;
-  const QString columns = rowColumns_.join(QStringLiteral(", "));
   // SQLite reads a negative offset as 0 and a negative limit as no limit.
   const qint64 offset = qMax<qint64>(0, static_cast<qint64>(pageSize) * (static_cast<qint64>(page) - 1));
   if (pageSize > 0 && offset >= total) return;
@@ -85,11 +121,7 @@ void ChatHistoryTable::forEachPageRow(int page, int pageSize, quint64 id,
     // walked backwards from the newest message instead of counting up to the offset.
     const qint64 fromEnd = total - offset - pageSize;
     const qint64 rows = fromEnd < 0 ? pageSize + fromEnd : pageSize;
-    if (!prepareOnce(pageFromEnd_,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY messageSeq DESC LIMIT ? OFFSET ?")
-                         .arg(columns, tableName(), idColumn_),
-                     "page"))
-      return;
+    if (!prepareOnce(pageFromEnd_, pageFromEndSql_, "page")) return;
     pageFromEnd_->bindValue(0, idToColumn(id));
     pageFromEnd_->bindValue(1, rows);
     pageFromEnd_->bindValue(2, qMax<qint64>(fromEnd, 0));
@@ -100,11 +132,7 @@ void ChatHistoryTable::forEachPageRow(int page, int pageSize, quint64 id,
     for (auto row = newestFirst.crbegin(); row != newestFirst.crend(); ++row) readRow(*row);
     return;
   }
-  if (!prepareOnce(pageFromStart_,
-                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY messageSeq LIMIT ? OFFSET ?")
-                       .arg(columns, tableName(), idColumn_),
-                   "page"))
-    return;
+  if (!prepareOnce(pageFromStart_, pageFromStartSql_, "page")) return;
   pageFromStart_->bindValue(0, idToColumn(id));
   pageFromStart_->bindValue(1, pageSize);
   pageFromStart_->bindValue(2, offset);

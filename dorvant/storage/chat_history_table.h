@@ -5,13 +5,15 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QVariantList>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "db_base_table.h"
 #include "idb_handler.h"
+#include "sqlite_statement.h"
 
 class InsertBatch;
 
@@ -23,11 +25,12 @@ class ChatHistoryTable : public DbBaseTable {
   void setDatabase(QSqlDatabase* db, InsertBatch* batch);
   // Database thread: forgets the counts it keeps (their rows were rolled back).
   void forgetCounts() { counts_.clear(); }
+  // Database thread, before the connection closes: lets go of the statements it keeps.
+  void releaseStatements();
 
- signals:
   // Any thread: asks for the number of messages of conversation `id`, answered through
   // handleAddr->onGetMsgCount (when handleAddr is not null).
-  void sig_getMsgCount(IDbHandler* handleAddr, quint64 id);
+  void queueCount(IDbHandler* handleAddr, quint64 id);
 
  protected:
   // `idColumn` is the conversation id (friend or group); `columns` the table's column
@@ -35,30 +38,53 @@ class ChatHistoryTable : public DbBaseTable {
   ChatHistoryTable(const QString& tableName, const QString& idColumn, const QString& columns,
                    const QStringList& rowColumns);
 
-  // Stores one message of conversation `id`: `values` follow `rowColumns`. A failure is
-  // logged, not answered. Inserts queued together commit together (see InsertBatch).
-  void insertRow(quint64 id, const QVariantList& values);
+  // Any thread: runs `request` on the database thread after everything queued there before it.
+  // A call rather than a signal: a burst of messages queues one small event per message
+  // instead of a copy of every argument made through its meta-type.
+  template <typename Request>
+  void queueRequest(Request&& request) {
+    QMetaObject::invokeMethod(this, std::forward<Request>(request), Qt::QueuedConnection);
+  }
+
+  // Stores one message of conversation `id`: `values` follow `rowColumns` (integers and
+  // texts). A failure is logged, not answered. Inserts queued together commit together (see
+  // InsertBatch).
+  template <typename... Values>
+  void insertRow(quint64 id, const Values&... values) {
+    static_assert(sizeof...(Values) > 0, "a row has values");
+    SqliteStatement* insert = beginInsert();
+    if (insert == nullptr) return;
+    int parameter = 0;
+    (insert->bind(++parameter, values), ...);
+    finishInsert(id);
+  }
+
   // Calls `readRow` for each message of one page of conversation `id`, oldest first: pages
   // are numbered from 1, `page` below 1 reads page 1, a `pageSize` of 0 reads nothing and a
   // negative one reads to the end. Columns come in `rowColumns` order.
   void forEachPageRow(int page, int pageSize, quint64 id, const std::function<void(const QSqlRecord&)>& readRow);
 
- private slots:
+ private:
   // Database thread.
   void getMsgCount(IDbHandler* handleAddr, quint64 id);
-
- private:
+  // The insert statement, bound to nothing, with the batch joined; null when it cannot run.
+  SqliteStatement* beginInsert();
+  // Runs the bound insert and counts its row.
+  void finishInsert(quint64 id);
   // The number of messages of conversation `id`; -1 when the statement fails.
   int countRows(quint64 id);
-  // Prepares `sql` into `query` once per connection.
+  // Prepares `sql` into `statement` once per connection; false (logged) when it cannot be.
+  bool prepareOnce(SqliteStatement& statement, const QString& sql, const char* operation);
   bool prepareOnce(std::optional<QSqlQuery>& query, const QString& sql, const char* operation);
 
   QString idColumn_;
   QString columns_;
-  QStringList rowColumns_;
+  QString insertSql_;
+  QString pageFromStartSql_;
+  QString pageFromEndSql_;
   InsertBatch* batch_ = nullptr;
   // Prepared once per connection: inserts and pages are the table's busiest statements.
-  std::optional<QSqlQuery> insert_;
+  SqliteStatement insert_;
   std::optional<QSqlQuery> pageFromStart_;
   std::optional<QSqlQuery> pageFromEnd_;
   // Messages per conversation, once counted: this connection is the file's only writer, so

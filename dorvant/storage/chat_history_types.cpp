@@ -7,5 +7,4 @@ void registerChatHistoryTypes() {
   qRegisterMetaType<GroupMessageInfo>("GroupMessageInfo");
   qRegisterMetaType<QList<MessageInfo>>("QList<MessageInfo>");
   qRegisterMetaType<QList<GroupMessageInfo>>("QList<GroupMessageInfo>");
-  qRegisterMetaType<IDbHandler*>("IDbHandler*");
 }

@@ -1,4 +1,4 @@
-// Registers the types that chat-history requests and answers carry in queued signals.
+// Registers the types that chat-history answers carry in queued signals.
 // Any thread; repeated calls are harmless.
 #pragma once
 

@@ -10,16 +10,22 @@ DBChatMsg::DBChatMsg()
                                       "friendName nvarchar, sendOrRecv char, type int, content ntext, "
                                       "thenTime datetime"),
                        {QStringLiteral("friendID"), QStringLiteral("friendName"), QStringLiteral("sendOrRecv"),
-                        QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {
-  connect(this, &DBChatMsg::sig_insertMsg, this, &DBChatMsg::insertMsg);
-  connect(this, &DBChatMsg::sig_getMsgList, this, &DBChatMsg::getMsgList);
+                        QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {}
+
+void DBChatMsg::queueInsert(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
+                            const QString& msgContent, const QDateTime& dateTime) {
+  queueRequest([=] { insertMsg(friendUserID, friendNickname, isSendMsg, msgType, msgContent, dateTime); });
+}
+
+void DBChatMsg::queuePage(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {
+  queueRequest([=] { getMsgList(curPage, msgCount, frindUserID, handleAddr); });
 }
 
 void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
                           const QString& msgContent, const QDateTime& dateTime) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
-  insertRow(friendUserID, {idToColumn(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
-                           timeToColumn(dateTime)});
+  insertRow(friendUserID, idToInteger(friendUserID), friendNickname, flagToColumn(isSendMsg), msgType, msgContent,
+            timeToColumn(dateTime));
 }
 
 void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {

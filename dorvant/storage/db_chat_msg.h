@@ -1,6 +1,6 @@
-// The one-to-one history table "chatTable". Lives on the database thread; its request
-// signals may be emitted from any thread and are queued there, so requests run one at a
-// time in the order each thread made them.
+// The one-to-one history table "chatTable". Lives on the database thread; its requests may
+// be made from any thread and are queued there, so requests run one at a time in the order
+// each thread made them.
 #pragma once
 
 #include <QDateTime>
@@ -13,12 +13,12 @@ class DBChatMsg : public ChatHistoryTable {
  public:
   DBChatMsg();
 
- signals:
-  void sig_insertMsg(quint64 friendUserID, QString friendNickname, bool isSendMsg, int msgType, QString msgContent,
-                     QDateTime dateTime);
-  void sig_getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
+  // Any thread.
+  void queueInsert(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
+                   const QString& msgContent, const QDateTime& dateTime);
+  void queuePage(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
 
- private slots:
+ private:
   // Database thread.
   void insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
                  const QString& msgContent, const QDateTime& dateTime);

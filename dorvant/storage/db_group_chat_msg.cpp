@@ -9,16 +9,22 @@ DBGroupChatMsg::DBGroupChatMsg()
                        QStringLiteral("messageSeq integer PRIMARY KEY UNIQUE NOT NULL, groupID int, userID int, "
                                       "userName nvarchar, type int, content ntext, thenTime datetime"),
                        {QStringLiteral("groupID"), QStringLiteral("userID"), QStringLiteral("userName"),
-                        QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {
-  connect(this, &DBGroupChatMsg::sig_insertMsg, this, &DBGroupChatMsg::insertMsg);
-  connect(this, &DBGroupChatMsg::sig_getMsgList, this, &DBGroupChatMsg::getMsgList);
+                        QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("thenTime")}) {}
+
+void DBGroupChatMsg::queueInsert(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
+                                 const QString& msgContent, const QDateTime& dateTime) {
+  queueRequest([=] { insertMsg(groupId, userId, userNickName, msgType, msgContent, dateTime); });
+}
+
+void DBGroupChatMsg::queuePage(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {
+  queueRequest([=] { getMsgList(curPage, msgCount, groupId, handleAddr); });
 }
 
 void DBGroupChatMsg::insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType,
                                const QString& msgContent, const QDateTime& dateTime) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
-  insertRow(groupId,
-            {idToColumn(groupId), idToColumn(userId), userNickName, msgType, msgContent, timeToColumn(dateTime)});
+  insertRow(groupId, idToInteger(groupId), idToInteger(userId), userNickName, msgType, msgContent,
+            timeToColumn(dateTime));
 }
 
 void DBGroupChatMsg::getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {

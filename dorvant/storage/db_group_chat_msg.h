@@ -1,6 +1,6 @@
-// The group history table "groupChatTable". Lives on the database thread; its request
-// signals may be emitted from any thread and are queued there, so requests run one at a
-// time in the order each thread made them.
+// The group history table "groupChatTable". Lives on the database thread; its requests may
+// be made from any thread and are queued there, so requests run one at a time in the order
+// each thread made them.
 #pragma once
 
 #include <QDateTime>
@@ -13,12 +13,12 @@ class DBGroupChatMsg : public ChatHistoryTable {
  public:
   DBGroupChatMsg();
 
- signals:
-  void sig_insertMsg(quint64 groupId, quint64 userId, QString userNickName, int msgType, QString msgContent,
-                     QDateTime dateTime);
-  void sig_getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr);
+  // Any thread.
+  void queueInsert(quint64 groupId, quint64 userId, const QString& userNickName, int msgType, const QString& msgContent,
+                   const QDateTime& dateTime);
+  void queuePage(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr);
 
- private slots:
+ private:
   // Database thread.
   void insertMsg(quint64 groupId, quint64 userId, const QString& userNickName, int msgType, const QString& msgContent,
                  const QDateTime& dateTime);

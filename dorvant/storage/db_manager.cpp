@@ -18,26 +18,26 @@ void DBManager::closeUserDB() { UserDbMgr::instance()->close(); }
 
 void DBManager::insertChatMsg(quint64 friendId, const QString& friendName, bool sent, int kind, const QString& content,
                               const QDateTime& time) {
-  emit UserDbMgr::instance()->chatTable()->sig_insertMsg(friendId, friendName, sent, kind, content, time);
+  UserDbMgr::instance()->chatTable()->queueInsert(friendId, friendName, sent, kind, content, time);
 }
 
 void DBManager::getChatMsgCount(IDbHandler* handler, quint64 friendId) {
-  emit UserDbMgr::instance()->chatTable()->sig_getMsgCount(handler, friendId);
+  UserDbMgr::instance()->chatTable()->queueCount(handler, friendId);
 }
 
 void DBManager::getChatMsgList(int page, int pageSize, quint64 friendId, IDbHandler* handler) {
-  emit UserDbMgr::instance()->chatTable()->sig_getMsgList(page, pageSize, friendId, handler);
+  UserDbMgr::instance()->chatTable()->queuePage(page, pageSize, friendId, handler);
 }
 
 void DBManager::insertGroupMsg(quint64 groupId, quint64 senderId, const QString& senderName, int kind,
                                const QString& content, const QDateTime& time) {
-  emit UserDbMgr::instance()->groupChatTable()->sig_insertMsg(groupId, senderId, senderName, kind, content, time);
+  UserDbMgr::instance()->groupChatTable()->queueInsert(groupId, senderId, senderName, kind, content, time);
 }
 
 void DBManager::getGroupMsgCount(IDbHandler* handler, quint64 groupId) {
-  emit UserDbMgr::instance()->groupChatTable()->sig_getMsgCount(handler, groupId);
+  UserDbMgr::instance()->groupChatTable()->queueCount(handler, groupId);
 }
 
 void DBManager::getGroupMsgList(int page, int pageSize, quint64 groupId, IDbHandler* handler) {
-  emit UserDbMgr::instance()->groupChatTable()->sig_getMsgList(page, pageSize, groupId, handler);
+  UserDbMgr::instance()->groupChatTable()->queuePage(page, pageSize, groupId, handler);
 }

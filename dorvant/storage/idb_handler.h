@@ -17,5 +17,3 @@ class IDbHandler : public QObject {
   virtual void onGetMsgList(QList<MessageInfo>& msgList) = 0;
   virtual void onGetGrpMsgList(QList<GroupMessageInfo>& grpMsgList) = 0;
 };
-
-Q_DECLARE_METATYPE(IDbHandler*)

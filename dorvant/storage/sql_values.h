@@ -11,6 +11,7 @@
 // as a signed value and read back the same way: every id, even above 2^63, round-trips.
 inline QVariant idToColumn(quint64 id) { return QVariant(static_cast<qint64>(id)); }
 inline quint64 idFromColumn(const QVariant& value) { return static_cast<quint64>(value.toLongLong()); }
+inline qint64 idToInteger(quint64 id) { return static_cast<qint64>(id); }
 
 // Flags are the one-character texts "1" and "0".
 inline QString flagToColumn(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -18,7 +19,9 @@ inline bool flagFromColumn(const QVariant& value) { return value.toString() == Q
 
 // Times are local times as text, to the second.
 inline QString timeFormat() { return QStringLiteral("yyyy-MM-dd hh:mm:ss"); }
-inline QString timeToColumn(const QDateTime& time) { return time.toString(timeFormat()); }
+// The text time.toString(timeFormat()) makes, written directly: every stored message has one,
+// and the general formatter reads its format text and the locale again for each.
+QString timeToColumn(const QDateTime& time);
 // Read back through the cached offsets: a page of history reads many, and the system's time
 // zone costs more than the rest of a row.
 inline QDateTime timeFromColumn(const QVariant& value) { return localTimeFromText(value.toString()); }

@@ -20,3 +20,9 @@ void UserDbMgr::attachTables(QSqlDatabase* db) {
   chatTable_.setDatabase(db, &batch_);
   groupChatTable_.setDatabase(db, &batch_);
 }
+
+void UserDbMgr::beforeClose() {
+  batch_.commit();
+  chatTable_.releaseStatements();
+  groupChatTable_.releaseStatements();
+}

@@ -21,7 +21,7 @@ class UserDbMgr : public LocalDbMgr {
  protected:
   QString databaseFile() const override;
   void attachTables(QSqlDatabase* db) override;
-  void beforeClose() override { batch_.commit(); }
+  void beforeClose() override;
 
  private:
   UserDbMgr();

@@ -212,4 +212,19 @@ TEST_F(ChatHistoryTest, TextFileInPlaceOfTheDatabaseIsSetAsideAndReplaced) {
   EXPECT_EQ(kept.readAll(), "these are notes, not a database\n");
 }
 
+// The history keeps statements of its own on the connection; closing lets go of them first, so
+// the connection really closes and SQLite folds its journal back into the file and removes it.
+TEST_F(ChatHistoryTest, ClosingTheDatabaseLetsGoOfTheFile) {
+  for (int i = 0; i < 30; ++i) insertChat(8, QString("message %1").arg(i));
+  insertGroup(8, 9, "group message");
+  EXPECT_EQ(chatPage(1, 10, 8).size(), 10);
+  EXPECT_EQ(chatPage(3, 10, 8).size(), 10);
+  EXPECT_EQ(groupPage(1, 10, 8).size(), 1);
+  const QString journal = userDbFile() + "-wal";
+  ASSERT_TRUE(QFile::exists(journal));
+
+  onAgentThread([](DBManager* db) { db->closeUserDB(); });
+  EXPECT_TRUE(waitUntil([&] { return !QFile::exists(journal); }));
+}
+
 }  // namespace
