@@ -6,7 +6,8 @@
 //   prepared INSERT in one transaction;
 // - the newest page of 10 messages of a conversation of 100 000, asked through DBManager by
 //   its page number and answered through a handler, against a raw index seek from the
-//   newest row stepped by hand, and against that seek making the same records.
+//   newest row stepped by hand, and against that seek making the same records; beside it
+//   the hand-off to the database thread and back alone against the same seek.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -209,14 +210,24 @@ void newestPage(Stores& s) {
       if (s.handler.pageRows != kPageSize) std::abort();
     }
   };
+  const auto rawSeeks = [&](int pages) {
+    for (int i = 0; i < pages; ++i)
+      if (s.raw->readNewest() != kPageSize) std::abort();
+  };
   vybench::CompareInterleaved("newest page of 10 vs a raw index seek from the newest row", 200, 20, ourNewestPages,
-                              [&](int pages) {
-                                for (int i = 0; i < pages; ++i)
-                                  if (s.raw->readNewest() != kPageSize) std::abort();
-                              });
-  // Most of a page's time is making its records: each stored local time is converted, and
-  // the C library looks at the time zone file at every conversion. This baseline does that
-  // work too, so the ratio shows what the store adds around it.
+                              rawSeeks);
+  // A page is asked on this thread and answered on the database thread; the hand-off there
+  // and back is part of every page and of no raw seek. A count answered from the count the
+  // store keeps runs no statement, so it shows the hand-off alone against the same seek.
+  vybench::CompareInterleaved(
+      "the thread hand-off alone (a kept count) vs a raw index seek from the newest row", 200, 20,
+      [&](int counts) {
+        for (int i = 0; i < counts; ++i) s.settle();
+      },
+      rawSeeks);
+  // A page hands over records: each row's texts and its stored local time are made into a
+  // MessageInfo. This baseline makes the same records, so the ratio shows what the store adds
+  // around them.
   vybench::CompareInterleaved("newest page of 10 vs the raw seek making the same records", 200, 20, ourNewestPages,
                               [&](int pages) {
                                 for (int i = 0; i < pages; ++i)

@@ -1,5 +1,6 @@
 #include "chat_history_table.h"
 
+#include <QSqlQuery>
 #include <QVariant>
 
 #include "agent_thread_mgr.h"
@@ -43,18 +44,8 @@ void ChatHistoryTable::setDatabase(QSqlDatabase* db, InsertBatch* batch) {
 
 void ChatHistoryTable::releaseStatements() {
   insert_.finalize();
-  pageFromStart_.reset();
-  pageFromEnd_.reset();
-}
-
-bool ChatHistoryTable::prepareOnce(std::optional<QSqlQuery>& query, const QString& sql, const char* operation) {
-  if (query) return true;
-  QSqlDatabase* db = openDatabase();
-  if (!db) return false;
-  QSqlQuery prepared(*db);
-  if (!prepare(prepared, sql, operation)) return false;
-  query = prepared;
-  return true;
+  pageFromStart_.finalize();
+  pageFromEnd_.finalize();
 }
 
 bool ChatHistoryTable::prepareOnce(SqliteStatement& statement, const QString& sql, const char* operation) {
@@ -108,35 +99,39 @@ void ChatHistoryTable::getMsgCount(IDbHandler* handleAddr, quint64 id) {
   if (handleAddr) handleAddr->onGetMsgCount(count, id);
 }
 
-void ChatHistoryTable::forEachPageRow(int page, int pageSize, quint64 id,
-                                      const std::function<void(const QSqlRecord&)>& readRow) {
-  if (pageSize == 0) return;
+void ChatHistoryTable::readRows(SqliteStatement& statement,
+                                const std::function<void(const SqliteStatement&)>& readRow) {
+  SqliteStatement::Step step;
+  while ((step = statement.step()) == SqliteStatement::Step::Row) readRow(statement);
+  if (step == SqliteStatement::Step::Failed)
+    Logger::instance()->LogError(QStringLiteral("%1: page failed: %2").arg(tableName(), statement.error()));
+  statement.rewind();
+}
+
+bool ChatHistoryTable::forEachPageRow(int page, int pageSize, quint64 id,
+                                      const std::function<void(const SqliteStatement&)>& readRow) {
+  if (pageSize == 0) return false;
   const int total = countRows(id);
-  if (total < 0) return;
+  if (total < 0) return false;
   // SQLite reads a negative offset as 0 and a negative limit as no limit.
   const qint64 offset = qMax<qint64>(0, static_cast<qint64>(pageSize) * (static_cast<qint64>(page) - 1));
-  if (pageSize > 0 && offset >= total) return;
+  if (pageSize > 0 && offset >= total) return false;
   if (pageSize > 0 && offset >= total / 2) {
     // Near the end (the newest pages, the ones a conversation opens on): the index is
     // walked backwards from the newest message instead of counting up to the offset.
     const qint64 fromEnd = total - offset - pageSize;
     const qint64 rows = fromEnd < 0 ? pageSize + fromEnd : pageSize;
-    if (!prepareOnce(pageFromEnd_, pageFromEndSql_, "page")) return;
-    pageFromEnd_->bindValue(0, idToColumn(id));
-    pageFromEnd_->bindValue(1, rows);
-    pageFromEnd_->bindValue(2, qMax<qint64>(fromEnd, 0));
-    if (!run(*pageFromEnd_, "page")) return;
-    QList<QSqlRecord> newestFirst;
-    while (pageFromEnd_->next()) newestFirst.append(pageFromEnd_->record());
-    pageFromEnd_->finish();
-    for (auto row = newestFirst.crbegin(); row != newestFirst.crend(); ++row) readRow(*row);
-    return;
+    if (!prepareOnce(pageFromEnd_, pageFromEndSql_, "page")) return false;
+    pageFromEnd_.bind(1, idToInteger(id));
+    pageFromEnd_.bind(2, rows);
+    pageFromEnd_.bind(3, qMax<qint64>(fromEnd, 0));
+    readRows(pageFromEnd_, readRow);
+    return true;
   }
-  if (!prepareOnce(pageFromStart_, pageFromStartSql_, "page")) return;
-  pageFromStart_->bindValue(0, idToColumn(id));
-  pageFromStart_->bindValue(1, pageSize);
-  pageFromStart_->bindValue(2, offset);
-  if (!run(*pageFromStart_, "page")) return;
-  while (pageFromStart_->next()) readRow(pageFromStart_->record());
-  pageFromStart_->finish();
+  if (!prepareOnce(pageFromStart_, pageFromStartSql_, "page")) return false;
+  pageFromStart_.bind(1, idToInteger(id));
+  pageFromStart_.bind(2, pageSize);
+  pageFromStart_.bind(3, offset);
+  readRows(pageFromStart_, readRow);
+  return false;
 }

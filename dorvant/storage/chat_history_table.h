@@ -3,12 +3,11 @@
 #pragma once
 
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "db_base_table.h"
@@ -59,10 +58,17 @@ class ChatHistoryTable : public DbBaseTable {
     finishInsert(id);
   }
 
-  // Calls `readRow` for each message of one page of conversation `id`, oldest first: pages
-  // are numbered from 1, `page` below 1 reads page 1, a `pageSize` of 0 reads nothing and a
-  // negative one reads to the end. Columns come in `rowColumns` order.
-  void forEachPageRow(int page, int pageSize, quint64 id, const std::function<void(const QSqlRecord&)>& readRow);
+  // One page of conversation `id`, oldest first, each row made by `makeRecord` from the
+  // columns in `rowColumns` order: pages are numbered from 1, `page` below 1 reads page 1, a
+  // `pageSize` of 0 reads nothing and a negative one reads to the end.
+  template <typename Record, typename MakeRecord>
+  QList<Record> readPage(int page, int pageSize, quint64 id, const MakeRecord& makeRecord) {
+    QList<Record> records;
+    const bool newestFirst =
+        forEachPageRow(page, pageSize, id, [&](const SqliteStatement& row) { records.append(makeRecord(row)); });
+    if (newestFirst) std::reverse(records.begin(), records.end());
+    return records;
+  }
 
  private:
   // Database thread.
@@ -71,11 +77,14 @@ class ChatHistoryTable : public DbBaseTable {
   SqliteStatement* beginInsert();
   // Runs the bound insert and counts its row.
   void finishInsert(quint64 id);
+  // Calls `readRow` for each row of the page; true when they came newest first.
+  bool forEachPageRow(int page, int pageSize, quint64 id, const std::function<void(const SqliteStatement&)>& readRow);
   // The number of messages of conversation `id`; -1 when the statement fails.
   int countRows(quint64 id);
   // Prepares `sql` into `statement` once per connection; false (logged) when it cannot be.
   bool prepareOnce(SqliteStatement& statement, const QString& sql, const char* operation);
-  bool prepareOnce(std::optional<QSqlQuery>& query, const QString& sql, const char* operation);
+  // Runs a page statement to its end, each row to `readRow`; a failure is logged.
+  void readRows(SqliteStatement& statement, const std::function<void(const SqliteStatement&)>& readRow);
 
   QString idColumn_;
   QString columns_;
@@ -85,8 +94,8 @@ class ChatHistoryTable : public DbBaseTable {
   InsertBatch* batch_ = nullptr;
   // Prepared once per connection: inserts and pages are the table's busiest statements.
   SqliteStatement insert_;
-  std::optional<QSqlQuery> pageFromStart_;
-  std::optional<QSqlQuery> pageFromEnd_;
+  SqliteStatement pageFromStart_;
+  SqliteStatement pageFromEnd_;
   // Messages per conversation, once counted: this connection is the file's only writer, so
   // each stored insert adds one. Lets a page near the end be read backwards by the index.
   QHash<quint64, int> counts_;

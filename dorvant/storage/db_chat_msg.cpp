@@ -30,16 +30,15 @@ void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, b
 
 void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
-  QList<MessageInfo> page;
-  forEachPageRow(curPage, msgCount, frindUserID, [&page](const QSqlRecord& row) {
+  QList<MessageInfo> page = readPage<MessageInfo>(curPage, msgCount, frindUserID, [](const SqliteStatement& row) {
     MessageInfo message;
-    message.friendID = idFromColumn(row.value(0));
-    message.friendName = row.value(1).toString();
-    message.sendOrRecv = flagFromColumn(row.value(2));
-    message.type = row.value(3).toInt();
-    message.content = row.value(4).toString();
-    message.thenTime = timeFromColumn(row.value(5));
-    page.append(message);
+    message.friendID = idFromInteger(row.integer(0));
+    message.friendName = row.text(1);
+    message.sendOrRecv = row.textEquals(2, flagText(true));
+    message.type = static_cast<int>(row.integer(3));
+    message.content = row.text(4);
+    message.thenTime = timeFromColumn(row.text(5));
+    return message;
   });
   if (handleAddr) handleAddr->onGetMsgList(page);
 }

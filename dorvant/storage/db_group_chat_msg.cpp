@@ -29,16 +29,16 @@ void DBGroupChatMsg::insertMsg(quint64 groupId, quint64 userId, const QString& u
 
 void DBGroupChatMsg::getMsgList(int curPage, int msgCount, quint64 groupId, IDbHandler* handleAddr) {
   VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
-  QList<GroupMessageInfo> page;
-  forEachPageRow(curPage, msgCount, groupId, [&page, groupId](const QSqlRecord& row) {
-    GroupMessageInfo message;
-    message.groupID = groupId;
-    message.userID = idFromColumn(row.value(1));
-    message.userName = row.value(2).toString();
-    message.type = row.value(3).toInt();
-    message.content = row.value(4).toString();
-    message.thenTime = timeFromColumn(row.value(5));
-    page.append(message);
-  });
+  QList<GroupMessageInfo> page =
+      readPage<GroupMessageInfo>(curPage, msgCount, groupId, [groupId](const SqliteStatement& row) {
+        GroupMessageInfo message;
+        message.groupID = groupId;
+        message.userID = idFromInteger(row.integer(1));
+        message.userName = row.text(2);
+        message.type = static_cast<int>(row.integer(3));
+        message.content = row.text(4);
+        message.thenTime = timeFromColumn(row.text(5));
+        return message;
+      });
   if (handleAddr) handleAddr->onGetGrpMsgList(page);
 }

@@ -69,3 +69,18 @@ void SqliteStatement::rewind() {
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
 }
+
+qint64 SqliteStatement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+QString SqliteStatement::text(int column) const {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  if (bytes == nullptr) return QString();
+  return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, column));
+}
+
+bool SqliteStatement::textEquals(int column, const char* latin1) const {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  const size_t length = std::strlen(latin1);
+  return bytes != nullptr && static_cast<size_t>(sqlite3_column_bytes(statement_, column)) == length &&
+         std::memcmp(bytes, latin1, length) == 0;
+}

@@ -1,7 +1,8 @@
 // A statement prepared straight on the SQLite connection behind a QSQLITE connection, for the
 // chat history's busiest statements: through Qt's driver every bound value goes through a
-// QVariant and every run through the driver's bookkeeping of its result, which costs more than
-// SQLite's own work on a row. Values are bound by position.
+// QVariant and every run through the driver's bookkeeping of its result, and every row read
+// becomes a QSqlRecord with each column's name and a QVariant per value, which costs more than
+// SQLite's own work on a row. Values are bound and read by position.
 //
 // Thread: the connection's (the database thread). A statement holds its connection open, so
 // it is finalized (finalize(), or its end) before the connection closes.
@@ -40,6 +41,12 @@ class SqliteStatement {
   Step step();
   // Ready for the next run: rewound, parameters cleared.
   void rewind();
+
+  // Columns of the current row count from 0. A NULL text reads as a null QString.
+  qint64 integer(int column) const;
+  QString text(int column) const;
+  // Whether the column's text is exactly `latin1`.
+  bool textEquals(int column, const char* latin1) const;
 
  private:
   sqlite3* db_ = nullptr;
