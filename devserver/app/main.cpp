@@ -69,10 +69,11 @@ int main(int, char** argv) {
   std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
   std::printf("and personal notices, e.g.: notice-to 10002 {\"cmd\":\"vipER\",\"content\":{}}\n");
   std::printf("and answer switches, e.g.: answer UpdateGroupNotice fail 500 | answer JoinGroupVerify code 2\n");
+  std::printf("and fills a room's audience, e.g.: audience 80001 1200 300 (users, robots)\n");
   std::fflush(stdout);
 
   // Lines on standard input push group, room, link-mic and red-packet events and personal notices,
-  // or switch how the servers answer a command ("help" tells how).
+  // switch how the servers answer a command, or set rooms' audiences ("help" tells how).
   std::thread(devserver::RunPushConsole, std::ref(service), std::ref(std::cin), std::ref(std::cout)).detach();
 
   std::signal(SIGINT, [](int) { stop_requested = 1; });

@@ -3,7 +3,7 @@
 // hand-off; the token the transfer server accepts until a kick; friends asked, confirmed and
 // removed between two signed-in users, each hearing of it; subscriptions kept while connected;
 // a stream that breaks the frame rules drops its connection; answers switched by command name;
-// requests to join a group with a text.
+// requests to join a group with a text; a room's audience pages.
 
 #include "signalling/signalling_stand_in.h"
 
@@ -24,10 +24,12 @@
 #include "MessageTransferServer.pb.h"
 #include "commands/command_table.h"
 #include "peer/wire_frame.h"
+#include "roomserver.pb.h"
 #include "signalling/answer_switches.h"
 #include "signalling/demo_users.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/push_injection.h"
+#include "signalling/features/room_hall.h"
 #include "terminal_protocol.pb.h"
 
 namespace {
@@ -391,6 +393,84 @@ TEST_F(StandIn, ARequestToJoinWithATextWaitsForAManagerIsRefusedOrGetsTheSwitche
     const tp::JoinGroupVerifyResponse response = Body<tp::JoinGroupVerifyResponse>(*answer);
     EXPECT_EQ(response.result().code(), row.code) << row.text;
     EXPECT_EQ(response.result().msg(), row.text);
+  }
+}
+
+TEST_F(StandIn, AudiencePagesCountTheRealUsersAndEveryoneAndFailOnDemand) {
+  constexpr uint64_t kRoom = 80;
+  devserver::AddRoom(service.directory(), {kRoom, kAlice, "stage", 0});
+  Client alice(service.tas().port());
+  ASSERT_EQ(SignIn(alice, "alice").result().code(), 0u);
+  roomserver::enter_info enter;
+  enter.set__uid(kAlice);
+  enter.set__channel_id(kRoom);
+  enter.set__cmd(roomserver::platform_pc);
+  ASSERT_EQ(alice.StatusOf(vycmd::kEnterChannel, alice.Request(vycmd::kEnterChannel, enter)), 200);
+
+  struct Page {
+    uint16_t status = 0;
+    roomserver::online_user_info body;
+  };
+  const auto page = [&](bool robots, uint64_t index) {
+    roomserver::cmd_req request;
+    request.set__uid(kAlice);
+    request.set__channel_id(kRoom);
+    request.set__index(index);
+    request.set__singlepack_count(50);
+    const uint16_t cmd = robots ? vycmd::kGetOnlineRobotInfo : vycmd::kGetOnlineUserInfo;
+    const uint32_t cseq = alice.Request(cmd, request);
+    for (;;) {
+      const std::optional<WireFrame> answer = alice.NextOf(cmd);
+      if (!answer) return Page{};
+      if (answer->cseq == cseq) return Page{answer->status, Body<roomserver::online_user_info>(*answer)};
+    }
+  };
+
+  // The members, until the room is filled.
+  const Page members = page(false, 0);
+  ASSERT_EQ(members.body._online_user_info_size(), 1);
+  EXPECT_EQ(members.body._online_user_info(0)._uid(), kAlice);
+  EXPECT_EQ(members.body._online_count(), 1u);
+  EXPECT_EQ(members.body._all_online_count(), 1u);
+
+  EXPECT_EQ(devserver::RunPushCommand(service, "audience 80 120 60"), "room 80 lists 120 users and 60 robots");
+  const struct {
+    bool robots;
+    uint64_t index;
+    int entries;
+    uint64_t first;
+  } pages[] = {{false, 0, 50, devserver::kGeneratedUserBase},
+               {false, 2, 20, devserver::kGeneratedUserBase + 100},
+               {false, 3, 0, 0},
+               {true, 1, 10, devserver::kGeneratedRobotBase + 50},
+               {true, 2, 0, 0}};
+  for (const auto& expected : pages) {
+    SCOPED_TRACE(testing::Message() << (expected.robots ? "robot" : "user") << " page " << expected.index);
+    const Page got = page(expected.robots, expected.index);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body._index(), expected.index);
+    EXPECT_EQ(got.body._online_count(), 120u);      // real users
+    EXPECT_EQ(got.body._all_online_count(), 180u);  // and robots
+    ASSERT_EQ(got.body._online_user_info_size(), expected.entries);
+    if (expected.entries > 0) {
+      EXPECT_EQ(got.body._online_user_info(0)._uid(), expected.first);
+    }
+  }
+
+  EXPECT_EQ(devserver::RunPushCommand(service, "fail-pages 80 2"), "the next 2 audience page(s) of room 80 fail");
+  for (const bool robots : {false, true}) {
+    const Page failed = page(robots, 1);
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_EQ(failed.body._channel_id(), kRoom);  // the client asks for the same page again
+    EXPECT_EQ(failed.body._index(), 1u);
+    EXPECT_EQ(failed.body._online_user_info_size(), 0);
+  }
+  EXPECT_EQ(page(true, 1).status, 200);
+  EXPECT_EQ(devserver::AudiencePageRequests(service.directory(), kRoom).size(), 8u);
+
+  EXPECT_EQ(devserver::RunPushCommand(service, "audience 81 1 1"), "no such room: 81");
+  for (const char* wrong : {"audience 80 -1 2", "audience 80 5", "fail-pages 80 x", "audience 80 4294967296 0"}) {
+    EXPECT_EQ(devserver::RunPushCommand(service, wrong), devserver::kAudienceUsage) << wrong;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "commands/command_table.h"
 #include "signalling/answer_switches.h"
 #include "signalling/features/group_delivery.h"
+#include "signalling/features/room_audience.h"
 #include "terminal_protocol.pb.h"
 
 namespace devserver {
@@ -23,6 +24,9 @@ constexpr char kUsage[] =
     "       push-to <user id> <group number> <group type> <message type> <from user> <content>\n"
     "       notice-to <user id> <text...>\n"
     "content: text <bytes...> | <message full name> <text form...>";
+
+// The console's commands: the pushes, and the rooms' audience set-up.
+std::string Usage() { return std::string(kUsage) + "\n" + kAudienceUsage; }
 
 // The rest of the line after what the stream has read, without its leading blanks.
 std::string RestOf(std::istringstream& words) {
@@ -80,7 +84,7 @@ std::string RunPushCommand(SignallingStandIn& service, const std::string& line) 
   InjectedGroupMessage message;
   uint64_t user_id = 0;
   if (command == "notice-to") {
-    if (!(words >> user_id)) return kUsage;
+    if (!(words >> user_id)) return Usage();
     return InjectPersonalNotice(service.tas(), user_id, RestOf(words)) ? "pushed to 1 user(s)" : "pushed to 0 user(s)";
   }
   if (command == "push") {
@@ -88,9 +92,10 @@ std::string RunPushCommand(SignallingStandIn& service, const std::string& line) 
   } else if (command == "push-to") {
     words >> user_id >> message.group_number >> message.group_type >> message.message_type >> message.from_user_id;
   } else {
-    return kUsage;
+    const std::string audience = RunAudienceCommand(service.directory(), line);
+    return audience.empty() ? Usage() : audience;
   }
-  if (!words) return kUsage;
+  if (!words) return Usage();
   if (command == "push-to" &&
       (message.group_type > INT32_MAX || !vy_im_group::GroupType_IsValid(static_cast<int>(message.group_type)))) {
     return "no such group type: " + std::to_string(message.group_type);

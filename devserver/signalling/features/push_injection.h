@@ -44,7 +44,8 @@ std::optional<std::string> EncodeWireMessage(const std::string& full_name, const
 //   push-to <user id> <group number> <group type> <message type> <from user> <content>
 //   notice-to <user id> <text>
 // where <content> is "text" and the rest of the line as bytes, or a message's full name and its
-// text form, and <text> is the rest of the line as bytes. Returns the line to print.
+// text form, and <text> is the rest of the line as bytes; and the audience commands of
+// signalling/features/room_audience.h. Returns the line to print.
 std::string RunPushCommand(SignallingStandIn& service, const std::string& line);
 
 // Runs the commands of `in` until it ends, printing each result to `out`; lines that begin with

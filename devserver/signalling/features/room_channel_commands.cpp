@@ -421,27 +421,6 @@ void GetCollectionUserChannel(Exchange& exchange) {
   exchange.Answer(answer);
 }
 
-// Pages of the audience; the stand-in has no robots, so their pages are empty.
-template <bool kRobots>
-void GetOnlineUsers(Exchange& exchange) {
-  rs::cmd_req request;
-  if (!exchange.Parse(request)) return;
-  rs::online_user_info answer;
-  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
-    answer.set__channel_id(room.channel_id);
-    answer.set__index(request._index());
-    answer.set__singlepack_count(request._singlepack_count());
-    answer.set__all_online_count(static_cast<uint32_t>(room.audience.size()));
-    if (!kRobots) {
-      Page(room.audience, request._index(), request._singlepack_count(),
-           [&](uint64_t user) { *answer.add__online_user_info() = RoomUserInfo(data, room, user); });
-    }
-    answer.set__online_count(static_cast<uint32_t>(answer._online_user_info_size()));
-    return kStatusOk;
-  });
-  exchange.AnswerOrStatus(status, answer);
-}
-
 void GetVisitRecord(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
@@ -590,8 +569,6 @@ void AddRoomChannelCommands(CommandTable& table) {
   table.Add(vycmd::kGetUserBlackList, Switched(vycmd::kGetUserBlackList, &GetUserBlackList));
   table.Add(vycmd::kSetCollectionUserChannel, Switched(vycmd::kSetCollectionUserChannel, &SetCollectionUserChannel));
   table.Add(vycmd::kGetCollectionUserChannel, Switched(vycmd::kGetCollectionUserChannel, &GetCollectionUserChannel));
-  table.Add(vycmd::kGetOnlineUserInfo, Switched(vycmd::kGetOnlineUserInfo, &GetOnlineUsers<false>));
-  table.Add(vycmd::kGetOnlineRobotInfo, Switched(vycmd::kGetOnlineRobotInfo, &GetOnlineUsers<true>));
   table.Add(vycmd::kGetVisitRecord, Switched(vycmd::kGetVisitRecord, &GetVisitRecord));
   table.Add(vycmd::kGetChannelUnionList, Switched(vycmd::kGetChannelUnionList, &GetChannelUnionList));
   table.Add(vycmd::kSetLiveNotifyMe, Switched(vycmd::kSetLiveNotifyMe, &SetLiveNotifyMe));

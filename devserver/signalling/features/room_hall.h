@@ -16,6 +16,7 @@
 
 #include "roomserver.pb.h"
 #include "signalling/command_table.h"
+#include "signalling/features/room_audience.h"
 #include "signalling/user_directory.h"
 
 namespace devserver {
@@ -81,6 +82,7 @@ struct Room {
   // left), and black-list pages one entry longer than asked for.
   std::vector<uint16_t> enter_statuses;
   bool oversized_black_list_pages = false;
+  AudiencePaging paging;
 };
 
 // What a user keeps across rooms.
