@@ -33,14 +33,7 @@ quint64 leavingUser(const ExitChannelNotify& left) {
 }  // namespace
 
 AudienceBridge::AudienceBridge(AudienceHost& host, QThread* home, Ticks ticks) : QObject(nullptr), host_(host) {
-  if (ticks == Ticks::Timers) {
-    auto* users = new QTimer(this);
-    connect(users, &QTimer::timeout, this, &AudienceBridge::slot_UserTaskRun);
-    users->start(kTickMs);
-    auto* robots = new QTimer(this);
-    connect(robots, &QTimer::timeout, this, &AudienceBridge::slot_RebotTaskRun);
-    robots->start(kTickMs);
-  }
+  setTicks(ticks);
   connect(this, &AudienceBridge::sig_ChangeChannel, this, &AudienceBridge::slot_ClearTaskList);
   connect(this, &AudienceBridge::sig_AudienceLeave, this, &AudienceBridge::slot_AudienceLeave);
   QThread* thread = home != nullptr ? home : AgentThreadMgr::getTranscodeThread();
@@ -49,6 +42,22 @@ AudienceBridge::AudienceBridge(AudienceHost& host, QThread* home, Ticks ticks) :
 }
 
 AudienceBridge::~AudienceBridge() = default;
+
+void AudienceBridge::setTicks(Ticks ticks) {
+  VY_ASSERT_THREAD(thread());
+  const QList<QTimer*> timers = findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+  if (ticks == Ticks::Manual) {
+    qDeleteAll(timers);
+    return;
+  }
+  if (!timers.isEmpty()) return;
+  auto* users = new QTimer(this);
+  connect(users, &QTimer::timeout, this, &AudienceBridge::slot_UserTaskRun);
+  users->start(kTickMs);
+  auto* robots = new QTimer(this);
+  connect(robots, &QTimer::timeout, this, &AudienceBridge::slot_RebotTaskRun);
+  robots->start(kTickMs);
+}
 
 // --- Any thread ----------------------------------------------------------------------------
 

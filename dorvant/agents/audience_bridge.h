@@ -56,6 +56,10 @@ class AudienceBridge : public QObject {
   explicit AudienceBridge(AudienceHost& host, QThread* home = nullptr, Ticks ticks = Ticks::Timers);
   ~AudienceBridge() override;
 
+  // Changes how the queues are worked (on the bridge's thread): end-to-end tests take the
+  // room agent's feeder off its timers and tick it themselves.
+  void setTicks(Ticks ticks);
+
   bool getAudienceInfo(SHOW_USER_INFO& out, quint64 userId) const;
   void getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const;
   // Sets a listed user's management level; false when the user is not listed.

@@ -102,6 +102,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
 
   // The microphone agent of the current room, or null (for tests, on the agent's thread).
   MicModeAgent* micModeAgent() const { return micAgent_; }
+  // The audience feeder, on the transcoding thread (for tests that tick it by hand).
+  AudienceBridge* audienceFeeder() const { return audience_; }
 
  signals:
   // --- Requests (any thread; the return value carries nothing) ------------------------
