@@ -273,7 +273,7 @@ void HttpStandIn::installRoutes() {
     res.set_content(okDocument(",\"picName\":" + jsonString(name)), kJson);
   });
   s.Post("/uploadapi/Upload/allupload", [this](const httplib::Request& req, httplib::Response& res) {
-    if (failed(Route::UserData, res)) return;
+    if (failedUserData(Route::HeadUpload, res)) return;
     if (!req.has_file("file")) {
       res.status = 400;
       return;

@@ -67,7 +67,8 @@ struct Response;
 
 namespace devserver {
 
-// ProfileEdit (both edits), HeadUpload and Activity fail on their own switch or on UserData's.
+// ProfileEdit (both edits), HeadUpload (the user's and a group's head pictures) and Activity
+// fail on their own switch or on UserData's.
 enum class Route {
   LoginAddress,
   MediaAddress,

@@ -19,6 +19,7 @@
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_group_records.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <cstring>
@@ -31,6 +32,9 @@ const QString kPictureDownloadFailed = QStringLiteral("下载图片异常！");
 const QString kVoiceDownloadFailed = QStringLiteral("下载音频异常！");
 
 bool isFileKind(int kind) { return kind == PictureMessage || kind == VoiceMessage; }
+
+// The AMR file made of a recording: beside it, under its whole name.
+QString amrPathOf(const QString& wavPath) { return wavPath + QStringLiteral(".amr"); }
 
 // The kinds this agent sends and answers; kind 100 belongs to the room chat agent.
 bool isOwnSend(const QVariant& kept) {
@@ -146,7 +150,7 @@ void ChatAgent::slot_sendPictureRequest(Vy_SendMsgRequest req) {
 
 void ChatAgent::slot_sendSoundRequest(Vy_SendMsgRequest req) {
   VY_ASSERT_THREAD(thread());
-  const QString amrPath = req.content + QStringLiteral(".amr");
+  const QString amrPath = amrPathOf(req.content);
   uploads_.append(PendingUpload{req, amrPath});
   emit amrFileDecAndEncMgr::instance()->sig_FileTransconding(req.toUserId, req.content, amrPath, true,
                                                              static_cast<quint64>(static_cast<qint64>(req.duration)));
@@ -229,22 +233,26 @@ void ChatAgent::sendUploaded(bool voice, const QString& localFilename, const QSt
     return;
   }
   const PendingUpload upload = uploads_.takeAt(index);
+  const auto fail = [&](int code, int spareCode, const QString& text) {
+    if (voice) discardAmr(upload.request.content);
+    failSend(upload.request, code, spareCode, text);
+  };
   if (errCode != 0 || !NetFileName::isSafe(netFilename)) {
     const QString why = errCode != 0            ? QStringLiteral("the file server refused the file (%1)").arg(errCode)
                         : netFilename.isEmpty() ? QStringLiteral("the file server gave the file no name")
                                                 : QStringLiteral("the file server gave the file an unusable name");
-    failSend(upload.request, 0, kSpareSendFailed, why);
+    fail(0, kSpareSendFailed, why);
     return;
   }
   Vy_SendMsgRequest sent = upload.request;
   sent.content = netFilename;
   if (!fitsRecord(sent)) {
-    failSend(upload.request, kRequestRefused, kSpareTextTooLong, QStringLiteral("the message is too long"));
+    fail(kRequestRefused, kSpareTextTooLong, QStringLiteral("the message is too long"));
     return;
   }
   const int cseq = sendMessageRequest(sent);
   if (cseq < 1) {
-    failSend(upload.request, kRequestNotSent, 0, QStringLiteral("the message could not be sent"));
+    fail(kRequestNotSent, 0, QStringLiteral("the message could not be sent"));
     return;
   }
   sentFiles_.insert(cseq, upload.request.content);
@@ -258,7 +266,15 @@ void ChatAgent::slot_sendMessageResponse(int cseq, Vy_ChatResult vy_result) {
   PendingRequestCache::instance()->take(cseq, &kept);
   Vy_SendMsgRequest request = kept.value<Vy_SendMsgRequest>();
   if (isFileKind(request.msgType)) request.content = sentFiles_.take(cseq);
+  if (request.msgType == VoiceMessage && vy_result.code != 0) discardAmr(request.content);
   emit sig_onSendChatMessage(vy_result, request);
+}
+
+void ChatAgent::discardAmr(const QString& wavPath) const {
+  const QString amrPath = amrPathOf(wavPath);
+  for (const PendingUpload& upload : uploads_)
+    if (upload.request.msgType == VoiceMessage && upload.uploadPath == amrPath) return;
+  QFile::remove(amrPath);
 }
 
 void ChatAgent::slot_requestFailed(int /*cmd*/, int cseq, int code) {
@@ -274,6 +290,7 @@ void ChatAgent::slot_requestFailed(int /*cmd*/, int cseq, int code) {
   PendingRequestCache::instance()->take(cseq, &kept);
   Vy_SendMsgRequest request = kept.value<Vy_SendMsgRequest>();
   if (isFileKind(request.msgType)) request.content = sentFiles_.take(cseq);
+  if (request.msgType == VoiceMessage) discardAmr(request.content);
   Vy_ChatResult result;
   result.code = code;
   result.msg = code == kRequestTimedOut ? QStringLiteral("the server did not answer in time")

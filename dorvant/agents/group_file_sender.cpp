@@ -26,7 +26,13 @@ const QString kPictureUploadFailed = QStringLiteral("upload picture error!");
 const QString kVoiceUploadFailed = QStringLiteral("upload voice file error!");
 const QString kNotSent = QStringLiteral("the message could not be sent");
 const QString kTooLong = QStringLiteral("the message is too long for its field");
+const QString kHeadUploadFailed = QStringLiteral("the head picture could not be uploaded");
 const QString kWavSuffix = QStringLiteral(".wav");
+
+// The AMR file made of a recording, whose name ends in ".wav": beside it, under its base name.
+QString amrPathOf(const QString& wavPath) {
+  return wavPath.left(wavPath.size() - kWavSuffix.size()) + QStringLiteral(".amr");
+}
 
 // The answer's result for a picture or voice: 0 "success", or 1 with the server's text.
 int answerResult(const Result_t& answer) { return answer.code == 0 ? 0 : 1; }
@@ -54,6 +60,8 @@ GroupFileSender::GroupFileSender(KorvoCommonHolder& korvo, GroupChatSigSenderFor
   // One relay per hub, however many agents share it, so each answer reaches the views once.
   connect(replies, &HttpResSender::sig_onEditGroupHeadPic, &results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPic,
           Qt::UniqueConnection);
+  connect(replies, &HttpResSender::sig_onEditGroupHeadPic, this, &GroupFileSender::slot_onEditGroupHeadPic);
+  connect(replies, &HttpResSender::sig_onEditGroupHeadPicFail, this, &GroupFileSender::slot_onEditGroupHeadPicFail);
   AMRTranscoding* transcoder = AMRTranscoding::instance();
   connect(transcoder, &AMRTranscoding::signal_EndTranscoding, this, &GroupFileSender::slot_EndTranscoding);
   connect(transcoder, &AMRTranscoding::signal_TranscodingFailed, this, &GroupFileSender::slot_TranscodingFailed);
@@ -136,7 +144,7 @@ void GroupFileSender::sendVoice(const GroupVoiceMessage& request) {
     reportVoice(request, kRequestRefused, QStringLiteral("the recording is not a .wav file"));
     return;
   }
-  const QString amrPath = request.wavFile.left(request.wavFile.size() - kWavSuffix.size()) + QStringLiteral(".amr");
+  const QString amrPath = amrPathOf(request.wavFile);
   voices_.append(PendingVoice{request, amrPath});
   emit amrFileDecAndEncMgr::instance()->sig_FileTransconding(request.groupId, request.wavFile, amrPath, true,
                                                              request.duration);
@@ -169,6 +177,7 @@ void GroupFileSender::slot_postIMGroupVoiceFile(QString localFilename, QString n
   GroupVoiceMessage request = voices_.takeAt(index).request;
   if (errorCode != 0 || !NetFileName::isSafe(netFilename)) {
     logUploadFailure("voice", localFilename, netFilename, errorCode);
+    discardAmr(request);
     reportVoice(request, 2, kVoiceUploadFailed);
     return;
   }
@@ -176,12 +185,23 @@ void GroupFileSender::slot_postIMGroupVoiceFile(QString localFilename, QString n
   const QByteArray content = QStringLiteral("%1;%2").arg(request.duration).arg(netFilename).toUtf8();
   Logger::instance()->LogDebug(QStringLiteral("Group Send VoiceFile:%1").arg(QString::fromUtf8(content)));
   const int cseq = sendUploaded(request, kGroupVoice, content, &GroupFileSender::reportVoice);
-  if (cseq >= 1) GroupPendingRequestCache::instance()->insert(cseq, QVariant::fromValue(request));
+  if (cseq < 1) {
+    discardAmr(request);
+    return;
+  }
+  GroupPendingRequestCache::instance()->insert(cseq, QVariant::fromValue(request));
+}
+
+void GroupFileSender::discardAmr(const GroupVoiceMessage& request) const {
+  const QString amrPath = amrPathOf(request.wavFile);
+  for (const PendingVoice& voice : voices_)
+    if (voice.amrPath == amrPath) return;
+  QFile::remove(amrPath);
 }
 
 GroupVoiceMessage GroupFileSender::moveSentVoice(GroupVoiceMessage request) const {
   const QString folder = groupFolder(true) + request.netFile;
-  const QString amrPath = request.wavFile.left(request.wavFile.size() - kWavSuffix.size()) + QStringLiteral(".amr");
+  const QString amrPath = amrPathOf(request.wavFile);
   if (QFile::exists(amrPath)) QFile::rename(amrPath, folder + QStringLiteral(".amr"));
   if (QFile::exists(request.wavFile) && QFile::rename(request.wavFile, folder + kWavSuffix))
     request.wavFile = folder + kWavSuffix;
@@ -215,7 +235,10 @@ void GroupFileSender::slot_onSendGroupMsg(int cseq, Result_t answer) {
   } else if (kept.userType() == qMetaTypeId<GroupVoiceMessage>()) {
     cache->take(cseq, &kept);
     GroupVoiceMessage request = kept.value<GroupVoiceMessage>();
-    if (answer.code == 0) request = moveSentVoice(request);
+    if (answer.code == 0)
+      request = moveSentVoice(request);
+    else
+      discardAmr(request);
     reportVoice(request, answerResult(answer), text);
   }
 }
@@ -231,7 +254,9 @@ void GroupFileSender::slot_requestFailed(int /*cmd*/, int cseq, int code) {
     reportPicture(kept.value<GroupPictureMessage>(), code, text);
   } else if (kept.userType() == qMetaTypeId<GroupVoiceMessage>()) {
     cache->take(cseq, &kept);
-    reportVoice(kept.value<GroupVoiceMessage>(), code, text);
+    const GroupVoiceMessage request = kept.value<GroupVoiceMessage>();
+    discardAmr(request);
+    reportVoice(request, code, text);
   }
 }
 
@@ -239,5 +264,27 @@ void GroupFileSender::slot_requestFailed(int /*cmd*/, int cseq, int code) {
 
 void GroupFileSender::editHeadPicture(const GroupBase& group, const QByteArray& picture) {
   VY_ASSERT_THREAD(thread());
+  ++headUploads_[group.groupId];
   Webmule::instance()->editGroupHeadPic(group.userId, group.groupId, picture);
+}
+
+bool GroupFileSender::takeHeadUpload(quint64 groupId) {
+  const auto found = headUploads_.find(groupId);
+  if (found == headUploads_.end()) return false;
+  if (--found.value() == 0) headUploads_.erase(found);
+  return true;
+}
+
+void GroupFileSender::slot_onEditGroupHeadPic(quint64 groupId, QString /*picUrl*/) {
+  VY_ASSERT_THREAD(thread());
+  takeHeadUpload(groupId);  // the relay has told the views
+}
+
+void GroupFileSender::slot_onEditGroupHeadPicFail(quint64 groupId, qint64 errCode) {
+  VY_ASSERT_THREAD(thread());
+  if (!takeHeadUpload(groupId)) return;  // another agent's
+  Logger::instance()->LogError(QStringLiteral("GroupFileSender: the head picture of group %1 was not stored (code %2)")
+                                   .arg(groupId)
+                                   .arg(errCode));
+  emit results_.sig_onEditGroupHeadPicFailed(groupId, 2, kHeadUploadFailed);
 }

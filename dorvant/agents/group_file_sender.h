@@ -16,13 +16,17 @@
 //   a recording that could not be converted, a message the signalling client refused;
 // - kRequestRefused with a text when nothing was sent or cut: a recording whose name does not
 //   end in ".wav", a message longer than its field.
-// The head picture's answer goes to the UI hub unchanged.
+// A recording's AMR file is ours: a send that fails after the conversion removes it (unless
+// another send of the same recording still needs it); the recording is never touched then.
+// The head picture's answer goes to the UI hub unchanged; a failed upload is told there once,
+// by the sender that asked for it, as sig_onEditGroupHeadPicFailed with 2 and a text.
 #pragma once
 
 #include "dorvant/records/group_callback_records.h"
 #include "dorvant/records/group_records.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -50,6 +54,8 @@ class GroupFileSender : public QObject {
   void slot_TranscodingFailed(quint64 transcodeId, bool encode, QString filePath, quint64 duration, QString reason);
   void slot_onSendGroupMsg(int cseq, Result_t answer);
   void slot_requestFailed(int cmd, int cseq, int code);
+  void slot_onEditGroupHeadPic(quint64 groupId, QString picUrl);
+  void slot_onEditGroupHeadPicFail(quint64 groupId, qint64 errCode);
 
  private:
   // A voice message waiting for its conversion or upload.
@@ -70,9 +76,14 @@ class GroupFileSender : public QObject {
   // Moves the sent recording and its AMR file into the group voice folder under the net name;
   // the request with the WAV file's path as it now is.
   GroupVoiceMessage moveSentVoice(GroupVoiceMessage request) const;
+  // Removes the AMR file made for a voice send that failed.
+  void discardAmr(const GroupVoiceMessage& request) const;
+  // Forgets one head picture upload of the group; false when this sender has none in flight.
+  bool takeHeadUpload(quint64 groupId);
 
   KorvoCommonHolder& korvo_;
   GroupChatSigSenderForUI& results_;
   QList<GroupPictureMessage> pictures_;  // waiting for their upload
   QList<PendingVoice> voices_;
+  QHash<quint64, int> headUploads_;  // head picture uploads in flight, by group
 };

@@ -74,6 +74,11 @@ void printResults(ResultLines* context) {
                    [context](quint64 groupId, const QString& avatar) {
                      context->write(QStringLiteral("group EditGroupHeadPic %1 %2").arg(groupId).arg(avatar));
                    });
+  QObject::connect(
+      GroupChatSigSenderForUI::instance(), &UI::sig_onEditGroupHeadPicFailed, context,
+      [context](quint64 groupId, int result, const QString& message) {
+        context->write(QStringLiteral("group EditGroupHeadPicFailed %1 %2 %3").arg(groupId).arg(result).arg(message));
+      });
   printLine(context, &UI::sig_onCreateGroup, "CreateGroup", [](const CreateGroupResponse& r) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.result).arg(r.request.groupName, r.message);
   });

@@ -39,8 +39,9 @@ auto answerOf(const NetReply& reply, Parse parse, const char* what) -> decltype(
   return parsed;
 }
 
-// 0 for success, else the HTTP status or -1 when none arrived.
-qint64 failureCode(const NetReply& reply) { return reply.ok ? 0 : (reply.status ? reply.status : -1); }
+// Why an upload gave no usable answer: the HTTP status, or -1 when none arrived or the answer
+// was refused or not understood.
+qint64 failureCode(const NetReply& reply) { return !reply.ok && reply.status ? reply.status : -1; }
 
 }  // namespace
 
@@ -442,7 +443,7 @@ void Webmule::postFile(UploadKind kind, const QString& path, qint64 senderId, qi
   NetTransfer::instance()->send(request, [kind, path, targetId](const NetReply& reply) {
     const auto netName = reply.ok ? ReplyParsers::textMember(reply.body, "filename") : std::nullopt;
     const QString net = netName.value_or(QString());
-    const qint64 code = netName ? 0 : (reply.ok ? -1 : failureCode(reply));
+    const qint64 code = netName ? 0 : failureCode(reply);
     HttpResSender* sender = HttpResSender::instance();
     switch (kind) {
       case UploadKind::PeerPicture: emit sender->signal_postIMPeerPicFileResponse(path, net, targetId, code); break;
@@ -462,5 +463,7 @@ void Webmule::editGroupHeadPic(quint64 userId, quint64 groupId, const QByteArray
     const auto address = [](const QByteArray& body) { return ReplyParsers::textMember(body, "url"); };
     if (const auto url = answerOf(reply, address, "a group head picture"))
       emit HttpResSender::instance()->sig_onEditGroupHeadPic(groupId, *url);
+    else
+      emit HttpResSender::instance()->sig_onEditGroupHeadPicFail(groupId, failureCode(reply));
   });
 }

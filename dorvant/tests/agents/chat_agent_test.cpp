@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
+
 namespace {
 
 constexpr quint64 kMe = 4294967301ull;
@@ -176,28 +178,45 @@ TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheLocalPath) 
   EXPECT_EQ(std::get<0>(results_.last()).spareCode, 0);
 }
 
-// A failed upload is a failed send: nothing goes out and the view learns why.
+// A failed upload, or a message the signalling client cannot send, is a failed send: the view
+// learns why, the picture or recording stays and the AMR file made of a recording goes.
 TEST_F(ChatAgentTest, FailedUploadsSendNothing) {
-  const QString path = local("shot.png", "png");
+  const QString picture = local("shot.png", "png");
+  const QString recording = local("rec.wav", voicetest::wavFile({}, voicetest::sine(8000, 2)));
   struct Case {
     devserver::Failure failure;
     std::optional<std::string> name;
+    bool refusing;  // the signalling client cannot send
+    int code;
+    int spareCode;
   };
-  const Case cases[] = {{devserver::Failure::ServerError, std::nullopt},
-                        {devserver::Failure::None, std::string()},
-                        {devserver::Failure::None, std::string("../x")},
-                        {devserver::Failure::None, std::string(".hidden")}};
+  const Case cases[] = {{devserver::Failure::ServerError, std::nullopt, false, 0, kSpareSendFailed},
+                        {devserver::Failure::None, std::string(), false, 0, kSpareSendFailed},
+                        {devserver::Failure::None, std::string("../x"), false, 0, kSpareSendFailed},
+                        {devserver::Failure::None, std::string(".hidden"), false, 0, kSpareSendFailed},
+                        {devserver::Failure::None, std::nullopt, true, kRequestNotSent, 0}};
   size_t n = 0;
   for (const Case& c : cases) {
     http_.setFailure(devserver::Route::Upload, c.failure);
     http_.setUploadName(c.name);
-    emit agent_->sendPicture(request(PictureMessage, path));
-    ASSERT_TRUE(results_.waitFor(++n));
-    EXPECT_EQ(std::get<0>(results_.last()).spareCode, kSpareSendFailed);
-    EXPECT_FALSE(std::get<0>(results_.last()).spareMsg.isEmpty());
-    EXPECT_EQ(std::get<1>(results_.last()).content, path);
+    korvo_.set_refusing(c.refusing);
+    for (const auto& [kind, path] :
+         {std::pair{int(PictureMessage), picture}, std::pair{int(VoiceMessage), recording}}) {
+      SCOPED_TRACE(kind);
+      if (kind == VoiceMessage)
+        emit agent_->sendSound(request(kind, path, 1000));
+      else
+        emit agent_->sendPicture(request(kind, path));
+      ASSERT_TRUE(results_.waitFor(++n));
+      EXPECT_EQ(std::get<0>(results_.last()).code, c.code);
+      EXPECT_EQ(std::get<0>(results_.last()).spareCode, c.spareCode);
+      EXPECT_FALSE(std::get<0>(results_.last()).spareMsg.isEmpty());
+      EXPECT_EQ(std::get<1>(results_.last()).content, path);
+      EXPECT_TRUE(QFile::exists(path));
+      EXPECT_FALSE(QFile::exists(recording + ".amr"));
+    }
   }
-  EXPECT_TRUE(sends().empty());
+  EXPECT_EQ(sends().size(), 2u);  // the refused picture and recording
 }
 
 TEST_F(ChatAgentTest, VoiceIsEncodedUploadedAndSentAsDurationAndName) {
@@ -214,14 +233,36 @@ TEST_F(ChatAgentTest, VoiceIsEncodedUploadedAndSentAsDurationAndName) {
   ASSERT_TRUE(results_.waitFor());
   EXPECT_EQ(std::get<1>(results_.last()).content, wav);
   EXPECT_EQ(std::get<1>(results_.last()).duration, 1000);
+  EXPECT_EQ(voicetest::readFile(wav + ".amr").toStdString(), *stored);  // kept beside a sent recording
 
-  // A recording that is not WAV fails the send.
+  // Sent again, refused by the server, then with no answer: the AMR file goes each time.
+  Vy_ChatResult refused;
+  refused.code = 3;
+  const std::function<void(int)> endings[] = {
+      [&](int cseq) { emit hub_.sig_onSendChatMessage(cseq, refused); },
+      [&](int cseq) { emit hub_.sig_requestFailed(0, cseq, kRequestTimedOut); }};
+  size_t n = 1;
+  for (const auto& end : endings) {
+    emit agent_->sendSound(request(VoiceMessage, wav, 1000));
+    ASSERT_TRUE(waitUntil([&] { return korvo_.Count("UplinkMessage") == n + 1; }));
+    ASSERT_TRUE(QFile::exists(wav + ".amr"));
+    end(lastCseq("UplinkMessage"));
+    ASSERT_TRUE(results_.waitFor(++n));
+    EXPECT_NE(std::get<0>(results_.last()).code, 0);
+    EXPECT_EQ(std::get<1>(results_.last()).content, wav);
+    EXPECT_TRUE(QFile::exists(wav));
+    EXPECT_FALSE(QFile::exists(wav + ".amr"));
+  }
+
+  // A recording that is not WAV fails the send, and an AMR file it did not make stays.
   const QString notWav = local("rec2.wav", "this is no recording");
+  local("rec2.wav.amr", "the user's own file");
   emit agent_->sendSound(request(VoiceMessage, notWav, 300));
-  ASSERT_TRUE(results_.waitFor(2));
+  ASSERT_TRUE(results_.waitFor(++n));
   EXPECT_EQ(std::get<0>(results_.last()).spareCode, kSpareSendFailed);
   EXPECT_EQ(std::get<1>(results_.last()).content, notWav);
-  EXPECT_EQ(sends().size(), 1u);
+  EXPECT_EQ(voicetest::readFile(notWav + ".amr"), "the user's own file");
+  EXPECT_EQ(sends().size(), 3u);
 }
 
 TEST_F(ChatAgentTest, ReceivedPicturesAndVoicesLandWithTheirOwnPaths) {

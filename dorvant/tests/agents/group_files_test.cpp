@@ -12,6 +12,7 @@
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 #include "voice_test_files.h"
+#include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
@@ -244,44 +245,69 @@ TEST_F(GroupFilesTest, VoicesAreConvertedUploadedSentAndMovedIntoTheGroupFolder)
   EXPECT_FALSE(QFile::exists(home_.path() + "/rec.take.2.amr"));
 }
 
+// Each failure ends in one result; the recording stays where it is and the AMR file made of
+// it goes, while an AMR file that was not made (a conversion that failed) is not touched.
 TEST_F(GroupFilesTest, FailedVoiceSendsEndInOneResultEach) {
   const QString good = local("good.wav", oneSecondWav());
+  const QString goodAmr = home_.path() + "/good.amr";
+  const QString usersOwnAmr = local("noise.amr", "the user's own file");
   struct Case {
     QString wav;
     devserver::Failure failure;
+    std::optional<std::string> name;
     int result;
   };
   const Case cases[] = {
-      {local("rec.mp3", oneSecondWav()), devserver::Failure::None, kRequestRefused},  // only ".wav" is replaced
-      {local("wav", oneSecondWav()), devserver::Failure::None, kRequestRefused},
-      {local("noise.wav", "this is no recording"), devserver::Failure::None, 2},
-      {good, devserver::Failure::ServerError, 2},
+      {local("rec.mp3", oneSecondWav()), devserver::Failure::None, std::nullopt, kRequestRefused},  // only ".wav"
+      {local("wav", oneSecondWav()), devserver::Failure::None, std::nullopt, kRequestRefused},
+      {local("noise.wav", "this is no recording"), devserver::Failure::None, std::nullopt, 2},
+      {good, devserver::Failure::None, std::string(), 2},
+      {good, devserver::Failure::None, std::string("../x"), 2},
+      {good, devserver::Failure::ServerError, std::nullopt, 2},
   };
   size_t n = 0;
   for (const Case& c : cases) {
     http_.setFailure(devserver::Route::Upload, c.failure);
+    http_.setUploadName(c.name);
     emit agent_->sig_encodWAVFile(GroupVoiceMessage{kMe, kGroup, 700, c.wav, "", ""});
     ASSERT_TRUE(voiceResults_.waitFor(++n)) << n;
     const GroupVoiceMessageResponse got = std::get<0>(voiceResults_.last());
     EXPECT_EQ(got.result, c.result) << n;
     EXPECT_FALSE(got.message.isEmpty()) << n;
     EXPECT_EQ(got.request.wavFile, c.wav) << n;
+    EXPECT_TRUE(QFile::exists(c.wav)) << n;
+    EXPECT_FALSE(QFile::exists(goodAmr)) << n;
   }
+  EXPECT_EQ(count("/file/upload"), 3u);
   EXPECT_EQ(std::get<0>(voiceResults_.last()).message, "upload voice file error!");
   EXPECT_FALSE(QFile::exists(home_.path() + "/rec.amr"));
+  EXPECT_EQ(voicetest::readFile(usersOwnAmr), "the user's own file");
 
-  // A sent voice that gets no answer is answered once with the failure, its files left alone.
+  // Sent voices that get no answer, or a refusal, are answered once each; their AMR files go.
   http_.setFailure(devserver::Route::Upload, devserver::Failure::None);
+  http_.setUploadName(std::nullopt);
+  const QString other = local("other.wav", oneSecondWav());
   emit agent_->sig_encodWAVFile(GroupVoiceMessage{kMe, kGroup, 700, good, "", ""});
-  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("UplinkGroupMessage") == 1; }));
-  emit answers_.sig_requestFailed(0x4223, sends().back().cseq, kRequestTimedOut);
-  emit answers_.sig_onSendGroupMsg(sends().back().cseq, answer(0, ""));
-  ASSERT_TRUE(voiceResults_.waitFor(++n));
+  emit agent_->sig_encodWAVFile(GroupVoiceMessage{kMe, kGroup, 700, other, "", ""});
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("UplinkGroupMessage") == 2; }));
+  emit answers_.sig_requestFailed(0x4223, sends()[0].cseq, kRequestTimedOut);
+  emit answers_.sig_onSendGroupMsg(sends()[0].cseq, answer(0, ""));
+  emit answers_.sig_onSendGroupMsg(sends()[1].cseq, answer(5, "muted"));
+  ASSERT_TRUE(voiceResults_.waitFor(n + 2));
   settle();
-  EXPECT_EQ(voiceResults_.count(), n);
-  EXPECT_EQ(std::get<0>(voiceResults_.last()).result, kRequestTimedOut);
-  EXPECT_EQ(std::get<0>(voiceResults_.last()).request.wavFile, good);
-  EXPECT_TRUE(QFile::exists(good));
+  EXPECT_EQ(voiceResults_.count(), n + 2);
+  QSet<int> results;
+  QSet<QString> wavs;
+  for (size_t i = n; i < n + 2; ++i) {
+    results << std::get<0>(voiceResults_.at(i)).result;
+    wavs << std::get<0>(voiceResults_.at(i)).request.wavFile;
+  }
+  EXPECT_EQ(results, (QSet<int>{1, kRequestTimedOut}));
+  EXPECT_EQ(wavs, (QSet<QString>{good, other}));
+  for (const QString& wav : {good, other}) {
+    EXPECT_TRUE(QFile::exists(wav));
+    EXPECT_FALSE(QFile::exists(wav.chopped(4) + ".amr"));
+  }
 }
 
 // The upload went through but the signalling client cannot send: one result, 2, and the
@@ -300,20 +326,36 @@ TEST_F(GroupFilesTest, AMessageRefusedAfterItsUploadEndsInResultTwo) {
   EXPECT_EQ(std::get<0>(pictureResults_.last()).request.localFile, picture);
   EXPECT_EQ(std::get<0>(voiceResults_.last()).result, 2);
   EXPECT_EQ(std::get<0>(voiceResults_.last()).request.wavFile, voice);
+  EXPECT_TRUE(QFile::exists(voice));
+  EXPECT_FALSE(QFile::exists(home_.path() + "/rec.amr"));
   EXPECT_TRUE(QDir(FilePathMgr::instance()->getUserGrpChatPicPath()).isEmpty());
   settle();
   EXPECT_EQ(pictureResults_.count() + voiceResults_.count(), 2u);
 }
 
+// Each head picture upload ends once on the hub: the stored picture, or 2 with a text.
 TEST_F(GroupFilesTest, EachHeadPictureAnswerReachesTheViewsOnce) {
   SignalRecorder heads(&results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPic);
+  SignalRecorder failed(&results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPicFailed);
   emit agent_->editGroupHeadPic(GroupBase{kMe, kGroup}, png(Qt::red));
   emit agent_->editGroupHeadPic(GroupBase{kMe, kGroup}, png(Qt::blue));
   ASSERT_TRUE(heads.waitFor(2));
-  settle();
-  EXPECT_EQ(heads.count(), 2u);
   EXPECT_EQ(std::get<0>(heads.last()), kGroup);
   EXPECT_FALSE(std::get<1>(heads.last()).isEmpty());
+
+  const devserver::Failure failures[] = {devserver::Failure::ServerError, devserver::Failure::NotFound,
+                                         devserver::Failure::Malformed};
+  for (const devserver::Failure failure : failures) {
+    http_.setFailure(devserver::Route::HeadUpload, failure);
+    emit agent_->editGroupHeadPic(GroupBase{kMe, kGroup}, png(Qt::red));
+    ASSERT_TRUE(failed.waitFor(failed.count() + 1));
+    EXPECT_EQ(failed.last(), std::make_tuple(kGroup, 2, QString("the head picture could not be uploaded")));
+  }
+  // A failure of an upload this agent did not ask for is not its to tell.
+  emit HttpResSender::instance()->sig_onEditGroupHeadPicFail(kGroup, 500);
+  settle();
+  EXPECT_EQ(heads.count(), 2u);
+  EXPECT_EQ(failed.count(), std::size(failures));
 }
 
 // --- Receiving --------------------------------------------------------------------------------

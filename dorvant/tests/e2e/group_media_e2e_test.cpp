@@ -221,6 +221,18 @@ TEST_F(GroupMediaRoad, BadInputEndsInOneClearResultEach) {
   }
   http_.setFailure(devserver::Route::Upload, devserver::Failure::None);
   http_.setUploadName(std::nullopt);
+  EXPECT_TRUE(QFile::exists(said));
+  EXPECT_FALSE(QFile::exists(QDir(home_.path()).filePath("said.amr")));  // the converted copy is gone
+
+  // A head picture the server does not store: one failed result.
+  SignalRecorder heads(results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPic);
+  SignalRecorder headFailures(results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPicFailed);
+  http_.setFailure(devserver::Route::HeadUpload, devserver::Failure::ServerError);
+  emit groups_->editGroupHeadPic(GroupBase{kAlice, group_}, png(Qt::blue));
+  ASSERT_TRUE(headFailures.waitFor());
+  EXPECT_EQ(std::get<0>(headFailures.last()), group_);
+  EXPECT_EQ(std::get<1>(headFailures.last()), 2);
+  http_.setFailure(devserver::Route::HeadUpload, devserver::Failure::None);
 
   // A recording that is not WAV.
   emit groups_->sig_encodWAVFile(GroupVoiceMessage{kAlice, group_, 1000, input("noise.wav", "no recording"), "", ""});
@@ -267,6 +279,8 @@ TEST_F(GroupMediaRoad, BadInputEndsInOneClearResultEach) {
   EXPECT_EQ(voiceResults.count(), n);
   EXPECT_EQ(pictures.count(), 3u);
   EXPECT_EQ(voices.count(), 4u);
+  EXPECT_EQ(headFailures.count(), 1u);
+  EXPECT_EQ(heads.count(), 0u);
   EXPECT_EQ(strayFiles(), QStringList());
 }
 

@@ -88,20 +88,24 @@ TEST_F(WebmuleTest, FailedUserDataRequestsAnswerNothingButAreLogged) {
   EXPECT_EQ(card.count(), 0u);
 }
 
-TEST_F(WebmuleTest, FailedEditsAndHeadUploadsAreReportedWithTheirUser) {
+TEST_F(WebmuleTest, FailedEditsAndHeadUploadsAreReportedWithTheirUserOrGroup) {
   auto* sender = HttpResSender::instance();
   SignalRecorder simpleEditFailed(sender, &HttpResSender::sig_onEditSimpleUserInfoFail);
   SignalRecorder editFailed(sender, &HttpResSender::sig_onEditUserInfoFail);
   SignalRecorder uploadFailed(sender, &HttpResSender::sig_onUploadUserImageFail);
+  SignalRecorder groupUploadFailed(sender, &HttpResSender::sig_onEditGroupHeadPicFail);
   SignalRecorder edited(sender, &HttpResSender::sig_onEditUserInfo);
   SignalRecorder uploaded(sender, &HttpResSender::sig_onUploadUserImage);
+  SignalRecorder groupUploaded(sender, &HttpResSender::sig_onEditGroupHeadPic);
 
   const struct {
     Route route;
     Failure failure;
-  } cases[] = {{Route::ProfileEdit, Failure::ServerError},
-               {Route::HeadUpload, Failure::Malformed},
-               {Route::UserData, Failure::NotFound}};
+    qint64 groupCode;  // the group head picture's failure code
+  } cases[] = {{Route::ProfileEdit, Failure::ServerError, 0},
+               {Route::HeadUpload, Failure::Malformed, -1},
+               {Route::UserData, Failure::NotFound, 404},
+               {Route::HeadUpload, Failure::ServerError, 500}};
   SHOW_USER_INFO info;
   info.userId = 5;
   std::size_t editFailures = 0, uploadFailures = 0, edits = 0, uploads = 0;
@@ -112,6 +116,13 @@ TEST_F(WebmuleTest, FailedEditsAndHeadUploadsAreReportedWithTheirUser) {
     Webmule::instance()->editSimpleUserInfo(5, "nick", "sign");
     Webmule::instance()->editUserInfo(info);
     Webmule::instance()->uploadUserPhoto(5, 3, QByteArray());
+    Webmule::instance()->editGroupHeadPic(5, 4294967301ull, QByteArray("png bytes"));
+    if (c.groupCode != 0) {
+      ASSERT_TRUE(groupUploadFailed.waitFor(groupUploadFailed.count() + 1));
+      EXPECT_EQ(groupUploadFailed.last(), std::make_tuple(quint64(4294967301ull), c.groupCode));
+    } else {
+      ASSERT_TRUE(groupUploaded.waitFor(groupUploaded.count() + 1));
+    }
     if (c.route != Route::HeadUpload) {
       ++editFailures;
       ASSERT_TRUE(simpleEditFailed.waitFor(editFailures) && editFailed.waitFor(editFailures));
@@ -126,6 +137,8 @@ TEST_F(WebmuleTest, FailedEditsAndHeadUploadsAreReportedWithTheirUser) {
       ASSERT_TRUE(uploaded.waitFor(++uploads));
     }
   }
+  // Each group upload answered once, one way or the other.
+  EXPECT_EQ(groupUploadFailed.count() + groupUploaded.count(), std::size(cases));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 //   upload answered with an error, with no name or with a name that is not one safe file name);
 // - a refusal, nothing cut or sent (code kRequestRefused, spareCode kSpareTextTooLong: content
 //   over 8191 bytes of UTF-8 or a message-server address over 31).
+// The AMR file made of a recording ("<recording>.amr") is the agent's: it stays beside the
+// recording after a send the server took, and is removed when a send fails after the conversion
+// (unless another send of the same recording still waits for it). The recording stays.
 // Room private messages (kind 100) share the send answer and the request cache: this agent
 // leaves their entries to the room chat agent.
 //
@@ -115,6 +118,8 @@ class DORVANT_EXPORT ChatAgent : public QObject {
   void download(const Vy_RecvMsgData& message, const QString& netName, int duration);
   void downloadFinished(HttpDownloadFile* handler, bool success, const QString& path);
   void dropReceive(int index);
+  // Removes the AMR file made for a voice send of the recording that failed.
+  void discardAmr(const QString& wavPath) const;
 
   KorvoCommonHolder& korvo_;
   ChatSigSender& hub_;

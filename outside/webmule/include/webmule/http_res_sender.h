@@ -44,7 +44,10 @@ class HttpResSender : public QObject {
   void sig_onEditUserInfoFail(quint64 userId);
   void sig_onUploadUserImageFail(quint64 userId);
   void sig_getChnlActivityInfo(QString json);
+  // A group head picture upload: the stored picture's address, or the failure's code (the HTTP
+  // status, or -1 without one or when the answer was refused or not understood).
   void sig_onEditGroupHeadPic(quint64 groupId, QString picUrl);
+  void sig_onEditGroupHeadPicFail(quint64 groupId, qint64 errCode);
 
   // Rooms: a channel's row (type echoes the request: 0 recent channels, 1 my channels), the
   // room's video backgrounds (a QVariant holding a QStringList of picture names), the gift
