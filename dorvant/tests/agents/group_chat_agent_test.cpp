@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -81,18 +82,31 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        0},
       {"GetGroupOption", [&](GroupChatAgent* a) { emit a->getGroupOptionInfo(base); },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<GetGroupOptionRequest_s>().group_id, 22u); }, 0},
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<GetGroupOptionRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<GetGroupOptionRequest_s>().group_id, 22u);
+       },
+       0},
       {"GetGroupUserList", [&](GroupChatAgent* a) { emit a->getGroupUsersInfo(base); },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<GetGroupUserListRequest_s>().user_id, 11u); },
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<GetGroupUserListRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<GetGroupUserListRequest_s>().group_id, 22u);
+       },
        qMetaTypeId<GroupBase>()},
       {"JoinGroup", [&](GroupChatAgent* a) { emit a->joinGroup(base); },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<JoinGroupRequest_s>().group_id, 22u); }, 0},
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<JoinGroupRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<JoinGroupRequest_s>().group_id, 22u);
+       },
+       0},
       {"JoinGroupVerify",
        [](GroupChatAgent* a) {
          emit a->joinGroupVerify(JoinGroupVerify{11, 22, 33, 2, QString::fromUtf8("请通过")});
        },
        [](const RecordedRequest& c) {
          const auto& r = c.As<JoinGroupVerifyRequest_s>();
+         EXPECT_EQ(r.user_id, 11u);
+         EXPECT_EQ(r.group_id, 22u);
          EXPECT_EQ(r.group_manager_id, 33u);
          EXPECT_EQ(r.verify_type, 2u);
          EXPECT_STREQ(r.verify_msg, "请通过");
@@ -112,9 +126,16 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        qMetaTypeId<JoinGroupConfirm>()},
       {"ExitGroup", [&](GroupChatAgent* a) { emit a->quitGroup(base); },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<ExitGroupRequest_s>().user_id, 11u); }, 0},
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<ExitGroupRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<ExitGroupRequest_s>().group_id, 22u);
+       },
+       0},
       {"DeleteGroup", [&](GroupChatAgent* a) { emit a->dropGroup(base); },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<DeleteGroupRequest_s>().group_id, 22u); },
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<DeleteGroupRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<DeleteGroupRequest_s>().group_id, 22u);
+       },
        qMetaTypeId<GroupBase>()},
       {"CreateGroup",
        [](GroupChatAgent* a) {
@@ -122,6 +143,7 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        [](const RecordedRequest& c) {
          const auto& r = c.As<CreateGroupRequest_s>();
+         EXPECT_EQ(r.user_id, 11u);
          EXPECT_STREQ(r.group_name, "fans");
          EXPECT_STREQ(r.group_intro, "intro");
          EXPECT_STREQ(r.group_icon, "icon");
@@ -138,6 +160,7 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        [](const RecordedRequest& c) {
          const auto& r = c.As<InviteJoinGroupReply_s>();
          EXPECT_EQ(r.admin_id, 33u);
+         EXPECT_EQ(r.group_id, 22u);
          EXPECT_EQ(r.user_id, 11u);
          EXPECT_EQ(r.reply_code, 1u);
          EXPECT_STREQ(r.reason, "busy");
@@ -149,6 +172,8 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        [](const RecordedRequest& c) {
          const auto& r = c.As<UpdateGroupInfoRequest_s>();
+         EXPECT_EQ(r.user_id, 11u);
+         EXPECT_EQ(r.group_id, 22u);
          EXPECT_STREQ(r.group_name, "n");
          EXPECT_STREQ(r.remark, "r");
          EXPECT_EQ(r.type, 4u);
@@ -163,25 +188,41 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        [](GroupChatAgent* a) {
          emit a->updateGroupNotice(UpdateGroupNotice{11, 22, "hello"});
        },
-       [](const RecordedRequest& c) { EXPECT_STREQ(c.As<UpdateGroupNoticeRequest_s>().notice, "hello"); },
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<UpdateGroupNoticeRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<UpdateGroupNoticeRequest_s>().group_id, 22u);
+         EXPECT_STREQ(c.As<UpdateGroupNoticeRequest_s>().notice, "hello");
+       },
        qMetaTypeId<UpdateGroupNotice>()},
       {"UpdateGroupOption",
        [](GroupChatAgent* a) {
          emit a->updateGroupSetting(UpdateGroupSetting{11, 22, 2, 99});
        },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<UpdateGroupOptionRequest_s>().verify_type, 2); },
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<UpdateGroupOptionRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<UpdateGroupOptionRequest_s>().group_id, 22u);
+         EXPECT_EQ(c.As<UpdateGroupOptionRequest_s>().verify_type, 2);
+       },
        qMetaTypeId<UpdateGroupSetting>()},
       {"SetGroupTalkMode",
        [](GroupChatAgent* a) {
          emit a->updateGroupTalkMode(UpdateGroupTalkMode{11, 22, 1});
        },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<SetGroupTalkModeRequest_s>().talk_mode, 1u); },
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<SetGroupTalkModeRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<SetGroupTalkModeRequest_s>().group_id, 22u);
+         EXPECT_EQ(c.As<SetGroupTalkModeRequest_s>().talk_mode, 1u);
+       },
        qMetaTypeId<UpdateGroupTalkMode>()},
       {"SetGroupMsgMode",
        [](GroupChatAgent* a) {
          emit a->updateGroupMsgMode(UpdateGroupMsgMode{11, 22, 3});
        },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<SetGroupMsgModeRequest_s>().msg_mode, 3u); },
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<SetGroupMsgModeRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<SetGroupMsgModeRequest_s>().group_id, 22u);
+         EXPECT_EQ(c.As<SetGroupMsgModeRequest_s>().msg_mode, 3u);
+       },
        qMetaTypeId<UpdateGroupMsgMode>()},
       // The card is asked for by its second identifier, the member.
       {"GetGroupUserCard",
@@ -208,13 +249,18 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        qMetaTypeId<UpdateGroupCard>()},
       {"GetGroupManagerList", [&](GroupChatAgent* a) { emit a->getGroupManagers(base); },
-       [](const RecordedRequest& c) { EXPECT_EQ(c.As<GetGroupManagerListRequest_s>().group_id, 22u); },
+       [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<GetGroupManagerListRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<GetGroupManagerListRequest_s>().group_id, 22u);
+       },
        qMetaTypeId<GroupBase>()},
       {"SetGroupManager",
        [](GroupChatAgent* a) {
          emit a->setGroupManager(SetGroupManager{11, 22, 66, 1});
        },
        [](const RecordedRequest& c) {
+         EXPECT_EQ(c.As<SetGroupManagerRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<SetGroupManagerRequest_s>().group_id, 22u);
          EXPECT_EQ(c.As<SetGroupManagerRequest_s>().group_user_id, 66u);
          EXPECT_EQ(c.As<SetGroupManagerRequest_s>().control_value, 1);
        },
@@ -225,6 +271,7 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
        },
        [](const RecordedRequest& c) {
          EXPECT_EQ(c.As<KickoutGroupUserRequest_s>().user_id, 11u);
+         EXPECT_EQ(c.As<KickoutGroupUserRequest_s>().group_id, 22u);
          EXPECT_EQ(c.As<KickoutGroupUserRequest_s>().group_user_id, 77u);
        },
        qMetaTypeId<KickoutGroupUser>()},
@@ -240,16 +287,19 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
 
 TEST_F(GroupChatAgentTest, ListsReachTheWireInOrderAndAnEmptySubscriptionSendsNothing) {
   std::vector<uint64_t> invited;
-  std::vector<std::pair<uint64_t, uint32_t>> subscribed;
+  std::map<std::string, std::vector<std::pair<uint64_t, uint32_t>>> subscribed;  // by method
   std::vector<uint64_t> members;
   korvo_.set_during_call([&](const std::string& method, const void* record) {
     if (method == "InviteJoinGroup") {
       const auto* r = static_cast<const InviteJoinGroupRequest_s*>(record);
+      EXPECT_EQ(r->admin_id, 11u);
+      EXPECT_EQ(r->group_id, 22u);
       invited.assign(r->user_id, r->user_id + r->user_count);
-    } else if (method == "RegisterInterestGroupId") {
+    } else if (method == "RegisterInterestGroupId" || method == "UnRegisterInterestGroupId") {
       const auto* r = static_cast<const InterestGroupIdRequest_s*>(record);
+      EXPECT_EQ(r->user_id, 11u);
       for (uint32_t i = 0; i < r->group_count; ++i)
-        subscribed.emplace_back(r->groupid_list[i].number, r->groupid_list[i].type);
+        subscribed[method].emplace_back(r->groupid_list[i].number, r->groupid_list[i].type);
     } else if (method == "GetGroupUserInfo") {
       const auto* r = static_cast<const GetGroupUserInfoRequest_s*>(record);
       EXPECT_EQ(r->group_id, 22u);
@@ -271,13 +321,15 @@ TEST_F(GroupChatAgentTest, ListsReachTheWireInOrderAndAnEmptySubscriptionSendsNo
         emit agent_->registerInterestedGroups(RegisterInterestedGroups{11, 0, {7, 8, 4294967305ull}});
       },
       "RegisterInterestGroupId");
-  EXPECT_EQ(subscribed, (std::vector<std::pair<uint64_t, uint32_t>>{{7, 0}, {8, 0}, {4294967305ull, 0}}));
-  EXPECT_EQ(lastRecord<InterestGroupIdRequest_s>("RegisterInterestGroupId").user_id, 11u);
+  EXPECT_EQ(subscribed["RegisterInterestGroupId"],
+            (std::vector<std::pair<uint64_t, uint32_t>>{{7, 0}, {8, 0}, {4294967305ull, 0}}));
   sendAndWait(
       [&] {
-        emit agent_->unregisterInterestedGroups(RegisterInterestedGroups{11, 0, {7}});
+        emit agent_->unregisterInterestedGroups(RegisterInterestedGroups{11, 3, {4294967303ull, 7}});
       },
       "UnRegisterInterestGroupId");
+  EXPECT_EQ(subscribed["UnRegisterInterestGroupId"],
+            (std::vector<std::pair<uint64_t, uint32_t>>{{4294967303ull, 3}, {7, 3}}));
 
   sendAndWait([&] { emit agent_->sig_getOneGourpUserInfo(22, 4294967296ull); }, "GetGroupUserInfo");
   EXPECT_EQ(members, std::vector<uint64_t>{4294967296ull});
