@@ -4,6 +4,7 @@
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/records/im_records.h"
+#include "gearbin/common_fun.h"
 #include "gearbin/logger.h"
 #include "group_file_receiver.h"
 #include "im_record_conversions.h"
@@ -275,6 +276,8 @@ void GroupChatNotify::slot_onGetGroupList(int, GetGroupListResponse_t answer, QL
     item.remark = text(group.remark);
     response.groups.append(item);
     ids.append(group.group_id);
+    // Fetched now, so the list's pictures are at hand when it is drawn.
+    CommonFun::downloadPixmap(item.avatar, CommonFun::GroupHeadPicture, nullptr);
   }
   registerGroups(answer.user_id, ids);
   emit results_.sig_onGetGroupList(response);

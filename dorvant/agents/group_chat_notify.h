@@ -12,7 +12,8 @@
 // are the GroupFileSender's.
 //
 // Three answers lead to follow-up requests: the group list and a new group register their
-// groups for message delivery, and a member id list asks for those members' profiles.
+// groups for message delivery (the list also fetches the groups' head pictures that are not at
+// hand yet), and a member id list asks for those members' profiles.
 #pragma once
 
 #include "dorvant/records/group_callback_records.h"

@@ -7,6 +7,7 @@
 
 #include "MessageTransferServer.pb.h"
 #include "dorvant/agents/room_chat_agent.h"
+#include "gearbin/common_fun.h"
 #include "signalling/answer_switches.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/push_injection.h"
@@ -246,6 +247,12 @@ TEST_F(GroupEvents, TheGroupListRegistersEveryListedGroupInOneRequestAndANewGrou
   // Groups she never created or joined through this client.
   const quint64 two = devserver::AddChatGroup(service_.directory(), kBob, "two", {kAlice});
   const quint64 three = devserver::AddChatGroup(service_.directory(), kBob, "three", {kAlice, kCarol});
+  // Their head pictures are fetched with the list; a name that would leave the picture folder is not.
+  http_.putImage("two.png", "two's picture", 1700000000);
+  service_.directory().With([&](devserver::DirectoryData& data) {
+    data.Extension<devserver::ChatGroupStore>().Find(two)->avatar = "two.png";
+    data.Extension<devserver::ChatGroupStore>().Find(three)->avatar = "../three.png";
+  });
   const size_t before = registrations().size();
   emit groups_->getGroupList(GroupBase{kAlice, 0});
   ASSERT_TRUE(aliceSays("group GetGroupList "));
@@ -259,6 +266,10 @@ TEST_F(GroupEvents, TheGroupListRegistersEveryListedGroupInOneRequestAndANewGrou
   ASSERT_EQ(sent.size(), before + 1);
   EXPECT_EQ(sent.back(), listed);
   EXPECT_EQ(aliceCount("group GetGroupList "), 1);
+  const QString picture = CommonFun::pictureFolder(CommonFun::GroupHeadPicture) + "two.png";
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(picture); }));
+  EXPECT_EQ(http_.imageServings("two.png").size(), 1u);
+  for (const std::string& request : http_.requests()) EXPECT_EQ(request.find("three"), std::string::npos) << request;
 }
 
 TEST_F(GroupEvents, FailureCodesAndSwallowedAnswersEndInOneResultEach) {

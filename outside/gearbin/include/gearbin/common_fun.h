@@ -12,7 +12,7 @@ class HttpDownLoadInterface;
 class CommonFun {
  public:
   // Picture kinds, each kept in its own folder of the picture cache.
-  enum PictureKind { HeadPicture = 1, LargeHeadPicture = 5 };
+  enum PictureKind { HeadPicture = 1, GroupHeadPicture = 3, LargeHeadPicture = 5 };
 
   // Made for paint code, which asks at every paint: returns the picture at hand for the
   // address at once (in memory, else kept on disk from an earlier run; null when there is
