@@ -8,8 +8,10 @@ namespace {
 
 constexpr int kIndent = 4;
 
+// A direct child of the document element, as the starter reads it: pointing a nested one at the
+// new version would report an update the starter never runs.
 QDomElement firstVersionInfo(const QDomDocument& document) {
-  return document.documentElement().elementsByTagName(QStringLiteral("VersionInfo")).item(0).toElement();
+  return document.documentElement().firstChildElement(QStringLiteral("VersionInfo"));
 }
 
 }  // namespace

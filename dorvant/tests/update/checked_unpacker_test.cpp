@@ -116,12 +116,13 @@ TEST(UpdateVersionName, ComesFromTheArchiveNameWithoutZip) {
   }
 }
 
+// The one the starter reads: a VersionInfo nested deeper is not it.
 TEST(LauncherFileTest, OnlyTheFirstVersionInfoIsPointedAtTheNewVersion) {
   QTemporaryDir home;
   const QString path = home.filePath("Launcher.xml");
   writeFile(path,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Launcher><VersionInfo vyPath=\"1.0\" No=\"1.0\"/>"
-            "<VersionInfo vyPath=\"old\"/></Launcher>\n");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Launcher><Old><VersionInfo vyPath=\"nested\"/></Old>"
+            "<VersionInfo vyPath=\"1.0\" No=\"1.0\"/><VersionInfo vyPath=\"old\"/></Launcher>\n");
   LauncherFile launcher(path);
   QString error;
   ASSERT_TRUE(launcher.load(&error)) << error.toStdString();
@@ -129,10 +130,11 @@ TEST(LauncherFileTest, OnlyTheFirstVersionInfoIsPointedAtTheNewVersion) {
   QDomDocument written;
   ASSERT_TRUE(written.setContent(readFile(path)));
   const QDomNodeList infos = written.documentElement().elementsByTagName("VersionInfo");
-  ASSERT_EQ(infos.size(), 2);
-  EXPECT_EQ(infos.item(0).toElement().attribute("vyPath"), "2.0.0");
-  EXPECT_EQ(infos.item(0).toElement().attribute("No"), "2.0.0");
-  EXPECT_EQ(infos.item(1).toElement().attribute("vyPath"), "old");
+  ASSERT_EQ(infos.size(), 3);
+  EXPECT_EQ(infos.item(0).toElement().attribute("vyPath"), "nested");
+  EXPECT_EQ(infos.item(1).toElement().attribute("vyPath"), "2.0.0");
+  EXPECT_EQ(infos.item(1).toElement().attribute("No"), "2.0.0");
+  EXPECT_EQ(infos.item(2).toElement().attribute("vyPath"), "old");
   EXPECT_EQ(filesBelow(home.path()), QStringList({"Launcher.xml"}));
 }
 
@@ -142,6 +144,11 @@ TEST(LauncherFileTest, MissingOrBrokenFilesDoNotLoad) {
   EXPECT_FALSE(LauncherFile(home.filePath("Launcher.xml")).load(&error));
   writeFile(home.filePath("Launcher.xml"), "<Launcher><VersionInfo");
   EXPECT_FALSE(LauncherFile(home.filePath("Launcher.xml")).load(&error));
+  // Names no version the starter would read.
+  writeFile(home.filePath("Launcher.xml"), "<Launcher><Old><VersionInfo vyPath=\"1.0\"/></Old></Launcher>");
+  LauncherFile nestedOnly(home.filePath("Launcher.xml"));
+  ASSERT_TRUE(nestedOnly.load(&error));
+  EXPECT_FALSE(nestedOnly.hasVersionInfo());
 }
 
 }  // namespace
