@@ -139,6 +139,9 @@ TEST_F(UpdateInstall, HostileOffersEndInOneFailureEachAndChangeNothing) {
       {"symbolic link entry", "3.0.7.zip", makeZip({{"link", install_.path().toUtf8(), true}}), std::nullopt, -1,
        "symbolic link"},
       {"not a zip", "3.0.8.zip", "text", std::nullopt, -1, "not a zip"},
+      {"declared oversize", "3.0.9.zip", withDeclaredSize(makeZip({{"big.bin", "x"}}), 0xFFFFFFF0u), std::nullopt, -1,
+       "declared size over the cap"},
+      {"real size over the declared", "3.0.10.zip", withDeclaredSize(valid, 5), std::nullopt, -1, "damaged"},
   };
   const QStringList before = installation();
   std::size_t expected = 0;
