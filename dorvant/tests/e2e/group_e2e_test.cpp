@@ -32,6 +32,26 @@ TEST_F(GroupRoad, TextTravelsBothWaysWithItsFontHeaderSplit) {
   EXPECT_EQ(got.senderId, kBob);
   EXPECT_EQ(got.fontHeader, "");
   EXPECT_EQ(got.text, "plain words");
+
+  // The longest text the message holds arrives whole; one byte more is refused here and goes
+  // to nobody.
+  const QString longest(8191, 'x');
+  emit groups_->sendGroupTextMessage(GroupTextMessage{kAlice, group, longest, longest});
+  ASSERT_TRUE(sent.waitFor(2));
+  EXPECT_EQ(std::get<0>(sent.last()).result, 0);
+  ASSERT_TRUE(bobSays(QString("group NotifyRecvGroupTextMessage %1 %2 |").arg(group).arg(kAlice)));
+  EXPECT_TRUE(bobLine_.endsWith("|" + longest)) << bobLine_.size();
+  const auto uplinks = [&] {
+    size_t count = 0;
+    for (const devserver::ReceivedFrame& frame : service_.mts().frames())
+      count += frame.frame.cmd == vycmd::kUplinkGroupMessage && frame.user_id == kAlice ? 1 : 0;
+    return count;
+  };
+  const size_t before = uplinks();
+  emit groups_->sendGroupTextMessage(GroupTextMessage{kAlice, group, "", QString(8192, 'y')});
+  ASSERT_TRUE(sent.waitFor(3));
+  EXPECT_EQ(std::get<0>(sent.last()).result, kRequestRefused);
+  EXPECT_EQ(uplinks(), before);
 }
 
 TEST_F(GroupRoad, AKickReachesTheKickedMemberAndAFailedRequestReportsItsCode) {
