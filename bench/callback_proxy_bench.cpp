@@ -7,7 +7,6 @@
 // log file. "ratio p50" is our time over the raw signal's time (1.0 would be no overhead).
 #include <QCoreApplication>
 #include <QObject>
-#include <QSemaphore>
 #include <QThread>
 
 #include <cstring>
@@ -15,10 +14,9 @@
 
 #include "dorvant/hubs/buddy_sig_sender.h"
 #include "dorvant/hubs/chat_sig_sender.h"
-#include "gearbin/logger.h"
+#include "hub_hop.h"
 #include "im_callback_proxy.h"
 #include "interleaved.h"
-#include "shared_types.h"
 
 namespace {
 
@@ -29,23 +27,6 @@ class RawSender : public QObject {
   Q_OBJECT
  signals:
   void bytes(QByteArray block);
-};
-
-// Counts what arrives on its thread and lets the benchmark thread know when a round is in.
-class Receiver : public QObject {
- public:
-  void expect(int count) {
-    expected_ = count;
-    received_ = 0;
-  }
-  void arrived() {
-    if (++received_ == expected_) done.release();
-  }
-  QSemaphore done;
-
- private:
-  int expected_ = 0;
-  int received_ = 0;
 };
 
 std::vector<char> messageRecord() {
@@ -80,49 +61,30 @@ std::vector<char> friendListRecord() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  registerSharedTypes();
-  Logger::instance()->setSink([](Logger::Level, const QString&) {});
+  vybench::PrepareHubHop();
 
   QThread agentThread;
   agentThread.start();
-  Receiver receiver;
-  receiver.moveToThread(&agentThread);
+  vybench::Receiver receiver(&agentThread);
   RawSender raw;
-  QObject::connect(&raw, &RawSender::bytes, &receiver, [&receiver](const QByteArray&) { receiver.arrived(); });
-  QObject::connect(ChatSigSender::instance(), &ChatSigSender::sig_RecvMsg_RecvMessage, &receiver,
-                   [&receiver](const Vy_RecvMsgData&) { receiver.arrived(); });
-  QObject::connect(BuddySigSender::instance(), &BuddySigSender::sig_getFriendBaseInfoListResponse, &receiver,
-                   [&receiver](int, const Vy_GetFriendBaseInfoListResponse&) { receiver.arrived(); });
+  receiver.count(&raw, &RawSender::bytes);
+  receiver.count(ChatSigSender::instance(), &ChatSigSender::sig_RecvMsg_RecvMessage);
+  receiver.count(BuddySigSender::instance(), &BuddySigSender::sig_getFriendBaseInfoListResponse);
 
   IMCallBackProxy proxy;
   const std::vector<char> message = messageRecord();
   const std::vector<char> friends = friendListRecord();
 
-  const auto rounds = [&](const std::vector<char>& record, void (IMCallBackProxy::*callback)(const char*, int),
-                          bool answer) {
-    return [&, callback, answer](int operations) {
-      receiver.expect(operations);
-      for (int i = 0; i < operations; ++i) {
-        if (answer)
-          (proxy.*callback)(record.data(), i + 1);
-        else
-          proxy.RecvMsg_RecvMessage(record.data());
-      }
-      receiver.done.acquire();
-    };
-  };
   const auto rawRounds = [&](const std::vector<char>& record) {
-    return [&](int operations) {
-      receiver.expect(operations);
-      for (int i = 0; i < operations; ++i) emit raw.bytes(QByteArray(record.data(), static_cast<int>(record.size())));
-      receiver.done.acquire();
-    };
+    return receiver.rounds([&](int) { emit raw.bytes(QByteArray(record.data(), static_cast<int>(record.size()))); });
   };
 
-  vybench::CompareInterleaved("received message through proxy and hub", 200, 200, rounds(message, nullptr, false),
+  vybench::CompareInterleaved("received message through proxy and hub", 200, 200,
+                              receiver.rounds([&](int) { proxy.RecvMsg_RecvMessage(message.data()); }),
                               rawRounds(message));
-  vybench::CompareInterleaved("2000-friend list through proxy and hub", 60, 4,
-                              rounds(friends, &IMCallBackProxy::RecvMsg_GetFriendBaseInfoListResponse, true),
+  vybench::CompareInterleaved("2000-friend list through proxy and hub", 60, 4, receiver.rounds([&](int i) {
+    proxy.RecvMsg_GetFriendBaseInfoListResponse(friends.data(), i + 1);
+  }),
                               rawRounds(friends));
 
   agentThread.quit();

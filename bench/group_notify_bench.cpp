@@ -6,20 +6,18 @@
 // bare signal's time (1.0 would be no overhead).
 #include <QCoreApplication>
 #include <QObject>
-#include <QSemaphore>
 #include <QThread>
 
 #include <cstring>
 
 #include "dorvant/agents/group_chat_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
-#include "gearbin/logger.h"
+#include "hub_hop.h"
 #include "im_callback_proxy.h"
 #include "interleaved.h"
 #include "korvo/im_group_records.h"
 #include "korvo_common_holder.h"
 #include "recording_korvo.h"
-#include "shared_types.h"
 
 namespace {
 
@@ -30,29 +28,11 @@ class BareSender : public QObject {
   void pushed(RecvGroupMsgRequest_t message);
 };
 
-// Counts what arrives on its thread and lets the benchmark thread know when a round is in.
-class Receiver : public QObject {
- public:
-  void expect(int count) {
-    expected_ = count;
-    received_ = 0;
-  }
-  void arrived() {
-    if (++received_ == expected_) done.release();
-  }
-  QSemaphore done;
-
- private:
-  int expected_ = 0;
-  int received_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  registerSharedTypes();
-  Logger::instance()->setSink([](Logger::Level, const QString&) {});
+  vybench::PrepareHubHop();
 
   QThread agentThread;
   agentThread.start();
@@ -62,15 +42,11 @@ int main(int argc, char** argv) {
   // The library's group hub, which the proxy emits on.
   GroupChatAgent groups(GroupChatCollaborators{&holder, nullptr, &results}, &agentThread);
 
-  Receiver receiver;
-  receiver.moveToThread(&agentThread);
+  vybench::Receiver receiver(&agentThread);
   // Both sides end on the agent thread: the UI hub's signal directly, the bare one queued.
-  QObject::connect(
-      &results, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage, &receiver,
-      [&receiver](const GroupTextMessageNotify&) { receiver.arrived(); }, Qt::DirectConnection);
+  receiver.count(&results, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage, Qt::DirectConnection);
   BareSender bare;
-  QObject::connect(&bare, &BareSender::pushed, &receiver,
-                   [&receiver](const RecvGroupMsgRequest_t&) { receiver.arrived(); });
+  receiver.count(&bare, &BareSender::pushed);
 
   IMCallBackProxy proxy;
   GroupChatMessage_s message{};
@@ -86,17 +62,10 @@ int main(int argc, char** argv) {
   message.message_len = sizeof text - 1;
   const RecvGroupMsgRequest_t carried(message);
 
-  const auto ours = [&](int operations) {
-    receiver.expect(operations);
-    for (int i = 0; i < operations; ++i) proxy.RecvMsg_RecvGroupMsg(reinterpret_cast<const char*>(&message));
-    receiver.done.acquire();
-  };
-  const auto baseline = [&](int operations) {
-    receiver.expect(operations);
-    for (int i = 0; i < operations; ++i) emit bare.pushed(carried);
-    receiver.done.acquire();
-  };
-  vybench::CompareInterleaved("received group text to the UI hub", 200, 500, ours, baseline);
+  vybench::CompareInterleaved("received group text to the UI hub", 200, 500, receiver.rounds([&](int) {
+    proxy.RecvMsg_RecvGroupMsg(reinterpret_cast<const char*>(&message));
+  }),
+                              receiver.rounds([&](int) { emit bare.pushed(carried); }));
 
   agentThread.quit();
   agentThread.wait();

@@ -6,7 +6,6 @@
 // bare signal's time (1.0 would be no overhead).
 #include <QCoreApplication>
 #include <QObject>
-#include <QSemaphore>
 #include <QThread>
 #include <QVariant>
 
@@ -15,14 +14,13 @@
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/records/room_converted_records.h"
-#include "gearbin/logger.h"
+#include "hub_hop.h"
 #include "im_callback_proxy.h"
 #include "interleaved.h"
 #include "korvo_common_holder.h"
 #include "recording_korvo.h"
 #include "room_http.h"
 #include "room_record_conversions.h"
-#include "shared_types.h"
 
 namespace {
 
@@ -31,23 +29,6 @@ class BareSender : public QObject {
   Q_OBJECT
  signals:
   void pushed(QVariant res, int err_no, QString err_msg);
-};
-
-// Counts what arrives on its thread and lets the benchmark thread know when a round is in.
-class Receiver : public QObject {
- public:
-  void expect(int count) {
-    expected_ = count;
-    received_ = 0;
-  }
-  void arrived() {
-    if (++received_ == expected_) done.release();
-  }
-  QSemaphore done;
-
- private:
-  int expected_ = 0;
-  int received_ = 0;
 };
 
 // The room agent asks nothing of the HTTP API on this push.
@@ -64,8 +45,7 @@ class NoHttp final : public RoomHttp {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  registerSharedTypes();
-  Logger::instance()->setSink([](Logger::Level, const QString&) {});
+  vybench::PrepareHubHop();
 
   QThread agentThread;
   agentThread.start();
@@ -79,15 +59,11 @@ int main(int argc, char** argv) {
   collaborators.users = &users;
   RoomAgent room(collaborators, &agentThread);
 
-  Receiver receiver;
-  receiver.moveToThread(&agentThread);
+  vybench::Receiver receiver(&agentThread);
   // Both sides end on the agent thread: the agent's own signal directly, the bare one queued.
-  QObject::connect(
-      &room, &RoomAgent::sig_onNotifyFrozenChannel, &receiver,
-      [&receiver](const QVariant&, int, const QString&) { receiver.arrived(); }, Qt::DirectConnection);
+  receiver.count(&room, &RoomAgent::sig_onNotifyFrozenChannel, Qt::DirectConnection);
   BareSender bare;
-  QObject::connect(&bare, &BareSender::pushed, &receiver,
-                   [&receiver](const QVariant&, int, const QString&) { receiver.arrived(); });
+  receiver.count(&bare, &BareSender::pushed);
 
   IMCallBackProxy proxy;
   FrozenChannelNotify_s frozen{};
@@ -99,17 +75,9 @@ int main(int argc, char** argv) {
   frozen.duration = 3600;
   const QVariant carried = QVariant::fromValue(convert::from(frozen));
 
-  const auto ours = [&](int operations) {
-    receiver.expect(operations);
-    for (int i = 0; i < operations; ++i) proxy.OnNotifyFrozenChannel(frozen, 0, nullptr);
-    receiver.done.acquire();
-  };
-  const auto baseline = [&](int operations) {
-    receiver.expect(operations);
-    for (int i = 0; i < operations; ++i) emit bare.pushed(carried, 0, QString());
-    receiver.done.acquire();
-  };
-  vybench::CompareInterleaved("room push to the room agent's slot", 200, 500, ours, baseline);
+  vybench::CompareInterleaved("room push to the room agent's slot", 200, 500,
+                              receiver.rounds([&](int) { proxy.OnNotifyFrozenChannel(frozen, 0, nullptr); }),
+                              receiver.rounds([&](int) { emit bare.pushed(carried, 0, QString()); }));
 
   agentThread.quit();
   agentThread.wait();
