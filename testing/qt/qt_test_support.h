@@ -1,11 +1,14 @@
-// Test helpers for code on Qt threads: the process's application object, and a recorder
-// that receives a signal queued on the test thread and waits for it with a time-out.
+// Test helpers for code on Qt threads: the process's application object, a recorder that
+// receives a signal queued on the test thread and waits for it with a time-out, and pictures.
 #pragma once
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
 #include <QObject>
 #include <QTimer>
 
@@ -27,6 +30,17 @@ inline QGuiApplication* testApp() {
     return new QGuiApplication(argc, argv);
   }();
   return app;
+}
+
+// The bytes of a PNG file of one colour.
+inline QByteArray pngOf(int width, int height, const QColor& colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
 }
 
 // Runs the thread's events until the condition holds; false when it still fails after the

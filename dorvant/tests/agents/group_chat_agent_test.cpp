@@ -1,29 +1,20 @@
 // The group chat agent and its answers on a recording signalling client and hubs of its own:
 // what each request sends and keeps, and what each answer, push and failure puts on the UI hub.
-#include "dorvant/agents/group_chat_agent.h"
-#include "dorvant/hubs/group_chat_sig_sender.h"
-#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/records/im_records.h"
-#include "korvo_common_holder.h"
+#include "group_agent_on_fakes.h"
 #include "pending_request_cache.h"
-#include "qt_test_support.h"
-#include "recording_korvo.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
 
-#include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
 
 namespace {
 
-class GroupChatAgentTest : public ::testing::Test {
+class GroupChatAgentTest : public ::testing::Test, protected GroupAgentOnFakes {
  protected:
-  void SetUp() override { testApp(); }
-
   // Sends one request through the agent's queued signal and waits for the call it makes.
   void sendAndWait(const std::function<void()>& emitRequest, const std::string& method) {
     const size_t before = korvo_.Count(method);
@@ -46,20 +37,6 @@ class GroupChatAgentTest : public ::testing::Test {
     GroupPendingRequestCache::instance()->value(cseq, &kept);
     return kept;
   }
-
-  static Result_t result(int code, const char* text) {
-    Result_t answer{};
-    answer.code = code;
-    std::strncpy(answer.text, text, sizeof answer.text - 1);
-    return answer;
-  }
-
-  RecordingKorvo korvo_;
-  KorvoCommonHolder holder_{korvo_};
-  GroupChatSigSender answers_;
-  GroupChatSigSenderForUI results_;
-  std::unique_ptr<GroupChatAgent> agent_ = std::make_unique<GroupChatAgent>(
-      GroupChatCollaborators{&holder_, &answers_, &results_}, QThread::currentThread());
 };
 
 // --- Requests ---------------------------------------------------------------------------------
@@ -359,9 +336,9 @@ TEST_F(GroupChatAgentTest, PlainAnswersCarryTheirRequestAndResultOnce) {
   SignalRecorder notices(&results_, &GroupChatSigSenderForUI::sig_onUpdateGroupNotice);
   sendAndWait([&] { emit agent_->updateGroupNotice(UpdateGroupNotice{11, 22, "a"}); }, "UpdateGroupNotice");
   sendAndWait([&] { emit agent_->updateGroupNotice(UpdateGroupNotice{11, 22, "b"}); }, "UpdateGroupNotice");
-  emit answers_.sig_onUpdateGroupNotice(1, result(0, "ok"));
-  emit answers_.sig_onUpdateGroupNotice(2, result(404, "no such group"));
-  emit answers_.sig_onUpdateGroupNotice(2, result(0, "ok"));  // a repeat finds nothing kept
+  emit answers_.sig_onUpdateGroupNotice(1, groupAnswer(0, "ok"));
+  emit answers_.sig_onUpdateGroupNotice(2, groupAnswer(404, "no such group"));
+  emit answers_.sig_onUpdateGroupNotice(2, groupAnswer(0, "ok"));  // a repeat finds nothing kept
   ASSERT_TRUE(notices.waitFor(2));
   waitUntil([] { return false; }, 100);
   ASSERT_EQ(notices.count(), 2u);
@@ -477,7 +454,7 @@ TEST_F(GroupChatAgentTest, AMemberIdListAsksForTheMembersProfiles) {
 TEST_F(GroupChatAgentTest, AnAnswerLeavesAnotherOwnersEntryWhereItIs) {
   SignalRecorder kicked(&results_, &GroupChatSigSenderForUI::sig_onKickoutGroupMember);
   GroupPendingRequestCache::instance()->insert(40, QVariant::fromValue(QString("room message")));
-  emit answers_.sig_onKickoutGroupMember(40, result(0, "ok"));
+  emit answers_.sig_onKickoutGroupMember(40, groupAnswer(0, "ok"));
   emit answers_.sig_requestFailed(0x4124, 40, kRequestTimedOut);
   waitUntil([] { return false; }, 100);
   EXPECT_EQ(kicked.count(), 0u);
@@ -494,7 +471,7 @@ TEST_F(GroupChatAgentTest, ARequestWithoutAnswerIsAnsweredWithTheFailureCodeOnce
   emit answers_.sig_requestFailed(0x4127, 1, kRequestTimedOut);
   emit answers_.sig_requestFailed(0x414A, 2, kRequestNotSent);
   emit answers_.sig_requestFailed(0x4144, 3, kRequestTimedOut);
-  emit answers_.sig_onSetGroupMsgMode(3, result(0, "ok"));  // too late: already answered
+  emit answers_.sig_onSetGroupMsgMode(3, groupAnswer(0, "ok"));  // too late: already answered
   ASSERT_TRUE(dropped.waitFor());
   ASSERT_TRUE(managers.waitFor());
   ASSERT_TRUE(modes.waitFor());
@@ -538,8 +515,8 @@ TEST_F(GroupChatAgentTest, ATextMessageGoesOutWholeAndItsAnswerIsTheResult) {
   EXPECT_EQ(std::get<0>(sent.last()).request.messageText.size(), 8192);
   EXPECT_EQ(korvo_.Count("UplinkGroupMessage"), 2u);
 
-  emit answers_.sig_onSendGroupMsg(1, result(5, "muted"));
-  emit answers_.sig_onSendGroupMsg(2, result(0, "ok"));
+  emit answers_.sig_onSendGroupMsg(1, groupAnswer(5, "muted"));
+  emit answers_.sig_onSendGroupMsg(2, groupAnswer(0, "ok"));
   ASSERT_TRUE(sent.waitFor(3));
   EXPECT_EQ(std::get<0>(sent.at(1)).request.displayText, "shown");
   EXPECT_EQ(std::get<0>(sent.at(1)).result, 5);
@@ -550,7 +527,7 @@ TEST_F(GroupChatAgentTest, ATextMessageGoesOutWholeAndItsAnswerIsTheResult) {
   // A send that gets no answer is answered once with the failure.
   sendAndWait([&] { emit agent_->sendGroupTextMessage(GroupTextMessage{1, 5, "", "late"}); }, "UplinkGroupMessage");
   emit answers_.sig_requestFailed(0x4223, 3, kRequestTimedOut);
-  emit answers_.sig_onSendGroupMsg(3, result(0, "ok"));
+  emit answers_.sig_onSendGroupMsg(3, groupAnswer(0, "ok"));
   ASSERT_TRUE(sent.waitFor(4));
   waitUntil([] { return false; }, 100);
   EXPECT_EQ(sent.count(), 4u);
@@ -592,7 +569,7 @@ TEST_F(GroupChatAgentTest, AReceivedTextIsSplitAtItsFirstBrace) {
 TEST_F(GroupChatAgentTest, ASendAnswerLeavesARoomMessageInTheCache) {
   SignalRecorder sent(&results_, &GroupChatSigSenderForUI::sig_onSendGroupTextMessage);
   GroupPendingRequestCache::instance()->insert(40, QVariant::fromValue(QString("room message")));
-  emit answers_.sig_onSendGroupMsg(40, result(0, "ok"));
+  emit answers_.sig_onSendGroupMsg(40, groupAnswer(0, "ok"));
   waitUntil([] { return false; }, 100);
   EXPECT_EQ(sent.count(), 0u);
   EXPECT_EQ(keptUnder(40).toString(), "room message");

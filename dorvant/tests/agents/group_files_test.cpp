@@ -2,38 +2,30 @@
 // client and hubs of their own, with the HTTP stand-in as file server and the real transcoder:
 // uploads, downloads and conversions really happen; the server's answers come from the test.
 #include "agent_thread_mgr.h"
-#include "dorvant/agents/group_chat_agent.h"
-#include "dorvant/hubs/group_chat_sig_sender.h"
-#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/records/im_records.h"
 #include "gearbin/file_path_mgr.h"
+#include "group_agent_on_fakes.h"
 #include "http_stand_in.h"
-#include "korvo_common_holder.h"
-#include "qt_test_support.h"
-#include "recording_korvo.h"
 #include "voice_test_files.h"
 #include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
 constexpr quint64 kMe = 4294967297ull;
 constexpr quint64 kGroup = 4294967301ull;  // 2^32 + 5: the low half alone names another group
 
-class GroupFilesTest : public ::testing::Test {
+class GroupFilesTest : public ::testing::Test, protected GroupAgentOnFakes {
  protected:
   GroupFilesTest() {
     EXPECT_GT(http_.start(), 0);
@@ -53,15 +45,7 @@ class GroupFilesTest : public ::testing::Test {
     voicetest::writeFile(path, bytes);
     return path;
   }
-  static QByteArray png(Qt::GlobalColor color) {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-  }
+  static QByteArray png(Qt::GlobalColor color) { return pngOf(4, 3, color); }
   static QByteArray oneSecondWav() { return voicetest::wavFile({}, voicetest::sine(8000, 2)); }
 
   struct Sent {
@@ -76,12 +60,6 @@ class GroupFilesTest : public ::testing::Test {
         if (call.method == "UplinkGroupMessage") out.push_back({call.cseq, call.As<UplinkGroupMessageRequest_s>()});
       return out;
     });
-  }
-  static Result_t answer(int code, const char* text) {
-    Result_t a{};
-    a.code = code;
-    std::strncpy(a.text, text, sizeof a.text - 1);
-    return a;
   }
   void push(uint32_t kind, const QByteArray& content, quint64 sender = 9) {
     RecvGroupMsgRequest_t message;
@@ -112,15 +90,8 @@ class GroupFilesTest : public ::testing::Test {
     waitUntil([] { return false; }, 200);
   }
 
-  QGuiApplication* const app_ = testApp();
   QTemporaryDir home_;
   devserver::HttpStandIn http_;
-  RecordingKorvo korvo_;
-  KorvoCommonHolder holder_{korvo_};
-  GroupChatSigSender answers_;
-  GroupChatSigSenderForUI results_;
-  std::unique_ptr<GroupChatAgent> agent_ = std::make_unique<GroupChatAgent>(
-      GroupChatCollaborators{&holder_, &answers_, &results_}, QThread::currentThread());
   SignalRecorder<GroupPictureMessageResponse> pictureResults_{&results_,
                                                               &GroupChatSigSenderForUI::sig_onSendGroupPictureMessage};
   SignalRecorder<GroupVoiceMessageResponse> voiceResults_{&results_,
@@ -158,8 +129,8 @@ TEST_F(GroupFilesTest, PicturesAreUploadedThenSentAndAnsweredOnceEach) {
   }
   ASSERT_EQ(byBytes.size(), 2u);
   EXPECT_TRUE(byBytes[blue].content().startsWith("{\"f\":1}"));
-  emit answers_.sig_onSendGroupMsg(byBytes[red].cseq, answer(0, ""));
-  emit answers_.sig_onSendGroupMsg(byBytes[blue].cseq, answer(5, "muted"));
+  emit answers_.sig_onSendGroupMsg(byBytes[red].cseq, groupAnswer(0, ""));
+  emit answers_.sig_onSendGroupMsg(byBytes[blue].cseq, groupAnswer(5, "muted"));
   ASSERT_TRUE(pictureResults_.waitFor(2));
   const GroupPictureMessageResponse ok = std::get<0>(pictureResults_.at(0));
   EXPECT_EQ(ok.result, 0);
@@ -171,7 +142,7 @@ TEST_F(GroupFilesTest, PicturesAreUploadedThenSentAndAnsweredOnceEach) {
   const GroupPictureMessageResponse refused = std::get<0>(pictureResults_.at(1));
   EXPECT_EQ(refused.result, 1);
   EXPECT_EQ(refused.message, "muted");
-  emit answers_.sig_onSendGroupMsg(byBytes[red].cseq, answer(0, ""));  // a second answer finds nothing
+  emit answers_.sig_onSendGroupMsg(byBytes[red].cseq, groupAnswer(0, ""));  // a second answer finds nothing
   settle();
   EXPECT_EQ(pictureResults_.count(), 2u);
 }
@@ -230,7 +201,7 @@ TEST_F(GroupFilesTest, VoicesAreConvertedUploadedSentAndMovedIntoTheGroupFolder)
     const auto stored = http_.file(name.toStdString());
     ASSERT_TRUE(stored.has_value()) << sent.content().toStdString();
     EXPECT_EQ(stored->size(), 6u + 50u * 32u);  // one second of AMR at 12.2 kbit/s
-    emit answers_.sig_onSendGroupMsg(sent.cseq, answer(0, ""));
+    emit answers_.sig_onSendGroupMsg(sent.cseq, groupAnswer(0, ""));
     ASSERT_TRUE(voiceResults_.waitFor(voiceResults_.count() + 1));
     const GroupVoiceMessageResponse got = std::get<0>(voiceResults_.last());
     EXPECT_EQ(got.result, 0);
@@ -291,8 +262,8 @@ TEST_F(GroupFilesTest, FailedVoiceSendsEndInOneResultEach) {
   emit agent_->sig_encodWAVFile(GroupVoiceMessage{kMe, kGroup, 700, other, "", ""});
   ASSERT_TRUE(waitUntil([&] { return korvo_.Count("UplinkGroupMessage") == 2; }));
   emit answers_.sig_requestFailed(0x4223, sends()[0].cseq, kRequestTimedOut);
-  emit answers_.sig_onSendGroupMsg(sends()[0].cseq, answer(0, ""));
-  emit answers_.sig_onSendGroupMsg(sends()[1].cseq, answer(5, "muted"));
+  emit answers_.sig_onSendGroupMsg(sends()[0].cseq, groupAnswer(0, ""));
+  emit answers_.sig_onSendGroupMsg(sends()[1].cseq, groupAnswer(5, "muted"));
   ASSERT_TRUE(voiceResults_.waitFor(n + 2));
   settle();
   EXPECT_EQ(voiceResults_.count(), n + 2);

@@ -2,18 +2,12 @@
 // and received, stored and read back in pages, one group's apart from another's even when their
 // ids agree in the low 32 bits.
 #include "agent_thread_mgr.h"
-#include "dorvant/agents/group_chat_agent.h"
-#include "dorvant/hubs/group_chat_sig_sender.h"
-#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "gearbin/file_path_mgr.h"
-#include "korvo_common_holder.h"
-#include "qt_test_support.h"
-#include "recording_korvo.h"
+#include "group_agent_on_fakes.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -22,12 +16,9 @@ constexpr quint64 kOther = 4294967302ull;
 constexpr quint64 kSmallGroup = 5;
 constexpr quint64 kBigGroup = 4294967301ull;  // 2^32 + 5
 
-class GroupHistoryTest : public ::testing::Test {
+class GroupHistoryTest : public ::testing::Test, protected GroupAgentOnFakes {
  protected:
-  GroupHistoryTest() {
-    testApp();
-    FilePathMgr::instance()->initFileSys(kMe, home_.path() + "/root");
-  }
+  GroupHistoryTest() { FilePathMgr::instance()->initFileSys(kMe, home_.path() + "/root"); }
   ~GroupHistoryTest() override {
     agent_.reset();
     AgentThreadMgr::getDbThread()->quit();
@@ -35,12 +26,6 @@ class GroupHistoryTest : public ::testing::Test {
   }
 
   QTemporaryDir home_;
-  RecordingKorvo korvo_;
-  KorvoCommonHolder holder_{korvo_};
-  GroupChatSigSender answers_;
-  GroupChatSigSenderForUI results_;
-  std::unique_ptr<GroupChatAgent> agent_ = std::make_unique<GroupChatAgent>(
-      GroupChatCollaborators{&holder_, &answers_, &results_}, QThread::currentThread());
 };
 
 TEST_F(GroupHistoryTest, SentAndReceivedMessagesComeBackInPagesOfTheirOwnGroup) {

@@ -11,9 +11,7 @@
 #include "signalling/features/chat_groups.h"
 #include "voice_test_files.h"
 
-#include <QBuffer>
 #include <QDirIterator>
-#include <QImage>
 #include <QSet>
 
 #include <memory>
@@ -43,15 +41,7 @@ class GroupMediaRoad : public ImRoad {
     voicetest::writeFile(path, bytes);
     return path;
   }
-  static QByteArray png(Qt::GlobalColor color) {
-    QImage image(5, 4, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-  }
+  static QByteArray png(Qt::GlobalColor color) { return pngOf(5, 4, color); }
   static QByteArray recording(int seconds) { return voicetest::wavFile({}, voicetest::sine(8000 * seconds, 2)); }
 
   // Bob's next line of the kind, split into its words (path= and name= kept whole).

@@ -8,22 +8,12 @@
 #include "qt_test_support.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
 
-std::string pngBytes(QColor colour) {
-  QImage image(6, 6, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
+std::string pngBytes(QColor colour) { return pngOf(6, 6, colour).toStdString(); }
 
 class PixmapMemoryTest : public testing::Test {
  protected:
