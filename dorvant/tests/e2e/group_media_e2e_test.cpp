@@ -26,13 +26,7 @@ constexpr quint64 kCarol = 10003;
 class GroupMediaRoad : public ImRoad {
  protected:
   GroupMediaRoad() : groups_(VyClient::instance()->getGroupChatAgent()), results_(GroupChatSigSenderForUI::instance()) {
-    devserver::UserProfile carol;
-    carol.user_id = kCarol;
-    carol.vy_number = kCarol + 4294967296ull;
-    carol.account = "carol";
-    carol.password_digest = digest("carol123");
-    carol.nick_name = "Carol";
-    service_.directory().AddUser(carol);
+    client_home::addUser(service_.directory(), kCarol, kCarol + 4294967296ull, "carol", "carol123", "Carol");
     group_ = devserver::AddChatGroup(service_.directory(), kAlice, "band", {kBob, kCarol});
   }
 

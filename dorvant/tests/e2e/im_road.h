@@ -3,6 +3,7 @@
 // the stand-in service over loopback.
 #pragma once
 
+#include "client_home.h"
 #include "commands/command_table.h"
 #include "directory_profiles.h"
 #include "dorvant/agents/buddy_agent.h"
@@ -14,15 +15,12 @@
 #include "qt_test_support.h"
 #include "signalling/signalling_stand_in.h"
 #include "transport_harness.h"
-#include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 
 namespace im_road {
@@ -31,38 +29,23 @@ constexpr quint64 kAlice = 10001;
 constexpr quint64 kBob = 10002;
 constexpr uint32_t kRequestTimeoutMs = 10001;
 
-inline std::string digest(const char* password) {
-  return QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex().toStdString();
-}
+using client_home::digest;
 
 class ImRoad : public testing::Test {
  protected:
   ImRoad() {
     testApp();
-    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
-    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", "/nonexistent/hall");
+    client_home::liveIn(home_, "/nonexistent/hall");
 
     vytest::DriveAgentsByHand();
-    for (const auto& [id, account, password, nick] :
-         {std::make_tuple(kAlice, "alice", "alice123", "Alice"), std::make_tuple(kBob, "bob", "bob123", "Bob")}) {
-      devserver::UserProfile user;
-      user.user_id = id;
-      user.vy_number = id + 4294967296ull;
-      user.account = account;
-      user.password_digest = digest(password);
-      user.nick_name = nick;
-      service_.directory().AddUser(user);
-    }
+    client_home::addUser(service_.directory(), kAlice, kAlice + 4294967296ull, "alice", "alice123", "Alice");
+    client_home::addUser(service_.directory(), kBob, kBob + 4294967296ull, "bob", "bob123", "Bob");
     service_.directory().With([](devserver::DirectoryData& data) { data.Befriend(kAlice, kBob); });
     service_.Start();
     devserver::ServeDirectoryCards(http_, service_.directory());
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    client_home::serveFrom(http_);
     VyClient::instance()->initConnect();
     buddy_ = VyClient::instance()->getBuddyAgent();
     chat_ = VyClient::instance()->getChatAgent();
@@ -84,9 +67,7 @@ class ImRoad : public testing::Test {
     ASSERT_TRUE(answers.waitFor());
     ASSERT_EQ(std::get<0>(answers.last()).nResult, 0);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-      environment.insert(name, QDir(home_.path()).filePath(QString("bob-") + name));
+    QProcessEnvironment environment = client_home::secondClientEnvironment(home_, "bob-");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     bob_.setProcessEnvironment(environment);
     bob_.start(VY_AGENT_DRIVER,

@@ -34,32 +34,37 @@ class RoomChat : public RoomRoad {
     message.mutable_group_id()->set_type(vy_im_group::COMPERE_GROUP_TYPE);
     message.set_message(text);
     message.set_message_type(0);
-    const auto answer =
-        carol.Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, message);
-    ASSERT_TRUE(answer && answer->status == 200);
+    taken(carol, RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkGroupMessage, message);
+  }
+
+  // Alice in her room before Bob enters it, Carol after him.
+  void everyoneIn() {
+    bobSignsIn();
+    alice_ = joins(kAlice, "alice");
+    bobEnters();
+    carol_ = joins(kCarol, "carol");
   }
 
   RoomChatAgent* chat_;
   ChatAgent* oneToOne_;
+  std::unique_ptr<RawSignallingClient> alice_;
+  std::unique_ptr<RawSignallingClient> carol_;
 };
 
 TEST_F(RoomChat, PublicMessagesGoBothWaysAndOnlyTheShowFormIsAnswered) {
-  bobSignsIn();
-  auto alice = joins(kAlice, "alice");
-  bobEnters();
-  auto carol = joins(kCarol, "carol");
+  everyoneIn();
   SignalRecorder answered(chat_, &RoomChatAgent::sig_onSendGroupMsg);
   SignalRecorder heard(chat_, &RoomChatAgent::sig_onNotifyRecvGroupMsg);
 
   emit chat_->sendShowPublicChatMsg(SendGroupMsgRequest{kBob, kRoom, CompereGroup, 100, QStringLiteral("chat form")});
   emit chat_->sendShowPublicMessage(
       Vy_SendShowGroupMessage{kBob, kRoom, QStringLiteral("show form"), QStringLiteral(R"({"font":1})")});
-  const auto chatForm = pushed<vy_mts::DownlinkGroupMessageRequest>(*carol, vycmd::kDownlinkGroupMessage, "chat form");
+  const auto chatForm = pushed<vy_mts::DownlinkGroupMessageRequest>(*carol_, vycmd::kDownlinkGroupMessage, "chat form");
   ASSERT_TRUE(chatForm);
   EXPECT_EQ(chatForm->first.message_type(), 1u);
   EXPECT_EQ(chatForm->first.from_user_id(), kBob);
   const auto showForm =
-      pushed<vy_mts::DownlinkGroupMessageRequest>(*carol, vycmd::kDownlinkGroupMessage, R"({"font":1}show form)");
+      pushed<vy_mts::DownlinkGroupMessageRequest>(*carol_, vycmd::kDownlinkGroupMessage, R"({"font":1}show form)");
   ASSERT_TRUE(showForm);
   EXPECT_EQ(showForm->first.message_type(), 0u);
   ASSERT_TRUE(answered.waitFor());
@@ -70,8 +75,8 @@ TEST_F(RoomChat, PublicMessagesGoBothWaysAndOnlyTheShowFormIsAnswered) {
   // Carol's messages split after the first "}"; without one the header is empty. A message of
   // group type 0 is no room message.
   devserver::InjectGroupMessageTo(service_.directory(), kBob, {kRoom, 0, kCarol, 0, "{\"font\":2}not a room's"});
-  carolSays(*carol, R"({"font":"宋体","size":{"pt":9}}hello {you})");
-  carolSays(*carol, "no header");
+  carolSays(*carol_, R"({"font":"宋体","size":{"pt":9}}hello {you})");
+  carolSays(*carol_, "no header");
   ASSERT_TRUE(heard.waitFor(2));
   const GroupTextMessageNotify first = std::get<0>(heard.at(0));
   EXPECT_EQ(first.senderId, kCarol);
@@ -87,10 +92,7 @@ TEST_F(RoomChat, PublicMessagesGoBothWaysAndOnlyTheShowFormIsAnswered) {
 }
 
 TEST_F(RoomChat, PrivateMessagesSentAtOnceArriveInOrderEachWithOneResultBesideOneToOneChat) {
-  bobSignsIn();
-  auto alice = joins(kAlice, "alice");
-  bobEnters();
-  auto carol = joins(kCarol, "carol");
+  everyoneIn();
   SignalRecorder privateResults(chat_, &RoomChatAgent::sig_onSendShowPrivateChatMessage);
   SignalRecorder privateReceived(chat_, &RoomChatAgent::sig_recvPrivateMessage);
   SignalRecorder chatResults(oneToOne_, &ChatAgent::sig_onSendChatMessage);
@@ -108,13 +110,13 @@ TEST_F(RoomChat, PrivateMessagesSentAtOnceArriveInOrderEachWithOneResultBesideOn
   emit oneToOne_->sendText(toAlice);
   emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("second"));
 
-  const auto first = pushed<vy_mts::DownlinkMessageRequest>(*carol, vycmd::kDownlinkMessage, "first");
-  const auto second = pushed<vy_mts::DownlinkMessageRequest>(*carol, vycmd::kDownlinkMessage, "second");
+  const auto first = pushed<vy_mts::DownlinkMessageRequest>(*carol_, vycmd::kDownlinkMessage, "first");
+  const auto second = pushed<vy_mts::DownlinkMessageRequest>(*carol_, vycmd::kDownlinkMessage, "second");
   ASSERT_TRUE(first && second);
   EXPECT_LT(first->second, second->second);
   EXPECT_EQ(first->first.message_type(), static_cast<uint32_t>(RoomPrivateMessage));
   EXPECT_EQ(first->first.from_user_id(), kBob);
-  const auto text = pushed<vy_mts::DownlinkMessageRequest>(*alice, vycmd::kDownlinkMessage, "one to one");
+  const auto text = pushed<vy_mts::DownlinkMessageRequest>(*alice_, vycmd::kDownlinkMessage, "one to one");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->first.message_type(), static_cast<uint32_t>(TextMessage));
 
@@ -130,16 +132,16 @@ TEST_F(RoomChat, PrivateMessagesSentAtOnceArriveInOrderEachWithOneResultBesideOn
   EXPECT_EQ(std::get<1>(chatResults.last()).content, QStringLiteral("one to one"));
 
   // Carol answers privately and Alice one to one: each reaches only its own agent.
-  for (const auto& [from, kind, words] : {std::make_tuple(carol.get(), RoomPrivateMessage, "back to you"),
-                                          std::make_tuple(alice.get(), TextMessage, "hi")}) {
+  for (const auto& [from, kind, words] : {std::make_tuple(carol_.get(), RoomPrivateMessage, "back to you"),
+                                          std::make_tuple(alice_.get(), TextMessage, "hi")}) {
     vy_mts::UplinkMessageRequest message;
     message.set_from_user_id(from->user_id());
     message.set_to_user_id(kBob);
     message.set_is_online(1);
     message.set_message(words);
     message.set_message_type(static_cast<uint32_t>(kind));
-    const auto answer = from->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, message);
-    ASSERT_TRUE(answer && answer->status == 200);
+    ASSERT_NO_FATAL_FAILURE(
+        taken(*from, RawSignallingClient::Server::kMessageTransfer, vycmd::kUplinkMessage, message));
   }
   ASSERT_TRUE(privateReceived.waitFor());
   ASSERT_TRUE(chatReceived.waitFor());
@@ -157,10 +159,7 @@ TEST_F(RoomChat, PrivateMessagesSentAtOnceArriveInOrderEachWithOneResultBesideOn
 }
 
 TEST_F(RoomChat, AlicesBroadcastReachesBobAndCarol) {
-  bobSignsIn();
-  auto alice = joins(kAlice, "alice");
-  bobEnters();
-  auto carol = joins(kCarol, "carol");
+  everyoneIn();
   SignalRecorder broadcasts(chat_, &RoomChatAgent::sig_onNotifySetBroadcast);
 
   rs::channel_broadcast broadcast;
@@ -169,13 +168,13 @@ TEST_F(RoomChat, AlicesBroadcastReachesBobAndCarol) {
   broadcast.set__broadcast_msg("doors close at ten");
   broadcast.set__uid(kAlice);
   broadcast.set__calias("Alice");
-  const auto answer = alice->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetBroadcast, broadcast);
-  ASSERT_TRUE(answer && answer->status == 200);
+  ASSERT_NO_FATAL_FAILURE(
+      taken(*alice_, RawSignallingClient::Server::kTerminalAccess, vycmd::kSetBroadcast, broadcast));
 
   ASSERT_TRUE(broadcasts.waitFor());
   EXPECT_EQ(std::get<0>(broadcasts.last())._broadcast_msg, QStringLiteral("doors close at ten"));
   EXPECT_EQ(std::get<0>(broadcasts.last())._uid, kAlice);
-  const auto carolHeard = carol->WaitForPush([](const devserver::WireFrame& f) {
+  const auto carolHeard = carol_->WaitForPush([](const devserver::WireFrame& f) {
     vy_mts::DownlinkGroupMessageRequest message;
     rs::channel_broadcast heard;
     return f.cmd == vycmd::kDownlinkGroupMessage && message.ParseFromString(f.body) &&

@@ -99,8 +99,7 @@ class RoomPeople : public RoomRoad {
     change.set__uid(kCarol);
     change.set__channel_id(kRoom);
     change.set__calias(nick);
-    const auto answer = carol.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetUserInfo, change);
-    ASSERT_TRUE(answer && answer->status == 200);
+    taken(carol, RawSignallingClient::Server::kTerminalAccess, vycmd::kSetUserInfo, change);
   }
 
   // A raw client leaves the room by itself.
@@ -109,8 +108,7 @@ class RoomPeople : public RoomRoad {
     close.set__operator_uid(user);
     close.set__channel_id(channel);
     close.set__by_operator_uid(user);
-    const auto answer = client.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kExitChannel, close);
-    ASSERT_TRUE(answer && answer->status == 200);
+    taken(client, RawSignallingClient::Server::kTerminalAccess, vycmd::kExitChannel, close);
   }
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MessageTransferServer.pb.h"
+#include "client_home.h"
 #include "commands/command_table.h"
 #include "directory_profiles.h"
 #include "dorvant/agents/login_agent.h"
@@ -20,13 +21,10 @@
 #include "signalling/features/room_hall.h"
 #include "signalling/signalling_stand_in.h"
 #include "transport_harness.h"
-#include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 
 namespace room_road {
@@ -40,19 +38,12 @@ constexpr quint64 kCarol = 10003;
 constexpr quint64 kDave = 10004;
 constexpr quint64 kRoom = 20001;
 
-inline std::string digestOf(const char* password) {
-  return QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex().toStdString();
-}
-
 class RoomRoad : public testing::Test {
  protected:
   RoomRoad() {
     testApp();
-    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
-    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
+    client_home::liveIn(home_, VY_HALL_STANDIN);
     qputenv("VY_HALL_STANDIN_RECORD", QDir(home_.path()).filePath("hall.txt").toUtf8());
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", VY_HALL_STANDIN);
 
     vytest::DriveAgentsByHand();
     addUser(kAlice, "alice", "Alice");
@@ -66,9 +57,7 @@ class RoomRoad : public testing::Test {
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
     http_.setMediaAddress("127.0.0.1", 9700);
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    client_home::serveFrom(http_);
     VyClient::instance()->initConnect();
     room_ = VyClient::instance()->getRoomAgent();
   }
@@ -93,13 +82,7 @@ class RoomRoad : public testing::Test {
   }
 
   void addUser(quint64 id, const std::string& account, const std::string& nick) {
-    devserver::UserProfile profile;
-    profile.user_id = id;
-    profile.vy_number = 880000 + id % 100;
-    profile.account = account;
-    profile.password_digest = digestOf((account + "123").c_str());
-    profile.nick_name = nick;
-    service_.directory().AddUser(profile);
+    client_home::addUser(service_.directory(), id, 880000 + id % 100, account, account + "123", nick);
   }
 
   void bobSignsIn() {
@@ -134,17 +117,22 @@ class RoomRoad : public testing::Test {
   // A raw client in the room, subscribed to its group.
   std::unique_ptr<RawSignallingClient> joins(quint64 user, const char* account, quint64 room = kRoom) {
     auto client = std::make_unique<RawSignallingClient>(service_.tas().port(), service_.mts().port());
-    EXPECT_TRUE(client->SignIn(account, digestOf((std::string(account) + "123").c_str())));
+    EXPECT_TRUE(client->SignIn(account, client_home::digest((std::string(account) + "123").c_str())));
     vy_mts::RegisterInterestGroupIdRequest subscribe;
     subscribe.set_user_id(user);
     vy_im_group::GroupId* group = subscribe.add_groupid_list();
     group->set_number(room);
     group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
-    const auto subscribed =
-        client->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kRegisterInterestGroupId, subscribe);
-    EXPECT_TRUE(subscribed && subscribed->status == 200);
+    taken(*client, RawSignallingClient::Server::kMessageTransfer, vycmd::kRegisterInterestGroupId, subscribe);
     EXPECT_EQ(enters(*client, user, room), 200);
     return client;
+  }
+
+  // A raw client's request, which the service takes (status 200).
+  static void taken(RawSignallingClient& client, RawSignallingClient::Server server, uint16_t cmd,
+                    const google::protobuf::MessageLite& body) {
+    const auto answer = client.Request(server, cmd, body);
+    ASSERT_TRUE(answer && answer->status == 200) << "command " << cmd;
   }
 
   // A raw client asks to enter a room; the answer's status, 0 when none came.
@@ -167,9 +155,7 @@ class RoomRoad : public testing::Test {
     change.set__calias(nick);
     change.set__operator_uid(kAlice);
     change.set__operator_calias("Alice");
-    const auto answer =
-        alice.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelManageUserInfo, change);
-    ASSERT_TRUE(answer && answer->status == 200);
+    taken(alice, RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelManageUserInfo, change);
   }
 
   void waitListed(quint64 user) {

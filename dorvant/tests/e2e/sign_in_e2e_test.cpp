@@ -1,6 +1,7 @@
 // The login road end to end over loopback: the agents of the facade against the stand-in
 // signalling servers and HTTP API in this process, the hall stand-in program and a second
 // client (the agent driver) as processes of their own.
+#include "client_home.h"
 #include "commands/command_table.h"
 #include "directory_profiles.h"
 #include "dorvant/agents/login_agent.h"
@@ -14,7 +15,6 @@
 #include "qt_test_support.h"
 #include "signalling/signalling_stand_in.h"
 #include "transport_harness.h"
-#include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +40,9 @@ class SignIn : public testing::Test {
  protected:
   SignIn() {
     testApp();
-    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
-    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
+    client_home::liveIn(home_, VY_HALL_STANDIN);
     hallRecord_ = QDir(home_.path()).filePath("hall.txt");
     qputenv("VY_HALL_STANDIN_RECORD", hallRecord_.toUtf8());
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", VY_HALL_STANDIN);
 
     vytest::DriveAgentsByHand();
     devserver::UserProfile alice;
@@ -60,9 +57,7 @@ class SignIn : public testing::Test {
     devserver::SetCardMember(service_.directory(), kAlice, "userLevel", "5");
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    client_home::serveFrom(http_);
 
     VyClient::instance()->initConnect();
     login_ = VyClient::instance()->getLoginAgent();
@@ -237,10 +232,7 @@ TEST_F(SignIn, TheSameAccountSigningInElsewhereKicksThisClient) {
   ASSERT_EQ(std::get<0>(answers.last()).nResult, 0);
 
   QProcess driver;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-    environment.insert(name, QDir(home_.path()).filePath(QString("driver-") + name));
-  driver.setProcessEnvironment(environment);
+  driver.setProcessEnvironment(client_home::secondClientEnvironment(home_, "driver-"));
   driver.start(VY_AGENT_DRIVER, {"--http", QString::fromStdString(http_.baseUrl()), "--account",
                                  QString::number(kAliceNumber), "--password", kAlicePassword});
   ASSERT_TRUE(driver.waitForStarted());
@@ -296,9 +288,7 @@ TEST_F(SignIn, TheClientStartsTheHallProgramWhichLinksAndAsksForTheSkin) {
   servers.sync();
 
   QProcess driver;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-    environment.insert(name, QDir(home_.path()).filePath(QString("driver-") + name));
+  QProcessEnvironment environment = client_home::secondClientEnvironment(home_, "driver-");
   environment.insert("HOME", QDir(home_.path()).filePath("driver-home"));
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   driver.setProcessEnvironment(environment);
