@@ -410,6 +410,7 @@ TEST_F(StandIn, AudiencePagesCountTheRealUsersAndEveryoneAndFailOnDemand) {
   struct Page {
     uint16_t status = 0;
     roomserver::online_user_info body;
+    bool bodiless = false;
   };
   const auto page = [&](bool robots, uint64_t index) {
     roomserver::cmd_req request;
@@ -422,7 +423,9 @@ TEST_F(StandIn, AudiencePagesCountTheRealUsersAndEveryoneAndFailOnDemand) {
     for (;;) {
       const std::optional<WireFrame> answer = alice.NextOf(cmd);
       if (!answer) return Page{};
-      if (answer->cseq == cseq) return Page{answer->status, Body<roomserver::online_user_info>(*answer)};
+      if (answer->cseq != cseq) continue;
+      if (answer->body.empty()) return Page{answer->status, {}, true};
+      return Page{answer->status, Body<roomserver::online_user_info>(*answer)};
     }
   };
 
@@ -466,7 +469,12 @@ TEST_F(StandIn, AudiencePagesCountTheRealUsersAndEveryoneAndFailOnDemand) {
     EXPECT_EQ(failed.body._online_user_info_size(), 0);
   }
   EXPECT_EQ(page(true, 1).status, 200);
-  EXPECT_EQ(devserver::AudiencePageRequests(service.directory(), kRoom).size(), 8u);
+  devserver::FailAudiencePages(service.directory(), kRoom, 1, devserver::PageFailure::kStatusOnly);
+  const Page bare = page(false, 1);
+  EXPECT_EQ(bare.status, 500);
+  EXPECT_TRUE(bare.bodiless);
+  EXPECT_EQ(page(false, 1).status, 200);
+  EXPECT_EQ(devserver::AudiencePageRequests(service.directory(), kRoom).size(), 10u);
 
   EXPECT_EQ(devserver::RunPushCommand(service, "audience 81 1 1"), "no such room: 81");
   for (const char* wrong : {"audience 80 -1 2", "audience 80 5", "fail-pages 80 x", "audience 80 4294967296 0"}) {

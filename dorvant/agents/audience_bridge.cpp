@@ -86,6 +86,13 @@ void AudienceBridge::clearAll() {
   QMutexLocker lock(&mutex_);
   audience_.clear();
   retries_ = 0;
+  askedUsers_ = AskedPage();
+  askedRobots_ = AskedPage();
+}
+
+void AudienceBridge::pageAsked(Kind kind, quint64 channelId, int index) {
+  QMutexLocker lock(&mutex_);
+  (kind == Kind::Users ? askedUsers_ : askedRobots_) = {channelId, index};
 }
 
 SHOW_USER_INFO AudienceBridge::userRecord(const UserInfo& user, const SHOW_USER_INFO& currentUser) {
@@ -147,6 +154,18 @@ void AudienceBridge::runTask(QList<Task>& queue, Kind kind) {
   const Task task = queue.takeFirst();
   if (!task.res.canConvert<GetOnlineUserInfoResponse>()) return;
   const GetOnlineUserInfoResponse page = task.res.value<GetOnlineUserInfoResponse>();
+  if (page._channel_id == 0) {
+    // An error answer without a body: the failure of the page last asked for, while that
+    // page's room is still the current one.
+    if (task.errNo != -1) return;
+    AskedPage asked;
+    {
+      QMutexLocker lock(&mutex_);
+      asked = kind == Kind::Users ? askedUsers_ : askedRobots_;
+    }
+    if (asked.channelId != 0 && asked.channelId == host_.currentChannelId()) failPage(asked.index, kind);
+    return;
+  }
   if (page._channel_id != host_.currentChannelId()) return;
   if (task.errNo == 0)
     workPage(page, kind);

@@ -6,8 +6,9 @@
 // passes on as its own.
 //
 // Threads: the slots run on the bridge's home thread (the transcoding thread in the client);
-// the getters, updateManageLevel and clearAll on any thread. Every access to the store takes
-// the audience lock; no signal is emitted while it is held.
+// the getters, updateManageLevel, pageAsked and clearAll on any thread. Every access to the
+// store and to the pages last asked for takes the audience lock; no signal is emitted while it
+// is held.
 #pragma once
 
 #include "service_records/room_datas_def.h"
@@ -50,6 +51,7 @@ class AudienceBridge : public QObject {
   // How the queues are worked: by two timers of kTickMs on the home thread, or only when a
   // test calls slot_UserTaskRun / slot_RebotTaskRun itself.
   enum class Ticks { Timers, Manual };
+  enum class Kind { Users, Robots };
 
   // home: the thread the bridge lives on; null for the transcoding thread. The host must
   // outlive the bridge.
@@ -64,9 +66,13 @@ class AudienceBridge : public QObject {
   void getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const;
   // Sets a listed user's management level; false when the user is not listed.
   bool updateManageLevel(quint64 userId, int level);
-  // Empties the store and resets the retry count; queued pages are dropped when worked,
-  // since their room is no longer the current one.
+  // Empties the store, resets the retry count and forgets the pages last asked for; queued
+  // pages are dropped when worked, since their room is no longer the current one.
   void clearAll();
+  // Notes a page request before it is sent to the room server, so that its answer cannot come
+  // first. An error answer without a body names no room or page: it counts as the failure of
+  // the page of its kind asked for last.
+  void pageAsked(Kind kind, quint64 channelId, int index);
 
   // The record of a room-server user description (an audience entry or a presence push),
   // with the nickname rule: a blank alias becomes the current user's nickname for the current
@@ -126,7 +132,10 @@ class AudienceBridge : public QObject {
     int errNo = 0;
     QString errMsg;
   };
-  enum class Kind { Users, Robots };
+  struct AskedPage {
+    quint64 channelId = 0;
+    int index = 0;
+  };
 
   void runTask(QList<Task>& queue, Kind kind);
   void workPage(const struct GetOnlineUserInfoResponse& page, Kind kind);
@@ -143,4 +152,6 @@ class AudienceBridge : public QObject {
   mutable QMutex mutex_;  // the audience lock
   QMap<quint64, SHOW_USER_INFO> audience_;
   int retries_ = 0;  // failed pages re-requested in a row, users and robots alike
+  AskedPage askedUsers_;
+  AskedPage askedRobots_;
 };

@@ -158,6 +158,7 @@ int RoomAgent::slot_getOnlineUserInfo(int nIndex) {
   request.channel_id = currentChannelId();
   request.index = static_cast<uint32_t>(nIndex);
   request.singlepack_count = 50;
+  audience_->pageAsked(AudienceBridge::Kind::Users, request.channel_id, nIndex);
   return registered(e_GetOnlineUserInfo, korvo_.common()->GetOnlineUserInfo(&request));
 }
 
@@ -168,6 +169,7 @@ int RoomAgent::slot_getOnlineRebotInfo(int nIndex) {
   request.channel_id = currentChannelId();
   request.index = static_cast<uint32_t>(nIndex);
   request.singlepack_count = 50;
+  audience_->pageAsked(AudienceBridge::Kind::Robots, request.channel_id, nIndex);
   return registered(e_GetOnlineRebotInfo, korvo_.common()->GetOnlineRobotInfo(&request));
 }
 

@@ -24,21 +24,26 @@ struct AudiencePageRequest {
   bool operator==(const AudiencePageRequest& other) const { return robots == other.robots && index == other.index; }
 };
 
+// How a failed page is answered: naming its room and page, or with the status alone.
+enum class PageFailure { kNamed, kStatusOnly };
+
 // What a room keeps for its audience pages.
 struct AudiencePaging {
   bool generated = false;  // list the generated audience in place of the members
   uint32_t users = 0;
   uint32_t robots = 0;
   uint32_t failing = 0;  // the next page requests answered with a failure
+  PageFailure failure = PageFailure::kNamed;
   std::vector<AudiencePageRequest> asked;
 };
 
 // Gives the room a generated audience of `users` real users and `robots` robots and forgets the
 // page requests asked so far. Unknown rooms are ignored.
 void FillAudience(UserDirectory& directory, uint64_t channel_id, uint32_t users, uint32_t robots);
-// The room's next `count` page requests, of either kind, are answered with a failure that names
-// the room and the page.
-void FailAudiencePages(UserDirectory& directory, uint64_t channel_id, uint32_t count);
+// The room's next `count` page requests, of either kind, are answered with a failure in the
+// given form.
+void FailAudiencePages(UserDirectory& directory, uint64_t channel_id, uint32_t count,
+                       PageFailure failure = PageFailure::kNamed);
 // The page requests the room was asked since it was last filled, in order.
 std::vector<AudiencePageRequest> AudiencePageRequests(UserDirectory& directory, uint64_t channel_id);
 

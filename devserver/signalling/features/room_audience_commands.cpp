@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -55,7 +56,7 @@ void GetOnlineUsers(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::online_user_info answer;
-  bool failed = false;
+  std::optional<PageFailure> failed;
   const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
     AudiencePaging& paging = room.paging;
     paging.asked.push_back({kRobots, request._index()});
@@ -64,7 +65,7 @@ void GetOnlineUsers(Exchange& exchange) {
     answer.set__singlepack_count(request._singlepack_count());
     if (paging.failing > 0) {
       --paging.failing;
-      failed = true;
+      failed = paging.failure;
       return kStatusOk;
     }
     const uint64_t users = paging.generated ? paging.users : room.audience.size();
@@ -83,9 +84,11 @@ void GetOnlineUsers(Exchange& exchange) {
     }
     return kStatusOk;
   });
-  // A failed page still names its room and page: the client asks for the same page again.
-  if (failed)
+  // A named failure tells the client which page to ask for again; a status alone does not.
+  if (failed == PageFailure::kNamed)
     exchange.Answer(answer, kStatusServerError);
+  else if (failed == PageFailure::kStatusOnly)
+    exchange.AnswerStatus(kStatusServerError);
   else
     exchange.AnswerOrStatus(status, answer);
 }
@@ -115,8 +118,11 @@ void FillAudience(UserDirectory& directory, uint64_t channel_id, uint32_t users,
   });
 }
 
-void FailAudiencePages(UserDirectory& directory, uint64_t channel_id, uint32_t count) {
-  WithPaging(directory, channel_id, [&](AudiencePaging& paging) { paging.failing = count; });
+void FailAudiencePages(UserDirectory& directory, uint64_t channel_id, uint32_t count, PageFailure failure) {
+  WithPaging(directory, channel_id, [&](AudiencePaging& paging) {
+    paging.failing = count;
+    paging.failure = failure;
+  });
 }
 
 std::vector<AudiencePageRequest> AudiencePageRequests(UserDirectory& directory, uint64_t channel_id) {

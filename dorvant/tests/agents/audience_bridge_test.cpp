@@ -1,6 +1,7 @@
 // The audience feeder on the test's thread with ticks driven by the test: paging through a
-// room of generated users and robots, failed pages and their retries, pages of rooms no longer
-// current, and the presence pushes with the order of the signals they emit.
+// room of generated users and robots, failed pages (with and without a body) and their retries,
+// pages of rooms no longer current, and the presence pushes with the order of the signals they
+// emit.
 #include "audience_bridge.h"
 
 #include "dorvant/records/room_converted_records.h"
@@ -27,9 +28,15 @@ class FakeHost final : public AudienceHost {
   ANCHOR_INFO currentAnchor() const override { return anchor; }
   void storeCurrentAnchor(const ANCHOR_INFO& info) override { anchor = info; }
   void decorate(SHOW_USER_INFO& user) const override { user.extInt4 = 4; }
-  void requestUserPage(int index) override { requests << QStringLiteral("U%1").arg(index); }
-  void requestRobotPage(int index) override { requests << QStringLiteral("R%1").arg(index); }
+  // Sends as the room agent does: the bridge hears of the page first.
+  void requestUserPage(int index) override { ask(AudienceBridge::Kind::Users, QStringLiteral("U%1"), index); }
+  void requestRobotPage(int index) override { ask(AudienceBridge::Kind::Robots, QStringLiteral("R%1"), index); }
+  void ask(AudienceBridge::Kind kind, const QString& name, int index) {
+    bridge->pageAsked(kind, channel, index);
+    requests << name.arg(index);
+  }
 
+  AudienceBridge* bridge = nullptr;
   quint64 channel = kRoom;
   SHOW_USER_INFO self;
   ANCHOR_INFO anchor;
@@ -64,9 +71,18 @@ struct Room {
   }
 };
 
+// How the room service fails a page: naming its room and page, or with a status alone, which
+// reaches the bridge as a zero record.
+enum class Failure { WithBody, Bodiless };
+
+QVariant failed(Failure failure, const GetOnlineUserInfoResponse& page) {
+  return QVariant::fromValue(failure == Failure::WithBody ? page : GetOnlineUserInfoResponse());
+}
+
 class AudienceBridgeTest : public ::testing::Test {
  protected:
   AudienceBridgeTest() {
+    host_.bridge = &bridge_;
     host_.self.userId = kSelf;
     host_.self.nickName = QStringLiteral("bob");
     recordOrder();
@@ -74,28 +90,31 @@ class AudienceBridgeTest : public ::testing::Test {
 
   // Answers every outstanding request of the host from the room, then works one tick of each
   // queue, until nothing is asked for or queued. Request numbers in `failing` (counting from
-  // 0 over the whole run) are answered with a failure.
-  void run(const Room& room, const std::set<int>& failing = {}) {
+  // 0 over the whole run) are answered with a failure of the given form.
+  void run(const Room& room, const std::set<int>& failing = {}, Failure failure = Failure::WithBody) {
     int answered = 0;
     while (answered < host_.requests.size() || bridge_.queuedUserPages() > 0 || bridge_.queuedRobotPages() > 0) {
       for (; answered < host_.requests.size(); ++answered) {
         const QString request = host_.requests.at(answered);
         const bool robots = request.startsWith(QLatin1Char('R'));
-        const QVariant page = QVariant::fromValue(room.page(robots, request.mid(1).toInt()));
-        const int errNo = failing.count(answered) > 0 ? -1 : 0;
+        const GetOnlineUserInfoResponse page = room.page(robots, request.mid(1).toInt());
+        const bool fails = failing.count(answered) > 0;
+        const QVariant res = fails ? failed(failure, page) : QVariant::fromValue(page);
+        const int errNo = fails ? -1 : 0;
+        const QString status = fails ? QStringLiteral("500") : QStringLiteral("200");
         if (robots)
-          bridge_.slot_onGetOnlineRebotInfo(page, answered, errNo, QString());
+          bridge_.slot_onGetOnlineRebotInfo(res, answered, errNo, status);
         else
-          bridge_.slot_onGetOnlineUserInfo(page, answered, errNo, QString());
+          bridge_.slot_onGetOnlineUserInfo(res, answered, errNo, status);
       }
       bridge_.slot_UserTaskRun();
       bridge_.slot_RebotTaskRun();
     }
   }
 
-  void enter(const Room& room, const std::set<int>& failing = {}) {
+  void enter(const Room& room, const std::set<int>& failing = {}, Failure failure = Failure::WithBody) {
     host_.requestUserPage(0);  // the views ask for the first page
-    run(room, failing);
+    run(room, failing, failure);
   }
 
   QMap<quint64, SHOW_USER_INFO> store() const {
@@ -219,30 +238,57 @@ TEST_F(AudienceBridgeTest, RobotsStartFromTheFullPageThatReachesTheCountOrFromAS
 }
 
 TEST_F(AudienceBridgeTest, FourFailuresGiveThreeRetriesAndASuccessInBetweenStartsTheCountAgain) {
-  enter(Room{100, 0}, {0, 1, 2, 3});
-  EXPECT_EQ(host_.requests, QStringList({"U0", "U0", "U0", "U0"}));
-  EXPECT_EQ(store().size(), 0);
+  for (const Failure failure : {Failure::WithBody, Failure::Bodiless}) {
+    SCOPED_TRACE(failure == Failure::WithBody ? "with a body" : "without a body");
+    host_.requests.clear();
+    bridge_.clearAll();
+    enter(Room{100, 0}, {0, 1, 2, 3}, failure);
+    EXPECT_EQ(host_.requests, QStringList({"U0", "U0", "U0", "U0"}));
+    EXPECT_EQ(store().size(), 0);
 
-  host_.requests.clear();
-  bridge_.clearAll();
-  // Page 0 fails twice and loads; page 1 fails three times and still gets its retries.
-  enter(Room{100, 0}, {0, 1, 3, 4, 5});
-  EXPECT_EQ(host_.requests, QStringList({"U0", "U0", "U0", "U1", "U1", "U1", "U1", "U2"}));
-  EXPECT_EQ(store().size(), 101);
+    host_.requests.clear();
+    bridge_.clearAll();
+    // Page 0 fails twice and loads; page 1 fails three times and still gets its retries; robot
+    // page 1 fails three times more, the count shared with the users' pages started again.
+    enter(Room{100, 60}, {0, 1, 3, 4, 5, 9, 10, 11}, failure);
+    EXPECT_EQ(host_.requests,
+              QStringList({"U0", "U0", "U0", "U1", "U1", "U1", "U1", "U2", "R0", "R1", "R1", "R1", "R1"}));
+    EXPECT_EQ(store().size(), 161);
+  }
 }
 
 TEST_F(AudienceBridgeTest, PagesOfAnotherRoomOrQueuedBeforeAChangeOfRoomChangeNothing) {
   const Room room{60, 0};
+  host_.requestUserPage(0);
+  host_.requests.clear();
   bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0, kOtherRoom)), 0, 0, QString());
+  bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0, kOtherRoom)), 0, -1, QString());
   bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0)), 0, 0, QString());
   bridge_.slot_onGetOnlineRebotInfo(QVariant::fromValue(room.page(true, 0)), 0, 0, QString());
   bridge_.slot_UserTaskRun();  // another room's page: dropped
+  bridge_.slot_UserTaskRun();  // and its failure
   EXPECT_TRUE(store().isEmpty());
   emit bridge_.sig_ChangeChannel();
   host_.channel = kOtherRoom;
   EXPECT_EQ(bridge_.queuedUserPages() + bridge_.queuedRobotPages(), 0);
   bridge_.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0)), 0, 0, QString());
   host_.channel = kRoom + 5;  // entered yet another room before the page was worked
+  bridge_.slot_UserTaskRun();
+
+  // Failures without a body of pages asked for in a room since changed or left.
+  host_.channel = kRoom;
+  host_.requestUserPage(1);
+  host_.requestRobotPage(0);
+  host_.requests.clear();
+  host_.channel = kOtherRoom;
+  bridge_.slot_onGetOnlineUserInfo(failed(Failure::Bodiless, {}), 0, -1, QStringLiteral("500"));
+  bridge_.slot_UserTaskRun();
+  host_.channel = kRoom;
+  bridge_.clearAll();  // left, and came back
+  bridge_.slot_onGetOnlineRebotInfo(failed(Failure::Bodiless, {}), 0, -1, QStringLiteral("500"));
+  bridge_.slot_RebotTaskRun();
+  host_.channel = 0;  // left
+  bridge_.slot_onGetOnlineUserInfo(failed(Failure::Bodiless, {}), 0, -1, QStringLiteral("500"));
   bridge_.slot_UserTaskRun();
   EXPECT_TRUE(store().isEmpty());
   EXPECT_TRUE(host_.requests.isEmpty());

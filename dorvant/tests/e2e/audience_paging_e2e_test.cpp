@@ -1,8 +1,8 @@
 // The audience pages end to end: Bob's room agent asks the stand-in room service over loopback
 // for the pages of rooms filled with generated users and robots, while the test works the
 // feeder's queues one tick at a time. What the service was asked, what Bob's store holds and
-// which summaries the feeder gave are checked against the room's size, failed pages and pages
-// that arrive for a room Bob is no longer in.
+// which summaries the feeder gave are checked against the room's size, failed pages (naming
+// their page, or a status alone) and pages that arrive for a room Bob is no longer in.
 #include "audience_bridge.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "room_road.h"
@@ -89,6 +89,11 @@ class AudiencePaging : public RoomRoad {
     QMutexLocker lock(&signalsLock_);
     signals_.clear();
     shownChannels_.clear();
+  }
+
+  void leave(quint64 channel) {
+    emit room_->setExitChannel(kBob, channel, kBob, 0);
+    ASSERT_TRUE(waitUntil([&] { return !room_->isInRoom(); }));
   }
 
   // Waits until every page asked for is in the feeder's queues.
@@ -211,31 +216,35 @@ TEST_F(AudiencePaging, RoomsOfEverySizeArePagedUsersFirstThenAtMostAThousandRobo
 }
 
 TEST_F(AudiencePaging, FourFailedPagesGiveThreeRequestsMoreAndASuccessInBetweenStartsTheCountAgain) {
-  const quint64 room = kFirstRoom + 1;
-  addRoom(room, 100, 0);
-  devserver::FailAudiencePages(service_.directory(), room, 4);
-  enter(room);
-  emit room_->getOnlineUserInfo(0);
-  run();
-  EXPECT_EQ(askedOf(room), "U0 U0 U0 U0");
-  EXPECT_EQ(shown(), "");
-  EXPECT_EQ(listed(), QList<quint64>());
+  quint64 room = kFirstRoom;
+  for (const devserver::PageFailure failure : {devserver::PageFailure::kNamed, devserver::PageFailure::kStatusOnly}) {
+    SCOPED_TRACE(failure == devserver::PageFailure::kNamed ? "naming the page" : "a status alone");
+    ++room;
+    addRoom(room, 100, 0);
+    devserver::FailAudiencePages(service_.directory(), room, 4, failure);
+    enter(room);
+    emit room_->getOnlineUserInfo(0);
+    run();
+    EXPECT_EQ(askedOf(room), "U0 U0 U0 U0");
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(listed(), QList<quint64>());
 
-  // Leaving starts the count again. Page 0 fails three times and loads; page 1 then fails three
-  // times and still gets its three requests more.
-  emit room_->setExitChannel(kBob, room, kBob, 0);
-  ASSERT_TRUE(waitUntil([&] { return !room_->isInRoom(); }));
-  devserver::FillAudience(service_.directory(), room, 100, 0);
-  devserver::FailAudiencePages(service_.directory(), room, 3);
-  enter(room);
-  emit room_->getOnlineUserInfo(0);
-  for (int failure = 0; failure < 3; ++failure) EXPECT_TRUE(tick());
-  settle();
-  devserver::FailAudiencePages(service_.directory(), room, 3);
-  run();
-  EXPECT_EQ(askedOf(room), "U0 U0 U0 U0 U1 U1 U1 U1 U2");
-  EXPECT_EQ(shown(), summaries(2));
-  EXPECT_EQ(listed().size(), 101);
+    // Leaving starts the count again. Page 0 fails three times and loads; page 1 then fails
+    // three times and still gets its three requests more.
+    leave(room);
+    devserver::FillAudience(service_.directory(), room, 100, 0);
+    devserver::FailAudiencePages(service_.directory(), room, 3, failure);
+    enter(room);
+    emit room_->getOnlineUserInfo(0);
+    for (int failed = 0; failed < 3; ++failed) EXPECT_TRUE(tick());
+    settle();
+    devserver::FailAudiencePages(service_.directory(), room, 3, failure);
+    run();
+    EXPECT_EQ(askedOf(room), "U0 U0 U0 U0 U1 U1 U1 U1 U2");
+    EXPECT_EQ(shown(), summaries(2));
+    EXPECT_EQ(listed().size(), 101);
+    leave(room);
+  }
 }
 
 TEST_F(AudiencePaging, APageQueuedBeforeEnteringAnotherRoomOrAfterLeavingChangesNothing) {
@@ -252,13 +261,20 @@ TEST_F(AudiencePaging, APageQueuedBeforeEnteringAnotherRoomOrAfterLeavingChanges
   EXPECT_EQ(shown(), "");
   EXPECT_EQ(listed(), QList<quint64>());
 
-  emit room_->getOnlineUserInfo(0);
-  settle();
-  emit room_->setExitChannel(kBob, second, kBob, 0);
-  ASSERT_TRUE(waitUntil([&] { return !room_->isInRoom(); }));
-  EXPECT_TRUE(tick());  // worked, and dropped: its room is no longer Bob's
-  EXPECT_FALSE(tick());
-  EXPECT_EQ(askedOf(second), "U0");
+  // A page, then a failure with a status alone (which names no room), queued before leaving.
+  for (const bool bodiless : {false, true}) {
+    SCOPED_TRACE(bodiless ? "a status alone" : "a page");
+    if (bodiless) {
+      enter(second);
+      devserver::FailAudiencePages(service_.directory(), second, 1, devserver::PageFailure::kStatusOnly);
+    }
+    emit room_->getOnlineUserInfo(0);
+    settle();
+    leave(second);
+    EXPECT_TRUE(tick());  // worked, and dropped: its room is no longer Bob's
+    EXPECT_FALSE(tick());
+  }
+  EXPECT_EQ(askedOf(second), "U0 U0");
   EXPECT_EQ(shown(), "");
   EXPECT_EQ(listed(), QList<quint64>());
 }
