@@ -16,6 +16,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr uint8_t kHostConfig = 1;
+// An upload's first byte: 0 sound, these two pictures (as the media transport numbers them).
+constexpr uint8_t kVideoKeyChannel = 1;
+constexpr uint8_t kVideoChannel = 2;
 // A session that stops reading for this long is closed rather than stalling the relay.
 constexpr int kWriteTimeoutSeconds = 2;
 
@@ -278,10 +281,15 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
 
 void MediaRelay::Upload(Session& from, const MediaFrame& frame) {
   if (!from.greeted || frame.payload.empty()) return;
-  counters_[from.uid].packets_in++;
-  counters_[from.uid].bytes_in += frame.payload.size() - 1;
-  if (!from.started) return;
   const uint8_t channel = static_cast<uint8_t>(frame.payload[0]);
+  MediaCounters& counters = counters_[from.uid];
+  counters.packets_in++;
+  counters.bytes_in += frame.payload.size() - 1;
+  if (channel == kVideoKeyChannel || channel == kVideoChannel) {
+    counters.video_packets_in++;
+    counters.video_bytes_in += frame.payload.size() - 1;
+  }
+  if (!from.started) return;
   std::string payload;
   uint8_t type = kMediaData;
   if (from.config_kind == kHostConfig) {

@@ -137,11 +137,13 @@ class TwoProcessTest : public ::testing::Test {
     ASSERT_EQ(Vy_serverConnect(uid, "127.0.0.1", port_), 0);
     EXPECT_EQ(Vy_enterRoom(kRoom, 0), 0);
   }
-  // Bits a second that the relay received from uid over the window.
-  double UploadRate(int uid, std::chrono::seconds window) {
-    const uint64_t before = relay_.Counters(static_cast<uint32_t>(uid)).bytes_in;
+  // The average size of the pictures uid uploads in the window.
+  double PictureBytes(int uid, std::chrono::seconds window) {
+    const devserver::MediaCounters before = relay_.Counters(static_cast<uint32_t>(uid));
     std::this_thread::sleep_for(window);
-    return double(relay_.Counters(static_cast<uint32_t>(uid)).bytes_in - before) * 8 / double(window.count());
+    const devserver::MediaCounters after = relay_.Counters(static_cast<uint32_t>(uid));
+    const uint64_t pictures = after.video_packets_in - before.video_packets_in;
+    return pictures ? double(after.video_bytes_in - before.video_bytes_in) / double(pictures) : 0;
   }
 
   // Whether the shared log of both clients holds text, waiting for it up to the limit.
@@ -205,15 +207,18 @@ TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
   EXPECT_TRUE(window.WaitForPresented(window.presented() + 30));
   relay_.SetDropPercent(0);
 
-  // The link-mic layout encodes at 260 kb/s: the relay sees less than the full rate.
-  const double full = UploadRate(kAlice, std::chrono::seconds(3));
+  // The link-mic layout encodes at 260 kb/s, at the camera's 30 pictures a second: its pictures
+  // are smaller than at the full rate. Sizes, not rates: a busy machine lets the encoder make fewer
+  // pictures a second, not smaller ones.
+  const double full = PictureBytes(kAlice, std::chrono::seconds(3));
   alice->Send("linkmic on");
   EXPECT_EQ(alice->WaitLine("linkmic"), "linkmic 0");
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  const double link_mic = UploadRate(kAlice, std::chrono::seconds(3));
-  std::printf("alice uploads %.0f b/s, with the link-mic layout %.0f b/s\n", full, link_mic);
+  const double link_mic = PictureBytes(kAlice, std::chrono::seconds(3));
+  std::printf("alice's pictures average %.0f bytes, with the link-mic layout %.0f bytes\n", full, link_mic);
+  EXPECT_GT(link_mic, 0);
   EXPECT_LT(link_mic, full);
-  EXPECT_LT(link_mic, 260000 * 1.5 + 64000);
+  EXPECT_LT(link_mic, 260000.0 / 8 / 30 * 1.5);
 
   // A killed session is reported once, to her only.
   ASSERT_TRUE(relay_.KillSession(kAlice));
