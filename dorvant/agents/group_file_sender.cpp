@@ -13,11 +13,14 @@
 #include "net_file_name.h"
 #include "pending_request_cache.h"
 #include "thread_check.h"
+#include "upload_picture.h"
 #include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
 #include <QFile>
 #include <QImage>
+
+#include <optional>
 
 namespace {
 
@@ -27,6 +30,7 @@ const QString kVoiceUploadFailed = QStringLiteral("upload voice file error!");
 const QString kNotSent = QStringLiteral("the message could not be sent");
 const QString kTooLong = QStringLiteral("the message is too long for its field");
 const QString kHeadUploadFailed = QStringLiteral("the head picture could not be uploaded");
+const QString kHeadUnreadable = QStringLiteral("the chosen head picture cannot be read");
 const QString kWavSuffix = QStringLiteral(".wav");
 
 // The AMR file made of a recording, whose name ends in ".wav": beside it, under its base name.
@@ -264,8 +268,18 @@ void GroupFileSender::slot_requestFailed(int /*cmd*/, int cseq, int code) {
 
 void GroupFileSender::editHeadPicture(const GroupBase& group, const QByteArray& picture) {
   VY_ASSERT_THREAD(thread());
+  const std::optional<QByteArray> bytes = upload_picture::decodable(picture);
+  if (!bytes) {
+    Logger::instance()->LogError(
+        QStringLiteral("GroupFileSender: the head picture chosen for group %1 is no picture (%2 bytes); "
+                       "nothing was uploaded")
+            .arg(group.groupId)
+            .arg(picture.size()));
+    emit results_.sig_onEditGroupHeadPicFailed(group.groupId, 2, kHeadUnreadable);
+    return;
+  }
   ++headUploads_[group.groupId];
-  Webmule::instance()->editGroupHeadPic(group.userId, group.groupId, picture);
+  Webmule::instance()->editGroupHeadPic(group.userId, group.groupId, *bytes);
 }
 
 bool GroupFileSender::takeHeadUpload(quint64 groupId) {

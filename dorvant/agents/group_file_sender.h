@@ -19,7 +19,8 @@
 // A recording's AMR file is ours: a send that fails after the conversion removes it (unless
 // another send of the same recording still needs it); the recording is never touched then.
 // The head picture's answer goes to the UI hub unchanged; a failed upload is told there once,
-// by the sender that asked for it, as sig_onEditGroupHeadPicFailed with 2 and a text.
+// by the sender that asked for it, as sig_onEditGroupHeadPicFailed with 2 and a text. So are
+// head picture bytes that hold no picture (empty, unreadable), which are not uploaded.
 #pragma once
 
 #include "dorvant/records/group_callback_records.h"

@@ -4,11 +4,15 @@
 #include "channel_list_http.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
+#include "gearbin/logger.h"
 #include "shared_types.h"
 #include "thread_check.h"
+#include "upload_picture.h"
 #include "webmule/http_res_sender.h"
 
 #include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -115,7 +119,16 @@ void RoomManagerAgent::getShortChanlIdInfo(quint64 channelId) { http_.getShortCh
 void RoomManagerAgent::getChannelManagers(quint64 channelId) { http_.getChannelManagers(channelId); }
 
 void RoomManagerAgent::uploadChannelCustomPhoto(quint64 channelId, const QByteArray& picture) {
-  http_.uploadChannelCustomPhoto(channelId, picture);
+  const std::optional<QByteArray> bytes = upload_picture::decodable(picture);
+  if (!bytes) {
+    Logger::instance()->LogError(
+        QStringLiteral("RoomManagerAgent: the picture chosen for channel %1 is no picture (%2 bytes); "
+                       "nothing was uploaded")
+            .arg(channelId)
+            .arg(picture.size()));
+    return;
+  }
+  http_.uploadChannelCustomPhoto(channelId, *bytes);
 }
 
 void RoomManagerAgent::uploadChannelSystemIcon(quint64 channelId, int iconIndex) {

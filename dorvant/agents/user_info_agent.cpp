@@ -10,13 +10,15 @@
 #include "shared_types.h"
 #include "system_db_mgr.h"
 #include "thread_check.h"
+#include "upload_picture.h"
 #include "user_card.h"
 #include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -116,19 +118,22 @@ void UserInfoAgent::editUserInfo(SHOW_USER_INFO& info) {
 }
 
 void UserInfoAgent::uploadUserPhoto(quint64 userId, int iconIndex, const QPixmap& picture) {
+  // A built-in icon goes without bytes: the server applies it by its index.
+  const std::optional<QByteArray> bytes =
+      iconIndex == -1 ? upload_picture::png(picture) : std::optional<QByteArray>(QByteArray());
+  if (!bytes) {
+    Logger::instance()->LogError(
+        QStringLiteral("UserInfoAgent: the head picture chosen for user %1 cannot be read or encoded as PNG; "
+                       "nothing was uploaded")
+            .arg(userId));
+    emit sig_onUploadUserPhotoFailed(userId);
+    return;
+  }
   if (userId == getCurrentUserId())
     emit sig_selfHeadPixmap(picture);
   else
     emit sig_headPixmap(picture, userId);
-  if (iconIndex != -1) {
-    Webmule::instance()->uploadUserPhoto(userId, iconIndex, QByteArray());
-    return;
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  Webmule::instance()->uploadUserPhoto(userId, -1, bytes);
+  Webmule::instance()->uploadUserPhoto(userId, iconIndex, *bytes);
 }
 
 // --- Answers of the HTTP client -------------------------------------------------------------

@@ -329,6 +329,31 @@ TEST_F(GroupFilesTest, EachHeadPictureAnswerReachesTheViewsOnce) {
   EXPECT_EQ(failed.count(), std::size(failures));
 }
 
+// Bytes that hold no picture are not uploaded: one failure each, with its text; a picture
+// after them is the only upload.
+TEST_F(GroupFilesTest, AHeadPictureThatIsNoPictureIsToldOnceAndNotUploaded) {
+  SignalRecorder heads(&results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPic);
+  SignalRecorder failed(&results_, &GroupChatSigSenderForUI::sig_onEditGroupHeadPicFailed);
+  const QByteArray whole = png(Qt::red);
+  const QByteArray cases[] = {
+      QByteArray(),                 // what a missing or empty file reads as
+      "just some text\n",           // a file that is no picture
+      whole.left(whole.size() / 2)  // a picture cut short
+  };
+  for (const QByteArray& bytes : cases) {
+    emit agent_->editGroupHeadPic(GroupBase{kMe, kGroup}, bytes);
+    ASSERT_TRUE(failed.waitFor(failed.count() + 1)) << bytes.size();
+    EXPECT_EQ(failed.last(), std::make_tuple(kGroup, 2, QString("the chosen head picture cannot be read")));
+  }
+  emit agent_->editGroupHeadPic(GroupBase{kMe, kGroup}, whole);
+  ASSERT_TRUE(heads.waitFor());
+  EXPECT_EQ(http_.file(std::get<1>(heads.last()).toStdString()), whole.toStdString());
+  settle();
+  EXPECT_EQ(count("/uploadapi/Upload/allupload"), 1u);
+  EXPECT_EQ(failed.count(), std::size(cases));
+  EXPECT_EQ(heads.count(), 1u);
+}
+
 // --- Receiving --------------------------------------------------------------------------------
 
 TEST_F(GroupFilesTest, ReceivedPicturesAndVoicesLandInTheGroupFolders) {

@@ -8,6 +8,8 @@
 #include "webmule/http_res_sender.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
+#include <QImage>
 #include <QStringList>
 #include <QThread>
 
@@ -41,7 +43,9 @@ class RecordingChannelHttp final : public ChannelListHttp {
   }
   void getShortChanlIdInfo(quint64) override {}
   void getChannelManagers(quint64) override {}
-  void uploadChannelCustomPhoto(quint64, const QByteArray&) override {}
+  void uploadChannelCustomPhoto(quint64 channelId, const QByteArray& picture) override {
+    calls << QStringLiteral("picture %1 %2").arg(channelId).arg(QString::fromLatin1(picture.toHex()));
+  }
   void uploadChannelSystemIcon(quint64, int) override {}
   void exitUnion(quint64) override {}
   void getLiveRecommend() override {}
@@ -127,6 +131,20 @@ TEST_F(RoomManagerAgentTest, SingleRowsGoToTheirListUnlessTheIdHasNineDigits) {
   EXPECT_EQ(std::get<0>(recent.last()).channelId, 12345678u);
   ASSERT_EQ(own.count(), 1u);
   EXPECT_EQ(std::get<0>(own.last()).channelId, 87654321u);
+}
+
+// Bytes that hold no picture are not uploaded; a picture goes unchanged.
+TEST_F(RoomManagerAgentTest, OnlyAPictureIsUploadedAsTheChannelPicture) {
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  QByteArray picture;
+  QBuffer buffer(&picture);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  for (const QByteArray& bytes : {QByteArray(), QByteArray("just some text\n"), picture.left(picture.size() / 2)})
+    agent_->uploadChannelCustomPhoto(7, bytes);
+  agent_->uploadChannelCustomPhoto(7, picture);
+  EXPECT_EQ(http_.calls, QStringList{"picture 7 " + QString::fromLatin1(picture.toHex())});
 }
 
 }  // namespace

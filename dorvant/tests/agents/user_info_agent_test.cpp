@@ -7,10 +7,13 @@
 #include "korvo_common_holder.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
+#include "webmule/http_res_sender.h"
 #include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -107,6 +110,45 @@ TEST_F(UserInfo, AHeadIconIsShownAtOnceAndARefusedUploadRereadsTheCard) {
   ASSERT_TRUE(refused.waitFor());
   EXPECT_EQ(std::get<0>(refused.last()), kMe);
   EXPECT_TRUE(own.waitFor());  // the card read again
+}
+
+// A chosen picture that could not be read is neither shown nor uploaded: one failure each. A
+// readable one after them is the only upload, as the PNG of the picture.
+TEST_F(UserInfo, AChosenPictureThatCannotBeReadIsToldOnceAndNotUploaded) {
+  SignalRecorder pictures(users_, &UserInfoAgent::sig_selfHeadPixmap);
+  SignalRecorder refused(users_, &UserInfoAgent::sig_onUploadUserPhotoFailed);
+  SignalRecorder stored(HttpResSender::instance(), &HttpResSender::sig_onUploadUserImage);
+  struct Case {
+    const char* file;
+    std::optional<QByteArray> bytes;  // none: the file is missing
+  };
+  const Case cases[] = {{"missing.png", std::nullopt}, {"notes.png", "just some text\n"}, {"empty.png", ""}};
+  size_t n = 0;
+  for (const Case& c : cases) {
+    const QString path = home_.filePath(c.file);
+    if (c.bytes) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(*c.bytes);
+    }
+    users_->uploadUserPhoto(kMe, -1, QPixmap(path));
+    ASSERT_TRUE(refused.waitFor(++n)) << c.file;
+    EXPECT_EQ(std::get<0>(refused.last()), kMe) << c.file;
+  }
+
+  QPixmap good(4, 3);
+  good.fill(Qt::red);
+  users_->uploadUserPhoto(kMe, -1, good);
+  ASSERT_TRUE(stored.waitFor());
+  const auto uploaded = http_.file(std::get<0>(stored.last()).toStdString());
+  ASSERT_TRUE(uploaded.has_value());
+  const QImage image = QImage::fromData(QByteArray::fromStdString(*uploaded), "PNG");
+  EXPECT_EQ(image.size(), QSize(4, 3));
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+  waitUntil([] { return false; }, 200);  // time for a stray upload to arrive
+  EXPECT_EQ(requestsOf("POST /live/user/uploadHPhoto"), 1u);
+  EXPECT_EQ(refused.count(), std::size(cases));
+  EXPECT_EQ(pictures.count(), 1u);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ class DORVANT_EXPORT RoomManagerAgent : public QObject {
   void searchChannel(QString text);
   void getShortChanlIdInfo(quint64 channelId);
   void getChannelManagers(quint64 channelId);
+  // Bytes that hold no picture (empty, unreadable) are not uploaded, only logged: this upload
+  // has no failure answer.
   void uploadChannelCustomPhoto(quint64 channelId, const QByteArray& picture);
   void uploadChannelSystemIcon(quint64 channelId, int iconIndex);
   void exitUnion(quint64 unionChannelId);

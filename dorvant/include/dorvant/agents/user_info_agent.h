@@ -8,7 +8,9 @@
 //
 // Edits are applied to the current record at once. When the service refuses an edit or a head
 // picture upload, the agent reads the card again (so the record gets the service's values back)
-// and says so with sig_onEditUserInfoFailed or sig_onUploadUserPhotoFailed.
+// and says so with sig_onEditUserInfoFailed or sig_onUploadUserPhotoFailed. A picture of the
+// user's own that cannot be encoded (it could not be read) is neither shown nor uploaded:
+// sig_onUploadUserPhotoFailed says so at once.
 #pragma once
 
 #include "dorvant/export.h"
@@ -63,7 +65,8 @@ class DORVANT_EXPORT UserInfoAgent : public QObject {
   // Declared for the views; the agent reads the edited card again instead.
   void sig_onEditUserInfo(quint64 userId);
   void sig_onGetMyChanlList(QList<CHANLLISTCELLINFO> channelList, quint64 userId);
-  // The service did not take an edit or a head picture; the card is being read again.
+  // The service did not take an edit or a head picture; the card is being read again. Also,
+  // without reading the card, for a chosen head picture that was not uploaded.
   void sig_onEditUserInfoFailed(quint64 userId);
   void sig_onUploadUserPhotoFailed(quint64 userId);
 

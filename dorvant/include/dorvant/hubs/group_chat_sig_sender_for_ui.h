@@ -46,8 +46,8 @@ class DORVANT_EXPORT GroupChatSigSenderForUI : public QObject {
   void sig_onSendGroupTextMessage(GroupTextMessageResponse response);
   void sig_onSendGroupPictureMessage(GroupPictureMessageResponse response);
   void sig_onSendGroupVoiceMessage(GroupVoiceMessageResponse response);
-  // The uploaded head picture of a group, as the HTTP client reports it; or, once per failed
-  // upload, result 2 with a text.
+  // The uploaded head picture of a group, as the HTTP client reports it; or, once per upload
+  // that failed or was not made (the bytes held no picture), result 2 with a text.
   void sig_onEditGroupHeadPic(quint64 groupId, QString avatar);
   void sig_onEditGroupHeadPicFailed(quint64 groupId, int result, QString message);
 
