@@ -5,7 +5,8 @@
 //   records into a QMap in pages of 50.
 // - One presence change in a full store: an arrival push then a leave push of one more user,
 //   against a raw QMap insert and remove.
-// - getAudiences of the full store, against a raw QMap copy.
+// - getAudiences of the full store, against a raw QMap copy the caller owns (detached, as the
+//   views' copy must be: one still shared would be copied whole by the feeder's next write).
 #include <QCoreApplication>
 #include <QMap>
 #include <QThread>
@@ -89,7 +90,7 @@ class Bench {
         "one arrival and leave in a 100000-user store", 101, 1000, [this](int n) { presence(n); },
         [this](int n) { rawPresence(n); });
     vybench::CompareInterleaved(
-        "getAudiences of 100000 users", 101, 1000, [this](int n) { copies(n); }, [this](int n) { rawCopies(n); });
+        "getAudiences of 100000 users", 51, 1, [this](int n) { copies(n); }, [this](int n) { rawCopies(n); });
   }
 
  private:
@@ -126,7 +127,8 @@ class Bench {
   }
   void rawCopies(int n) {
     for (int i = 0; i < n; ++i) {
-      const QMap<quint64, SHOW_USER_INFO> out = raw_;
+      QMap<quint64, SHOW_USER_INFO> out = raw_;
+      out.detach();
       sink_ += out.size();
     }
   }

@@ -6,10 +6,10 @@
 #include "room_rules.h"
 #include "thread_check.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -69,9 +69,12 @@ bool AudienceBridge::getAudienceInfo(SHOW_USER_INFO& out, quint64 userId) const 
   return true;
 }
 
+// A copy that still shared the store's data would make the feeder's next write copy the whole
+// store on its own thread; the caller pays for its copy here instead.
 void AudienceBridge::getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const {
   QMutexLocker lock(&mutex_);
   out = audience_;
+  out.detach();
 }
 
 bool AudienceBridge::updateManageLevel(quint64 userId, int level) {
@@ -107,8 +110,10 @@ SHOW_USER_INFO AudienceBridge::userRecord(const UserInfo& user, const SHOW_USER_
 }
 
 bool AudienceBridge::userInfoLogOn() {
-  const QSettings settings(QCoreApplication::applicationDirPath() + QStringLiteral("/settings/userinfo.ini"),
-                           QSettings::IniFormat);
+  // One file, without the system-wide fallbacks a scoped QSettings would read as well.
+  const QSettings settings(
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vy/userinfo.ini"),
+      QSettings::IniFormat);
   return settings.value(QStringLiteral("/writeuserinfo/write")).toString() == QLatin1String("1");
 }
 

@@ -63,6 +63,7 @@ class AudienceBridge : public QObject {
   void setTicks(Ticks ticks);
 
   bool getAudienceInfo(SHOW_USER_INFO& out, quint64 userId) const;
+  // A copy of the whole store that shares no data with it.
   void getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const;
   // Sets a listed user's management level; false when the user is not listed.
   bool updateManageLevel(quint64 userId, int level);
@@ -78,8 +79,9 @@ class AudienceBridge : public QObject {
   // with the nickname rule: a blank alias becomes the current user's nickname for the current
   // user, else the user number.
   static SHOW_USER_INFO userRecord(const UserInfo& user, const SHOW_USER_INFO& currentUser);
-  // The per-user debug lines' switch: "/writeuserinfo/write" = "1" in
-  // <application folder>/settings/userinfo.ini.
+  // The per-user debug lines' switch: "/writeuserinfo/write" = "1" in the user's
+  // $XDG_CONFIG_HOME/vy/userinfo.ini, which only a person debugging writes; read once per
+  // worked page and per leave push.
   static bool userInfoLogOn();
 
   // Queued pages not yet worked (on the bridge's thread).

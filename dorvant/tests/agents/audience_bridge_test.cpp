@@ -5,9 +5,13 @@
 #include "audience_bridge.h"
 
 #include "dorvant/records/room_converted_records.h"
+#include "gearbin/logger.h"
 #include "qt_test_support.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <set>
@@ -170,7 +174,10 @@ class AudienceBridgeTest : public ::testing::Test {
     bridge_.slot_onNotifyExitChannel(QVariant::fromValue(left), 0, QString());
   }
 
-  const bool appReady_ = [] {
+  // The log switch is read from the user's configuration: a folder of the test's own.
+  const QTemporaryDir config_;
+  const bool appReady_ = [this] {
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     testApp();
     return true;
   }();
@@ -394,6 +401,48 @@ TEST_F(AudienceBridgeTest, LeavesAndRemovalsTakeListedUsersOffWithTheirSignals) 
   emit bridge_.sig_AudienceLeave(41);
   EXPECT_TRUE(signals_.isEmpty());
   EXPECT_TRUE(store().isEmpty());
+}
+
+// With the switch on, each loaded user and each leave gets a debug line; absent or any other
+// value, none.
+TEST_F(AudienceBridgeTest, TheUserInfoSwitchInTheUsersConfigurationLogsEachLoadedUser) {
+  QStringList lines;
+  Logger::instance()->setSink([&lines](Logger::Level level, const QString& line) {
+    if (level == Logger::Level::Debug && line.contains(QLatin1String("RecvMsg_"))) lines << line;
+  });
+  const struct {
+    const char* value;  // null: no file
+    int lines;
+  } cases[] = {{nullptr, 0}, {"0", 0}, {"yes", 0}, {"1", 3 + 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "no file");
+    if (c.value != nullptr) {
+      QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "userinfo").setValue("writeuserinfo/write", c.value);
+      ASSERT_TRUE(QFile::exists(config_.filePath("vy/userinfo.ini")));
+    }
+    lines.clear();
+    host_.requests.clear();
+    emit bridge_.sig_ChangeChannel();
+    enter(Room{3, 0});
+    leave(kFirstUser);
+    EXPECT_EQ(lines.size(), c.lines) << lines.join('\n').toStdString();
+  }
+  Logger::instance()->setSink(nullptr);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.first().contains(QStringLiteral("用户id为：%1").arg(kFirstUser))) << lines.first().toStdString();
+}
+
+// The views' copy of the list shares nothing with the store, so the next page or push changes
+// the store in place instead of copying all of it on the feeder's thread.
+TEST_F(AudienceBridgeTest, TheViewsCopyOfTheListLeavesTheStoreUnshared) {
+  enter(Room{120, 0});
+  QMap<quint64, SHOW_USER_INFO> copy;
+  bridge_.getAudiences(copy);
+  EXPECT_TRUE(copy.isDetached());
+  EXPECT_EQ(copy.size(), 121);
+  push(&AudienceBridge::slot_onNotifyUserOnline, online(31, QStringLiteral("late")));
+  EXPECT_FALSE(copy.contains(31));
+  EXPECT_EQ(store().size(), 122);
 }
 
 TEST_F(AudienceBridgeTest, ManagementLevelsChangeOnlyListedUsersAndClearingEmptiesTheStore) {
