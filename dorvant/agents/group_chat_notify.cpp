@@ -34,6 +34,16 @@ void setResult(Response& response, int code, const QString& serverText) {
   response.message = code == 0 ? QStringLiteral("success") : serverText;
 }
 
+// The part every kind of received group message shares: where, from whom and when.
+template <typename Notify>
+Notify receivedIn(const RecvGroupMsgRequest_t& message) {
+  Notify notify;
+  notify.groupId = message.group_id;
+  notify.senderId = message.from_user_id;
+  notify.time = static_cast<int>(message.message_pts);
+  return notify;
+}
+
 }  // namespace
 
 FontSplit splitFontHeader(const QString& content) {
@@ -374,10 +384,7 @@ void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
   const QString content = text(message.message);
   if (message.message_type == kGroupText) {
     const FontSplit split = splitFontHeader(content);
-    GroupTextMessageNotify notify;
-    notify.groupId = message.group_id;
-    notify.senderId = message.from_user_id;
-    notify.time = static_cast<int>(message.message_pts);
+    auto notify = receivedIn<GroupTextMessageNotify>(message);
     notify.text = split.text;
     notify.fontHeader = split.header;
     emit results_.sig_onNotifyRecvGroupTextMessage(notify);
@@ -385,10 +392,7 @@ void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
   }
   if (message.message_type == kGroupPicture) {
     const FontSplit split = splitFontHeader(content);
-    GroupPictureMessageNotify notify;
-    notify.groupId = message.group_id;
-    notify.senderId = message.from_user_id;
-    notify.time = static_cast<int>(message.message_pts);
+    auto notify = receivedIn<GroupPictureMessageNotify>(message);
     notify.fileName = split.text;
     notify.fontHeader = split.header;
     files_->receivePicture(notify);
@@ -397,10 +401,7 @@ void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
   if (message.message_type == kGroupVoice) {
     // "duration;net name"; a duration that is no number is 0, a missing name no usable file.
     const QStringList parts = content.split(QLatin1Char(';'));
-    GroupVoiceMessageNotify notify;
-    notify.groupId = message.group_id;
-    notify.senderId = message.from_user_id;
-    notify.time = static_cast<int>(message.message_pts);
+    auto notify = receivedIn<GroupVoiceMessageNotify>(message);
     notify.duration = parts.value(0).toLongLong();
     notify.fileName = parts.value(1);
     files_->receiveVoice(notify);

@@ -19,6 +19,14 @@ void logFailure(const char* what, quint64 groupId, const QString& name, const QS
                                    .arg(why));
 }
 
+// Where the entry of a download stands; -1 when it has gone (a second end of the same download).
+template <typename Pending>
+int entryOf(const QList<Pending>& pending, const HttpDownloadFile* download) {
+  for (int i = 0; i < pending.size(); ++i)
+    if (pending[i].download == download) return i;
+  return -1;
+}
+
 }  // namespace
 
 GroupFileReceiver::GroupFileReceiver(GroupChatSigSenderForUI& results, QObject* parent)
@@ -77,9 +85,8 @@ void GroupFileReceiver::receivePicture(const GroupPictureMessageNotify& message)
 
 void GroupFileReceiver::pictureFetched(HttpDownloadFile* download, bool success, const QString& path) {
   VY_ASSERT_THREAD(thread());
-  int index = 0;
-  while (index < pictures_.size() && pictures_[index].download != download) ++index;
-  if (index == pictures_.size()) return;
+  const int index = entryOf(pictures_, download);
+  if (index < 0) return;
   const GroupPictureMessageNotify message = pictures_.takeAt(index).message;
   download->deleteLater();
   if (!success) {
@@ -107,9 +114,8 @@ void GroupFileReceiver::receiveVoice(const GroupVoiceMessageNotify& message) {
 
 void GroupFileReceiver::voiceFetched(HttpDownloadFile* download, bool success, const QString& path) {
   VY_ASSERT_THREAD(thread());
-  int index = 0;
-  while (index < voices_.size() && voices_[index].download != download) ++index;
-  if (index == voices_.size()) return;
+  const int index = entryOf(voices_, download);
+  if (index < 0) return;
   download->deleteLater();
   PendingVoice& entry = voices_[index];
   entry.download = nullptr;
