@@ -153,24 +153,24 @@ std::vector<StandInManager> ChannelStore::managers(std::uint64_t channelId) cons
   return found == managers_.end() ? std::vector<StandInManager>() : found->second;
 }
 
+template <typename List>
+void ChannelStore::replace(List& kept, List list) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  kept = std::move(list);
+}
+
+template <typename List>
+List ChannelStore::copyOf(const List& kept) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return kept;
+}
+
 void ChannelStore::setRecommendations(std::vector<StandInLiveShow> shows) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  recommendations_ = std::move(shows);
+  replace(recommendations_, std::move(shows));
 }
+std::vector<StandInLiveShow> ChannelStore::recommendations() const { return copyOf(recommendations_); }
 
-std::vector<StandInLiveShow> ChannelStore::recommendations() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return recommendations_;
-}
-
-void ChannelStore::setMovies(std::vector<StandInMovie> movies) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  movies_ = std::move(movies);
-}
-
-std::vector<StandInMovie> ChannelStore::movies() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return movies_;
-}
+void ChannelStore::setMovies(std::vector<StandInMovie> movies) { replace(movies_, std::move(movies)); }
+std::vector<StandInMovie> ChannelStore::movies() const { return copyOf(movies_); }
 
 }  // namespace devserver

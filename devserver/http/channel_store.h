@@ -88,6 +88,11 @@ class ChannelStore {
   std::vector<std::pair<StandInChannel, bool>> rowsOf(const std::map<std::uint64_t, Ids>& lists,
                                                       std::uint64_t userId) const;  // under mutex_
   static Ids listOf(const std::map<std::uint64_t, Ids>& lists, std::uint64_t userId);
+  // A list the store keeps whole, replaced and copied under mutex_.
+  template <typename List>
+  void replace(List& kept, List list);
+  template <typename List>
+  List copyOf(const List& kept) const;
 
   mutable std::mutex mutex_;
   std::map<std::uint64_t, StandInChannel> channels_;
