@@ -28,6 +28,9 @@ namespace {
 constexpr uint32_t kShowFormMessage = 0;
 constexpr uint32_t kChatFormMessage = 1;
 
+// The kind of online-state look-up that asks for room users' addresses.
+constexpr int kRoomUserStates = 2;
+
 bool isRoomPrivateMessage(const QVariant& kept) {
   return kept.userType() == qMetaTypeId<Vy_SendMsgRequest>() &&
          kept.value<Vy_SendMsgRequest>().msgType == RoomPrivateMessage;
@@ -80,8 +83,10 @@ void RoomChatAgent::initConnect(ChatSigSender& chatHub, GroupChatSigSender& grou
   connect(&chatHub, &ChatSigSender::sig_onSendChatMessage, this, &RoomChatAgent::slot_sendMessageResponse);
   connect(&chatHub, &ChatSigSender::sig_requestFailed, this, &RoomChatAgent::slot_requestFailed);
   connect(&chatHub, &ChatSigSender::sig_RecvMsg_RecvMessage, this, &RoomChatAgent::slot_recvMessage);
-  if (BuddyAgent* states = buddies())
+  if (BuddyAgent* states = buddies()) {
     connect(states, &BuddyAgent::sig_showUserOnlineStateInfo, this, &RoomChatAgent::slot_showUserOnlineStateInfo);
+    connect(states, &BuddyAgent::sig_requestFailed, this, &RoomChatAgent::slot_stateRequestFailed);
+  }
 }
 
 BuddyAgent* RoomChatAgent::buddies() const {
@@ -154,18 +159,38 @@ void RoomChatAgent::slot_sendShowPrivateMessage(qulonglong fromId, qulonglong to
   if (BuddyAgent* states = buddies()) emit states->getShowUserOnlineStateInfo(toUserId);
 }
 
+Vy_SendMsgRequest RoomChatAgent::privateRequest(const PrivateMessage& message, quint64 receiverId) {
+  Vy_SendMsgRequest request;
+  request.fromUserId = message.fromId;
+  request.toUserId = receiverId;
+  request.msgType = RoomPrivateMessage;
+  request.content = message.text;
+  request.duration = -1;  // a text
+  return request;
+}
+
 void RoomChatAgent::slot_showUserOnlineStateInfo(Vy_UserOnlineStateInfo state) {
   VY_ASSERT_THREAD(thread());
   const QList<PrivateMessage> messages = waiting_.take(state.userId);
   for (const PrivateMessage& message : messages) {
-    Vy_SendMsgRequest request;
-    request.fromUserId = message.fromId;
-    request.toUserId = state.userId;
+    Vy_SendMsgRequest request = privateRequest(message, state.userId);
     request.mtsIp = state.mtsIp;
     request.mtsPort = state.mtsPort;
-    request.msgType = RoomPrivateMessage;
-    request.content = message.text;
     sendPrivateMessage(request);
+  }
+}
+
+// Without the receiver's address the messages waiting for it cannot leave: each is answered
+// with the look-up's failure instead of waiting for good.
+void RoomChatAgent::slot_stateRequestFailed(Vy_ChatResult result, QVariant request) {
+  VY_ASSERT_THREAD(thread());
+  if (request.userType() != qMetaTypeId<Vy_GetUserOnlineStateRequest>()) return;
+  const Vy_GetUserOnlineStateRequest lookUp = request.value<Vy_GetUserOnlineStateRequest>();
+  if (lookUp.type != kRoomUserStates) return;
+  for (const quint64 receiverId : lookUp.userIds) {
+    const QList<PrivateMessage> messages = waiting_.take(receiverId);
+    for (const PrivateMessage& message : messages)
+      emit sig_onSendShowPrivateChatMessage(result, privateRequest(message, receiverId));
   }
 }
 

@@ -112,6 +112,38 @@ TEST_F(RoomChatAgentTest, PrivateMessagesWaitForTheAddressInOrderAndEachIsAnswer
   EXPECT_TRUE(kept.isValid());
 }
 
+TEST_F(RoomChatAgentTest, PrivateMessagesWhoseAddressCannotBeFoundAreAnsweredWithTheFailure) {
+  SignalRecorder results(chat_, &RoomChatAgent::sig_onSendShowPrivateChatMessage);
+  emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("one"));
+  emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("two"));
+  const auto lookUps = sent<GetUserOnlineStateRequest_s>("GetUserOnlineState");
+  ASSERT_FALSE(lookUps.empty());
+
+  // Another kind of look-up failing for the same user leaves the messages waiting.
+  Vy_GetUserOnlineStateRequest groupLookUp;
+  groupLookUp.userIds = {kCarol};
+  groupLookUp.type = 1;
+  emit buddies_->sig_requestFailed(Vy_ChatResult(), QVariant::fromValue(groupLookUp));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(results.count(), 0u);
+
+  emit buddyHub_.sig_requestFailed(0, lookUps.front().first, kRequestTimedOut);
+  ASSERT_TRUE(results.waitFor(2));
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(std::get<0>(results.at(i)).code, kRequestTimedOut);
+    EXPECT_EQ(std::get<1>(results.at(i)).toUserId, kCarol);
+    EXPECT_EQ(std::get<1>(results.at(i)).msgType, RoomPrivateMessage);
+  }
+  EXPECT_EQ(std::get<1>(results.at(0)).content, QStringLiteral("one"));
+  EXPECT_EQ(std::get<1>(results.at(1)).content, QStringLiteral("two"));
+
+  // A later answer of the other look-up finds nothing waiting: each message has its one result.
+  address(kCarol);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(sent<UplinkMessageRequest_s>("UplinkMessage").empty());
+  EXPECT_EQ(results.count(), 2u);
+}
+
 TEST_F(RoomChatAgentTest, OnlyRoomPrivateMessagesAreReported) {
   SignalRecorder received(chat_, &RoomChatAgent::sig_recvPrivateMessage);
   Vy_RecvMsgData message;

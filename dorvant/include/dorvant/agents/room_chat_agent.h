@@ -7,7 +7,8 @@
 // room members travel as one-to-one messages of kind 100 through the receiver's message
 // server: each waits, in order, for the receiver's address, then goes out and is answered once
 // with sig_onSendShowPrivateChatMessage (the server's answer, a time-out, or kRequestNotSent
-// when it could not leave). Managers' broadcasts go to the current room.
+// when it could not leave); when the look-up of the address fails, with that failure. Managers' broadcasts go to the
+// current room.
 #pragma once
 
 #include "dorvant/export.h"
@@ -70,6 +71,7 @@ class DORVANT_EXPORT RoomChatAgent : public QObject {
   void slot_sendShowPublicMessage(Vy_SendShowGroupMessage request);
   void slot_sendShowPrivateMessage(qulonglong fromId, qulonglong toUserId, QString conntent);
   void slot_showUserOnlineStateInfo(Vy_UserOnlineStateInfo state);
+  void slot_stateRequestFailed(Vy_ChatResult result, QVariant request);
   void slot_sendMessageResponse(int cseq, Vy_ChatResult result);
   void slot_requestFailed(int cmd, int cseq, int code);
   void slot_recvMessage(Vy_RecvMsgData message);
@@ -91,6 +93,7 @@ class DORVANT_EXPORT RoomChatAgent : public QObject {
   void initConnect(ChatSigSender& chatHub, GroupChatSigSender& groupHub);
   BuddyAgent* buddies() const;
   RoomAgent* room() const;
+  static Vy_SendMsgRequest privateRequest(const PrivateMessage& message, quint64 receiverId);
   void answerPublicMessage(const Vy_SendShowGroupMessage& request, int code, const QString& text);
   void sendPrivateMessage(const Vy_SendMsgRequest& request);
   // Reports a room private message's result once, when its entry is still kept.
