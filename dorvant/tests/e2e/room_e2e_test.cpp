@@ -118,13 +118,7 @@ TEST_F(RoomRoad, AlicesChangesReachBob) {
   EXPECT_EQ(room_->getCurrentChnlLimit(), 2);
 
   SignalRecorder kicks(room_, &RoomAgent::sig_showPublicKickUserTip);
-  rs::kick_channel_user kick;
-  kick.set__uid(kCarol);
-  kick.set__operator_uid(kAlice);
-  kick.set__channel_id(kRoom);
-  kick.set__duration(600);
-  kick.set__reason("spam");
-  ASSERT_TRUE(alice->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kKickChannelUser, kick));
+  ASSERT_NO_FATAL_FAILURE(aliceKicks(*alice, kCarol, 600, "spam"));
   ASSERT_TRUE(kicks.waitFor());
   EXPECT_EQ(std::get<3>(kicks.last()), QStringLiteral("spam"));
   ASSERT_TRUE(audience.waitFor());

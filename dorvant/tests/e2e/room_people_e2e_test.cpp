@@ -216,13 +216,7 @@ TEST_F(RoomPeople, KickedAndBannedCarolLeavesBobsListAndHerLaterLeaveOnlyEndsHer
                             QStringLiteral("audienceLeavePub Carol %1").arg(kCarolsNumber)};
 
   SignalRecorder kicks(room_, &RoomAgent::sig_showPublicKickUserTip);
-  rs::kick_channel_user kick;
-  kick.set__uid(kCarol);
-  kick.set__operator_uid(kAlice);
-  kick.set__channel_id(kRoom);
-  kick.set__duration(60);
-  kick.set__reason("noise");
-  ASSERT_TRUE(alice->Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kKickChannelUser, kick));
+  ASSERT_NO_FATAL_FAILURE(aliceKicks(*alice, kCarol, 60, "noise"));
   ASSERT_TRUE(kicks.waitFor());
   EXPECT_EQ(log.take(dropped), dropped);
   EXPECT_EQ(audience().keys(), (QList<quint64>{kAlice, kBob}));

@@ -158,6 +158,17 @@ class RoomRoad : public testing::Test {
     taken(alice, RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelManageUserInfo, change);
   }
 
+  // Alice kicks a user out of her room for `duration`, and the service answers.
+  static void aliceKicks(RawSignallingClient& alice, quint64 user, uint32_t duration, const char* reason) {
+    rs::kick_channel_user kick;
+    kick.set__uid(user);
+    kick.set__operator_uid(kAlice);
+    kick.set__channel_id(kRoom);
+    kick.set__duration(duration);
+    kick.set__reason(reason);
+    ASSERT_TRUE(alice.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kKickChannelUser, kick));
+  }
+
   void waitListed(quint64 user) {
     SHOW_USER_INFO listed;
     ASSERT_TRUE(waitUntil([&] { return room_->getAudienceInfo(listed, user); })) << user;
