@@ -15,6 +15,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -59,10 +60,16 @@ class GroupEvents : public GroupRoad {
   // Runs the steps in order, then checks that each line came exactly once.
   void runOnce(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
+      const int asked = aliceRead_;
       step.ask();
       EXPECT_TRUE(aliceSays(step.answer));
       if (!step.event.isEmpty()) {
+        // The answer comes over the sign-in server's connection, the event over the transfer
+        // server's: either may be first.
+        const int answered = aliceRead_;
+        aliceRead_ = asked;
         EXPECT_TRUE(aliceSays(step.event));
+        aliceRead_ = std::max(aliceRead_, answered);
       }
     }
     // A last round trip: anything given twice would have come before its answer.

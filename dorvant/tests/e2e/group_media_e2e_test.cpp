@@ -12,6 +12,7 @@
 #include "voice_test_files.h"
 
 #include <QDirIterator>
+#include <QHash>
 #include <QSet>
 
 #include <memory>
@@ -38,10 +39,14 @@ class GroupMediaRoad : public ImRoad {
   static QByteArray png(Qt::GlobalColor color) { return pngOf(5, 4, color); }
   static QByteArray recording(int seconds) { return voicetest::wavFile({}, voicetest::sine(8000 * seconds, 2)); }
 
-  // Bob's next line of the kind, split into its words (path= and name= kept whole).
+  // Bob's next line of kind after the last one of that kind read here, split into its words
+  // (path= and name= kept whole): pictures and voices travel together, so lines of different
+  // kinds come in any order.
   QStringList bobsNext(const QString& kind) {
-    if (!bobSays("group " + kind + " ")) return {};
-    return bobLine_.split(' ');
+    bobRead_ = kindRead_.value(kind, 0);
+    const bool said = bobSays("group " + kind + " ");
+    kindRead_[kind] = bobRead_;
+    return said ? bobLine_.split(' ') : QStringList();
   }
   static QString field(const QStringList& words, const QString& key) {
     for (const QString& word : words)
@@ -83,6 +88,7 @@ class GroupMediaRoad : public ImRoad {
 
   GroupChatAgent* groups_;
   GroupChatSigSenderForUI* results_;
+  QHash<QString, int> kindRead_;  // kind -> where its next line is looked for in what Bob said
   quint64 group_ = 0;
 };
 
