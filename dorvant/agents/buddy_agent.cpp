@@ -634,7 +634,15 @@ void BuddyAgent::slot_getUserOnlineStateResponse(int cseq, Vy_GetUserOnlineState
       break;
     }
     case 1: cacheStates(groupUserStates_, response.states, &BuddyAgent::sig_groupUserOnlineStateInfo); break;
-    case 2: cacheStates(showUserStates_, response.states, &BuddyAgent::sig_showUserOnlineStateInfo); break;
+    case 2:
+      cacheStates(showUserStates_, response.states, &BuddyAgent::sig_showUserOnlineStateInfo);
+      for (const quint64 userId : request.userIds) {
+        const bool answered =
+            std::any_of(response.states.cbegin(), response.states.cend(),
+                        [userId](const Vy_UserOnlineStateInfo& state) { return state.userId == userId; });
+        if (!answered) emit sig_showUserOnlineStateNotFound(userId);
+      }
+      break;
     default: break;
   }
 }

@@ -85,6 +85,8 @@ void RoomChatAgent::initConnect(ChatSigSender& chatHub, GroupChatSigSender& grou
   connect(&chatHub, &ChatSigSender::sig_RecvMsg_RecvMessage, this, &RoomChatAgent::slot_recvMessage);
   if (BuddyAgent* states = buddies()) {
     connect(states, &BuddyAgent::sig_showUserOnlineStateInfo, this, &RoomChatAgent::slot_showUserOnlineStateInfo);
+    connect(states, &BuddyAgent::sig_showUserOnlineStateNotFound, this,
+            &RoomChatAgent::slot_showUserOnlineStateNotFound);
     connect(states, &BuddyAgent::sig_requestFailed, this, &RoomChatAgent::slot_stateRequestFailed);
   }
 }
@@ -182,16 +184,26 @@ void RoomChatAgent::slot_showUserOnlineStateInfo(Vy_UserOnlineStateInfo state) {
 
 // Without the receiver's address the messages waiting for it cannot leave: each is answered
 // with the look-up's failure instead of waiting for good.
+void RoomChatAgent::slot_showUserOnlineStateNotFound(quint64 userId) {
+  VY_ASSERT_THREAD(thread());
+  Vy_ChatResult result;
+  result.code = kRequestUserNotFound;
+  result.msg = QStringLiteral("the receiver could not be found");
+  failWaiting(userId, result);
+}
+
 void RoomChatAgent::slot_stateRequestFailed(Vy_ChatResult result, QVariant request) {
   VY_ASSERT_THREAD(thread());
   if (request.userType() != qMetaTypeId<Vy_GetUserOnlineStateRequest>()) return;
   const Vy_GetUserOnlineStateRequest lookUp = request.value<Vy_GetUserOnlineStateRequest>();
   if (lookUp.type != kRoomUserStates) return;
-  for (const quint64 receiverId : lookUp.userIds) {
-    const QList<PrivateMessage> messages = waiting_.take(receiverId);
-    for (const PrivateMessage& message : messages)
-      emit sig_onSendShowPrivateChatMessage(result, privateRequest(message, receiverId));
-  }
+  for (const quint64 receiverId : lookUp.userIds) failWaiting(receiverId, result);
+}
+
+void RoomChatAgent::failWaiting(quint64 receiverId, const Vy_ChatResult& result) {
+  const QList<PrivateMessage> messages = waiting_.take(receiverId);
+  for (const PrivateMessage& message : messages)
+    emit sig_onSendShowPrivateChatMessage(result, privateRequest(message, receiverId));
 }
 
 void RoomChatAgent::sendPrivateMessage(const Vy_SendMsgRequest& request) {

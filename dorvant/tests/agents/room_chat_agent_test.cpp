@@ -112,7 +112,20 @@ TEST_F(RoomChatAgentTest, PrivateMessagesWaitForTheAddressInOrderAndEachIsAnswer
   EXPECT_TRUE(kept.isValid());
 }
 
-TEST_F(RoomChatAgentTest, PrivateMessagesWhoseAddressCannotBeFoundAreAnsweredWithTheFailure) {
+// How a look-up of the receiver's address ends without the address, and the result each
+// waiting message gets.
+struct LookUpEnd {
+  const char* name;
+  void (*end)(BuddySigSender& hub, int cseq);
+  int code;
+  const char* text;
+};
+
+void PrintTo(const LookUpEnd& row, std::ostream* out) { *out << row.name; }
+
+class LookUpWithoutAddress : public RoomChatAgentTest, public ::testing::WithParamInterface<LookUpEnd> {};
+
+TEST_P(LookUpWithoutAddress, AnswersEachWaitingPrivateMessageOnceWithTheFailure) {
   SignalRecorder results(chat_, &RoomChatAgent::sig_onSendShowPrivateChatMessage);
   emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("one"));
   emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("two"));
@@ -127,21 +140,80 @@ TEST_F(RoomChatAgentTest, PrivateMessagesWhoseAddressCannotBeFoundAreAnsweredWit
   QCoreApplication::processEvents();
   EXPECT_EQ(results.count(), 0u);
 
-  emit buddyHub_.sig_requestFailed(0, lookUps.front().first, kRequestTimedOut);
+  GetParam().end(buddyHub_, lookUps.front().first);
   ASSERT_TRUE(results.waitFor(2));
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(std::get<0>(results.at(i)).code, kRequestTimedOut);
+    EXPECT_EQ(std::get<0>(results.at(i)).code, GetParam().code);
+    EXPECT_EQ(std::get<0>(results.at(i)).msg, QString::fromUtf8(GetParam().text));
     EXPECT_EQ(std::get<1>(results.at(i)).toUserId, kCarol);
     EXPECT_EQ(std::get<1>(results.at(i)).msgType, RoomPrivateMessage);
   }
   EXPECT_EQ(std::get<1>(results.at(0)).content, QStringLiteral("one"));
   EXPECT_EQ(std::get<1>(results.at(1)).content, QStringLiteral("two"));
 
-  // A later answer of the other look-up finds nothing waiting: each message has its one result.
+  // Later answers find nothing waiting: each message has its one result.
+  for (const auto& lookUp : sent<GetUserOnlineStateRequest_s>("GetUserOnlineState"))
+    emit buddyHub_.sig_getUserOnlineStateResponse(lookUp.first, Vy_GetUserOnlineStateResponse());
   address(kCarol);
   QCoreApplication::processEvents();
   EXPECT_TRUE(sent<UplinkMessageRequest_s>("UplinkMessage").empty());
   EXPECT_EQ(results.count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEnd, LookUpWithoutAddress,
+                         ::testing::Values(LookUpEnd{"TimedOut",
+                                                     [](BuddySigSender& hub, int cseq) {
+                                                       emit hub.sig_requestFailed(0, cseq, kRequestTimedOut);
+                                                     },
+                                                     kRequestTimedOut, "the server did not answer in time"},
+                                           LookUpEnd{"NotSent",
+                                                     [](BuddySigSender& hub, int cseq) {
+                                                       emit hub.sig_requestFailed(0, cseq, kRequestNotSent);
+                                                     },
+                                                     kRequestNotSent, "the request could not be sent"},
+                                           // The service leaves users it does not know out of its answer.
+                                           LookUpEnd{"AnsweredWithoutTheReceiver",
+                                                     [](BuddySigSender& hub, int cseq) {
+                                                       Vy_UserOnlineStateInfo someoneElse;
+                                                       someoneElse.userId = kBob;
+                                                       Vy_GetUserOnlineStateResponse answer;
+                                                       answer.states = {someoneElse};
+                                                       emit hub.sig_getUserOnlineStateResponse(cseq, answer);
+                                                     },
+                                                     kRequestUserNotFound, "the receiver could not be found"}),
+                         [](const ::testing::TestParamInfo<LookUpEnd>& row) { return std::string(row.param.name); });
+
+// A look-up that asked for two receivers and was answered for one: that one's message leaves,
+// the other's is answered with the failure.
+TEST_F(RoomChatAgentTest, ALookUpAnsweredForOneOfTwoReceiversSendsOneAndFailsTheOther) {
+  constexpr quint64 kDave = 10004;
+  constexpr int kBothLookUp = 9998;
+  SignalRecorder results(chat_, &RoomChatAgent::sig_onSendShowPrivateChatMessage);
+  emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("to carol"));
+  emit chat_->sendShowPrivateMessage(kBob, kDave, QStringLiteral("to dave"));
+  Vy_GetUserOnlineStateRequest both;
+  both.userIds = {kCarol, kDave};
+  both.type = 2;
+  PendingRequestCache::instance()->insert(kBothLookUp, QVariant::fromValue(both));
+
+  Vy_UserOnlineStateInfo carol;
+  carol.userId = kCarol;
+  carol.onlineState = 1;
+  carol.mtsIp = QStringLiteral("127.0.0.1");
+  carol.mtsPort = 7100;
+  Vy_GetUserOnlineStateResponse answer;
+  answer.states = {carol};
+  emit buddyHub_.sig_getUserOnlineStateResponse(kBothLookUp, answer);
+  ASSERT_TRUE(results.waitFor());
+  const auto messages = sent<UplinkMessageRequest_s>("UplinkMessage");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].second.to_user_id, kCarol);
+  EXPECT_STREQ(messages[0].second.message, "to carol");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(results.count(), 1u);
+  EXPECT_EQ(std::get<0>(results.last()).code, kRequestUserNotFound);
+  EXPECT_EQ(std::get<1>(results.last()).toUserId, kDave);
+  EXPECT_EQ(std::get<1>(results.last()).content, QStringLiteral("to dave"));
 }
 
 TEST_F(RoomChatAgentTest, OnlyRoomPrivateMessagesAreReported) {

@@ -158,6 +158,26 @@ TEST_F(RoomChat, PrivateMessagesSentAtOnceArriveInOrderEachWithOneResultBesideOn
   EXPECT_EQ(chatReceived.count(), 1u);
 }
 
+// The service leaves users it does not know out of the address look-up's answer: the messages
+// for such a user are answered with that failure instead of waiting for good.
+TEST_F(RoomChat, PrivateMessagesToAUserTheServiceDoesNotKnowAreEachAnsweredOnceWithTheFailure) {
+  constexpr quint64 kNobody = 10099;
+  bobSignsIn();
+  bobEnters();
+  SignalRecorder privateResults(chat_, &RoomChatAgent::sig_onSendShowPrivateChatMessage);
+  emit chat_->sendShowPrivateMessage(kBob, kNobody, QStringLiteral("anyone there?"));
+  ASSERT_TRUE(privateResults.waitFor());
+  emit chat_->sendShowPrivateMessage(kBob, kNobody, QStringLiteral("hello?"));
+  ASSERT_TRUE(privateResults.waitFor(2));
+  EXPECT_EQ(privateResults.count(), 2u);
+  for (std::size_t i = 0; i < privateResults.count(); ++i) {
+    EXPECT_EQ(std::get<0>(privateResults.at(i)).code, kRequestUserNotFound);
+    EXPECT_EQ(std::get<1>(privateResults.at(i)).toUserId, kNobody);
+  }
+  EXPECT_EQ(std::get<1>(privateResults.at(0)).content, QStringLiteral("anyone there?"));
+  EXPECT_EQ(std::get<1>(privateResults.at(1)).content, QStringLiteral("hello?"));
+}
+
 TEST_F(RoomChat, AlicesBroadcastReachesBobAndCarol) {
   everyoneIn();
   SignalRecorder broadcasts(chat_, &RoomChatAgent::sig_onNotifySetBroadcast);

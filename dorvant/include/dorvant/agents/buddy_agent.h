@@ -107,6 +107,8 @@ class DORVANT_EXPORT BuddyAgent : public QObject {
   void sig_friendStateNotify(Vy_FriendStateInfo state);
   void sig_groupUserOnlineStateInfo(Vy_UserOnlineStateInfo state);
   void sig_showUserOnlineStateInfo(Vy_UserOnlineStateInfo state);
+  // A room user's look-up was answered without that user (the server leaves unknown users out).
+  void sig_showUserOnlineStateNotFound(quint64 userId);
   // A request whose answer signal carries no result failed: refused, timed out or not sent.
   // request holds the request record as it was given.
   void sig_requestFailed(Vy_ChatResult result, QVariant request);

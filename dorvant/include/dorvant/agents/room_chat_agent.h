@@ -7,7 +7,8 @@
 // room members travel as one-to-one messages of kind 100 through the receiver's message
 // server: each waits, in order, for the receiver's address, then goes out and is answered once
 // with sig_onSendShowPrivateChatMessage (the server's answer, a time-out, or kRequestNotSent
-// when it could not leave); when the look-up of the address fails, with that failure. Managers' broadcasts go to the
+// when it could not leave); when the look-up of the address fails, with that failure, and when
+// its answer leaves the receiver out, with kRequestUserNotFound. Managers' broadcasts go to the
 // current room.
 #pragma once
 
@@ -71,6 +72,7 @@ class DORVANT_EXPORT RoomChatAgent : public QObject {
   void slot_sendShowPublicMessage(Vy_SendShowGroupMessage request);
   void slot_sendShowPrivateMessage(qulonglong fromId, qulonglong toUserId, QString conntent);
   void slot_showUserOnlineStateInfo(Vy_UserOnlineStateInfo state);
+  void slot_showUserOnlineStateNotFound(quint64 userId);
   void slot_stateRequestFailed(Vy_ChatResult result, QVariant request);
   void slot_sendMessageResponse(int cseq, Vy_ChatResult result);
   void slot_requestFailed(int cmd, int cseq, int code);
@@ -95,6 +97,8 @@ class DORVANT_EXPORT RoomChatAgent : public QObject {
   RoomAgent* room() const;
   static Vy_SendMsgRequest privateRequest(const PrivateMessage& message, quint64 receiverId);
   void answerPublicMessage(const Vy_SendShowGroupMessage& request, int code, const QString& text);
+  // Answers every message waiting for the receiver's address with the result, and forgets them.
+  void failWaiting(quint64 receiverId, const Vy_ChatResult& result);
   void sendPrivateMessage(const Vy_SendMsgRequest& request);
   // Reports a room private message's result once, when its entry is still kept.
   void answerPrivateMessage(int cseq, const Vy_ChatResult& result);

@@ -264,11 +264,12 @@ struct Vy_HistoryMessageResponse {
 };
 
 // Codes of requests that failed without an answer of the server (the hubs' sig_requestFailed,
-// and nResult of a sign-in that ended so).
+// and nResult of a sign-in that ended so), or whose answer left out what they asked for.
 enum RequestFailureCode : int {
-  kRequestTimedOut = 408,  // no answer in time
-  kRequestNotSent = 503,   // the request never reached the server
-  kRequestRefused = 400,   // the agent refused the request before sending it (spareCode says why)
+  kRequestTimedOut = 408,      // no answer in time
+  kRequestNotSent = 503,       // the request never reached the server
+  kRequestRefused = 400,       // the agent refused the request before sending it (spareCode says why)
+  kRequestUserNotFound = 404,  // the server's answer left the user asked for out
 };
 // spareCode of a Vy_ChatResult: a failure the agent reports itself, beside the server's code.
 enum SpareCode : int {
