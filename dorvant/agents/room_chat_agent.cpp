@@ -171,6 +171,8 @@ Vy_SendMsgRequest RoomChatAgent::privateRequest(const PrivateMessage& message, q
   return request;
 }
 
+// A receiver who is signed out comes without an address: her messages still go out, and the
+// message server answers them and keeps them for her.
 void RoomChatAgent::slot_showUserOnlineStateInfo(Vy_UserOnlineStateInfo state) {
   VY_ASSERT_THREAD(thread());
   const QList<PrivateMessage> messages = waiting_.take(state.userId);

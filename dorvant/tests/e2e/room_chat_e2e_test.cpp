@@ -178,6 +178,44 @@ TEST_F(RoomChat, PrivateMessagesToAUserTheServiceDoesNotKnowAreEachAnsweredOnceW
   EXPECT_EQ(std::get<1>(privateResults.at(1)).content, QStringLiteral("hello?"));
 }
 
+// A known user who has signed out is looked up without an address; the messages still go out,
+// and the message server answers them at once and keeps them until she reads her history.
+TEST_F(RoomChat, PrivateMessagesToASignedOutUserAreAnsweredByTheServerAndKeptForHer) {
+  bobSignsIn();
+  bobEnters();
+  auto carol = std::make_unique<RawSignallingClient>(service_.tas().port(), service_.mts().port());
+  ASSERT_TRUE(carol->SignIn("carol", client_home::digest("carol123")));
+  carol.reset();
+  ASSERT_TRUE(service_.tas().WaitForOpenConnections(1));  // Bob's alone
+
+  SignalRecorder privateResults(chat_, &RoomChatAgent::sig_onSendShowPrivateChatMessage);
+  emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("see you later"));
+  emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("call me"));
+  ASSERT_TRUE(privateResults.waitFor(2));
+  for (std::size_t i = 0; i < privateResults.count(); ++i) {
+    EXPECT_EQ(std::get<0>(privateResults.at(i)).code, 0);
+    EXPECT_EQ(std::get<1>(privateResults.at(i)).mtsIp, QString());
+  }
+  EXPECT_EQ(std::get<1>(privateResults.at(0)).content, QStringLiteral("see you later"));
+  EXPECT_EQ(std::get<1>(privateResults.at(1)).content, QStringLiteral("call me"));
+
+  carol = std::make_unique<RawSignallingClient>(service_.tas().port(), service_.mts().port());
+  ASSERT_TRUE(carol->SignIn("carol", client_home::digest("carol123")));
+  vy_mts::HistoryMessageFromUserRequest history;
+  history.set_to_user_id(kCarol);
+  history.set_from_user_id(kBob);
+  history.add_message_types(static_cast<uint32_t>(RoomPrivateMessage));
+  const auto answer =
+      carol->Request(RawSignallingClient::Server::kMessageTransfer, vycmd::kHistoryMessageFromUser, history);
+  ASSERT_TRUE(answer && answer->status == 200);
+  vy_mts::HistoryMessageFromUserResponse kept;
+  ASSERT_TRUE(kept.ParseFromString(answer->body));
+  ASSERT_EQ(kept.messages_size(), 2);
+  EXPECT_EQ(kept.messages(0).message(), "see you later");
+  EXPECT_EQ(kept.messages(1).message(), "call me");
+  EXPECT_EQ(kept.messages(1).from_user_id(), kBob);
+}
+
 TEST_F(RoomChat, AlicesBroadcastReachesBobAndCarol) {
   everyoneIn();
   SignalRecorder broadcasts(chat_, &RoomChatAgent::sig_onNotifySetBroadcast);
