@@ -2,6 +2,8 @@
 // receives a signal queued on the test thread and waits for it with a time-out, and pictures.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
@@ -20,6 +22,15 @@
 // Lets test messages and failed expectations show texts.
 inline std::ostream& operator<<(std::ostream& out, const QString& text) { return out << text.toStdString(); }
 
+// Ends the test application after the last test, before the process tears down its statics, as
+// a program's own application object ends: its post routines stop the libraries' threads
+// (network, agents, database) while what they use still exists, instead of leaving them to run
+// into the teardown.
+class TestAppEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { delete QCoreApplication::instance(); }
+};
+
 // The test process's application; pictures need a GUI application, offscreen here.
 inline QGuiApplication* testApp() {
   static QGuiApplication* app = [] {
@@ -27,7 +38,9 @@ inline QGuiApplication* testApp() {
     static int argc = 1;
     static char name[] = "vy-test";
     static char* argv[] = {name, nullptr};
-    return new QGuiApplication(argc, argv);
+    auto* created = new QGuiApplication(argc, argv);
+    ::testing::AddGlobalTestEnvironment(new TestAppEnd);
+    return created;
   }();
   return app;
 }
