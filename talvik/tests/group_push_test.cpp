@@ -20,6 +20,7 @@
 #include "roomserver.pb.h"
 #include "transport_harness.h"
 #include "user_management_service.pb.h"
+#include "wire_bytes.h"
 
 namespace {
 
@@ -1075,6 +1076,23 @@ TEST(GroupPush, TypesOfNoOtherHandlerAreGroupChat) {
     EXPECT_EQ(+r.message_type, type);
     EXPECT_EQ(+r.message_len, 8u);
     EXPECT_STREQ(r.message, "hi");
+  }
+}
+
+// Chat texts are bytes: one in another code page or not UTF-8 at all reaches the host whole.
+TEST(GroupPush, ChatTextReachesTheHostByteForByteInAnyEncoding) {
+  for (const std::string text : {"\xC4\xE3\xBA\xC3", "\xFF\xFE\x80", "\xE4\xBD\xA0\xE5\xA5\xBD"}) {
+    SCOPED_TRACE(wiretest::toHex(text));
+    DispatchRig rig;
+    // Written by hand, as a peer would, not by the schema's own classes.
+    const std::string body = wiretest::fromHex("08 07 12 05 08 84 07 10 01 1A") + static_cast<char>(text.size()) +
+                             text + wiretest::fromHex("20 03");
+    rig.Receive(0x4224, kModeOneWay, 0, 1, body);
+    EXPECT_EQ(rig.notify.slots(), Announced("RecvMsg_RecvGroupMsg"));
+    const auto& r = rig.notify.Only("RecvMsg_RecvGroupMsg").As<GroupChatMessage_s>();
+    EXPECT_EQ(+r.group_id, kGroup);
+    EXPECT_EQ(+r.message_len, text.size());
+    EXPECT_EQ(std::string(r.message), text);
   }
 }
 

@@ -2,11 +2,16 @@
 // (tests/schema/<file>.table): messages, nested messages, fields with number, label,
 // type and explicit default, enumerations and their values, all in declaration order.
 // A renamed field, a changed number or label, or a reordering shows up as a line diff.
+// Every string field of every generated message carries bytes: what is not UTF-8 goes out and
+// comes back unchanged and unreported.
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/stubs/logging.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +24,9 @@ using google::protobuf::DescriptorPool;
 using google::protobuf::EnumDescriptor;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
+using google::protobuf::Message;
+using google::protobuf::MessageFactory;
+using google::protobuf::Reflection;
 
 const char* labelName(const FieldDescriptor& f) {
   switch (f.label()) {
@@ -135,7 +143,84 @@ void countMessage(const Descriptor& m, Totals& counted) {
   }
 }
 
+// What the protobuf runtime logs while one lives.
+class RuntimeLog {
+ public:
+  RuntimeLog() : previous_(google::protobuf::SetLogHandler(&Record)) { lines().clear(); }
+  ~RuntimeLog() { google::protobuf::SetLogHandler(previous_); }
+  RuntimeLog(const RuntimeLog&) = delete;
+  RuntimeLog& operator=(const RuntimeLog&) = delete;
+
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> recorded;
+    return recorded;
+  }
+
+ private:
+  static void Record(google::protobuf::LogLevel, const char*, int, const std::string& message) {
+    lines().push_back(message);
+  }
+  google::protobuf::LogHandler* previous_;
+};
+
+void collectMessages(const Descriptor& m, std::vector<const Descriptor*>& out) {
+  out.push_back(&m);
+  for (int i = 0; i < m.nested_type_count(); ++i) collectMessages(*m.nested_type(i), out);
+}
+
+// Sets every string field of the message (one element of a repeated one) to the bytes; returns
+// how many it set.
+int fillStrings(Message& message, const std::string& bytes) {
+  const Descriptor& type = *message.GetDescriptor();
+  const Reflection& reflection = *message.GetReflection();
+  int set = 0;
+  for (int i = 0; i < type.field_count(); ++i) {
+    const FieldDescriptor* field = type.field(i);
+    if (field->type() != FieldDescriptor::TYPE_STRING) continue;
+    if (field->is_repeated()) {
+      reflection.AddString(&message, field, bytes);
+    } else {
+      reflection.SetString(&message, field, bytes);
+    }
+    ++set;
+  }
+  return set;
+}
+
+void expectStrings(const Message& message, const std::string& bytes) {
+  const Descriptor& type = *message.GetDescriptor();
+  const Reflection& reflection = *message.GetReflection();
+  for (int i = 0; i < type.field_count(); ++i) {
+    const FieldDescriptor* field = type.field(i);
+    if (field->type() != FieldDescriptor::TYPE_STRING) continue;
+    const std::string value =
+        field->is_repeated() ? reflection.GetRepeatedString(message, field, 0) : reflection.GetString(message, field);
+    EXPECT_EQ(value, bytes) << field->full_name();
+  }
+}
+
 class SchemaTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SchemaTable, StringsCarryBytesUncheckedAndUnreported) {
+  const FileDescriptor* file = DescriptorPool::generated_pool()->FindFileByName(GetParam());
+  ASSERT_NE(file, nullptr);
+  std::vector<const Descriptor*> messages;
+  for (int i = 0; i < file->message_type_count(); ++i) collectMessages(*file->message_type(i), messages);
+
+  // Not UTF-8, another code page's text and a zero byte.
+  const std::string bytes("\xFF\xFE\xC4\xE3\x00\x80", 6);
+  RuntimeLog log;
+  for (const Descriptor* type : messages) {
+    const Message* prototype = MessageFactory::generated_factory()->GetPrototype(type);
+    ASSERT_NE(prototype, nullptr) << type->full_name();
+    std::unique_ptr<Message> sent(prototype->New());
+    if (fillStrings(*sent, bytes) == 0) continue;
+    std::unique_ptr<Message> received(prototype->New());
+    ASSERT_TRUE(received->ParsePartialFromString(sent->SerializePartialAsString())) << type->full_name();
+    expectStrings(*received, bytes);
+  }
+  EXPECT_EQ(RuntimeLog::lines(), std::vector<std::string>{});
+}
 
 TEST_P(SchemaTable, GeneratedPoolMatchesTable) {
   const std::string fileName = GetParam();
