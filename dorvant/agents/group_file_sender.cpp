@@ -53,6 +53,16 @@ void logUploadFailure(const char* what, const QString& local, const QString& net
                                    .arg(net));
 }
 
+// The one result of a send of a picture or voice, carrying the request it answers.
+template <typename Response, typename Request>
+Response resultOf(const Request& request, int result, const QString& message) {
+  Response response;
+  response.request = request;
+  response.result = result;
+  response.message = message;
+  return response;
+}
+
 }  // namespace
 
 GroupFileSender::GroupFileSender(KorvoCommonHolder& korvo, GroupChatSigSenderForUI& results, QObject* parent)
@@ -77,19 +87,11 @@ void GroupFileSender::connectHub(GroupChatSigSender& hub) {
 }
 
 void GroupFileSender::reportPicture(const GroupPictureMessage& request, int result, const QString& message) {
-  GroupPictureMessageResponse response;
-  response.request = request;
-  response.result = result;
-  response.message = message;
-  emit results_.sig_onSendGroupPictureMessage(response);
+  emit results_.sig_onSendGroupPictureMessage(resultOf<GroupPictureMessageResponse>(request, result, message));
 }
 
 void GroupFileSender::reportVoice(const GroupVoiceMessage& request, int result, const QString& message) {
-  GroupVoiceMessageResponse response;
-  response.request = request;
-  response.result = result;
-  response.message = message;
-  emit results_.sig_onSendGroupVoiceMessage(response);
+  emit results_.sig_onSendGroupVoiceMessage(resultOf<GroupVoiceMessageResponse>(request, result, message));
 }
 
 int GroupFileSender::findPicture(quint64 groupId, const QString& localFile) const {
