@@ -4,6 +4,7 @@
 #include "dorvant/agents/chat_agent.h"
 #include "agent_thread_mgr.h"
 #include "dorvant/hubs/chat_sig_sender.h"
+#include "file_agent_checks.h"
 #include "gearbin/file_path_mgr.h"
 #include "http_stand_in.h"
 #include "korvo_common_holder.h"
@@ -17,7 +18,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -83,21 +84,7 @@ class ChatAgentTest : public ::testing::Test {
       return 0;
     });
   }
-  size_t downloads() {
-    size_t n = 0;
-    for (const std::string& r : http_.requests()) n += r.find("/file/download/") != std::string::npos;
-    return n;
-  }
-  // Every file under the temporary home that is not one of the test's own inputs.
-  QStringList filesOutsideChatFolders() {
-    QStringList out;
-    QDirIterator it(home_.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      if (!path.contains("/chat/") && QFileInfo(path).path() != home_.path() && !path.contains("/db/")) out << path;
-    }
-    return out;
-  }
+  size_t downloads() { return requestsWith(http_, "/file/download/"); }
 
   QGuiApplication* const app_ = testApp();
   QTemporaryDir home_;
@@ -318,7 +305,7 @@ TEST_F(ChatAgentTest, BadNamesAndBadFilesEndInOneErrorEach) {
   for (size_t i = std::size(bad); i < errors_.count(); ++i) texts << std::get<1>(errors_.at(i));
   EXPECT_TRUE(texts.contains(QString::fromUtf8("下载图片异常！")));
   EXPECT_EQ(got_.count(), 0u);
-  EXPECT_EQ(filesOutsideChatFolders(), QStringList());
+  EXPECT_EQ(filesOutside(home_.path(), "/chat/"), QStringList());
 }
 
 TEST_F(ChatAgentTest, ServerHistorySpansSixtyDaysAndItsPagesGoTheReceiveRoad) {

@@ -3,6 +3,7 @@
 // uploads, downloads and conversions really happen; the server's answers come from the test.
 #include "agent_thread_mgr.h"
 #include "dorvant/records/im_records.h"
+#include "file_agent_checks.h"
 #include "gearbin/file_path_mgr.h"
 #include "group_agent_on_fakes.h"
 #include "http_stand_in.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
@@ -71,21 +70,7 @@ class GroupFilesTest : public ::testing::Test, protected GroupAgentOnFakes {
     message.message_len = static_cast<uint32_t>(content.size());
     emit answers_.sig_onNotifyRecvGroupMsg(message);
   }
-  size_t count(const std::string& part) {
-    size_t n = 0;
-    for (const std::string& r : http_.requests()) n += r.find(part) != std::string::npos;
-    return n;
-  }
-  // Every file under the temporary home that is neither a test input nor in the group folders.
-  QStringList filesOutsideGroupFolders() {
-    QStringList out;
-    QDirIterator it(home_.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      if (!path.contains("/group/") && QFileInfo(path).path() != home_.path() && !path.contains("/db/")) out << path;
-    }
-    return out;
-  }
+  size_t count(const std::string& part) { return requestsWith(http_, part); }
   static void settle() {
     waitUntil([] { return false; }, 200);
   }
@@ -438,7 +423,7 @@ TEST_F(GroupFilesTest, BadReceivedFilesEndInOneNotificationEach) {
   EXPECT_EQ(std::get<0>(voices_.last()).localPath, "");
   EXPECT_EQ(pictures_.count(), std::size(badPictures) + 1);
   EXPECT_EQ(voices_.count(), std::size(badVoices) + 2);
-  EXPECT_EQ(filesOutsideGroupFolders(), QStringList());
+  EXPECT_EQ(filesOutside(home_.path(), "/group/"), QStringList());
 }
 
 }  // namespace
