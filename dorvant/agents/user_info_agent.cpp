@@ -92,29 +92,38 @@ void UserInfoAgent::getCity(int provinceCode) { Webmule::instance()->getCity(pro
 
 void UserInfoAgent::getUnionList(quint64 userId) { Webmule::instance()->getMyChannelList(userId); }
 
+// Edits apply at once, before their request goes: a refusal answered quickly reads the card back
+// over the edit, never the edit over the card read back.
 void UserInfoAgent::editSimpleUserInfo(quint64 userId, const QString& nickname, const QString& signature) {
+  {
+    QMutexLocker lock(&mutex_);
+    if (currentUser_.userId != 0) {
+      currentUser_.nickName = nickname;
+      currentUser_.sign = signature;
+    }
+  }
   Webmule::instance()->editSimpleUserInfo(userId, nickname, signature);
-  QMutexLocker lock(&mutex_);
-  if (currentUser_.userId == 0) return;
-  currentUser_.nickName = nickname;
-  currentUser_.sign = signature;
 }
 
 void UserInfoAgent::editUserInfo(SHOW_USER_INFO& info) {
-  Webmule::instance()->editUserInfo(info);
-  QMutexLocker lock(&mutex_);
-  info.userId = currentUser_.userId;
-  if (info.userId == 0) return;
-  currentUser_.nickName = info.nickName;
-  currentUser_.sign = info.sign;
-  currentUser_.gender = info.gender;
-  currentUser_.age = info.age;
-  currentUser_.birthday = info.birthday;
-  currentUser_.constellation = info.constellation;
-  currentUser_.zodiac = info.zodiac;
-  currentUser_.province = info.province;
-  currentUser_.city = info.city;
-  currentUser_.explain = info.explain;
+  const SHOW_USER_INFO asked = info;
+  {
+    QMutexLocker lock(&mutex_);
+    info.userId = currentUser_.userId;
+    if (info.userId != 0) {
+      currentUser_.nickName = info.nickName;
+      currentUser_.sign = info.sign;
+      currentUser_.gender = info.gender;
+      currentUser_.age = info.age;
+      currentUser_.birthday = info.birthday;
+      currentUser_.constellation = info.constellation;
+      currentUser_.zodiac = info.zodiac;
+      currentUser_.province = info.province;
+      currentUser_.city = info.city;
+      currentUser_.explain = info.explain;
+    }
+  }
+  Webmule::instance()->editUserInfo(asked);
 }
 
 void UserInfoAgent::uploadUserPhoto(quint64 userId, int iconIndex, const QPixmap& picture) {

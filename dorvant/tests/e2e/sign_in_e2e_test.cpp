@@ -347,9 +347,11 @@ TEST_F(SignIn, ARefusedEditGivesTheRecordTheServicesValuesBack) {
   emit login_->getLogIp("alice", kAlicePassword, 0);
   ASSERT_TRUE(answers.waitFor() && ownCards.waitFor());
 
-  http_.setFailure(devserver::Route::ProfileEdit, devserver::Failure::ServerError);
+  // Held until it has been seen applied at once, then refused.
+  http_.setFailure(devserver::Route::ProfileEdit, devserver::Failure::Hang);
   users_->editSimpleUserInfo(kAlice, "Mallory", "new sign");
-  EXPECT_EQ(currentUser().nickName, "Mallory");  // applied at once
+  EXPECT_EQ(currentUser().nickName, "Mallory");
+  http_.releaseHung();
   ASSERT_TRUE(refused.waitFor());
   EXPECT_EQ(std::get<0>(refused.last()), kAlice);
   ASSERT_TRUE(ownCards.waitFor(2));
