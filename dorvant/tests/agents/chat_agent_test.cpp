@@ -3,6 +3,7 @@
 // really happen, the server's answers are emitted by the test.
 #include "dorvant/agents/chat_agent.h"
 #include "agent_thread_mgr.h"
+#include "api_at_stand_in.h"
 #include "dorvant/hubs/chat_sig_sender.h"
 #include "file_agent_checks.h"
 #include "gearbin/file_path_mgr.h"
@@ -12,7 +13,6 @@
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 #include "voice_test_files.h"
-#include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,7 @@ class ChatAgentTest : public ::testing::Test {
  protected:
   ChatAgentTest() {
     EXPECT_GT(http_.start(), 0);
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    serveApiFrom(http_);
     FilePathMgr::instance()->initFileSys(kMe, home_.path() + "/root");
   }
   ~ChatAgentTest() override {

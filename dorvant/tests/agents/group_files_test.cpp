@@ -2,6 +2,7 @@
 // client and hubs of their own, with the HTTP stand-in as file server and the real transcoder:
 // uploads, downloads and conversions really happen; the server's answers come from the test.
 #include "agent_thread_mgr.h"
+#include "api_at_stand_in.h"
 #include "dorvant/records/im_records.h"
 #include "file_agent_checks.h"
 #include "gearbin/file_path_mgr.h"
@@ -9,7 +10,6 @@
 #include "http_stand_in.h"
 #include "voice_test_files.h"
 #include "webmule/http_res_sender.h"
-#include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,7 @@ class GroupFilesTest : public ::testing::Test, protected GroupAgentOnFakes {
  protected:
   GroupFilesTest() {
     EXPECT_GT(http_.start(), 0);
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    serveApiFrom(http_);
     FilePathMgr::instance()->initFileSys(kMe, home_.path() + "/root");
   }
   ~GroupFilesTest() override {

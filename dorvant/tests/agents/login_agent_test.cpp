@@ -1,6 +1,7 @@
 // The login agent on a recording signalling client and a hub of its own: no socket, no
 // library object.
 #include "dorvant/agents/login_agent.h"
+#include "api_at_stand_in.h"
 #include "dorvant/hubs/login_sig_sender.h"
 #include "korvo_common_holder.h"
 #include "qt_test_support.h"
@@ -99,9 +100,7 @@ class SignInOnFakes : public ::testing::Test {
     QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", "/nonexistent/hall");
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress("tas.example", 9000);
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    serveApiFrom(http_);
   }
 
   // The saved logins reach the system database on its thread; it stops before the process

@@ -2,13 +2,13 @@
 // once, head pictures, and what a refused upload leads to.
 #include "dorvant/agents/user_info_agent.h"
 #include "agent_thread_mgr.h"
+#include "api_at_stand_in.h"
 #include "dorvant/agents/room_agent.h"
 #include "http_stand_in.h"
 #include "korvo_common_holder.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 #include "webmule/http_res_sender.h"
-#include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,7 @@ class UserInfo : public ::testing::Test {
   UserInfo() {
     qputenv("XDG_DATA_HOME", home_.path().toUtf8());
     EXPECT_GT(http_.start(), 0);
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    serveApiFrom(http_);
     rooms_->setSentHeart(2);
     SHOW_USER_INFO me;
     me.userId = kMe;

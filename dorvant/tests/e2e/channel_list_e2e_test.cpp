@@ -1,7 +1,7 @@
 // The channel lists end to end over loopback: the channel-list agent on the agent thread asks
 // through the HTTP client against the HTTP stand-in in this process, whose channel store holds
 // each user's lists; Bob is the current user.
-#include "client_home.h"
+#include "api_at_stand_in.h"
 #include "dorvant/agents/room_manager_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "gearbin/logger.h"
@@ -53,7 +53,7 @@ class ChannelListRoad : public testing::Test {
       log_ << line;
     });
     EXPECT_GT(http_.start(), 0);
-    client_home::serveFrom(http_);
+    serveApiFrom(http_);
     users_ = new UserInfoAgent;
     users_->setCurrentUserId(kBob);
     agent_ = new RoomManagerAgent({nullptr, nullptr, users_});

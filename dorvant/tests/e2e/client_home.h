@@ -1,10 +1,9 @@
 // What the end-to-end fixtures set up before the facade's agents start: the client's private
-// folders in a temporary home, its HTTP API at the stand-in, and the users the stand-in knows.
+// folders in a temporary home and the users the stand-in knows (its HTTP API: api_at_stand_in.h).
 #pragma once
 
-#include "http_stand_in.h"
+#include "api_at_stand_in.h"
 #include "signalling/user_directory.h"
-#include "webmule/webmule.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -33,13 +32,6 @@ inline QProcessEnvironment secondClientEnvironment(const QTemporaryDir& home, co
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : kXdgFolders) environment.insert(name, QDir(home.path()).filePath(prefix + name));
   return environment;
-}
-
-// Every server of the HTTP API at the stand-in.
-inline void serveFrom(const devserver::HttpStandIn& http) {
-  const QString base = QString::fromStdString(http.baseUrl());
-  Webmule::instance()->setServerBases(
-      {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
 }
 
 // What the client sends for a password.

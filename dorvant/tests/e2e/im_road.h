@@ -45,7 +45,7 @@ class ImRoad : public testing::Test {
     devserver::ServeDirectoryCards(http_, service_.directory());
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
-    client_home::serveFrom(http_);
+    serveApiFrom(http_);
     VyClient::instance()->initConnect();
     buddy_ = VyClient::instance()->getBuddyAgent();
     chat_ = VyClient::instance()->getChatAgent();

@@ -57,7 +57,7 @@ class RoomRoad : public testing::Test {
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
     http_.setMediaAddress("127.0.0.1", 9700);
-    client_home::serveFrom(http_);
+    serveApiFrom(http_);
     VyClient::instance()->initConnect();
     room_ = VyClient::instance()->getRoomAgent();
   }

@@ -57,7 +57,7 @@ class SignIn : public testing::Test {
     devserver::SetCardMember(service_.directory(), kAlice, "userLevel", "5");
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
-    client_home::serveFrom(http_);
+    serveApiFrom(http_);
 
     VyClient::instance()->initConnect();
     login_ = VyClient::instance()->getLoginAgent();

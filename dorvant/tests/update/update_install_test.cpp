@@ -1,6 +1,7 @@
 // The update road over loopback: the login agent's version check against the HTTP stand-in,
 // the download of the offered archive, its check, the unpacking beside the installed version
 // and the launcher file. Hostile offers each end in one failure and change nothing.
+#include "api_at_stand_in.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/hubs/login_sig_sender.h"
 #include "http_stand_in.h"
@@ -60,9 +61,7 @@ class UpdateInstall : public ::testing::Test {
     QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client")
         .setValue("installationFolder", install_.path());
     EXPECT_GT(http_.start(), 0);
-    const QString base = QString::fromStdString(http_.baseUrl());
-    Webmule::instance()->setServerBases(
-        {base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base + "/balance"});
+    serveApiFrom(http_);
     QDir(install_.path()).mkdir("1.0.0");
     writeFile(install_.filePath("1.0.0/Vy"), "old program");
     writeFile(install_.filePath("Launcher.xml"), kLauncher);
