@@ -100,9 +100,13 @@ class RoomRoad : public testing::Test {
   void bobEnters(quint64 room = kRoom) {
     SignalRecorder entered(room_, &RoomAgent::sig_enterChannle);
     SignalRecorder subscribed(GroupChatSigSender::instance(), &GroupChatSigSender::sig_onRegisterInterestedGroups);
+    SignalRecorder limited(room_, &RoomAgent::sig_onGetChannelLimitUserList);
     emit room_->enterChannel(room);
     ASSERT_TRUE(entered.waitFor());
     ASSERT_TRUE(subscribed.waitFor(2));
+    // The room's write limit, read on entering, is in (its list of limited users is read after
+    // it): read back later, it would undo a change the test makes next.
+    ASSERT_TRUE(limited.waitFor());
   }
 
   // What the microphone agent of the room was told, read on the agent's thread.
