@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "signalling/feature_registry.h"
+#include "signalling/presence_notice.h"
 #include "signalling/terminal_result.h"
 #include "signalling/user_directory.h"
 
@@ -82,7 +84,7 @@ void TerminalAccessServer::OnLogin(Exchange& exchange) {
     } else if (user->token.empty()) {
       user->token = RandomToken();
     }
-    user->presence = Presence{request.online_state(), request.terminal_type()};
+    user->presence = Presence{true, request.online_state(), request.terminal_type()};
     const UserProfile& profile = user->profile;
     SetResult(response.mutable_result(), kLoginAccepted, "ok");
     response.set_user_id(profile.user_id);
@@ -102,6 +104,7 @@ void TerminalAccessServer::OnLogin(Exchange& exchange) {
     exchange.session().terminal_type = request.terminal_type();
   }
   exchange.Answer(response);
+  if (user_id != 0) TellFriendsOfPresence(user_id);
 }
 
 void TerminalAccessServer::OnKeepAlive(Exchange& exchange) {
@@ -116,7 +119,19 @@ void TerminalAccessServer::OnSessionClosed(const Session& session) {
     if (UserEntry* user = data.Find(session.user_id)) user->presence = Presence{};
   });
   // A service that goes away tells no one of the users it drops.
-  if (!stopping()) EndSessionFeatures(Server::kTerminalAccess, directory(), session.user_id);
+  if (stopping()) return;
+  TellFriendsOfPresence(session.user_id);
+  EndSessionFeatures(Server::kTerminalAccess, directory(), session.user_id);
+}
+
+void TerminalAccessServer::TellFriendsOfPresence(uint64_t user_id) {
+  tp::FriendOnlineStateNotify notify;
+  const std::vector<uint64_t> friends = directory().With([&](DirectoryData& data) {
+    const UserEntry* user = data.Find(user_id);
+    return user ? PresenceNotice(data, *user, notify) : std::vector<uint64_t>();
+  });
+  const std::string body = notify.SerializeAsString();
+  for (const uint64_t id : friends) PushOnServer(id, vycmd::kFriendOnlineState, body, kModeRequest);
 }
 
 }  // namespace devserver

@@ -1,6 +1,7 @@
 // The terminal access server of the stand-in service: sign-in against the directory (account
 // or number, and the password digest), the hand-off to the message transfer server, keep-alives,
-// and the kick. A sign-in of an account signed in on another connection kicks that one (code 1). Friends, branches,
+// and the kick. A sign-in of an account signed in on another connection kicks that one (code 1).
+// Friends hear of a sign-in and of the last connection's end as a state push. Friends, branches,
 // profiles and the rest come from the features.
 #pragma once
 
@@ -35,6 +36,8 @@ class TerminalAccessServer final : public SignallingServer {
  private:
   void OnLogin(Exchange& exchange);
   void OnKeepAlive(Exchange& exchange);
+  // Pushes the user's present state to her friends (a sign-in, or her last connection gone).
+  void TellFriendsOfPresence(uint64_t user_id);
 
   // Server thread only (the controls run there).
   uint32_t refusal_ = kLoginAccepted;

@@ -77,8 +77,13 @@ struct FriendLink {
   std::string remark;
 };
 
+// The state the service reports for a user who is not signed in: the client shows it as offline.
+constexpr uint32_t kOfflineState = 5;
+
 struct Presence {
-  uint32_t online_state = 0;  // 0: offline
+  bool signed_in = false;
+  // While signed in, the state chosen: 0 online, 1 invisible, 2 away, 3 busy, 4 in game.
+  uint32_t online_state = kOfflineState;
   uint32_t terminal_type = 0;
 };
 

@@ -1,7 +1,8 @@
 // The stand-in signalling servers seen from raw client connections: what a request gets before
 // the sign-in, with a broken body, about another user or without a handler; the sign-in and its
 // hand-off; the token the transfer server accepts until a kick; friends asked, confirmed and
-// removed between two signed-in users, each hearing of it; subscriptions kept while connected;
+// removed between two signed-in users, each hearing of it; online states of signed-in and
+// signed-out users; subscriptions kept while connected;
 // a stream that breaks the frame rules drops its connection; answers switched by command name;
 // requests to join a group with a text; a room's audience pages.
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -125,15 +127,18 @@ class StandIn : public testing::Test {
     service.Start();
   }
 
-  // Signs in at the terminal access server, by default with alice's or bob's digest; the answer.
-  static tp::LoginResponse SignIn(Client& client, const std::string& login_name, std::string digest = "") {
-    if (digest.empty()) {
-      digest = login_name == "bob" ? devserver::kDemoBob.password_digest : devserver::kDemoAlice.password_digest;
+  // Signs in at the terminal access server in online_state, by default with the demo user's
+  // digest; the answer.
+  static tp::LoginResponse SignIn(Client& client, const std::string& login_name, uint32_t online_state = 1,
+                                  std::string digest = "") {
+    for (const devserver::DemoUser& user : devserver::kDemoUsers) {
+      if (digest.empty() && login_name == user.account) digest = user.password_digest;
     }
+    if (digest.empty()) digest = devserver::kDemoAlice.password_digest;
     tp::LoginRequest request;
     request.set_login_name(login_name);
     request.set_password(digest);
-    request.set_online_state(1);
+    request.set_online_state(online_state);
     request.set_terminal_type(6);
     const uint32_t cseq = client.Request(vycmd::kLogin, request);
     for (;;) {
@@ -180,7 +185,8 @@ TEST_F(StandIn, RequestsAreAnsweredByTheRulesOfTheServer) {
 
 TEST_F(StandIn, SignInHandsOnToTheTransferServerWhoseTokenHoldsUntilAKick) {
   Client tas(service.tas().port());
-  EXPECT_EQ(SignIn(tas, "alice", "ffffffffffffffffffffffffffffffff").result().code(), devserver::kLoginWrongPassword);
+  EXPECT_EQ(SignIn(tas, "alice", 1, "ffffffffffffffffffffffffffffffff").result().code(),
+            devserver::kLoginWrongPassword);
   EXPECT_EQ(SignIn(tas, "nobody").result().code(), devserver::kLoginWrongPassword);
   const tp::LoginResponse answer =
       SignIn(tas, std::to_string(devserver::kDemoAlice.vy_number));  // the number in place of the account
@@ -278,6 +284,68 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
   const bool friends = service.directory().With(
       [](devserver::DirectoryData& data) { return data.Find(kBob)->friends.count(kAlice) != 0; });
   EXPECT_FALSE(friends);
+}
+
+// A signed-in user is reported in the state she chose with the transfer server's address; one
+// who is not signed in is reported offline without an address, and her friends hear of both.
+TEST_F(StandIn, OnlineStatesCarryTheChosenStateAndAddressAndSignedOutUsersAreOffline) {
+  devserver::AddDemoUser(service.directory(), devserver::kDemoCarol);
+  service.directory().MakeFriends(kAlice, kBob);
+  constexpr uint64_t kCarol = devserver::kDemoCarol.user_id;
+  const std::string transfer_host = "127.0.0.1";
+  const uint32_t transfer_port = static_cast<uint32_t>(service.mts().port());
+  Client alice(service.tas().port());
+  auto bob = std::make_unique<Client>(service.tas().port());
+  ASSERT_EQ(SignIn(alice, "alice", 0).result().code(), 0u);
+  ASSERT_EQ(SignIn(*bob, "bob", 1).result().code(), 0u);
+  const std::optional<WireFrame> bob_in = alice.NextOf(vycmd::kFriendOnlineState);
+  ASSERT_TRUE(bob_in);
+  EXPECT_EQ(Body<tp::FriendOnlineStateNotify>(*bob_in).user_id(), kBob);
+  EXPECT_EQ(Body<tp::FriendOnlineStateNotify>(*bob_in).online_state(), 1u);
+  EXPECT_EQ(Body<tp::FriendOnlineStateNotify>(*bob_in).mts_ip(), transfer_host);
+  {
+    Client carol(service.tas().port());
+    ASSERT_EQ(SignIn(carol, "carol", 2).result().code(), 0u);
+  }
+  ASSERT_TRUE(service.tas().WaitForOpenConnections(2));  // Carol has signed out
+
+  tp::GetUserOnlineStateRequest ask;
+  for (const uint64_t id : {kAlice, kBob, kCarol, uint64_t{99999}}) ask.add_user_id(id);
+  alice.Request(vycmd::kGetUserOnlineState, ask);
+  const std::optional<WireFrame> answer = alice.NextOf(vycmd::kGetUserOnlineState);
+  ASSERT_TRUE(answer);
+  const auto states = Body<tp::GetUserOnlineStateResponse>(*answer);
+  struct Row {
+    const char* name;
+    uint64_t user_id;
+    uint32_t state;
+    bool has_address;
+  };
+  const Row rows[] = {
+      {"online", kAlice, 0, true},
+      {"invisible", kBob, 1, true},
+      {"signed out", kCarol, devserver::kOfflineState, false},
+  };
+  ASSERT_EQ(states.user_info_size(), 3);  // the unknown user is left out
+  for (int i = 0; i < 3; ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    const tp::UserOnlineStateInfo& info = states.user_info(i);
+    EXPECT_EQ(info.user_id(), row.user_id);
+    EXPECT_EQ(info.online_state(), row.state);
+    EXPECT_EQ(info.has_mts_ip(), row.has_address);
+    EXPECT_EQ(info.mts_ip(), row.has_address ? transfer_host : "");
+    EXPECT_EQ(info.mts_port(), row.has_address ? transfer_port : 0u);
+  }
+
+  bob.reset();
+  const std::optional<WireFrame> bob_out = alice.NextOf(vycmd::kFriendOnlineState);
+  ASSERT_TRUE(bob_out);
+  const auto offline = Body<tp::FriendOnlineStateNotify>(*bob_out);
+  EXPECT_EQ(offline.user_id(), kBob);
+  EXPECT_EQ(offline.online_state(), devserver::kOfflineState);
+  EXPECT_FALSE(offline.has_mts_ip());
+  EXPECT_FALSE(offline.has_mts_port());
 }
 
 TEST_F(StandIn, SubscriptionsLastWhileConnectedAndGroupPushesGoOverTheTransferServer) {

@@ -415,27 +415,30 @@ std::vector<RequestCase> RequestCases() {
          EXPECT_EQ(+r.user_id[1], kBob);
          EXPECT_EQ(+r.user_id[2], kCarol);
        }},
-      {"a member's base information",
+      {"members' base information: Bob signed in invisible, Carol never",
        [](IKorvoCommon& k, uint64_t band) {
-         std::vector<char> block(sizeof(GetGroupUserInfoRequest_s) + sizeof(uint64_t));
+         std::vector<char> block(sizeof(GetGroupUserInfoRequest_s) + 2 * sizeof(uint64_t));
          auto& r = *reinterpret_cast<GetGroupUserInfoRequest_s*>(block.data());
          r.group_id = band;
-         r.user_count = 1;
+         r.user_count = 2;
          r.user_id[0] = kBob;
+         r.user_id[1] = kCarol;
          return k.GetGroupUserInfo(&r);
        },
        false, 0x4131, tp::GetGroupUserInfoRequest::default_instance(),
-       [](uint64_t band) { return "group_id: " + std::to_string(band) + " user_id: 10002"; },
+       [](uint64_t band) { return "group_id: " + std::to_string(band) + " user_id: 10002 user_id: 10003"; },
        "RecvMsg_GetGroupUserBaseInfoResponse",
        [](const RecordedCall& call, uint64_t band) {
          const auto& r = call.As<GroupUserBaseInfoList_s>();
          EXPECT_EQ(+r.group_id, band);
-         ASSERT_EQ(+r.count, 1u);
+         ASSERT_EQ(+r.count, 2u);
          EXPECT_EQ(+r.users[0].user_id, kBob);
          EXPECT_STREQ(r.users[0].nick_name, "Bob");
          EXPECT_STREQ(r.users[0].avatar, "/avatar/bob");
          EXPECT_EQ(+r.users[0].online_state, 1);
          EXPECT_EQ(+r.users[0].role, 0);
+         EXPECT_EQ(+r.users[1].user_id, kCarol);
+         EXPECT_EQ(+r.users[1].online_state, devserver::kOfflineState);
        }},
       {"make Bob a manager",
        [](IKorvoCommon& k, uint64_t band) {

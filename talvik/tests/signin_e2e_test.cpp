@@ -442,7 +442,7 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
          EXPECT_STREQ(r.nick_name, "Dave");
          EXPECT_STREQ(r.city, "Tallinn");
        }},
-      {"online states",
+      {"online states: Alice signed in invisible, Dave never",
        SendingIds<GetUserOnlineStateRequest_s>(&IKorvoCommon::GetUserOnlineState, {kAlice, kDave},
                                                [](GetUserOnlineStateRequest_s& r, uint64_t*) { r.user_count = 2; }),
        0x4149, Carries<tp::GetUserOnlineStateRequest>("user_id: 10001 user_id: 10004"),
@@ -455,8 +455,10 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
          EXPECT_EQ(r.users[0].terminal_type, 6u);
          EXPECT_STREQ(r.users[0].mts_ip, "127.0.0.1");
          EXPECT_EQ(r.users[0].mts_port, mts_port);
-         EXPECT_EQ(r.users[1].user_id, kDave);
-         EXPECT_EQ(r.users[1].online_state, 0u);
+         EXPECT_EQ(r.users[1].user_id, kDave);  // never signed in: offline, without an address
+         EXPECT_EQ(r.users[1].online_state, devserver::kOfflineState);
+         EXPECT_STREQ(r.users[1].mts_ip, "");
+         EXPECT_EQ(r.users[1].mts_port, 0u);
        }},
       {"online states of no user: an empty list",
        SendingIds<GetUserOnlineStateRequest_s>(&IKorvoCommon::GetUserOnlineState, {},

@@ -13,7 +13,7 @@ namespace {
 
 using namespace im_road;
 
-TEST_F(ImRoad, TheLoadEndsWithOnlineFriendsAndAStateChangeArrivesAsAPush) {
+TEST_F(ImRoad, TheLoadEndsWithOnlineFriendsAndAStateChangeAndASignOutArriveAsPushes) {
   signInBoth();
   Vy_FriendBaseInfoData bob;
   bool found = false;
@@ -36,6 +36,18 @@ TEST_F(ImRoad, TheLoadEndsWithOnlineFriendsAndAStateChangeArrivesAsAPush) {
   emit buddy_->getShowUserOnlineStateInfo(kBob);  // cached, and changed by the push
   ASSERT_TRUE(shown.waitFor(2));
   EXPECT_EQ(std::get<0>(shown.last()).onlineState, Busy);
+  EXPECT_FALSE(std::get<0>(shown.last()).mtsIp.isEmpty());
+
+  bobDoes("quit");
+  ASSERT_TRUE(bob_.waitForFinished(10000));
+  ASSERT_TRUE(pushed.waitFor(2));
+  EXPECT_EQ(std::get<0>(pushed.last()).onlineState, kUnknownOnlineState);  // offline
+  buddy_->getFriendBaseInfo(kBob, bob, found);
+  EXPECT_EQ(bob.onlineState, kUnknownOnlineState);
+  emit buddy_->getShowUserOnlineStateInfo(kBob);
+  ASSERT_TRUE(shown.waitFor(3));
+  EXPECT_EQ(std::get<0>(shown.last()).onlineState, kUnknownOnlineState);
+  EXPECT_TRUE(std::get<0>(shown.last()).mtsIp.isEmpty());
 }
 
 TEST_F(ImRoad, RequestsSucceedAndAFailingServerLeavesTheKeptDataAsItWas) {

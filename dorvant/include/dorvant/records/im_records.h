@@ -9,7 +9,8 @@
 
 // The user's online state chosen at login and in the state menu.
 enum OnlineState { Online = 0, Invisible = 1, Away = 2, Busy = 3, InGame = 4 };
-// A friend whose state is not known yet.
+// Offline: the state the service reports for a user who is not signed in, and the one a friend
+// holds until her state arrives. Friend lists show it as offline.
 constexpr int kUnknownOnlineState = 5;
 
 // Message kinds of one-to-one and group messages.
