@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "proto/decode_body.h"
 #include "signalling/signalling_server.h"
 
 namespace devserver {
@@ -12,7 +13,7 @@ Exchange::Exchange(SignallingServer& server, Session& session, const WireFrame& 
 UserDirectory& Exchange::directory() { return server_.directory(); }
 
 bool Exchange::Parse(google::protobuf::MessageLite& message) {
-  if (message.ParseFromString(request_.body)) return true;
+  if (vyproto::DecodeBody(message, request_.body)) return true;
   AnswerStatus(kStatusBadRequest);
   return false;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GroupId.def.pb.h"
+#include "proto/decode_body.h"
 #include "wire_bytes.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(GroupIdWire, PresentFieldsAreWrittenEvenAtDefault) {
 
 TEST(GroupIdWire, UndeclaredKindIsUnknownAndFailsTheRequiredCheck) {
   vy_im_group::GroupId id;
-  EXPECT_FALSE(id.ParseFromString(fromHex("08 07 10 04")));
+  EXPECT_FALSE(vyproto::DecodeBody(id, fromHex("08 07 10 04")));
   ASSERT_TRUE(id.ParsePartialFromString(fromHex("08 07 10 04")));
   EXPECT_FALSE(id.has_type());
   EXPECT_EQ(id.GetReflection()->GetUnknownFields(id).field_count(), 1);
@@ -46,8 +47,8 @@ TEST(GroupIdWire, UndeclaredKindIsUnknownAndFailsTheRequiredCheck) {
 
 TEST(GroupIdWire, MissingFieldsFailToParse) {
   vy_im_group::GroupId id;
-  EXPECT_FALSE(id.ParseFromString(""));
-  EXPECT_FALSE(id.ParseFromString(fromHex("08 01")));
+  EXPECT_FALSE(vyproto::DecodeBody(id, ""));
+  EXPECT_FALSE(vyproto::DecodeBody(id, fromHex("08 01")));
   id.set_number(5);
   EXPECT_EQ(wireHex(id), "08 05") << "an incomplete identifier is still written";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
+#include "proto/decode_body.h"
 #include "wire_bytes.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(MtsWire, ReceivedBodyParsesOnlyWhenCompleteAtEveryDepth) {
   };
   for (const auto& c : cases) {
     auto message = fresh(c.prototype);
-    EXPECT_EQ(message->ParseFromString(fromHex(c.hex)), c.parses) << c.what;
+    EXPECT_EQ(vyproto::DecodeBody(*message, fromHex(c.hex)), c.parses) << c.what;
   }
 }
 

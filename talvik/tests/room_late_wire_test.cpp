@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "proto/decode_body.h"
 #include "roomserver.pb.h"
 #include "wire_bytes.h"
 
@@ -135,7 +136,7 @@ TEST(RoomLateWire, MissingRequiredFieldFailsTheWholeMessage) {
   };
   for (const auto& c : cases) {
     std::unique_ptr<Message> message(c.prototype.New());
-    EXPECT_EQ(message->ParseFromString(fromHex(c.hex)), c.parses) << c.what;
+    EXPECT_EQ(vyproto::DecodeBody(*message, fromHex(c.hex)), c.parses) << c.what;
     // A failure is the required check, never unreadable bytes.
     EXPECT_TRUE(message->ParsePartialFromString(fromHex(c.hex))) << c.what;
   }
@@ -254,7 +255,7 @@ TEST(RoomLateWire, OnlyMessagesWithoutRequiredFieldsParseFromAnEmptyBody) {
   EXPECT_EQ(state._linkid(), 0u);
   EXPECT_TRUE(state.ParseFromString(fromHex("18 02"))) << "any non-zero varint is true";
   EXPECT_TRUE(state._islink());
-  EXPECT_FALSE(state.ParseFromString(fromHex("08"))) << "a cut varint is not a message";
+  EXPECT_FALSE(vyproto::DecodeBody(state, fromHex("08"))) << "a cut varint is not a message";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "proto/decode_body.h"
 #include "roomserver.pb.h"
 #include "wire_bytes.h"
 
@@ -314,7 +315,7 @@ TEST(RoomWire, MissingRequiredFieldMakesTheBodyUnreadable) {
   for (const auto& c : cases) {
     const auto message = roomMessage(c.message);
     ASSERT_TRUE(message) << c.message;
-    EXPECT_EQ(message->ParseFromString(fromHex(c.hex)), c.parses) << c.message << ": " << c.what;
+    EXPECT_EQ(vyproto::DecodeBody(*message, fromHex(c.hex)), c.parses) << c.message << ": " << c.what;
     ASSERT_TRUE(message->ParsePartialFromString(fromHex(c.hex))) << c.message;
     EXPECT_EQ(message->IsInitialized(), c.parses) << c.message << ": " << c.what;
     EXPECT_EQ(wireHex(*message), toHex(fromHex(c.hex))) << c.message << ": an incomplete body is still written";

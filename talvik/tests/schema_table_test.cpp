@@ -7,7 +7,6 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
-#include <google/protobuf/stubs/logging.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "protobuf_runtime_log.h"
 
 namespace {
 
@@ -142,26 +143,6 @@ void countMessage(const Descriptor& m, Totals& counted) {
     countMessage(*m.nested_type(i), counted);
   }
 }
-
-// What the protobuf runtime logs while one lives.
-class RuntimeLog {
- public:
-  RuntimeLog() : previous_(google::protobuf::SetLogHandler(&Record)) { lines().clear(); }
-  ~RuntimeLog() { google::protobuf::SetLogHandler(previous_); }
-  RuntimeLog(const RuntimeLog&) = delete;
-  RuntimeLog& operator=(const RuntimeLog&) = delete;
-
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> recorded;
-    return recorded;
-  }
-
- private:
-  static void Record(google::protobuf::LogLevel, const char*, int, const std::string& message) {
-    lines().push_back(message);
-  }
-  google::protobuf::LogHandler* previous_;
-};
 
 void collectMessages(const Descriptor& m, std::vector<const Descriptor*>& out) {
   out.push_back(&m);

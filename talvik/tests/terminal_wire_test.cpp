@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "proto/decode_body.h"
 #include "terminal_protocol.pb.h"
 #include "wire_bytes.h"
 
@@ -257,7 +258,7 @@ struct ParseCase {
 void expectParses(const ParseCase& c) {
   auto message = newMessage(c.message);
   ASSERT_NE(message, nullptr) << c.message;
-  EXPECT_EQ(message->ParseFromString(fromHex(c.hex)), c.parses) << c.message << " <" << c.hex << ">";
+  EXPECT_EQ(vyproto::DecodeBody(*message, fromHex(c.hex)), c.parses) << c.message << " <" << c.hex << ">";
 }
 
 TEST(TerminalWire, RequiredFieldsAreCheckedAtEveryDepth) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "proto/decode_body.h"
 #include "wire_bytes.h"
 
 namespace wiretest {
@@ -30,7 +31,7 @@ inline MessagePtr fromText(const google::protobuf::Message& type, const std::str
 // What a receiver makes of the bytes: null when they do not parse into a complete message.
 inline MessagePtr received(const google::protobuf::Message& type, const std::string& hex) {
   MessagePtr message(type.New());
-  if (!message->ParseFromString(fromHex(hex))) return nullptr;
+  if (!vyproto::DecodeBody(*message, fromHex(hex))) return nullptr;
   return message;
 }
 
