@@ -215,7 +215,7 @@ int RoomAgent::slot_setChannelWriteLimit(qulonglong user_id, qulonglong channel_
   VY_ASSERT_THREAD(thread());
   {
     QMutexLocker lock(&dataMutex_);
-    data_->writeLimit = static_cast<int>(limitType);
+    data_->changeWriteLimit(static_cast<int>(limitType));
   }
   SetChannelWriteLimitRequest_s request{};
   request.uid = user_id;

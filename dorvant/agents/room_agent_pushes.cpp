@@ -196,7 +196,7 @@ void RoomAgent::slot_onNotifySetChannelWriteLimit(QVariant res, int err_no, QStr
   {
     QMutexLocker lock(&dataMutex_);
     if (limit._channelid != data_->channel.channelId) return;
-    data_->writeLimit = static_cast<int>(limit._operator_opt);
+    data_->changeWriteLimit(static_cast<int>(limit._operator_opt));
   }
   emit sig_onNotifySetChannelWriteLimit(limit._uid, limit._operator_opt);
   SHOW_USER_INFO manager;

@@ -132,7 +132,10 @@ int RoomAgent::slot_getChannelWriteLimit(quint64 user_id, quint64 channel_id) {
   GetChannelWriteLimitRequest_s request{};
   request.uid = user_id;
   request.channel_id = channel_id;
-  return registered(e_GetChannelWriteLimit, korvo_.common()->GetChannelWriteLimit(&request));
+  const int cseq = registered(e_GetChannelWriteLimit, korvo_.common()->GetChannelWriteLimit(&request));
+  QMutexLocker lock(&dataMutex_);
+  data_->writeLimitReads.insert(cseq, data_->writeLimitChanges);
+  return cseq;
 }
 
 int RoomAgent::slot_getExpendTopUser() {
@@ -295,14 +298,15 @@ void RoomAgent::slot_onGetAnchorInfo(QVariant res, int, int err_no, QString err_
 
 void RoomAgent::slot_onGetChannelUnionList(QVariant, int, int, QString) { VY_ASSERT_THREAD(thread()); }
 
-void RoomAgent::slot_onGetChannelWriteLimit(QVariant res, int, int err_no, QString) {
+void RoomAgent::slot_onGetChannelWriteLimit(QVariant res, int cseq, int err_no, QString) {
   VY_ASSERT_THREAD(thread());
-  if (err_no != 0 || !res.canConvert<GetChannelWriteLimitResponse_s>()) return;
-  const GetChannelWriteLimitResponse_s answer = res.value<GetChannelWriteLimitResponse_s>();
   {
     QMutexLocker lock(&dataMutex_);
+    const bool current = data_->takeWriteLimitRead(cseq);
+    if (err_no != 0 || !res.canConvert<GetChannelWriteLimitResponse_s>()) return;
+    const GetChannelWriteLimitResponse_s answer = res.value<GetChannelWriteLimitResponse_s>();
     if (answer.channelid != data_->channel.channelId) return;
-    data_->writeLimit = static_cast<int>(answer.type);
+    if (current) data_->writeLimit = static_cast<int>(answer.type);
   }
   slot_getChannelLimitUserList();
 }

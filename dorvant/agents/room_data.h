@@ -18,6 +18,11 @@ struct RoomAgent::RoomData {
   bool inRoom = false;
   room_rules::PermissionTable permissions;
   int writeLimit = 0;
+  // A read of the write limit answers with the limit the server had when it took the read; a
+  // change pushed or made here while the answer is on its way is newer and must not be undone.
+  // So every change is counted, and each unanswered read keeps the count it was sent under.
+  quint64 writeLimitChanges = 0;
+  QMap<int, quint64> writeLimitReads;  // sequence number -> changes counted when it was sent
   bool heartPermit = true;
   int heartsGiven = 0;
   QMap<quint64, QPair<qint64, qint64>> limitChanges;  // user -> operator type, operator option
@@ -36,6 +41,20 @@ struct RoomAgent::RoomData {
   quint64 unionExit = 0;
   MicUserList micUsers;  // the shared microphone state's list until the microphone modes hold it
 
+  void changeWriteLimit(int limit) {
+    writeLimit = limit;
+    ++writeLimitChanges;
+  }
+  // Forgets the read answered under `cseq`; true when nothing changed the limit after it was sent,
+  // so that its answer is still the room's limit.
+  bool takeWriteLimitRead(int cseq) {
+    const auto read = writeLimitReads.find(cseq);
+    if (read == writeLimitReads.end()) return false;
+    const bool current = read.value() == writeLimitChanges;
+    writeLimitReads.erase(read);
+    return current;
+  }
+
   // Leaving: the room's own data goes, what belongs to the user stays.
   void leave() {
     channel = CHANNEL_INFO();
@@ -43,6 +62,7 @@ struct RoomAgent::RoomData {
     blackListPage = 0;
     inRoom = false;
     writeLimit = 0;
+    writeLimitReads.clear();
     limitChanges.clear();
     managerChanges.clear();
     banTargets.clear();

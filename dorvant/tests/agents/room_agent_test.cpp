@@ -513,6 +513,56 @@ TEST_F(RoomAgentTest, WriteLimitAndManagerPushesFollowTheRoom) {
   EXPECT_EQ(vests.last(), std::make_tuple(QStringLiteral("carol"), QStringLiteral("alice"), 0, 3));
 }
 
+// A read of the write limit sent on entering can be answered after a manager's push or the
+// user's own change; the late answer holds the older limit and must not bring it back.
+TEST_F(RoomAgentTest, AWriteLimitReadAnsweredAfterANewerChangeKeepsTheChange) {
+  enum class Between { kNothing, kPush, kOwnChange, kPushThenAnotherRead };
+  const struct {
+    const char* name;
+    Between between;
+    int expected;
+  } cases[] = {
+      {"answer alone", Between::kNothing, 2},
+      {"pushed change", Between::kPush, 1},
+      {"user's own change", Between::kOwnChange, 1},
+      {"a read sent after the push", Between::kPushThenAnotherRead, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    enterRoom();
+    const int read = lastCseq("GetChannelWriteLimit");
+    switch (c.between) {
+      case Between::kNothing: break;
+      case Between::kPush:
+      case Between::kPushThenAnotherRead: {
+        ChannelWriteLimitNotify limit;
+        limit._channelid = kRoom;
+        limit._uid = 10001;
+        limit._operator_opt = 1;
+        emit hub_.sig_onNotifySetChannelWriteLimit(QVariant::fromValue(limit), 0, QString());
+        if (c.between == Between::kPushThenAnotherRead) emit room_->getChannelWriteLimit(kBob, kRoom);
+        break;
+      }
+      case Between::kOwnChange: emit room_->setChannelWriteLimit(kBob, kRoom, 1); break;
+    }
+    const std::size_t before = korvo_.Methods().size();
+    GetChannelWriteLimitResponse_s answer{};
+    answer.channelid = kRoom;
+    answer.type = 2;  // the limit the server had when it took the read
+    emit hub_.sig_onGetChannelWriteLimit(QVariant::fromValue(answer), read, 0, QStringLiteral("200"));
+    EXPECT_EQ(room_->getCurrentChnlLimit(), c.expected);
+    // The road goes on to the limited users either way.
+    EXPECT_EQ(methodsSince(before), std::vector<std::string>{"GetChannelLimitUserList"});
+    if (c.between == Between::kPushThenAnotherRead) {
+      answer.type = 3;  // the later read saw every change: its answer is the room's limit
+      emit hub_.sig_onGetChannelWriteLimit(QVariant::fromValue(answer), lastCseq("GetChannelWriteLimit"), 0,
+                                           QStringLiteral("200"));
+      EXPECT_EQ(room_->getCurrentChnlLimit(), 3);
+    }
+    emit room_->setExitChannel(kBob, kRoom, kBob, 0);
+  }
+}
+
 // --- Actions and their answers --------------------------------------------------------------
 
 TEST_F(RoomAgentTest, ManagerChangesAndRemovalsSentBackToBackEachReachTheirOwnUser) {
