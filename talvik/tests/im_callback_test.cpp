@@ -16,6 +16,7 @@
 #include "commands/command_table.h"
 #include "dispatch_rig.h"
 #include "im_callback/im_routes.h"
+#include "packed_value.h"
 #include "recording_notify.h"
 #include "recording_sender.h"
 #include "records/record_block.h"
@@ -158,8 +159,8 @@ std::vector<AnswerCase> AnswerCases() {
        [](const RecordedCall& call) {
          const auto& r = call.As<LoginResponse_s>();
          EXPECT_EQ(r.code, 0);  // low 16 bits of 65536
-         EXPECT_EQ(r.user_id, 10001u);
-         EXPECT_EQ(r.vy_number, 88001u);
+         EXPECT_EQ(vytest::Value(r.user_id), 10001u);
+         EXPECT_EQ(vytest::Value(r.vy_number), 88001u);
          EXPECT_EQ(TextOf(r.nick_name), std::string(63, 'n'));
          EXPECT_EQ(r.avatar_id, 0);
          EXPECT_STREQ(r.avatar, "http://a/1.png");
@@ -180,12 +181,12 @@ std::vector<AnswerCase> AnswerCases() {
        [](const RecordedCall& call) {
          const auto& r = call.As<FriendIdList_s>();
          EXPECT_EQ(r.user_id, 7u);
-         EXPECT_EQ(r.version_id, 4u);
+         EXPECT_EQ(vytest::Value(r.version_id), 4u);
          ASSERT_EQ(r.count, 3u);
          EXPECT_EQ(call.record.size(), sizeof(FriendIdList_s) + 3 * sizeof(uint64_t));
-         EXPECT_EQ(r.friend_id[0], 30u);
-         EXPECT_EQ(r.friend_id[1], 10u);
-         EXPECT_EQ(r.friend_id[2], 20u);
+         EXPECT_EQ(vytest::Value(r.friend_id[0]), 30u);
+         EXPECT_EQ(vytest::Value(r.friend_id[1]), 10u);
+         EXPECT_EQ(vytest::Value(r.friend_id[2]), 20u);
        }},
       {"no friends: an empty list all the same", 0x4105, Body<tp::GetFriendListResponse>("user_id: 7"),
        "RecvMsg_GetFriendIdListResponse",
@@ -202,13 +203,13 @@ std::vector<AnswerCase> AnswerCases() {
          const auto& r = call.As<FriendBaseInfoList_s>();
          EXPECT_EQ(r.user_id, 7u);
          ASSERT_EQ(r.count, 2u);
-         EXPECT_EQ(r.friends[0].user_id, 30u);
+         EXPECT_EQ(vytest::Value(r.friends[0].user_id), 30u);
          EXPECT_STREQ(r.friends[0].nick_name, "Bo");
          EXPECT_EQ(r.friends[0].avatar_id, 70000 & 0xFFFF);
          EXPECT_STREQ(r.friends[0].avatar, "a.png");
          EXPECT_STREQ(r.friends[0].sign, "s");
-         EXPECT_EQ(r.friends[0].level, 9u);
-         EXPECT_EQ(r.friends[1].user_id, 31u);
+         EXPECT_EQ(vytest::Value(r.friends[0].level), 9u);
+         EXPECT_EQ(vytest::Value(r.friends[1].user_id), 31u);
          EXPECT_STREQ(r.friends[1].nick_name, "");
        }},
       {"no base infos", 0x410C, Body<tp::GetFriendBasicInfoResponse>(""), "RecvMsg_GetFriendBaseInfoListResponse",
@@ -249,12 +250,12 @@ std::vector<AnswerCase> AnswerCases() {
        [](const RecordedCall& call) {
          const auto& r = call.As<UserOnlineStateList_s>();
          ASSERT_EQ(r.count, 2u);
-         EXPECT_EQ(r.users[0].user_id, 11u);
+         EXPECT_EQ(vytest::Value(r.users[0].user_id), 11u);
          EXPECT_EQ(r.users[0].online_state, 70000u);
          EXPECT_STREQ(r.users[0].mts_ip, "10.0.0.3");
          EXPECT_EQ(r.users[0].mts_port, 9000u);
          EXPECT_EQ(r.users[0].has_camera, 1);
-         EXPECT_EQ(r.users[0].terminal_type, 6u);
+         EXPECT_EQ(vytest::Value(r.users[0].terminal_type), 6u);
          EXPECT_EQ(r.users[1].has_camera, 0);
        }},
       {"no online states", 0x4149, Body<tp::GetUserOnlineStateResponse>(""), "RecvMsg_GetUserOnlineStateResponse",
@@ -279,23 +280,23 @@ std::vector<AnswerCase> AnswerCases() {
          const auto& r = call.As<BranchList_s>();
          EXPECT_EQ(r.user_id, 7u);
          ASSERT_EQ(r.branch_count, 2u);
-         ASSERT_NE(r.branches, nullptr);
+         ASSERT_NE(vytest::Value(r.branches), nullptr);
          const BranchItem_s& friends = r.branches[0];
          EXPECT_EQ(friends.branch_id, 1u);
          EXPECT_STREQ(friends.branch_name, "Friends");
          EXPECT_EQ(friends.branch_sort, 1);
-         ASSERT_EQ(friends.user_count, 2u);
-         ASSERT_NE(friends.users, nullptr);
+         ASSERT_EQ(vytest::Value(friends.user_count), 2u);
+         ASSERT_NE(vytest::Value(friends.users), nullptr);
          EXPECT_EQ(friends.users[0].user_id, 30u);
          EXPECT_EQ(TextOf(friends.users[0].user_remark), std::string(63, 'r'));
          EXPECT_EQ(friends.users[1].user_id, 31u);
          EXPECT_EQ(r.branches[1].user_count, 0u);
-         EXPECT_EQ(r.branches[1].users, nullptr);
+         EXPECT_EQ(vytest::Value(r.branches[1].users), nullptr);
        }},
       {"no branches at all", 0x411B, Body<tp::GetBranchListResponse>("user_id: 7"), "RecvMsg_GetBranchListResponse",
        [](const RecordedCall& call) {
          EXPECT_EQ(call.As<BranchList_s>().branch_count, 0u);
-         EXPECT_EQ(call.As<BranchList_s>().branches, nullptr);
+         EXPECT_EQ(vytest::Value(call.As<BranchList_s>().branches), nullptr);
        }},
       {"user profile", 0x410A,
        Body<tp::GetUserInfoResponse>(
@@ -372,7 +373,7 @@ TEST_F(ImDispatch, ErrorAnswerWithoutABodyDeliversTheZeroRecordWithItsStatus) {
   const RecordedCall& login = Delivered("RecvMsg_LoginResponse");
   EXPECT_EQ(login.cseq, 7);
   EXPECT_EQ(login.As<LoginResponse_s>().code, 401);
-  EXPECT_EQ(login.As<LoginResponse_s>().user_id, 0u);
+  EXPECT_EQ(vytest::Value(login.As<LoginResponse_s>().user_id), 0u);
 
   DispatchRig profile;
   profile.Receive(vycmd::kGetUserInfo, kModeAnswer, 500, 8, "");
@@ -401,7 +402,7 @@ std::vector<ServerRequestCase> ServerRequestCases() {
          EXPECT_EQ(r.code, 1);
          EXPECT_STREQ(r.msg, "elsewhere");
          EXPECT_STREQ(r.ip, "10.0.0.9");
-         EXPECT_EQ(r.port, 4000u);
+         EXPECT_EQ(vytest::Value(r.port), 4000u);
        }},
       {"friend removed (0x4108)", 0x4108, Body<tp::DeleteFriendNotify>("user_id: 7 friend_id: 8"),
        "RecvMsg_DeleteFrientNotify",
@@ -433,7 +434,7 @@ std::vector<ServerRequestCase> ServerRequestCases() {
          EXPECT_EQ(r.terminal_type, 6u);
          EXPECT_EQ(r.online_state, 3);
          EXPECT_STREQ(r.mts_ip, "10.0.0.4");
-         EXPECT_EQ(r.mts_port, 9001u);
+         EXPECT_EQ(vytest::Value(r.mts_port), 9001u);
        }},
       {"friends' states: the count is the entries present, not cur_num", 0x4116,
        Body<tp::FriendsOnlineStateNotify>(
@@ -460,7 +461,7 @@ std::vector<ServerRequestCase> ServerRequestCases() {
          EXPECT_EQ(r.user_id, 8u);
          EXPECT_EQ(r.friend_id, 7u);
          EXPECT_EQ(r.code, 2);
-         EXPECT_EQ(r.type, 3u);
+         EXPECT_EQ(vytest::Value(r.type), 3u);
          EXPECT_STREQ(r.msg, "hi");
        }},
       {"group invitation: the invited users are not carried", 0x4151,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "packed_value.h"
 #include "show_callback/acknowledgements.h"
 #include "show_callback/channel_answers.h"
 #include "show_callback/level_answers.h"
@@ -71,7 +72,7 @@ TEST(RoomAnswerRecords, NumbersAreNarrowedOrWidenedAsTheRecordsSay) {
       Listed(&MakeVisitRecords, Parsed<rs::user_visit_record_list>("_uid: 7 _visit_record { _uid: 7 _channel_id: 5 "
                                                                    "_live_b: true _visit_time: 4294967295 }"));
   ASSERT_EQ(visits->record.count, 1);
-  EXPECT_EQ(visits->record.visit_record[0].visit_time, 4294967295u);
+  EXPECT_EQ(vytest::Value(visits->record.visit_record[0].visit_time), 4294967295u);
   EXPECT_EQ(visits->record.visit_record[0].live_b, 1);
 
   const auto gift = MakeSendGiftAnswer(Parsed<rs::gift_expand_rsp>("_uid: 7 _remain: 12.5 _currency: 2"));
@@ -87,8 +88,8 @@ TEST(RoomAnswerRecords, MicrophoneStateFlagsAreSingleBytes) {
                                         "_control_mic_state: false _forbid_mic_state: true _anchor_up_mic_time: 258"));
   const std::vector<uint8_t> bytes = BytesOf(state->record);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 12, bytes.begin() + 17), (std::vector<uint8_t>{1, 0, 1, 2, 1}));
-  EXPECT_EQ(state->record.current_speech_count, 0);
-  EXPECT_EQ(state->record.current_speech_id, nullptr);
+  EXPECT_EQ(vytest::Value(state->record.current_speech_count), 0);
+  EXPECT_EQ(vytest::Value(state->record.current_speech_id), nullptr);
 
   const auto live = MakeLiveState(Parsed<rs::mp_live_state_info_resp>("_isLink: true _error: 7"));
   const std::vector<uint8_t> live_bytes = BytesOf(live);
@@ -226,7 +227,7 @@ TEST(RoomAnswerRecords, ElementListsAreFilledInMessageOrder) {
   ASSERT_EQ(conf->record.gift_effects_count, 300) << "no count is capped";
   EXPECT_EQ(conf->record.gift_effects[299].id, 299u);
   EXPECT_EQ(conf->record.gift_orderes_count, 0);
-  EXPECT_EQ(conf->record.gift_orderes, nullptr);
+  EXPECT_EQ(vytest::Value(conf->record.gift_orderes), nullptr);
 }
 
 TEST(RoomAnswerRecords, GiftInformationHoldsTheListsOfEachGift) {
@@ -277,7 +278,7 @@ TEST(RoomAnswerRecords, RedPacketListsAlwaysHandOverAnArray) {
   EXPECT_EQ(lucky->record.count, 0);
   EXPECT_NE(lucky->record.pack_fortunes, nullptr);
   EXPECT_STREQ(lucky->record.pack_id, "p1");
-  EXPECT_EQ(lucky->record.total_money, 9.5);
+  EXPECT_EQ(vytest::Value(lucky->record.total_money), 9.5);
   EXPECT_STREQ(lucky->record.result.text, "ok");
 
   const auto packs =
@@ -302,7 +303,7 @@ TEST(RoomAnswerRecords, RedPacketListsAlwaysHandOverAnArray) {
                           "pack_fortunes { receiver { user_id: 3 } receive_time: 5 money: 0.25 best_flag: true }"));
   ASSERT_EQ(fortunes->record.count, 1);
   EXPECT_EQ(fortunes->record.pack_fortunes[0].receiver.user_id, 3u);
-  EXPECT_EQ(fortunes->record.pack_fortunes[0].money, 0.25);
+  EXPECT_EQ(vytest::Value(fortunes->record.pack_fortunes[0].money), 0.25);
   EXPECT_EQ(fortunes->record.pack_fortunes[0].best_flag, 1);
   EXPECT_EQ(std::string(fortunes->record.result.text), std::string(127, 'm'));
 

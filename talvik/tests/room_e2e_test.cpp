@@ -16,6 +16,7 @@
 #include "MessageTransferServer.pb.h"
 #include "commands/command_table.h"
 #include "korvo/IKorvoCommon.h"
+#include "packed_value.h"
 #include "raw_signalling_client.h"
 #include "recording_notify.h"
 #include "roomserver.pb.h"
@@ -166,7 +167,7 @@ TEST_F(RoomEndToEnd, EachEntryIsSeenByWhoIsAlreadyInTheRoom) {
   const UserOnlineNotify_s seen = Last("OnNotifyUserOnline").As<UserOnlineNotify_s>();
   EXPECT_EQ(seen.group_id, kRoom);
   EXPECT_EQ(seen.from_user_id, kBob);
-  EXPECT_EQ(seen.uid, kBob);
+  EXPECT_EQ(vytest::Value(seen.uid), kBob);
   EXPECT_EQ(seen.channel_id, kRoom);
   EXPECT_STREQ(seen.calias, "Bob");
   EXPECT_EQ(seen.platform_type, static_cast<uint32_t>(rs::platform_pc));
@@ -215,7 +216,7 @@ TEST_F(RoomEndToEnd, GiftsAndTheMicrophoneQueueAreSeenByEveryone) {
 
   ASSERT_TRUE(notify.WaitFor("OnNotifySendGift"));
   const SendGiftNotify_s alice_sees = Last("OnNotifySendGift").As<SendGiftNotify_s>();
-  EXPECT_EQ(alice_sees.uid, kAlice);
+  EXPECT_EQ(vytest::Value(alice_sees.uid), kAlice);
   EXPECT_EQ(alice_sees.gift_id, 2u);
   EXPECT_EQ(alice_sees.count, 3u);
   const rs::purchase_action_broadcast bob_sees = BobSees<rs::purchase_action_broadcast>(bob, 2008);
@@ -237,7 +238,7 @@ TEST_F(RoomEndToEnd, GiftsAndTheMicrophoneQueueAreSeenByEveryone) {
   ASSERT_TRUE(notify.WaitFor("OnNotifyControlMic"));
   notify.Read([&](const RecordingNotify& recorded) {
     const ControlMicNotify_s& alice_queue = recorded.Only("OnNotifyControlMic").As<ControlMicNotify_s>();
-    EXPECT_EQ(alice_queue.uid, kBob);
+    EXPECT_EQ(vytest::Value(alice_queue.uid), kBob);
     ASSERT_EQ(alice_queue.mic_users_count, 1u);
     EXPECT_EQ(alice_queue.mic_users[0].uid, kBob);
   });

@@ -21,6 +21,7 @@
 #include "MessageTransferServer.pb.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_records.h"
+#include "packed_value.h"
 #include "recording_notify.h"
 #include "signalling/demo_users.h"
 #include "signalling/signalling_stand_in.h"
@@ -219,8 +220,8 @@ TEST_F(SignInEndToEnd, SignInReachesBothServersAndKeepAlivesFlow) {
   ExpectAnswer("RecvMsg_LoginResponse", cseq, [&](const RecordedCall& call) {
     const auto& r = call.As<LoginResponse_s>();
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.user_id, kAlice);
-    EXPECT_EQ(r.vy_number, 880001u);
+    EXPECT_EQ(vytest::Value(r.user_id), kAlice);
+    EXPECT_EQ(vytest::Value(r.vy_number), 880001u);
     EXPECT_STREQ(r.nick_name, "Alice");
     EXPECT_STREQ(r.avatar, "/avatar/alice");
     EXPECT_STREQ(r.msg, "ok");
@@ -289,7 +290,7 @@ TEST_F(SignInEndToEnd, KickEndsTheSignInWithoutReconnecting) {
     const auto& kick = calls.Only("RecvMsg_KickUserOffline").As<KickUserOffline_s>();
     EXPECT_EQ(kick.code, 1);
     EXPECT_STREQ(kick.ip, "10.9.8.7");
-    EXPECT_EQ(kick.port, 4321u);
+    EXPECT_EQ(vytest::Value(kick.port), 4321u);
   });
 
   TransportRig::Advance(kReconnectMs);
@@ -365,13 +366,13 @@ std::function<int(IKorvoCommon&)> Sending(int (IKorvoCommon::*slot)(const Record
 // A record with entries after it, laid out as the host allocates it.
 template <typename Record>
 std::function<int(IKorvoCommon&)> SendingIds(int (IKorvoCommon::*slot)(const Record*), std::vector<uint64_t> ids,
-                                             std::function<void(Record&, uint64_t*)> fill) {
+                                             std::function<void(Record&)> fill) {
   return [slot, ids, fill](IKorvoCommon& korvo) {
     std::vector<char> block(sizeof(Record) + ids.size() * sizeof(uint64_t), 0);
     auto* record = reinterpret_cast<Record*>(block.data());
-    auto* entries = reinterpret_cast<uint64_t*>(block.data() + sizeof(Record));
-    for (size_t i = 0; i < ids.size(); ++i) entries[i] = ids[i];
-    fill(*record, entries);
+    // The entries follow the packed record off their type's alignment: copied in bytewise.
+    if (!ids.empty()) std::memcpy(block.data() + sizeof(Record), ids.data(), ids.size() * sizeof(uint64_t));
+    fill(*record);
     return (korvo.*slot)(record);
   };
 }
@@ -398,12 +399,12 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
          const auto& r = call.As<FriendIdList_s>();
          EXPECT_EQ(r.user_id, kAlice);
          ASSERT_EQ(r.count, 2u);
-         EXPECT_EQ(r.friend_id[0], kBob);
-         EXPECT_EQ(r.friend_id[1], kCarol);
+         EXPECT_EQ(vytest::Value(r.friend_id[0]), kBob);
+         EXPECT_EQ(vytest::Value(r.friend_id[1]), kCarol);
        }},
       {"basic data of a friend and of nobody",
        SendingIds<GetFriendBasicInfoRequest_s>(&IKorvoCommon::GetFriendBasicInfo, {kCarol, 99},
-                                               [](GetFriendBasicInfoRequest_s& r, uint64_t*) {
+                                               [](GetFriendBasicInfoRequest_s& r) {
                                                  r.user_id = kAlice;
                                                  r.friend_count = 2;
                                                }),
@@ -412,15 +413,15 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
        [](const RecordedCall& call) {
          const auto& r = call.As<FriendBaseInfoList_s>();
          ASSERT_EQ(r.count, 1u);
-         EXPECT_EQ(r.friends[0].user_id, kCarol);
+         EXPECT_EQ(vytest::Value(r.friends[0].user_id), kCarol);
          EXPECT_STREQ(r.friends[0].nick_name, "Carol");
          EXPECT_STREQ(r.friends[0].sign, "Carol signs");
          EXPECT_STREQ(r.friends[0].avatar, "/avatar/carol");
-         EXPECT_EQ(r.friends[0].level, 7u);
+         EXPECT_EQ(vytest::Value(r.friends[0].level), 7u);
        }},
       {"basic data of nobody: an empty list",
        SendingIds<GetFriendBasicInfoRequest_s>(&IKorvoCommon::GetFriendBasicInfo, {99},
-                                               [](GetFriendBasicInfoRequest_s& r, uint64_t*) {
+                                               [](GetFriendBasicInfoRequest_s& r) {
                                                  r.user_id = kAlice;
                                                  r.friend_count = 1;
                                                }),
@@ -444,25 +445,25 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
        }},
       {"online states: Alice signed in invisible, Dave never",
        SendingIds<GetUserOnlineStateRequest_s>(&IKorvoCommon::GetUserOnlineState, {kAlice, kDave},
-                                               [](GetUserOnlineStateRequest_s& r, uint64_t*) { r.user_count = 2; }),
+                                               [](GetUserOnlineStateRequest_s& r) { r.user_count = 2; }),
        0x4149, Carries<tp::GetUserOnlineStateRequest>("user_id: 10001 user_id: 10004"),
        "RecvMsg_GetUserOnlineStateResponse",
        [mts_port](const RecordedCall& call) {
          const auto& r = call.As<UserOnlineStateList_s>();
          ASSERT_EQ(r.count, 2u);
-         EXPECT_EQ(r.users[0].user_id, kAlice);
+         EXPECT_EQ(vytest::Value(r.users[0].user_id), kAlice);
          EXPECT_EQ(r.users[0].online_state, 1u);
-         EXPECT_EQ(r.users[0].terminal_type, 6u);
+         EXPECT_EQ(vytest::Value(r.users[0].terminal_type), 6u);
          EXPECT_STREQ(r.users[0].mts_ip, "127.0.0.1");
          EXPECT_EQ(r.users[0].mts_port, mts_port);
-         EXPECT_EQ(r.users[1].user_id, kDave);  // never signed in: offline, without an address
-         EXPECT_EQ(r.users[1].online_state, devserver::kOfflineState);
+         EXPECT_EQ(vytest::Value(r.users[1].user_id), kDave);  // never signed in: offline, without an address
+         EXPECT_EQ(vytest::Value(r.users[1].online_state), devserver::kOfflineState);
          EXPECT_STREQ(r.users[1].mts_ip, "");
-         EXPECT_EQ(r.users[1].mts_port, 0u);
+         EXPECT_EQ(vytest::Value(r.users[1].mts_port), 0u);
        }},
       {"online states of no user: an empty list",
        SendingIds<GetUserOnlineStateRequest_s>(&IKorvoCommon::GetUserOnlineState, {},
-                                               [](GetUserOnlineStateRequest_s& r, uint64_t*) { r.user_count = 0; }),
+                                               [](GetUserOnlineStateRequest_s& r) { r.user_count = 0; }),
        0x4149, Carries<tp::GetUserOnlineStateRequest>(""), "RecvMsg_GetUserOnlineStateResponse",
        [](const RecordedCall& call) { EXPECT_EQ(call.As<UserOnlineStateList_s>().count, 0u); }},
       {"adding one who takes no friends",
@@ -594,11 +595,11 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
          ASSERT_EQ(r.branch_count, 2u);
          const BranchItem_s& mine = r.branches[0];
          EXPECT_STREQ(mine.branch_name, "我的好友");
-         ASSERT_EQ(mine.user_count, 2u);  // erin, added at once, and frank, confirmed
+         ASSERT_EQ(vytest::Value(mine.user_count), 2u);  // erin, added at once, and frank, confirmed
          EXPECT_EQ(mine.users[0].user_id, kErin);
          EXPECT_EQ(mine.users[1].user_id, kFrank);
          const BranchItem_s& office = r.branches[1];
-         EXPECT_EQ(office.branch_id, work);
+         EXPECT_EQ(vytest::Value(office.branch_id), work);
          EXPECT_STREQ(office.branch_name, "Office");
          EXPECT_EQ(office.branch_sort, 4);
          ASSERT_EQ(office.user_count, 1u);
@@ -761,7 +762,7 @@ TEST_F(SignInEndToEnd, ServerRequestsReachTheHostAfterTheirAcknowledgement) {
        [](const RecordedCall& call) {
          const auto& r = call.As<FriendStateList_s>();
          ASSERT_EQ(r.count, 2u);
-         EXPECT_EQ(r.friends[1].user_id, kCarol);
+         EXPECT_EQ(vytest::Value(r.friends[1].user_id), kCarol);
        }},
       {"friends' states: an empty list", 0x4116,
        Text<tp::FriendsOnlineStateNotify>("user_id: 10001 sum_num: 0 cur_num: 0"), "RecvMsg_FriendStateList",

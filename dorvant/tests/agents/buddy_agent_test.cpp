@@ -3,6 +3,7 @@
 #include "dorvant/agents/buddy_agent.h"
 #include "dorvant/hubs/buddy_sig_sender.h"
 #include "korvo_common_holder.h"
+#include "packed_value.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 
@@ -11,6 +12,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,12 @@ Vy_FriendBaseInfoData entry(quint64 userId) {
   e.userId = userId;
   e.onlineState = kUnknownOnlineState;
   return e;
+}
+
+// The ids a request record carries after its packed header.
+QList<quint64> IdsOf(const void* ids, uint32_t count) {
+  const std::vector<quint64> copy = vytest::Values<quint64>(ids, count);
+  return QList<quint64>(copy.begin(), copy.end());
 }
 
 BranchDetailInfo branch(quint64 id, const QString& name, QList<quint64> friends) {
@@ -41,10 +49,10 @@ class BuddyAgentTest : public ::testing::Test {
       std::lock_guard<std::mutex> lock(idsLock_);
       if (method == "GetFriendBasicInfo") {
         const auto* r = static_cast<const GetFriendBasicInfoRequest_s*>(record);
-        ids_[method] = QList<quint64>(r->friend_id, r->friend_id + r->friend_count);
+        ids_[method] = IdsOf(r->friend_id, r->friend_count);
       } else if (method == "GetUserOnlineState") {
         const auto* r = static_cast<const GetUserOnlineStateRequest_s*>(record);
-        ids_[method] = QList<quint64>(r->user_id, r->user_id + r->user_count);
+        ids_[method] = IdsOf(r->user_id, r->user_count);
       }
     });
   }

@@ -2,6 +2,7 @@
 // what each request sends and keeps, and what each answer, push and failure puts on the UI hub.
 #include "dorvant/records/im_records.h"
 #include "group_agent_on_fakes.h"
+#include "packed_value.h"
 #include "pending_request_cache.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
          const auto& r = c.As<JoinGroupVerifyRequest_s>();
          EXPECT_EQ(r.user_id, 11u);
          EXPECT_EQ(r.group_id, 22u);
-         EXPECT_EQ(r.group_manager_id, 33u);
+         EXPECT_EQ(vytest::Value(r.group_manager_id), 33u);
          EXPECT_EQ(r.verify_type, 2u);
          EXPECT_STREQ(r.verify_msg, "请通过");
        },
@@ -97,9 +98,9 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
          const auto& r = c.As<JoinGroupConfirmRequest_s>();
          EXPECT_EQ(r.result_code, 1u);
          EXPECT_STREQ(r.result_msg, "ok");
-         EXPECT_EQ(r.user_id, 11u);
-         EXPECT_EQ(r.group_user_id, 44u);
-         EXPECT_EQ(r.group_id, 22u);
+         EXPECT_EQ(vytest::Value(r.user_id), 11u);
+         EXPECT_EQ(vytest::Value(r.group_user_id), 44u);
+         EXPECT_EQ(vytest::Value(r.group_id), 22u);
        },
        qMetaTypeId<JoinGroupConfirm>()},
       {"ExitGroup", [&](GroupChatAgent* a) { emit a->quitGroup(base); },
@@ -125,9 +126,9 @@ TEST_F(GroupChatAgentTest, EveryRequestSendsItsFieldsAndKeepsTheRecordsThatNeedA
          EXPECT_STREQ(r.group_intro, "intro");
          EXPECT_STREQ(r.group_icon, "icon");
          EXPECT_EQ(r.verify_type, 1);
-         EXPECT_EQ(r.avatar_id, 300u);
+         EXPECT_EQ(vytest::Value(r.avatar_id), 300u);
          EXPECT_EQ(r.group_type, 2u);
-         EXPECT_EQ(r.sub_type, 3u);
+         EXPECT_EQ(vytest::Value(r.sub_type), 3u);
        },
        qMetaTypeId<CreateGroup>()},
       {"InviteJoinGroupReply",
@@ -271,16 +272,17 @@ TEST_F(GroupChatAgentTest, ListsReachTheWireInOrderAndAnEmptySubscriptionSendsNo
       const auto* r = static_cast<const InviteJoinGroupRequest_s*>(record);
       EXPECT_EQ(r->admin_id, 11u);
       EXPECT_EQ(r->group_id, 22u);
-      invited.assign(r->user_id, r->user_id + r->user_count);
+      invited = vytest::Values<uint64_t>(r->user_id, r->user_count);
     } else if (method == "RegisterInterestGroupId" || method == "UnRegisterInterestGroupId") {
       const auto* r = static_cast<const InterestGroupIdRequest_s*>(record);
       EXPECT_EQ(r->user_id, 11u);
       for (uint32_t i = 0; i < r->group_count; ++i)
-        subscribed[method].emplace_back(r->groupid_list[i].number, r->groupid_list[i].type);
+        subscribed[method].emplace_back(vytest::Value(r->groupid_list[i].number),
+                                        vytest::Value(r->groupid_list[i].type));
     } else if (method == "GetGroupUserInfo") {
       const auto* r = static_cast<const GetGroupUserInfoRequest_s*>(record);
       EXPECT_EQ(r->group_id, 22u);
-      for (uint32_t i = 0; i < r->user_count; ++i) members.push_back(r->user_id[i]);
+      for (uint64_t id : vytest::Values<uint64_t>(r->user_id, r->user_count)) members.push_back(id);
     }
   });
 
@@ -380,7 +382,7 @@ TEST_F(GroupChatAgentTest, TheGroupListAndANewGroupAreRegisteredBeforeTheViewsHe
     std::vector<uint64_t> ids;
     for (uint32_t i = 0; i < r->group_count; ++i) {
       EXPECT_EQ(r->groupid_list[i].type, 0u);
-      ids.push_back(r->groupid_list[i].number);
+      ids.push_back(vytest::Value(r->groupid_list[i].number));
     }
     registered.push_back(ids);
   });

@@ -8,6 +8,7 @@
 #include "gearbin/file_path_mgr.h"
 #include "group_agent_on_fakes.h"
 #include "http_stand_in.h"
+#include "packed_value.h"
 #include "voice_test_files.h"
 #include "webmule/http_res_sender.h"
 
@@ -102,8 +103,8 @@ TEST_F(GroupFilesTest, PicturesAreUploadedThenSentAndAnsweredOnceEach) {
 
   std::map<QByteArray, Sent> byBytes;
   for (const Sent& sent : sends()) {
-    EXPECT_EQ(sent.record.from_user_id, kMe);
-    EXPECT_EQ(sent.record.group_number, kGroup);
+    EXPECT_EQ(vytest::Value(sent.record.from_user_id), kMe);
+    EXPECT_EQ(vytest::Value(sent.record.group_number), kGroup);
     EXPECT_EQ(sent.record.message_type, 1u);
     const QString name = sent.content().section('}', -1);
     const auto stored = http_.file(name.toStdString());
@@ -178,7 +179,7 @@ TEST_F(GroupFilesTest, VoicesAreConvertedUploadedSentAndMovedIntoTheGroupFolder)
   const QString folder = FilePathMgr::instance()->getUserGroupChatAudioPath();
   for (const Sent& sent : sends()) {
     EXPECT_EQ(sent.record.message_type, 2u);
-    EXPECT_EQ(sent.record.group_number, kGroup);
+    EXPECT_EQ(vytest::Value(sent.record.group_number), kGroup);
     const QString duration = sent.content().section(';', 0, 0);
     const QString name = sent.content().section(';', 1);
     const auto stored = http_.file(name.toStdString());

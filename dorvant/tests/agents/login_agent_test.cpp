@@ -4,6 +4,7 @@
 #include "api_at_stand_in.h"
 #include "dorvant/hubs/login_sig_sender.h"
 #include "korvo_common_holder.h"
+#include "packed_value.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 #include "webmule/http_res_sender.h"
@@ -148,8 +149,8 @@ TEST_F(SignInOnFakes, TheRequestCarriesTheAccountItsKindTheDigestAndTheClientsMa
     EXPECT_STREQ(request.login_name, "13912345678");
     EXPECT_EQ(request.login_type, 2);
     EXPECT_STREQ(request.password, "7abdccbea8473767e91378e37850d296");
-    EXPECT_EQ(request.online_state, 2);
-    EXPECT_EQ(request.terminal_type, 6);
+    EXPECT_EQ(vytest::Value(request.online_state), 2);
+    EXPECT_EQ(vytest::Value(request.terminal_type), 6);
     EXPECT_STREQ(request.mac_addr, "12.123");
   });
   EXPECT_EQ(RoomRequestRegistry::instance()->take(1), 1);  // registered as the sign-in

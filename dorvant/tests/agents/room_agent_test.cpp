@@ -11,6 +11,7 @@
 #include "dorvant/records/room_callback_records.h"
 #include "dorvant/records/room_converted_records.h"
 #include "korvo_common_holder.h"
+#include "packed_value.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
 #include "room_http.h"
@@ -184,7 +185,7 @@ TEST_F(RoomAgentTest, BlackListPagesLeadToTheEnterRequestOrAwayFromTheRoom) {
   EXPECT_EQ(enter.channel_id, kRoom);
   EXPECT_EQ(enter.uid, kBob);
   EXPECT_EQ(enter.cmd, 6);
-  EXPECT_EQ(enter.vyid, 0u);
+  EXPECT_EQ(vytest::Value(enter.vyid), 0u);
 
   // A full page asks for the next; a short one then enters.
   emit room_->enterChannel(kRoom);

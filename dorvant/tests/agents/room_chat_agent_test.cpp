@@ -9,6 +9,7 @@
 #include "dorvant/records/group_callback_records.h"
 #include "dorvant/records/room_callback_records.h"
 #include "korvo_common_holder.h"
+#include "packed_value.h"
 #include "pending_request_cache.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
@@ -207,7 +208,7 @@ TEST_F(RoomChatAgentTest, ALookUpAnsweredForOneOfTwoReceiversSendsOneAndFailsThe
   ASSERT_TRUE(results.waitFor());
   const auto messages = sent<UplinkMessageRequest_s>("UplinkMessage");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].second.to_user_id, kCarol);
+  EXPECT_EQ(vytest::Value(messages[0].second.to_user_id), kCarol);
   EXPECT_STREQ(messages[0].second.message, "to carol");
   QCoreApplication::processEvents();
   ASSERT_EQ(results.count(), 1u);

@@ -1,6 +1,7 @@
 // The sign-in request record: the account kinds, the password digest, and accounts or hosts
 // that do not fit their fields.
 #include "login_request.h"
+#include "packed_value.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,10 @@ TEST(LoginRequest, FieldsAreFilledAsTheServerReadsThem) {
   EXPECT_EQ(record.server_port, 9000);
   EXPECT_STREQ(record.login_name, "13912345678");
   EXPECT_EQ(record.login_type, 2);
-  EXPECT_EQ(record.online_state, 3);
-  EXPECT_EQ(record.terminal_type, 6);
+  EXPECT_EQ(vytest::Value(record.online_state), 3);
+  EXPECT_EQ(vytest::Value(record.terminal_type), 6);
   EXPECT_STREQ(record.mac_addr, "12.123");
-  EXPECT_EQ(record.has_camera, 0);
+  EXPECT_EQ(vytest::Value(record.has_camera), 0);
 }
 
 TEST(LoginRequest, AnAccountOrHostBeyond255BytesIsRefusedNotCut) {

@@ -5,6 +5,7 @@
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "im_callback_proxy.h"
+#include "packed_value.h"
 #include "qt_test_support.h"
 #include "room_request_registry.h"
 #include "shared_types.h"
@@ -325,7 +326,7 @@ TEST_F(RoomProxy, TheAnchorOnTheMicrophoneReachesTheRoomAndTheMicrophoneHubWithO
   ASSERT_TRUE(room.waitFor() && mic.waitFor());
   const auto a = std::get<0>(room.last()).value<AnchorMicStartedNotify_s>();
   const auto b = std::get<0>(mic.last()).value<AnchorMicStartedNotify_s>();
-  EXPECT_EQ(a.user_id, 10001u);
+  EXPECT_EQ(vytest::Value(a.user_id), 10001u);
   EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
 }
 
@@ -345,7 +346,7 @@ TEST_F(RoomProxy, AQueueOfThreeOutlivesTheClientsArray) {
   const auto carried = std::get<0>(lists.last()).value<carried::GetMicUserListResponse_s>();
   ASSERT_EQ(carried.entries.size(), 3);
   EXPECT_EQ(carried.entries[2].uid, 202u);
-  EXPECT_EQ(carried.record.queue_mic, nullptr);
+  EXPECT_EQ(vytest::Value(carried.record.queue_mic), nullptr);
 }
 
 TEST_F(RoomProxy, ARedPacketForAllChannelsIsAnnouncedUnlessItsChannelIdHasNineCharacters) {
