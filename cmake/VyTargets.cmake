@@ -4,6 +4,11 @@ set(VY_SANITIZER "" CACHE STRING "Sanitizers to build with (e.g. address,undefin
 if(VY_SANITIZER)
   add_compile_options(-fsanitize=${VY_SANITIZER} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VY_SANITIZER})
+  # An UBSan finding ends the program as an ASan one does, so that it fails its test however the
+  # test is started instead of scrolling past in the output.
+  if(VY_SANITIZER MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
 endif()
 
 # Warnings are on for code we write; generated sources are compiled without them. In CI
@@ -47,7 +52,7 @@ endfunction()
 #         [LSAN_SUPPRESSIONS <entries...>])
 # One executable per call; each test case runs in its own process, because the library's
 # singletons cannot be restarted. Every test is built by the target sanitized_tests and runs
-# under AddressSanitizer and UBSan. SANITIZED also puts a Qt-free test in the ThreadSanitizer
+# under AddressSanitizer and UBSan, whose first finding fails it. SANITIZED also puts a Qt-free test in the ThreadSanitizer
 # run (target tsan_tests); ASAN_ONLY keeps a test on Qt threads out of it: Debian's Qt is not
 # built with TSan, so TSan cannot see the locks inside Qt (queued calls, QMutex) and reports
 # their hand-offs as races. A test in the TSan run that links Qt fails the configuration.
