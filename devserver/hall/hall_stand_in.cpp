@@ -10,7 +10,7 @@
 //   text <each text received>
 //   closed
 // Usage: vy-hall-standin /tokenuserid:<id>
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 
 #include <QCoreApplication>
 #include <QFile>

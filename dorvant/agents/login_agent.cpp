@@ -11,7 +11,7 @@
 #include "gearbin/detached_process.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 #include "korvo_common_holder.h"
 #include "login_request.h"
 #include "room_request_registry.h"

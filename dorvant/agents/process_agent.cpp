@@ -3,7 +3,7 @@
 #include "agent_thread_mgr.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 #include "shared_types.h"
 #include "thread_check.h"
 

@@ -14,11 +14,6 @@ bool BoxPrompter::confirm(const std::string& question) {
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool BoxPrompter::askYesNo(const std::string& question) {
-  return QMessageBox::question(nullptr, kCaption, QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
-}
-
 void BoxPrompter::tell(const std::string& message, bool problem) {
   const QString text = QString::fromStdString(message);
   if (problem)

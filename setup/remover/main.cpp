@@ -1,5 +1,5 @@
-// The remover: deletes the installation it runs from, its menu and desktop entries and, when
-// asked to, the user's data. Message boxes on a desktop, the terminal without one.
+// The remover: deletes the installation it runs from and its menu and desktop entries; the
+// user's own data stays. Message boxes on a desktop, the terminal without one.
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdlib>

@@ -11,8 +11,6 @@ class Prompter {
   virtual ~Prompter() = default;
   // A warning with OK and Cancel; true for OK.
   virtual bool confirm(const std::string& question) = 0;
-  // A question with Yes and No, No being the default; true for Yes.
-  virtual bool askYesNo(const std::string& question) = 0;
   virtual void tell(const std::string& message, bool problem) = 0;
 };
 
@@ -21,7 +19,6 @@ class Prompter {
 class TerminalPrompter final : public Prompter {
  public:
   bool confirm(const std::string& question) override;
-  bool askYesNo(const std::string& question) override;
   void tell(const std::string& message, bool problem) override;
 };
 
@@ -29,7 +26,6 @@ class TerminalPrompter final : public Prompter {
 class BoxPrompter final : public Prompter {
  public:
   bool confirm(const std::string& question) override;
-  bool askYesNo(const std::string& question) override;
   void tell(const std::string& message, bool problem) override;
 };
 

@@ -13,7 +13,6 @@ struct RemovalPlaces {
   std::vector<std::string> protectedFolders;  // home and XDG folders, never removed
   std::string applicationsFolder;             // the menu's entries: $XDG_DATA_HOME/applications
   std::string desktopFolder;
-  std::vector<std::string> userDataFolders;  // kept unless the user asks otherwise
 };
 
 enum RemovalExit {
@@ -24,8 +23,8 @@ enum RemovalExit {
 };
 
 // The whole pass: checks the folder, ends the running clients after asking, removes the menu
-// and desktop entries, the installation folder (the remover's own file with it) and, when the
-// user agrees, the user's data; then reports.
+// and desktop entries and the installation folder (the remover's own file with it); then
+// reports. The user's own data (history, settings, downloads) is never touched.
 RemovalExit runRemoval(const RemovalPlaces& places, Prompter& prompter);
 
 }  // namespace vy::setup

@@ -20,7 +20,6 @@ RemovalPlaces removalPlaces(const std::string& installFolder) {
   const std::string documents = location(QStandardPaths::DocumentsLocation);
   places.applicationsFolder = dataHome + "/applications";
   places.desktopFolder = location(QStandardPaths::DesktopLocation);
-  places.userDataFolders = {dataHome + "/vy", configHome + "/vy", documents + "/RaZazuz"};
 
   places.protectedFolders = {location(QStandardPaths::HomeLocation),
                              dataHome,

@@ -6,9 +6,7 @@
 
 namespace vy::setup {
 
-bool TerminalPrompter::confirm(const std::string& question) { return askYesNo(question); }
-
-bool TerminalPrompter::askYesNo(const std::string& question) {
+bool TerminalPrompter::confirm(const std::string& question) {
   std::cout << question << " [y/N] " << std::flush;
   std::string answer;
   if (!std::getline(std::cin, answer)) {

@@ -67,15 +67,6 @@ TEST_F(BoxPrompterTest, ConfirmIsAWarningWithOkAndCancel) {
   EXPECT_FALSE(answerWith(QMessageBox::Cancel, [&] { return prompter.confirm(question); }));
 }
 
-TEST_F(BoxPrompterTest, YesNoQuestionDefaultsToNo) {
-  EXPECT_FALSE(answerWith(QMessageBox::No, [&] { return prompter.askYesNo("data?"); }));
-  EXPECT_EQ(seen.caption, "Dude");
-  EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
-  EXPECT_EQ(seen.defaultButton, QMessageBox::No);
-
-  EXPECT_TRUE(answerWith(QMessageBox::Yes, [&] { return prompter.askYesNo("data?"); }));
-}
-
 TEST_F(BoxPrompterTest, MessagesHaveOneButton) {
   answerWith(QMessageBox::Ok, [&] {
     prompter.tell("卸载完成!", false);

@@ -180,34 +180,20 @@ TEST_F(RemoverTest, RemovesItsEmptiedSubmenuAndDesktopEntry) {
   EXPECT_FALSE(exists(home + "/Desktop/Rozu.desktop"));
 }
 
-struct UserDataCase {
-  const char* name;
-  const char* answer;
-  bool removed;
-};
-
-void PrintTo(const UserDataCase& c, std::ostream* out) { *out << c.name; }
-
-class RemoverUserDataTest : public RemoverTest, public ::testing::WithParamInterface<UserDataCase> {};
-
-TEST_P(RemoverUserDataTest, KeepsUserDataUnlessAskedToRemoveIt) {
+// The user's own data is not the installation's: it stays, and nothing asks about it (a "yes"
+// typed for some other question removes nothing more).
+TEST_F(RemoverTest, KeepsTheUsersOwnData) {
   const std::vector<std::string> data = {sandbox.write("home/.local/share/vy/123/user.db", "chats"),
                                          sandbox.write("home/.config/vy/vy.ini", "settings"),
-                                         sandbox.write("home/Documents/RaZazuz/123/Harbel/a.png", "picture")};
+                                         sandbox.write("home/.cache/vy/123/a.png", "picture")};
 
-  const RunResult run = runRemover(GetParam().answer);
+  const RunResult run = runRemover("y\ny\n");
 
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  for (const std::string& file : data) EXPECT_EQ(exists(file), !GetParam().removed) << file;
-  EXPECT_EQ(exists(home + "/.local/share/vy"), !GetParam().removed);
-  EXPECT_TRUE(exists(home + "/Documents"));
+  EXPECT_EQ(run.out, kDone + "\n");
+  for (const std::string& file : data) EXPECT_TRUE(exists(file)) << file;
   EXPECT_FALSE(exists(install));
 }
-
-INSTANTIATE_TEST_SUITE_P(Answers, RemoverUserDataTest,
-                         ::testing::Values(UserDataCase{"no", "n\n", false}, UserDataCase{"no_answer", "", false},
-                                           UserDataCase{"yes", "y\n", true}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RemoverTest, ReportsWhatItCouldNotDelete) {
   if (::geteuid() == 0) GTEST_SKIP() << "root deletes from read-only folders";

@@ -1,7 +1,7 @@
 // The hall link seen from hall programs of the test's own: where the socket lives, who is let
 // in, the order of what the hall is sent, how texts are cut, and what happens when the hall goes.
 #include "dorvant/agents/process_agent.h"
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 #include "qt_test_support.h"
 
 #include <gtest/gtest.h>

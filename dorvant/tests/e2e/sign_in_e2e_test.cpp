@@ -10,7 +10,7 @@
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
 #include "gearbin/file_path_mgr.h"
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 #include "http_stand_in.h"
 #include "qt_test_support.h"
 #include "signalling/signalling_stand_in.h"

@@ -1,6 +1,6 @@
 #include "harbel/hall_command.h"
 
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 
 namespace harbel {
 

@@ -1,6 +1,6 @@
 #include "harbel/link_start.h"
 
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 
 #include <QFileInfo>
 

@@ -11,7 +11,7 @@
 // UI thread only.
 #pragma once
 
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 #include "harbel/hall_query.h"
 
 #include <QElapsedTimer>

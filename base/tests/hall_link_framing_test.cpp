@@ -1,6 +1,6 @@
 // The hall link's line framing: what one text becomes on the wire, and how received bytes,
 // however they are cut, become texts again.
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hall_link.h"
+#include "hall_link/hall_link.h"
 
 namespace hall_link {
 
