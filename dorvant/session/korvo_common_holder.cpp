@@ -4,10 +4,31 @@
 
 #include "korvo/IKorvoCommon.h"
 
+#include <mutex>
+
+namespace {
+
+std::mutex choiceMutex;
+IKorvoCommon* chosenClient = nullptr;  // a test's, or null for the library's
+bool holderMade = false;
+
+}  // namespace
+
 KorvoCommonHolder* KorvoCommonHolder::instance() {
   // Never destroyed: the signalling client may call the callback object until the process ends.
-  static KorvoCommonHolder* const holder = new KorvoCommonHolder(*CreateIKorvoCommon());
+  static KorvoCommonHolder* const holder = [] {
+    std::lock_guard<std::mutex> lock(choiceMutex);
+    holderMade = true;
+    return new KorvoCommonHolder(chosenClient != nullptr ? *chosenClient : *CreateIKorvoCommon());
+  }();
   return holder;
+}
+
+bool KorvoCommonHolder::holdBeforeFirstUse(IKorvoCommon& client) {
+  std::lock_guard<std::mutex> lock(choiceMutex);
+  if (holderMade) return false;
+  chosenClient = &client;
+  return true;
 }
 
 KorvoCommonHolder::KorvoCommonHolder(IKorvoCommon& client) : client_(client) {}

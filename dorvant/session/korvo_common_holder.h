@@ -15,8 +15,10 @@ class IMCallBackProxy;
 
 class KorvoCommonHolder {
  public:
-  // The process's holder, with the signalling library's client.
+  // The process's holder, with the signalling library's client (or the one a test chose).
   static KorvoCommonHolder* instance();
+  // Tests: instance() will hold `client` instead; false when the holder exists already.
+  static bool holdBeforeFirstUse(IKorvoCommon& client);
 
   // With a client of the caller's (a test's fake), which the holder never releases.
   explicit KorvoCommonHolder(IKorvoCommon& client);

@@ -1,0 +1,103 @@
+// The rig of view tests: the facade's agents on a recording signalling client, a user signed in
+// through them, and the server's side played by the test.
+//
+// How to use it (one rig per test; each test case runs in a process of its own):
+//
+//   class MyViewTest : public ::testing::Test {
+//    protected:
+//     ViewRig rig_;                     // before the views: it makes the agents and signs in
+//     FriendListView view_;             // made on the signed-in facade
+//   };
+//
+//   - Requests: the views' requests reach rig_.korvo() (a RecordingKorvo) on the agent thread.
+//     rig_.waitForRequest("GetBranchList") waits for one; rig_.requests<GetBranchListRequest_s>(
+//     "GetBranchList") copies the fixed part of each; rig_.lastCseq(...) is the number to answer
+//     with. Trailing lists are read during the call, through korvo().set_during_call.
+//   - Answers and pushes: rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_...(...); })
+//     calls the client's callback object on a thread standing for the signalling client's
+//     callback thread, as the client would; everything after it (hubs, agents, views) is real.
+//     Never emit by hand an agent or hub signal that an answer played here can cause.
+//   - Waiting: a SignalRecorder (qt_test_support.h) on a view's signal waits for what must come;
+//     rig_.settle() runs what has been queued so far on the agent, transcoding and database
+//     threads and then on this thread, so that what must not come can be checked afterwards.
+//   - The user: rig_.userId() (beyond 2^32 unless chosen), signed in with rig_.nickname(); the HTTP
+//     stand-in rig_.http() serves the API (its user card is that user's) and rig_.home() holds
+//     the user's XDG folders.
+//   - The agents: by default made with VyClient::initConnect; a library whose door makes them
+//     (the login view) passes ViewRigOptions::startAgents instead.
+//
+// Threads: use the rig on the test's thread (the UI thread of the views).
+#pragma once
+
+#include "http_stand_in.h"
+#include "korvo/IKorvoCommon.h"
+#include "recording_korvo.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QObject;
+class QThread;
+
+// 2^32 + 1001: a user whose id is lost when cut to 32 bits.
+constexpr quint64 kViewRigUser = (quint64(1) << 32) + 1001;
+
+struct ViewRigOptions {
+  quint64 userId = kViewRigUser;
+  QString nickname = QStringLiteral("Alice");
+  // Makes the facade's agents; empty: VyClient::instance()->initConnect().
+  std::function<void()> startAgents;
+};
+
+class ViewRig {
+ public:
+  explicit ViewRig(ViewRigOptions options = ViewRigOptions());
+  ~ViewRig();
+  ViewRig(const ViewRig&) = delete;
+  ViewRig& operator=(const ViewRig&) = delete;
+
+  RecordingKorvo& korvo() { return *korvo_; }
+  devserver::HttpStandIn& http() { return http_; }
+  quint64 userId() const { return options_.userId; }
+  const QString& nickname() const { return options_.nickname; }
+  QString home() const { return home_.path(); }
+
+  // Calls the client's callback object on a thread of its own and waits for the call to return.
+  void play(const std::function<void(IKorvoCallBackNotify& server)>& serverSide);
+  // Runs what is queued so far on the library's threads and then on this one, `rounds` times
+  // (a delivery that queues another one needs a round for each hop).
+  void settle(int rounds = 3);
+
+  bool waitForRequest(const std::string& method, size_t count = 1);
+  size_t count(const std::string& method) const { return korvo_->Count(method); }
+  // The sequence number of the last request of `method`, or 0.
+  int lastCseq(const std::string& method) const;
+  // The fixed part of every request of `method`, in order.
+  template <typename Record>
+  std::vector<Record> requests(const std::string& method) const {
+    return korvo_->Read([&](const std::vector<RecordedRequest>& calls) {
+      std::vector<Record> out;
+      for (const RecordedRequest& call : calls)
+        if (call.method == method) out.push_back(call.As<Record>());
+      return out;
+    });
+  }
+
+ private:
+  void signIn();
+  // Posts a no-op to `thread` and runs this thread's events until it has come back.
+  void roundTrip(QThread* thread);
+
+  ViewRigOptions options_;
+  QTemporaryDir home_;
+  devserver::HttpStandIn http_;
+  RecordingKorvo* korvo_;   // the process's: the agents use it until the process ends
+  QList<QObject*> probes_;  // one per library thread, for round trips
+};
