@@ -7,7 +7,7 @@
 //   from a QHash built of the answer. Once with the answer in the order asked, once reversed.
 // - Online-state merge: a repeated allowed-friend notice asks the base information again (answered
 //   empty), whose answer asks the states; the state answer is merged, against building a QHash
-//   of the states and filling the kept entries from it.
+//   of the states and filling the kept entries from it. Once in the order asked, once reversed.
 // - getFriendBaseInfo of each friend, against a QHash probe copying the entry.
 #include <QCoreApplication>
 #include <QHash>
@@ -21,6 +21,7 @@
 #include "dorvant/hubs/buddy_sig_sender.h"
 #include "gearbin/logger.h"
 #include "interleaved.h"
+#include "kept_friends.h"
 #include "korvo_common_holder.h"
 #include "recording_korvo.h"
 #include "shared_types.h"
@@ -62,26 +63,6 @@ Vy_UserOnlineStateInfo state(quint64 userId) {
   return info;
 }
 
-// The merge's own field copy, for the baseline.
-void fillDetails(Vy_FriendBaseInfoData& kept, const Vy_FriendBaseInfoData& answer) {
-  QString avatar = answer.avatar;
-  if (avatar.startsWith(QLatin1String("http"))) avatar += QStringLiteral("/%1.png").arg(kept.userId);
-  kept.avatar = avatar;
-  kept.avatarId = answer.avatarId;
-  kept.nickName = answer.nickName;
-  kept.remark = answer.remark;
-  kept.level = answer.level;
-  kept.sign = answer.sign;
-}
-
-void fillState(Vy_FriendBaseInfoData& kept, const Vy_UserOnlineStateInfo& answer) {
-  kept.mtsIp = answer.mtsIp;
-  kept.mtsPort = answer.mtsPort;
-  kept.onlineState = answer.onlineState;
-  kept.hasCamera = answer.hasCamera;
-  kept.terminalType = answer.terminalType;
-}
-
 class Bench {
  public:
   Bench() : agent_(holder_, hub_, QThread::currentThread()) {
@@ -100,6 +81,8 @@ class Bench {
     list_.branches[kBranch] = branch;
     reversed_.friends = details_.friends;
     std::reverse(reversed_.friends.begin(), reversed_.friends.end());
+    reversedStates_.states = states_.states;
+    std::reverse(reversedStates_.states.begin(), reversedStates_.states.end());
   }
 
   void run() {
@@ -112,8 +95,13 @@ class Bench {
     loadOnce();
     QList<Vy_FriendBaseInfoData> keptEntries = keptList();
     vybench::CompareInterleaved(
-        "online-state merge of 2000 friends", kRounds, 1, [this](int n) { mergeStates(n); },
-        [this, &keptEntries](int n) { hashStates(n, keptEntries); });
+        "online-state merge of 2000 friends, answer in asked order", kRounds, 1,
+        [this](int n) { mergeStates(n, states_); },
+        [this, &keptEntries](int n) { hashStates(n, states_, keptEntries); });
+    vybench::CompareInterleaved(
+        "online-state merge of 2000 friends, answer reversed", kRounds, 1,
+        [this](int n) { mergeStates(n, reversedStates_); },
+        [this, &keptEntries](int n) { hashStates(n, reversedStates_, keptEntries); });
     QHash<quint64, Vy_FriendBaseInfoData> kept;
     for (const Vy_FriendBaseInfoData& entry : qAsConst(keptEntries)) kept.insert(entry.userId, entry);
     vybench::CompareInterleaved(
@@ -151,7 +139,7 @@ class Bench {
       for (const Vy_FriendBaseInfoData& entry : answer.friends) byId.insert(entry.userId, &entry);
       for (Vy_FriendBaseInfoData& entry : kept) {
         const auto match = byId.constFind(entry.userId);
-        if (match != byId.constEnd()) fillDetails(entry, **match);
+        if (match != byId.constEnd()) fillBaseInfo(entry, **match);
       }
       sink_ += kept.size();
     }
@@ -163,7 +151,7 @@ class Bench {
     emit hub_.sig_getUserOnlineStateResponse(lastCseq("GetUserOnlineState"), states_);
   }
 
-  void mergeStates(int operations) {
+  void mergeStates(int operations, const Vy_GetUserOnlineStateResponse& answer) {
     Vy_AddFriendNotify notice;
     notice.code = 1;
     notice.userId = kMe;
@@ -171,18 +159,18 @@ class Bench {
     for (int i = 0; i < operations; ++i) {
       emit hub_.sig_addFriendNotify(notice);
       emit hub_.sig_getFriendBaseInfoListResponse(lastCseq("GetFriendBasicInfo"), Vy_GetFriendBaseInfoListResponse());
-      emit hub_.sig_getUserOnlineStateResponse(lastCseq("GetUserOnlineState"), states_);
+      emit hub_.sig_getUserOnlineStateResponse(lastCseq("GetUserOnlineState"), answer);
     }
   }
 
-  void hashStates(int operations, QList<Vy_FriendBaseInfoData>& kept) {
+  void hashStates(int operations, const Vy_GetUserOnlineStateResponse& answer, QList<Vy_FriendBaseInfoData>& kept) {
     for (int i = 0; i < operations; ++i) {
       QHash<quint64, const Vy_UserOnlineStateInfo*> byId;
-      byId.reserve(states_.states.size());
-      for (const Vy_UserOnlineStateInfo& entry : states_.states) byId.insert(entry.userId, &entry);
+      byId.reserve(answer.states.size());
+      for (const Vy_UserOnlineStateInfo& entry : answer.states) byId.insert(entry.userId, &entry);
       for (Vy_FriendBaseInfoData& entry : kept) {
         const auto match = byId.constFind(entry.userId);
-        if (match != byId.constEnd()) fillState(entry, **match);
+        if (match != byId.constEnd()) fillOnlineState(entry, **match);
       }
       sink_ += kept.size();
     }
@@ -227,6 +215,7 @@ class Bench {
   Vy_GetFriendBaseInfoListResponse details_;
   Vy_GetFriendBaseInfoListResponse reversed_;
   Vy_GetUserOnlineStateResponse states_;
+  Vy_GetUserOnlineStateResponse reversedStates_;
   long long sink_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "agent_thread_mgr.h"
 #include "dorvant/hubs/buddy_sig_sender.h"
+#include "kept_friends.h"
 #include "korvo_common_holder.h"
 #include "pending_request.h"
 #include "shared_types.h"
@@ -64,7 +65,7 @@ void answerResult(BuddyAgent* agent, void (BuddyAgent::*signal)(Vy_ChatResult, R
 BuddyAgent::BuddyAgent() : BuddyAgent(*KorvoCommonHolder::instance(), *BuddySigSender::instance()) {}
 
 BuddyAgent::BuddyAgent(KorvoCommonHolder& korvo, BuddySigSender& hub, QThread* home)
-    : QObject(nullptr), korvo_(korvo), hub_(hub) {
+    : QObject(nullptr), korvo_(korvo), hub_(hub), kept_(std::make_unique<KeptFriends>()) {
   registerSharedTypes();
   initRequestConnect();
   initConnect();
@@ -125,23 +126,17 @@ void BuddyAgent::initConnect() {
 
 void BuddyAgent::getFriendBaseInfo(quint64 friendId, Vy_FriendBaseInfoData& info, bool& found) {
   QMutexLocker lock(&dataMutex_);
-  found = false;
-  for (const BranchDetailInfo& branch : qAsConst(branches_.branches)) {
-    for (const Vy_FriendBaseInfoData& entry : branch.friends) {
-      if (entry.userId == friendId) {
-        info = entry;
-        found = true;
-        return;
-      }
-    }
-  }
+  const Vy_FriendBaseInfoData* entry = kept_->first(friendId);
+  found = entry != nullptr;
+  if (found) info = *entry;
 }
 
 quint64 BuddyAgent::getBranchId(const QString& name) {
   QMutexLocker lock(&dataMutex_);
   quint64 defaultBranch = kNoBranch;
-  for (const quint64 id : qAsConst(branches_.branchIds)) {
-    const QString branchName = branches_.branches.value(id).branchName;
+  const Vy_GetBranchListResponse& kept = kept_->list();
+  for (const quint64 id : kept.branchIds) {
+    const QString branchName = kept.branches.value(id).branchName;
     if (branchName == name) return id;
     if (branchName == kDefaultBranchName) defaultBranch = id;
   }
@@ -150,14 +145,7 @@ quint64 BuddyAgent::getBranchId(const QString& name) {
 
 void BuddyAgent::deleteFriend(quint64 friendId) {
   QMutexLocker lock(&dataMutex_);
-  for (BranchDetailInfo& branch : branches_.branches) {
-    for (int i = 0; i < branch.friends.size(); ++i) {
-      if (branch.friends[i].userId == friendId) {
-        branch.friends.removeAt(i);
-        return;
-      }
-    }
-  }
+  kept_->removeFirst(friendId);
 }
 
 // --- Keeping requests and answering failures ------------------------------------------------
@@ -331,11 +319,8 @@ void BuddyAgent::allowAllFriend(quint64 friendId, quint64 userId, GetFriendBaseI
   {
     QMutexLocker lock(&dataMutex_);
     const quint64 branchId = getBranchId(kDefaultBranchName);
-    if (branchId == kNoBranch || !branches_.branches.contains(branchId)) return;
-    QList<Vy_FriendBaseInfoData>& friends = branches_.branches[branchId].friends;
-    const bool kept = std::any_of(friends.cbegin(), friends.cend(),
-                                  [friendId](const Vy_FriendBaseInfoData& entry) { return entry.userId == friendId; });
-    if (!kept) friends.append(newFriend(friendId));
+    if (branchId == kNoBranch || !kept_->list().branches.contains(branchId)) return;
+    if (!kept_->hasEntryIn(branchId, friendId)) kept_->append(branchId, newFriend(friendId));
   }
   requestBaseInfo(type, friendId, userId);
 }
@@ -433,25 +418,9 @@ void BuddyAgent::slot_getFriendBaseInfoListResponse(int cseq, Vy_GetFriendBaseIn
     Vy_GetBranchListResponse copy;
     {
       QMutexLocker lock(&dataMutex_);
-      QList<Vy_FriendBaseInfoData> working = response.friends;
-      for (BranchDetailInfo& branch : branches_.branches) {
-        for (Vy_FriendBaseInfoData& kept : branch.friends) {
-          stateRequest.userIds.append(kept.userId);
-          const auto match = std::find_if(working.begin(), working.end(),
-                                          [&kept](const Vy_FriendBaseInfoData& e) { return e.userId == kept.userId; });
-          if (match == working.end()) continue;
-          QString avatar = match->avatar;
-          if (avatar.startsWith(QLatin1String("http"))) avatar += QStringLiteral("/%1.png").arg(kept.userId);
-          kept.avatar = avatar;
-          kept.avatarId = match->avatarId;
-          kept.nickName = match->nickName;
-          kept.remark = match->remark;
-          kept.level = match->level;
-          kept.sign = match->sign;
-          working.erase(match);
-        }
-      }
-      copy = branches_;
+      kept_->merge(response.friends, fillBaseInfo);
+      stateRequest.userIds = kept_->ids();
+      copy = kept_->list();
     }
     emit sig_getFriendBaseInfoListResponse(copy);
     stateRequest.type = 0;
@@ -500,7 +469,7 @@ void BuddyAgent::slot_getBranchListResponse(int cseq, Vy_GetBranchListResponse r
   }
   {
     QMutexLocker lock(&dataMutex_);
-    branches_ = response;
+    kept_->replace(response);
   }
   getFriendBaseInfoListRequest(details);
 }
@@ -593,11 +562,7 @@ void BuddyAgent::slot_updateOnlineStateResponse(int cseq, Vy_ChatResult result) 
 template <typename Apply>
 void BuddyAgent::forStatesOf(quint64 userId, Apply apply) {
   QMutexLocker lock(&dataMutex_);
-  for (BranchDetailInfo& branch : branches_.branches) {
-    const auto entry = std::find_if(branch.friends.begin(), branch.friends.end(),
-                                    [userId](const Vy_FriendBaseInfoData& e) { return e.userId == userId; });
-    if (entry != branch.friends.end()) apply(*entry);
-  }
+  kept_->forFirstInEachBranch(userId, apply);
   for (auto* cache : {&showUserStates_, &groupUserStates_}) {
     const auto cached = cache->find(userId);
     if (cached != cache->end()) apply(*cached);
@@ -613,22 +578,8 @@ void BuddyAgent::slot_getUserOnlineStateResponse(int cseq, Vy_GetUserOnlineState
       Vy_GetBranchListResponse copy;
       {
         QMutexLocker lock(&dataMutex_);
-        QList<Vy_UserOnlineStateInfo> working = response.states;
-        for (BranchDetailInfo& branch : branches_.branches) {
-          for (Vy_FriendBaseInfoData& kept : branch.friends) {
-            const auto match = std::find_if(working.begin(), working.end(), [&kept](const Vy_UserOnlineStateInfo& e) {
-              return e.userId == kept.userId;
-            });
-            if (match == working.end()) continue;
-            kept.mtsIp = match->mtsIp;
-            kept.mtsPort = match->mtsPort;
-            kept.onlineState = match->onlineState;
-            kept.hasCamera = match->hasCamera;
-            kept.terminalType = match->terminalType;
-            working.erase(match);
-          }
-        }
-        copy = branches_;
+        kept_->merge(response.states, fillOnlineState);
+        copy = kept_->list();
       }
       emit sig_getBranchListAndDetailInfo(copy);
       break;

@@ -11,7 +11,9 @@
 
 #include <QThread>
 
+#include <functional>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -188,6 +190,191 @@ TEST_F(BuddyAgentTest, TheLoadChainMergesDetailsAndStatesAndPushesUpdateFriendsA
   ASSERT_TRUE(found);
   EXPECT_EQ(info.onlineState, Away);
   EXPECT_EQ(info.terminalType, 6);
+}
+
+// Every field of an entry, to compare two entries whole.
+auto Fields(const Vy_FriendBaseInfoData& e) {
+  return std::make_tuple(e.userId, e.nickName, e.avatarId, e.avatar, e.sign, e.level, e.remark, e.onlineState, e.mtsIp,
+                         e.mtsPort, e.hasCamera, e.terminalType);
+}
+
+// The agent answers a friend by id from an index kept beside its branch list. After each change
+// of the list, every friend's look-up must give his first entry in the list (ascending branch
+// id, then list order), and a removed friend none. Ids beyond 32 bits, two of them sharing their
+// low 32 bits with a third friend, 5.
+TEST_F(BuddyAgentTest, FriendLookUpsAgreeWithTheBranchListAfterEveryChange) {
+  constexpr quint64 kHigh = (1ull << 32) + 5;
+  constexpr quint64 kTwin = (2ull << 32) + 5;
+  constexpr quint64 kFive = 5;
+  constexpr quint64 kAnchor = 40;  // stays in the default branch: the list is read through him
+  constexpr quint64 kWork = 30;    // a branch after the default one
+  constexpr quint64 kWorker = (1ull << 40) + 1;
+  constexpr quint64 kAdded = (1ull << 40) + 7;
+  const QList<quint64> probes = {kHigh, kTwin, kFive, kAnchor, kWorker, kAdded, 6, (3ull << 32) + 5};
+
+  auto named = [](quint64 userId, const char* nickName) {
+    Vy_FriendBaseInfoData e = entry(userId);
+    e.nickName = nickName;
+    return e;
+  };
+  auto answerDetails = [this](QList<Vy_FriendBaseInfoData> friends) {
+    Vy_GetFriendBaseInfoListResponse details;
+    details.friends = friends;
+    emit hub_.sig_getFriendBaseInfoListResponse(lastCseq("GetFriendBasicInfo"), details);
+  };
+  auto allow = [this](quint64 friendId) {
+    Vy_AddFriendNotify notify;
+    notify.userId = kMe;
+    notify.friendId = friendId;
+    notify.code = 1;
+    emit hub_.sig_addFriendNotify(notify);
+  };
+  // Allowing a friend the default branch holds adds nothing; its empty merge shows the list.
+  auto keptList = [&] {
+    SignalRecorder merged(agent_, &BuddyAgent::sig_getFriendBaseInfoListResponse);
+    allow(kAnchor);
+    answerDetails({});
+    EXPECT_TRUE(merged.waitFor());
+    return merged.count() == 0 ? Vy_GetBranchListResponse() : std::get<0>(merged.last());
+  };
+  auto loadList = [&](QList<quint64> black, QList<quint64> mine, QList<quint64> work) {
+    emit agent_->getBranchListAndDetailInfoRequest(Vy_GetBranchListRequest{kMe, 0});
+    Vy_GetBranchListResponse list;
+    list.userId = kMe;
+    list.branchIds = {kDefault, kWork, kBlack};
+    list.branches[kBlack] = branch(kBlack, QString::fromUtf8("黑名单"), black);
+    list.branches[kDefault] = branch(kDefault, BuddyAgent::kDefaultBranchName, mine);
+    list.branches[kWork] = branch(kWork, "work", work);
+    emit hub_.sig_getBranchListResponse(lastCseq("GetBranchList"), list);
+  };
+  auto succeed = [this](const char* method, void (BuddySigSender::*answer)(int, Vy_ChatResult), int code = 0) {
+    Vy_ChatResult result;
+    result.code = code;
+    emit(hub_.*answer)(lastCseq(method), result);
+  };
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QList<quint64> walk;    // the ids of the kept entries after the step, in walk order
+    QStringList nickNames;  // theirs, in the same order
+  };
+  const QStringList afterLoad = {"high A", "twin", "anchor", "high B", "five", "worker"};
+  const QStringList afterAdds = {"high A", "twin", "anchor", "high B", "five", "added", "", "", "worker"};
+  const QStringList afterDeletes = {"twin", "anchor", "high B", "added", "", "", "worker"};
+  const Step steps[] = {
+      {"load, details and states answered in another order",
+       [&] {
+         loadList({kHigh, kTwin}, {kAnchor, kHigh, kFive}, {kWorker});
+         // The k-th record of a user fills his k-th entry: kHigh's black-list entry gets "high A".
+         answerDetails({named(kFive, "five"), named(kWorker, "worker"), named(kHigh, "high A"), named(kTwin, "twin"),
+                        named(kAnchor, "anchor"), named(kHigh, "high B")});
+         Vy_UserOnlineStateInfo twin;
+         twin.userId = kTwin;
+         twin.onlineState = Busy;
+         Vy_UserOnlineStateInfo high = twin;
+         high.userId = kHigh;
+         high.onlineState = Online;
+         Vy_GetUserOnlineStateResponse states;
+         states.states = {twin, high, high};
+         emit hub_.sig_getUserOnlineStateResponse(lastCseq("GetUserOnlineState"), states);
+       },
+       {kHigh, kTwin, kAnchor, kHigh, kFive, kWorker},
+       afterLoad},
+      {"add a new friend",
+       [&] {
+         allow(kAdded);
+         answerDetails({named(kAdded, "added")});
+       },
+       {kHigh, kTwin, kAnchor, kHigh, kFive, kAdded, kWorker},
+       {"high A", "twin", "anchor", "high B", "five", "added", "worker"}},
+      {"add one whose only entry is in a later branch: the new entry comes first",
+       [&] { allow(kWorker); },
+       {kHigh, kTwin, kAnchor, kHigh, kFive, kAdded, kWorker, kWorker},
+       {"high A", "twin", "anchor", "high B", "five", "added", "", "worker"}},
+      {"add one the black list holds",
+       [&] { allow(kTwin); },
+       {kHigh, kTwin, kAnchor, kHigh, kFive, kAdded, kWorker, kTwin, kWorker},
+       afterAdds},
+      {"delete the first of two entries: the rows behind move up",
+       [&] {
+         emit agent_->deleteFriendRequest(Vy_DeleteFrientRequest{kMe, kHigh});
+         succeed("DeleteFriend", &BuddySigSender::sig_deleteFrientResponse);
+       },
+       {kTwin, kAnchor, kHigh, kFive, kAdded, kWorker, kTwin, kWorker},
+       afterAdds.mid(1)},
+      {"a refused delete changes nothing",
+       [&] {
+         emit agent_->deleteFriendRequest(Vy_DeleteFrientRequest{kMe, kFive});
+         succeed("DeleteFriend", &BuddySigSender::sig_deleteFrientResponse, 500);
+       },
+       {kTwin, kAnchor, kHigh, kFive, kAdded, kWorker, kTwin, kWorker},
+       afterAdds.mid(1)},
+      {"delete in the middle of a branch",
+       [&] {
+         emit agent_->deleteFriendRequest(Vy_DeleteFrientRequest{kMe, kFive});
+         succeed("DeleteFriend", &BuddySigSender::sig_deleteFrientResponse);
+       },
+       {kTwin, kAnchor, kHigh, kAdded, kWorker, kTwin, kWorker},
+       afterDeletes},
+      {"move to another branch: the next load brings the server's list",
+       [&] {
+         emit agent_->changeBranchRequest(Vy_ChangeBranchRequest{kMe, kTwin, kWork});
+         succeed("UpdateFriendBranch", &BuddySigSender::sig_changeBranchResponse);
+       },
+       {kTwin, kAnchor, kHigh, kAdded, kWorker, kTwin, kWorker},
+       afterDeletes},
+      {"remark",
+       [&] {
+         emit agent_->updateFriendRemarkRequest(Vy_UpdateFriendRemarkRequest{kMe, kAdded, "old friend"});
+         succeed("UpdateFriendRemark", &BuddySigSender::sig_updateFriendRemarkResponse);
+       },
+       {kTwin, kAnchor, kHigh, kAdded, kWorker, kTwin, kWorker},
+       afterDeletes},
+      {"state push: the first entry in each branch",
+       [&] {
+         Vy_FriendStateInfo push;
+         push.userId = kTwin;
+         push.onlineState = Away;
+         push.mtsIp = "10.0.0.9";
+         emit hub_.sig_friendStateNotify(push);
+       },
+       {kTwin, kAnchor, kHigh, kAdded, kWorker, kTwin, kWorker},
+       afterDeletes},
+      {"reload",
+       [&] {
+         loadList({}, {kAnchor, kFive}, {kTwin});
+       },
+       {kAnchor, kFive, kTwin},
+       {"", "", ""}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    const Vy_GetBranchListResponse list = keptList();
+    QList<quint64> walk;
+    QStringList nickNames;
+    for (const BranchDetailInfo& b : list.branches) {
+      for (const Vy_FriendBaseInfoData& e : b.friends) {
+        walk.append(e.userId);
+        nickNames.append(e.nickName);
+      }
+    }
+    EXPECT_EQ(walk, step.walk);
+    EXPECT_EQ(nickNames, step.nickNames);
+    for (const quint64 id : probes) {
+      SCOPED_TRACE(id);
+      const Vy_FriendBaseInfoData* first = nullptr;
+      for (const BranchDetailInfo& b : list.branches)
+        for (const Vy_FriendBaseInfoData& e : b.friends)
+          if (first == nullptr && e.userId == id) first = &e;
+      Vy_FriendBaseInfoData info = entry(77);
+      bool found = first == nullptr;
+      agent_->getFriendBaseInfo(id, info, found);
+      ASSERT_EQ(found, first != nullptr);
+      EXPECT_EQ(Fields(info), Fields(first != nullptr ? *first : entry(77)));
+    }
+  }
 }
 
 TEST_F(BuddyAgentTest, LookUpsFollowBranchOrder) {

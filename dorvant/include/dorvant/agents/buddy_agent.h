@@ -20,6 +20,9 @@
 //
 // The look-ups (getFriendBaseInfo, getBranchId, deleteFriend) run on their caller's thread under
 // the agent's recursive data mutex, which every slot holds while it reads or writes the kept data.
+// Beside the branch list the agent keeps an index from friend id to that friend's entries,
+// changed with the list under the same lock: a look-up by id is one probe, and merging base
+// information or states is linear in the number of entries whatever order the answer has.
 #pragma once
 
 #include "dorvant/export.h"
@@ -30,7 +33,10 @@
 #include <QRecursiveMutex>
 #include <QVariant>
 
+#include <memory>
+
 class BuddySigSender;
+class KeptFriends;
 class KorvoCommonHolder;
 class QThread;
 
@@ -193,8 +199,8 @@ class DORVANT_EXPORT BuddyAgent : public QObject {
   KorvoCommonHolder& korvo_;
   BuddySigSender& hub_;
 
-  QRecursiveMutex dataMutex_;  // guards the three members below
-  Vy_GetBranchListResponse branches_;
+  QRecursiveMutex dataMutex_;                // guards the three members below
+  const std::unique_ptr<KeptFriends> kept_;  // the branch list and its index by friend id
   QMap<quint64, Vy_UserOnlineStateInfo> showUserStates_;
   QMap<quint64, Vy_UserOnlineStateInfo> groupUserStates_;
 };
