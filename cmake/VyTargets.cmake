@@ -80,23 +80,21 @@ function(vy_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
 endfunction()
 
-# Whether `target` or anything it links, directly or through other targets, is Qt.
-function(vy_links_qt target out)
-  set(${out} FALSE PARENT_SCOPE)
+# Everything `target` links, directly or through other targets: target names and plain library
+# names alike, each once, `target` itself first.
+function(vy_link_closure target out)
   set(seen)
   set(queue ${target})
   while(queue)
     list(POP_FRONT queue current)
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
-    # Qt's imported targets are seen only where Qt was found, so they are known by name.
-    if(current MATCHES "^Qt5::")
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    endif()
-    if(current IN_LIST seen OR NOT TARGET ${current})
+    if(current IN_LIST seen)
       continue()
     endif()
     list(APPEND seen ${current})
+    if(NOT TARGET ${current})
+      continue()
+    endif()
     get_target_property(type ${current} TYPE)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(direct ${current} LINK_LIBRARIES)
@@ -109,6 +107,19 @@ function(vy_links_qt target out)
       list(APPEND queue ${interface})
     endif()
   endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Whether `target` or anything it links is Qt. Qt's imported targets are seen only where Qt was
+# found, so they are known by name.
+function(vy_links_qt target out)
+  vy_link_closure(${target} linked)
+  list(FILTER linked INCLUDE REGEX "^Qt5::")
+  if(linked)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # Run at the end of the configuration, when every target exists: the ThreadSanitizer run

@@ -4,29 +4,50 @@
 #   <prefix>/Launcher.xml   names the version folder
 #   <prefix>/Rozu.desktop   the menu entry, starting the starter (scripts/install-local puts it
 #                           into the menu)
-#   <prefix>/<version>/     the host program "Vy", the hall program "Harbel" and our libraries,
-#                           which find each other through RPATH $ORIGIN
+#   <prefix>/<version>/     the host program "Vy", the hall program "Harbel" and the libraries of
+#                           ours they link, which find each other through RPATH $ORIGIN
 set(VY_VERSION_FOLDER "12.123" CACHE STRING "Name of the version folder of an installation")
 
 install(TARGETS vy_starter Ridmore RUNTIME DESTINATION .)
 
-# Programs and libraries of a version; those not built yet are skipped. The host program's
-# target must produce a program named "Vy".
-set(VY_VERSION_TARGETS
-  VyHost Harbel
-  Fronvel Kitvel Paneva Stagery Poolrix Dorvant Avgate Kestrap Talvik
-  Gearbin Webmule Glimra Wiremod
-  CACHE STRING "Targets installed into the version folder")
-set(VY_INSTALLED_TARGETS vy_starter Ridmore)
-foreach(target IN LISTS VY_VERSION_TARGETS)
-  if(TARGET ${target})
-    list(APPEND VY_INSTALLED_TARGETS ${target})
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
-    install(TARGETS ${target}
-      RUNTIME DESTINATION ${VY_VERSION_FOLDER}
-      LIBRARY DESTINATION ${VY_VERSION_FOLDER})
+# The programs of a version, by target; the host program is installed as "Vy", the name the
+# starter runs. The libraries come from what the programs link, so that the version folder holds
+# every shared library of ours they load and nothing else. A name here that is not a target fails
+# the configuration: an installation without its client must not build quietly.
+set(VY_HOST_TARGET vy-host)
+set(VY_VERSION_PROGRAMS ${VY_HOST_TARGET} Harbel)
+# Trees configured before kept a hand-written list in the cache.
+unset(VY_VERSION_TARGETS CACHE)
+set(version_targets)
+foreach(program IN LISTS VY_VERSION_PROGRAMS)
+  if(NOT TARGET ${program})
+    message(FATAL_ERROR "${program}, a program of the version folder, is not a target")
   endif()
+  list(APPEND version_targets ${program})
+  vy_link_closure(${program} linked)
+  foreach(target IN LISTS linked)
+    if(TARGET ${target})
+      get_target_property(type ${target} TYPE)
+      get_target_property(imported ${target} IMPORTED)
+      if(type STREQUAL "SHARED_LIBRARY" AND NOT imported)
+        list(APPEND version_targets ${target})
+      endif()
+    endif()
+  endforeach()
 endforeach()
+list(REMOVE_DUPLICATES version_targets)
+
+set(VY_INSTALLED_TARGETS vy_starter Ridmore ${version_targets})
+foreach(target IN LISTS version_targets)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target}
+    RUNTIME DESTINATION ${VY_VERSION_FOLDER}
+    LIBRARY DESTINATION ${VY_VERSION_FOLDER})
+endforeach()
+# Renamed once installed, so that the build tree keeps the host apart from the starter.
+install(CODE "file(RENAME
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VY_VERSION_FOLDER}/$<TARGET_FILE_NAME:${VY_HOST_TARGET}>\"
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VY_VERSION_FOLDER}/Vy\")")
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/Launcher.xml.in ${CMAKE_CURRENT_BINARY_DIR}/Launcher.xml
   @ONLY)

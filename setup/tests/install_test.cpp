@@ -1,11 +1,14 @@
-// The install rules, end to end: an installation laid out from this build starts its host
-// program through the starter and is removed again by its remover.
+// The install rules, end to end: an installation laid out from this build starts its client
+// through the starter, and its remover takes all of it away again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "launcher/launcher_file.h"
 #include "menu_entries.h"
+#include "running_clients.h"
 #include "sandbox.h"
 
 namespace vy::setup::testing {
@@ -13,44 +16,65 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Past the client's start under the sanitizers on a loaded machine.
+constexpr auto kClientStart = 60s;
+
 bool isExecutableFile(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-TEST(InstallLayoutTest, InstallationStartsItsHostAndIsRemovedAgain) {
+// Ends whatever still runs from the installation when the test ends, however it ends: the client
+// lives in a session of its own.
+class ClientsEnder {
+ public:
+  explicit ClientsEnder(std::string install) : install_(std::move(install)) {}
+  ~ClientsEnder() {
+    for (const pid_t client : findRunningClients(install_)) ::kill(client, SIGKILL);
+  }
+
+ private:
+  std::string install_;
+};
+
+TEST(InstallLayoutTest, InstalledClientReachesItsLoginWindowAndIsRemovedAgain) {
   Sandbox sandbox;
   const std::string install = sandbox.path("my opt/vy");
+  const std::string version = install + "/" VY_VERSION_FOLDER;
   const RunResult installed =
       runProgram(VY_CMAKE_COMMAND, {{"--install", VY_BUILD_DIR, "--prefix", install}, {"PATH=/usr/bin:/bin"}, "/", ""});
   ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
+  ClientsEnder ender(install);
 
   EXPECT_TRUE(isExecutableFile(install + "/Vy"));
   EXPECT_TRUE(isExecutableFile(install + "/Ridmore"));
+  EXPECT_TRUE(isExecutableFile(version + "/Vy"));
+  EXPECT_TRUE(isExecutableFile(version + "/Harbel"));
   const LauncherFile launcher = readLauncherFile(install + "/Launcher.xml");
   ASSERT_EQ(launcher.status, LauncherStatus::Ok) << launcher.error;
   EXPECT_EQ(launcher.vyPath, VY_VERSION_FOLDER);
   const std::string entry = readFile(install + "/Rozu.desktop");
   EXPECT_EQ(desktopEntryProgram(entry), install + "/Vy");
 
-  // The host program is not built yet; a stand-in takes its place in the version folder.
-  sandbox.copyProgram(VY_FAKE_HOST_BINARY, "my opt/vy/" VY_VERSION_FOLDER "/Vy");
-  const std::string markers = sandbox.makeFolder("markers");
+  // The client finds every library of ours in its version folder (its search path is that
+  // folder alone), or it never shows its window.
   std::vector<std::string> environment = userEnvironment(sandbox);
-  const RunResult started =
-      runProgram(install + "/Vy", {{}, {"VY_TEST_MARKER=" + markers, "PATH=/usr/bin:/bin"}, "/", ""});
+  environment.push_back("LSAN_OPTIONS=detect_leaks=0");  // it is ended, not quit
+  const std::string output = sandbox.path("client.out");
+  const RunResult started = runProgram(install + "/Vy", {{}, environment, sandbox.root(), ""}, output);
   ASSERT_EQ(started.exitCode, 0) << started.err;
-  const std::vector<std::string> records = waitForEntries(markers, 2s);
-  ASSERT_EQ(records.size(), 1u);
-  const pid_t host = static_cast<pid_t>(std::stoi(readFile(records.front()).substr(4)));
-  ASSERT_TRUE(runsInside(host, install));
+  ASSERT_TRUE(waitForLine(output, "login window shown", kClientStart)) << readFile(output) << started.err;
+  const std::vector<pid_t> clients = findRunningClients(install);
+  ASSERT_EQ(clients.size(), 1u);
+  const pid_t client = clients.front();
 
   // As scripts/install-local does, the entry goes into the user's menu.
   const std::string menuEntry = sandbox.write("home/.local/share/applications/Rozu.desktop", entry);
   const RunResult removed = runProgram(install + "/Ridmore", {{}, environment, sandbox.root(), "y\n"});
 
   EXPECT_EQ(removed.exitCode, 0) << removed.out << removed.err;
-  EXPECT_FALSE(runsInside(host, install));
+  EXPECT_FALSE(runsInside(client, install));
+  EXPECT_TRUE(findRunningClients(install).empty());
   EXPECT_FALSE(exists(menuEntry));
   EXPECT_FALSE(exists(install));
   EXPECT_TRUE(exists(sandbox.path("my opt")));

@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,6 +55,31 @@ std::vector<std::string> finishedEntries(const std::string& folder) {
     if (it->path().extension() != ".tmp") entries.push_back(it->path().string());
   }
   return entries;
+}
+
+// Asks `done` again each time `path` sees one of the events in `mask`, until it holds or
+// `timeout` has passed; returns its last answer.
+bool waitOnChanges(const std::string& path, std::uint32_t mask, std::chrono::milliseconds timeout,
+                   const std::function<bool()>& done) {
+  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  check(watch >= 0, "inotify_init1");
+  check(::inotify_add_watch(watch, path.c_str(), mask) >= 0, "inotify_add_watch " + path);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool holds = done();
+  while (!holds) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(left.count())) > 0) {
+      char events[4096];
+      while (::read(watch, events, sizeof events) > 0) {
+      }
+    }
+    holds = done();
+  }
+  ::close(watch);
+  return holds;
 }
 
 }  // namespace
@@ -125,9 +152,9 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-RunResult runProgram(const std::string& program, const Run& run) {
+RunResult runProgram(const std::string& program, const Run& run, const std::string& outputFile) {
   FILE* in = std::tmpfile();
-  FILE* out = std::tmpfile();
+  FILE* out = outputFile.empty() ? std::tmpfile() : std::fopen(outputFile.c_str(), "a+");
   FILE* err = std::tmpfile();
   check(in && out && err, "tmpfile");
   std::fwrite(run.input.data(), 1, run.input.size(), in);
@@ -174,26 +201,21 @@ pid_t startProgram(const std::string& program, const std::vector<std::string>& a
 }
 
 std::vector<std::string> waitForEntries(const std::string& folder, std::chrono::milliseconds timeout) {
-  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  check(watch >= 0, "inotify_init1");
-  check(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) >= 0,
-        "inotify_add_watch " + folder);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::vector<std::string> entries = finishedEntries(folder);
-  while (entries.empty()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd ready{watch, POLLIN, 0};
-    if (::poll(&ready, 1, static_cast<int>(left.count())) > 0) {
-      char events[4096];
-      while (::read(watch, events, sizeof events) > 0) {
-      }
-    }
+  std::vector<std::string> entries;
+  waitOnChanges(folder, IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE, timeout, [&] {
     entries = finishedEntries(folder);
-  }
-  ::close(watch);
+    return !entries.empty();
+  });
   return entries;
+}
+
+bool waitForLine(const std::string& file, const std::string& line, std::chrono::milliseconds timeout) {
+  return waitOnChanges(file, IN_MODIFY | IN_CLOSE_WRITE, timeout, [&] {
+    std::istringstream lines(readFile(file));
+    for (std::string read; std::getline(lines, read);)
+      if (read == line) return true;
+    return false;
+  });
 }
 
 bool runsInside(pid_t pid, const std::string& folder) {

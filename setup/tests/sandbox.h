@@ -52,8 +52,9 @@ struct Run {
   std::string input;
 };
 
-// Runs a program and waits for it to end.
-RunResult runProgram(const std::string& program, const Run& run);
+// Runs a program and waits for it to end. With `outputFile`, its standard output is appended to
+// that file instead of RunResult::out, where programs it starts and that outlive it go on writing.
+RunResult runProgram(const std::string& program, const Run& run, const std::string& outputFile = {});
 
 // Starts a program with arguments in the background; the caller ends and reaps it.
 // With `ignoringTerm` it starts with SIGTERM ignored, as a program that will not end when asked.
@@ -62,6 +63,10 @@ pid_t startProgram(const std::string& program, const std::vector<std::string>& a
 // The entries of `folder` without a ".tmp" suffix, once there is at least one, or none after
 // `timeout`. Waits on the folder's change notifications.
 std::vector<std::string> waitForEntries(const std::string& folder, std::chrono::milliseconds timeout);
+
+// Whether the file holds the line `line`, waiting up to `timeout` for it to be written. Waits on
+// the file's change notifications.
+bool waitForLine(const std::string& file, const std::string& line, std::chrono::milliseconds timeout);
 
 // Whether `pid` is alive and runs a program inside `folder` (so ending it is ours to do).
 bool runsInside(pid_t pid, const std::string& folder);
