@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "gearbin/chat_content.h"
+
 class HttpDownLoadInterface;
 
 class CommonFun {
@@ -56,4 +58,20 @@ class CommonFun {
 
   // The folder that keeps pictures of one kind; ends with "/".
   static QString pictureFolder(int kind);
+
+  // The display record of a text message: the title line of `name` and `time`, the font and
+  // sender fields of the message's header (chat_content::displayRecord). `content` is a whole
+  // message (header and text) or a header alone, whose text then comes as `text`; whatever
+  // text either holds is kept, as data.
+  static ChatContentInfo getChatContentInfo(const QString& time, const QString& content, const QString& name,
+                                            const QString& text);
+  // The title line above a picture or voice message: the name, then the time.
+  static QString getFriendChatTittle(const QString& time, const QString& name);
+  // The message content of a record to send: a compact JSON object holding "f" (family), "c"
+  // (colour), "s" (size), "b" (bold, italic and underline as "1"/"0", from fontWeight,
+  // fontStyle and textDecoration) and the eight sender keys, followed directly by `content`.
+  static QString convertSendTextToJson(const ChatContentInfo& info);
+  // Whether a second user number may be shown: a positive decimal number of at most 18 digits
+  // without a leading zero.
+  static bool isGoodVynum(const QString& number);
 };

@@ -1,0 +1,22 @@
+// The signed-in user's own settings, "usersetting.ini" in the user's settings folder: the three
+// hot keys and the automatic reply. Read afresh at every call, so a change made by the settings
+// window counts at once. Any thread, after the user's folders were prepared.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class UserSettingsIni {
+ public:
+  // The key texts of the show-panel, open-hall and screenshot hot keys; empty when unset.
+  static QString getPopVy();
+  static QString getPopHall();
+  static QString getCutScreen();
+  // Whether incoming messages are answered automatically while the user is away, and with
+  // which texts, in order.
+  static bool getIsUseAutoReply();
+  static QStringList getAutoReplyList();
+
+  // The file the getters read.
+  static QString filePath();
+};
