@@ -4,7 +4,6 @@
 
 #include "agent_thread_mgr.h"
 #include "audience_bridge.h"
-#include "dorvant/agents/media_device_lists.h"
 #include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
@@ -12,6 +11,7 @@
 #include "dorvant/vy_client.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "mic/mic_model_status.h"
 #include "room_data.h"
 #include "room_http.h"
 #include "room_request_registry.h"
@@ -80,7 +80,8 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
       httpReplies_(c.httpReplies != nullptr ? *c.httpReplies : *HttpResSender::instance()),
       hub_(c.hub != nullptr ? *c.hub : *RoomSigSender::instance()),
       micHub_(c.micHub != nullptr ? *c.micHub : *RoomMicModeSigSender::instance()),
-      devices_(c.devices != nullptr ? *c.devices : engineDeviceLists()),
+      devices_(c.devices),
+      micState_(c.micState != nullptr ? *c.micState : *MicModelStatus::instance()),
       registry_(c.registry != nullptr ? *c.registry : *RoomRequestRegistry::instance()),
       users_(c.users),
       data_(new RoomData),
@@ -407,18 +408,9 @@ bool RoomAgent::getAudienceInfo(SHOW_USER_INFO& out, quint64 userId) const {
 
 void RoomAgent::getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const { audience_->getAudiences(out); }
 
-void RoomAgent::getMicUserList(MicUserList& out) const {
-  QMutexLocker lock(&dataMutex_);
-  out = data_->micUsers;
-}
+void RoomAgent::getMicUserList(MicUserList& out) const { micState_.getMicUserList(out); }
 
-void RoomAgent::setMicUserList(const MicUserList& list) {
-  {
-    QMutexLocker lock(&dataMutex_);
-    data_->micUsers = list;
-  }
-  emit micHub_.sig_setMiclistDataForUI(list);
-}
+void RoomAgent::setMicUserList(const MicUserList& list) { micState_.setMicUserList(list); }
 
 void RoomAgent::getGUID(QString& out) const {
   QMutexLocker lock(&guidMutex_);

@@ -1,42 +1,9 @@
 // The room agent's side of the room's media: requests forwarded to the microphone agent, media
 // and network breaks, switching the microphone mode, and the media engine's device lists.
-#include "avgate/engine/vy_engine.h"
-#include "dorvant/agents/media_device_lists.h"
+#include "device_names.h"
 #include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "thread_check.h"
-
-#include <QStringList>
-
-#include <cstring>
-#include <vector>
-
-namespace {
-
-constexpr int kDeviceNameBytes = 512;
-
-// Asks for the count, then for the names into zeroed buffers; a name is read up to its NUL but
-// never past its buffer, and only the names the second call wrote are kept.
-QStringList listDevices(int (*list)(char**, int, int)) {
-  const int count = list(nullptr, 0, 0);
-  if (count <= 0) return {};
-  std::vector<std::vector<char>> buffers(static_cast<size_t>(count), std::vector<char>(kDeviceNameBytes, 0));
-  std::vector<char*> names;
-  for (std::vector<char>& buffer : buffers) names.push_back(buffer.data());
-  const int written = std::min(list(names.data(), count, kDeviceNameBytes), count);
-  QStringList result;
-  for (int i = 0; i < written; ++i)
-    result << QString::fromLocal8Bit(names[static_cast<size_t>(i)],
-                                     static_cast<int>(strnlen(names[static_cast<size_t>(i)], kDeviceNameBytes)));
-  return result;
-}
-
-}  // namespace
-
-const MediaDeviceLists& engineDeviceLists() {
-  static const MediaDeviceLists lists{Vy_getAudioMicDeviceList, Vy_getAudioSpeakerDeviceList, Vy_getVideoDeviceList};
-  return lists;
-}
 
 void RoomAgent::slot_clickAcceptLinkMic(bool accept) {
   VY_ASSERT_THREAD(thread());
@@ -90,17 +57,21 @@ void RoomAgent::slot_changeMicMode(ChooseMicModeAction micMode) {
   emit sig_changeMode(micMode);
 }
 
+const MediaDeviceLists& RoomAgent::deviceLists() const {
+  return devices_ != nullptr ? *devices_ : engineCalls().devices;
+}
+
 void RoomAgent::slot_getAudioDeviceStringList() {
   VY_ASSERT_THREAD(thread());
-  emit sig_setAudioDeviceStringList(listDevices(devices_.capture));
+  emit sig_setAudioDeviceStringList(deviceNames(deviceLists().capture));
 }
 
 void RoomAgent::slot_getAudioSpeakerDevicStringList() {
   VY_ASSERT_THREAD(thread());
-  emit sig_setAudioSpeakerDeviceStringList(listDevices(devices_.playback));
+  emit sig_setAudioSpeakerDeviceStringList(deviceNames(deviceLists().playback));
 }
 
 void RoomAgent::slot_getVideoDeviceStringList() {
   VY_ASSERT_THREAD(thread());
-  emit sig_setVideoDeviceStringList(listDevices(devices_.cameras));
+  emit sig_setVideoDeviceStringList(deviceNames(deviceLists().cameras));
 }

@@ -39,7 +39,6 @@ struct RoomAgent::RoomData {
   QMap<int, Removal> banTargets;
   QMap<int, Removal> kickTargets;
   quint64 unionExit = 0;
-  MicUserList micUsers;  // the shared microphone state's list until the microphone modes hold it
 
   void changeWriteLimit(int limit) {
     writeLimit = limit;

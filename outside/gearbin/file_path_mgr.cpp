@@ -110,6 +110,15 @@ QString FilePathMgr::getLogPath() const {
   vy::MakePrivateFolder(folder);
   return withSlash(QString::fromStdString(folder));
 }
+QString FilePathMgr::getGlobalSettingPath() const {
+  // Only our own folder is made owner-only; the configuration folder around it is the user's.
+  const QString folder =
+      withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + QStringLiteral("vy/");
+  makePrivateFolder(folder);
+  tightenFolder(folder);
+  return folder;
+}
+
 QString FilePathMgr::getUpdatePath() const { return rootFolder(QStringLiteral("update/")); }
 QString FilePathMgr::getSystemDBPath() const { return rootFolder(QStringLiteral("system/")); }
 QString FilePathMgr::getHallPath() const { return rootFolder(QStringLiteral("hall/")); }

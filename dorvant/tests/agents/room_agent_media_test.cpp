@@ -1,12 +1,12 @@
 // The room agent's media side on its own hubs, living on the test's thread: the device lists
 // from a fake engine, forwarding to the microphone agent, and media breaks around a signalling
 // break.
-#include "dorvant/agents/media_device_lists.h"
 #include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
+#include "engine_calls.h"
 #include "korvo_common_holder.h"
 #include "qt_test_support.h"
 #include "recording_korvo.h"
@@ -105,7 +105,7 @@ TEST_F(RoomAgentMediaTest, DeviceListsCarryTheNamesTheEngineWrote) {
     for (const QStringList& got : lists) {
       ASSERT_EQ(got.size(), c.expected) << c.what;
       for (int i = 0; i < c.expected; ++i)
-        EXPECT_EQ(got[i], QString::fromLocal8Bit(c.names[static_cast<size_t>(i)].c_str())) << c.what;
+        EXPECT_EQ(got[i], QString::fromUtf8(c.names[static_cast<size_t>(i)].c_str())) << c.what;
     }
   }
 }

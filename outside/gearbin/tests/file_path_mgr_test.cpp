@@ -63,6 +63,15 @@ TEST_F(FilePathMgrTest, UserIdTextCannotLeaveTheRoot) {
   EXPECT_EQ(paths->getUserPath(), home_.path() + "/vy/users/0/");
 }
 
+TEST_F(FilePathMgrTest, GlobalSettingsLiveInTheConfigFolderWhateverTheRoot) {
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  FilePathMgr::instance()->init("7", home_.path() + "/elsewhere");
+  const QString folder = FilePathMgr::instance()->getGlobalSettingPath();
+  EXPECT_EQ(folder, config.path() + "/vy/");
+  EXPECT_EQ(QFileInfo(folder).permissions() & kOpenToOthers, 0);
+}
+
 TEST_F(FilePathMgrTest, GivenRootReplacesDefault) {
   QTemporaryDir other;
   FilePathMgr::instance()->init("7", other.path() + "\\sub");

@@ -31,6 +31,7 @@ class AudienceHost;
 class HttpResSender;
 class KorvoCommonHolder;
 class MicModeAgent;
+class MicModelStatus;
 struct MediaDeviceLists;
 class QThread;
 class RoomMicModeSigSender;
@@ -49,6 +50,7 @@ struct RoomAgentCollaborators {
   RoomRequestRegistry* registry = nullptr;
   UserInfoAgent* users = nullptr;             // null: the facade's
   const MediaDeviceLists* devices = nullptr;  // null: the media engine's
+  MicModelStatus* micState = nullptr;         // the microphone state; null: the process's
 };
 
 class DORVANT_EXPORT RoomAgent : public QObject {
@@ -78,6 +80,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   bool hasAuthority(AuthorityGradeClass gradeClass, int level, int function) const;
   bool getAudienceInfo(SHOW_USER_INFO& out, quint64 userId) const;
   void getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const;
+  // The microphone queue, kept by the microphone state (which emits what is stored).
   void getMicUserList(MicUserList& out) const;
   void setMicUserList(const MicUserList& list);
   void getGUID(QString& out) const;
@@ -474,6 +477,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   quint64 currentChannelId() const;
   QString currentChannelName() const;
   quint64 currentAnchorId() const;
+  // The device lists the views ask for.
+  const MediaDeviceLists& deviceLists() const;
   // Registers cseq under kind and returns it.
   int registered(int kind, int cseq);
 
@@ -500,7 +505,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   HttpResSender& httpReplies_;
   RoomSigSender& hub_;
   RoomMicModeSigSender& micHub_;
-  const MediaDeviceLists& devices_;
+  const MediaDeviceLists* const devices_;  // null: the media engine's, as the wrappers call it
+  MicModelStatus& micState_;
   RoomRequestRegistry& registry_;
   UserInfoAgent* const users_;
 

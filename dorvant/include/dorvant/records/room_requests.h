@@ -91,19 +91,37 @@ struct GetRedPackListInfo {
   int count = 0;
 };
 
-// The audio and camera settings the microphone agent stores; the room agent hands them on.
+// The user's audio settings as the settings page edits them and the media device settings keep
+// them (each field is the key of the same name in "audioAndVideoConfig.ini"). Only the two
+// device names are read by the media side; the other values are kept for the settings page.
+// A default record holds the values of a fresh installation.
 struct AUDIO_INFO {
-  QString microphoneName;
-  QString speakerName;
-  int microphoneVolume = 0;
-  int speakerVolume = 0;
+  QString sMicType;      // the microphone; empty: the first capture device
+  int nMicValue = 30;    // microphone volume as the page shows it
+  QString sSpeakerType;  // the speaker; empty: the first playback device
+  int nSpeakerValue = 30;
+  bool bMicOk = false;
+  bool bMicUp = false;
+  bool bMicDown = false;
+  bool bBackVoice = false;
+  bool bStartUpReverb = false;
+  int nReverbMod = 0;
+  int nReverbIn = 0;
+  int nReverb = 0;
+  bool bStartUpChangeVoice = false;
+  int nChangeVoiceTone = 0;
+  int nChangeVoiceMod = 0;
+  bool bUseKLOK = false;
+  QString sPlayer;
+  bool bCompatibleMod = false;
+  int nDimModType = 1;
+  int nSoftWareUp = 0;
 };
 
+// The user's camera settings.
 struct MEDIA_INFO {
-  QString sMediaName;  // the camera
-  int width = 0;
-  int height = 0;
-  int frameRate = 0;
+  bool bInsureClear = false;
+  QString sMediaName;  // the camera; empty: the first camera
 };
 
 // The type of a microphone-queue request: 0 video, 1 audio, 2 mode, 3 microphone, 4 control,

@@ -23,6 +23,9 @@ class FilePathMgr {
   QString getSystemDBPath() const;
   QString getHallPath() const;
   QString getShareImagePath() const;
+  // The settings every user of the machine's account shares: "$XDG_CONFIG_HOME/vy/", apart
+  // from the data root (a root given to init does not move it).
+  QString getGlobalSettingPath() const;
 
   // Valid after initFileSys.
   QString getUserPath() const;

@@ -1,0 +1,58 @@
+#include "engine_calls.h"
+
+#include <atomic>
+
+namespace {
+
+const VyEngineCalls kEngine{
+    Vy_init,
+    Vy_destroy,
+    Vy_serverConnect,
+    Vy_serverClose,
+    Vy_enterRoom,
+    Vy_leaveRoom,
+    Vy_playerCreate,
+    Vy_playerDestroy,
+    Vy_playerStart,
+    Vy_playerStop,
+    Vy_playerStartAudio,
+    Vy_playerStopAudio,
+    Vy_playerStartVideo,
+    Vy_playerStopVideo,
+    Vy_playerStartMp4,
+    Vy_playerStopMp4,
+    Vy_playerReport,
+    Vy_playerSetVolume,
+    Vy_hostCreate,
+    Vy_hostDestroy,
+    Vy_hostStart,
+    Vy_hostStop,
+    Vy_hostStartAudio,
+    Vy_hostStopAudio,
+    Vy_hostStartVideo,
+    Vy_hostStopVideo,
+    Vy_hostStartPreview,
+    Vy_hostStopPreview,
+    Vy_hostSetConnectMic,
+    Vy_groupChatCreate,
+    Vy_groupChatDestroy,
+    Vy_groupChatCreateSpeaker,
+    Vy_groupChatDestroySpeaker,
+    Vy_groupChatEnterRoom,
+    Vy_groupChatLeaveRoom,
+    Vy_groupChatStartSpeaker,
+    Vy_groupChatStopSpeaker,
+    Vy_groupChatForbidAllowSomebody,
+    Vy_groupChatAction,
+    {Vy_getAudioMicDeviceList, Vy_getAudioSpeakerDeviceList, Vy_getVideoDeviceList},
+};
+
+std::atomic<const VyEngineCalls*> inUse{&kEngine};
+
+}  // namespace
+
+const VyEngineCalls& engineCalls() { return *inUse.load(std::memory_order_acquire); }
+
+void useEngineCalls(const VyEngineCalls* calls) {
+  inUse.store(calls != nullptr ? calls : &kEngine, std::memory_order_release);
+}

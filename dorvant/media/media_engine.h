@@ -1,0 +1,42 @@
+// The media engine started once a process, and where its connection events go.
+//
+// Threads: instance, init and destroy on the agent thread; the engine calls the event callback
+// on one of its own threads, and the observer's onMediaEvent runs there.
+#pragma once
+
+#include <QObject>
+
+// One event of the media connection as the engine reports it. Every event is a lost
+// connection: the client reads neither number.
+struct MediaEvent {
+  int event = 0;
+  int detail = 0;
+};
+
+// Receives the engine's events.
+class IMediaObserver : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  // On an engine thread; returns the event.
+  virtual const MediaEvent* onMediaEvent(const MediaEvent* event) = 0;
+  virtual void onMediaData(int, int, int) = 0;
+};
+
+class MediaEngine {
+ public:
+  // The process's engine: the first call makes it with its observer and starts it; later calls
+  // return it whatever they pass. A failed start is not tried again.
+  static MediaEngine* instance(IMediaObserver* observer);
+  explicit MediaEngine(IMediaObserver* observer);
+
+  // Starts the engine (informational log level) with the event callback; true on success.
+  bool init();
+  // Releases the engine's network client. Nothing calls it while the process runs.
+  void destroy();
+
+ private:
+  static void onEngineEvent(void* context, int event, int detail);
+
+  IMediaObserver* const observer_;
+};

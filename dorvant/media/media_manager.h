@@ -1,0 +1,43 @@
+// The media connection: the media server and the media room of the current channel, and the
+// door to the stream players. The first instance() also starts the media engine. enterRoom and
+// leaveRoom keep whether the room is entered, so a second enter or a leave without an enter
+// succeeds without the engine; the server calls always reach it. Every engine event is told
+// to the views as a lost media connection (the hub's sig_MediaNetBroken(false)).
+//
+// Ids are the service's; one that does not fit the engine fails its call with an error line.
+//
+// Threads: the agent thread; the in-room flag from any thread; onMediaEvent on an engine thread.
+#pragma once
+
+#include "media_engine.h"
+
+#include <QByteArray>
+#include <QMutex>
+
+class MediaPlayerManager;
+class RoomMicModeSigSender;
+
+class MediaManager : public IMediaObserver {
+  Q_OBJECT
+ public:
+  static MediaManager* instance();
+  // hub: where lost connections are told; it must outlive the manager.
+  explicit MediaManager(RoomMicModeSigSender* hub);
+
+  // address: the media server's host name or address (Latin-1).
+  bool serverConnect(quint64 userId, const QByteArray& address, int port);
+  bool serverClose();
+  bool enterRoom(quint64 roomId);
+  bool leaveRoom(quint64 roomId);
+  bool isInRoom() const;
+  void setInRoom(bool inRoom);
+  MediaPlayerManager* playerManager() const;
+
+  const MediaEvent* onMediaEvent(const MediaEvent* event) override;
+  void onMediaData(int, int, int) override {}
+
+ private:
+  RoomMicModeSigSender* const hub_;
+  mutable QMutex inRoomMutex_;
+  bool inRoom_ = false;
+};

@@ -1,0 +1,193 @@
+#include "media_player_manager.h"
+
+#include "gearbin/file_path_mgr.h"
+#include "media_group.h"
+#include "media_host.h"
+#include "media_player.h"
+#include "media_step.h"
+#include "report_snapshots.h"
+
+MediaPlayerManager* MediaPlayerManager::instance() {
+  static MediaPlayerManager* const manager = new MediaPlayerManager;
+  return manager;
+}
+
+MediaPlayerManager::MediaPlayerManager(MediaPlayerManagerParts parts)
+    : QObject(nullptr),
+      speaker_(parts.speaker != nullptr ? parts.speaker : MediaGroupSpeaker::instance()),
+      listener_(parts.listener != nullptr ? parts.listener : MediaGroupListener::instance()),
+      reportFolder_(parts.reportFolder ? parts.reportFolder
+                                       : [] { return FilePathMgr::instance()->getUserInformHostPath(); }),
+      dataRoot_(parts.dataRoot ? parts.dataRoot : [] { return FilePathMgr::instance()->getRootPath(); }) {}
+
+MediaPlayerManager::~MediaPlayerManager() {
+  destroyAllPlayers();
+  destroyHost();
+}
+
+// --- Players ---------------------------------------------------------------------------------
+
+void MediaPlayerManager::tearDown(MediaPlayer& player) {
+  player.stopAudio();
+  player.stopVideo();
+  player.stop();
+  player.stopMp4();
+  player.destroy();
+}
+
+bool MediaPlayerManager::createPlayer(quint64 userId, void* window, const QByteArray& speakerName) {
+  destroyPlayer(userId);
+  auto player = std::make_unique<MediaPlayer>(userId, window, speakerName);
+  player->create();
+  players_[userId] = std::move(player);
+  return true;
+}
+
+bool MediaPlayerManager::destroyPlayer(quint64 userId) {
+  const auto found = players_.find(userId);
+  if (found == players_.end()) return false;
+  tearDown(*found->second);
+  players_.erase(found);
+  return true;
+}
+
+bool MediaPlayerManager::destroyAllPlayers() {
+  for (auto& entry : players_) tearDown(*entry.second);
+  players_.clear();
+  return true;
+}
+
+bool MediaPlayerManager::stopAllPlayers() {
+  for (auto& entry : players_) {
+    entry.second->stopAudio();
+    entry.second->stopVideo();
+    entry.second->stop();
+  }
+  return true;
+}
+
+MediaPlayer* MediaPlayerManager::getPlayer(quint64 userId) const {
+  const auto found = players_.find(userId);
+  return found != players_.end() ? found->second.get() : nullptr;
+}
+
+bool MediaPlayerManager::withPlayer(quint64 userId, bool (MediaPlayer::*operation)()) {
+  MediaPlayer* player = getPlayer(userId);
+  return player != nullptr && (player->*operation)();
+}
+
+bool MediaPlayerManager::startPlayer(quint64 userId) { return withPlayer(userId, &MediaPlayer::start); }
+bool MediaPlayerManager::startPlayerAudio(quint64 userId) { return withPlayer(userId, &MediaPlayer::startAudio); }
+bool MediaPlayerManager::startPlayerVideo(quint64 userId) { return withPlayer(userId, &MediaPlayer::startVideo); }
+bool MediaPlayerManager::stopPlayer(quint64 userId) { return withPlayer(userId, &MediaPlayer::stop); }
+bool MediaPlayerManager::stopPlayerAudio(quint64 userId) { return withPlayer(userId, &MediaPlayer::stopAudio); }
+bool MediaPlayerManager::stopPlayerVideo(quint64 userId) { return withPlayer(userId, &MediaPlayer::stopVideo); }
+
+bool MediaPlayerManager::startPlayerAll(quint64 userId) {
+  MediaPlayer* player = getPlayer(userId);
+  if (player == nullptr) return false;
+  player->start();
+  player->startAudio();
+  player->startVideo();
+  return true;
+}
+
+bool MediaPlayerManager::stopPlayerAll(quint64 userId) {
+  MediaPlayer* player = getPlayer(userId);
+  if (player == nullptr) return false;
+  player->stopAudio();
+  player->stopVideo();
+  player->stop();
+  return true;
+}
+
+bool MediaPlayerManager::everyPlayer(const std::function<bool(MediaPlayer&)>& operation) {
+  for (auto& entry : players_)
+    if (!operation(*entry.second)) return false;
+  return true;
+}
+
+bool MediaPlayerManager::startAllMp4(const QString& filePath) {
+  const QByteArray fileName = filePath.toUtf8();
+  return everyPlayer([&fileName](MediaPlayer& player) { return player.startMp4(fileName); });
+}
+
+bool MediaPlayerManager::stopAllMp4() {
+  return everyPlayer([](MediaPlayer& player) { return player.stopMp4(); });
+}
+
+bool MediaPlayerManager::setAllVolume(int percent) {
+  return everyPlayer([percent](MediaPlayer& player) { return player.setVolume(percent); });
+}
+
+bool MediaPlayerManager::reportAllPlayers() {
+  const QString folder = reportFolder_();
+  if (!clearReportFolder(folder, dataRoot_())) {
+    MediaStep::log(MediaStep::Level::Error,
+                   QStringLiteral("MediaPlayerManager::reportAllPlayers():the report folder \"%1\" is not the user's; "
+                                  "nothing deleted.")
+                       .arg(folder));
+    return false;
+  }
+  return everyPlayer(
+      [&folder](MediaPlayer& player) { return player.report(reportPrefix(folder, player.getUserId()).toUtf8()); });
+}
+
+// --- The host --------------------------------------------------------------------------------
+
+bool MediaPlayerManager::createHost(quint64, void* previewWindow, const QByteArray& cameraName,
+                                    const QByteArray& micName) {
+  if (!host_) host_ = std::make_unique<MediaHost>(previewWindow, cameraName, micName);
+  const bool created = host_->create();
+  const bool started = host_->start();
+  if (created && started) return true;
+  host_->stop();
+  host_->destroy(0);
+  host_.reset();
+  return false;
+}
+
+bool MediaPlayerManager::destroyHost() {
+  if (!host_) return true;
+  host_->stopPreview();
+  host_->stopVideo();
+  host_->stopAudio();
+  host_->stop();
+  host_->destroy(0);
+  host_.reset();
+  return true;
+}
+
+bool MediaPlayerManager::withHost(bool (MediaHost::*operation)()) { return host_ && (host_.get()->*operation)(); }
+
+bool MediaPlayerManager::destroyHostHandle() { return host_ && host_->destroy(0); }
+bool MediaPlayerManager::startHost() { return withHost(&MediaHost::start); }
+bool MediaPlayerManager::startHostAudio() { return withHost(&MediaHost::startAudio); }
+bool MediaPlayerManager::startHostPreview() { return withHost(&MediaHost::startPreview); }
+bool MediaPlayerManager::startHostVideo() { return withHost(&MediaHost::startVideo); }
+bool MediaPlayerManager::stopHost() { return withHost(&MediaHost::stop); }
+bool MediaPlayerManager::stopHostAudio() { return withHost(&MediaHost::stopAudio); }
+bool MediaPlayerManager::stopHostPreview() { return withHost(&MediaHost::stopPreview); }
+bool MediaPlayerManager::stopHostVideo() { return withHost(&MediaHost::stopVideo); }
+
+bool MediaPlayerManager::setHostConnectMic(int type) {
+  if (!host_) return true;
+  if (host_->setImagFlex(type)) return true;
+  MediaStep::log(MediaStep::Level::Error, QStringLiteral("MediaPlayerManager::setHostConnectMic():Failed!"));
+  return false;
+}
+
+// --- The voice group chat --------------------------------------------------------------------
+
+bool MediaPlayerManager::createGroupChat(void* context) { return speaker_->create(context); }
+bool MediaPlayerManager::createGroupSpeaker() { return speaker_->createSpeaker(); }
+bool MediaPlayerManager::startGroupSpeaker() { return speaker_->startSpeaker(); }
+bool MediaPlayerManager::stopGroupSpeaker() { return speaker_->stopSpeaker(); }
+bool MediaPlayerManager::destroyGroupChat() { return speaker_->destroy(); }
+bool MediaPlayerManager::destroyGroupSpeaker() { return speaker_->destroySpeaker(); }
+bool MediaPlayerManager::groupChatEnterRoom() { return speaker_->enterRoom(); }
+bool MediaPlayerManager::groupChatLeaveRoom() { return speaker_->leaveRoom(); }
+
+bool MediaPlayerManager::setGroupAction(int action, quint64 userId) {
+  return listener_->SetGroupAction(action, userId);
+}

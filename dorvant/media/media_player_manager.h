@@ -1,0 +1,107 @@
+// The room's media objects in one place: one player per remote user (by user id), the user's
+// own host, and the voice group chat. The microphone roles drive every stream through it.
+//
+// createPlayer replaces a player the user has. The All* operations walk the players in user-id
+// order and stop at the first failure, leaving the players after it untouched. The report
+// snapshots go to the user's report folder, which is emptied of earlier snapshots first.
+//
+// Threads: the agent thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class MediaGroupListener;
+class MediaGroupSpeaker;
+class MediaHost;
+class MediaPlayer;
+
+// Where the manager finds its collaborators; null ones are the process's.
+struct MediaPlayerManagerParts {
+  MediaGroupSpeaker* speaker = nullptr;
+  MediaGroupListener* listener = nullptr;
+  std::function<QString()> reportFolder;  // the path service's report folder
+  std::function<QString()> dataRoot;      // the path service's private root
+};
+
+class MediaPlayerManager : public QObject {
+  Q_OBJECT
+ public:
+  static MediaPlayerManager* instance();
+  explicit MediaPlayerManager(MediaPlayerManagerParts parts = MediaPlayerManagerParts());
+  // Tears down the players and the host.
+  ~MediaPlayerManager() override;
+
+  // Players. window: where the video is drawn; speakerName: the playback device (UTF-8), empty
+  // for the default one. createPlayer keeps the player even when the engine refused it, so
+  // that destroyPlayer removes it cleanly; it returns true.
+  bool createPlayer(quint64 userId, void* window, const QByteArray& speakerName);
+  bool destroyPlayer(quint64 userId);
+  bool destroyAllPlayers();
+  bool stopAllPlayers();
+  MediaPlayer* getPlayer(quint64 userId) const;
+  bool startPlayer(quint64 userId);
+  bool startPlayerAudio(quint64 userId);
+  bool startPlayerVideo(quint64 userId);
+  bool stopPlayer(quint64 userId);
+  bool stopPlayerAudio(quint64 userId);
+  bool stopPlayerVideo(quint64 userId);
+  // Start (or stop) playback, audio and video whatever each gives; false only without a player.
+  bool startPlayerAll(quint64 userId);
+  bool stopPlayerAll(quint64 userId);
+  bool startAllMp4(const QString& filePath);
+  bool stopAllMp4();
+  bool setAllVolume(int percent);
+  // Empties the report folder of earlier snapshots and has every player save new ones, named
+  // "Report_<user id>_" + two digits + ".jpg". False, with nothing deleted, when the folder is
+  // empty or outside the user's private root.
+  bool reportAllPlayers();
+
+  // The host. createHost makes it when there is none, then creates and starts it; when either
+  // fails the host is stopped, destroyed and deleted. The user id is not used.
+  bool createHost(quint64 userId, void* previewWindow, const QByteArray& cameraName, const QByteArray& micName);
+  bool destroyHost();
+  bool destroyHostHandle();
+  bool startHost();
+  bool startHostAudio();
+  bool startHostPreview();
+  bool startHostVideo();
+  bool stopHost();
+  bool stopHostAudio();
+  bool stopHostPreview();
+  bool stopHostVideo();
+  // True without a host.
+  bool setHostConnectMic(int type);
+  bool hasHost() const { return host_ != nullptr; }
+
+  // The voice group chat.
+  bool createGroupChat(void* context);
+  bool createGroupSpeaker();
+  bool startGroupSpeaker();
+  bool stopGroupSpeaker();
+  bool destroyGroupChat();
+  bool destroyGroupSpeaker();
+  bool groupChatEnterRoom();
+  bool groupChatLeaveRoom();
+  bool setGroupAction(int action, quint64 userId);
+
+ private:
+  // The player's operation, or false without a player.
+  bool withPlayer(quint64 userId, bool (MediaPlayer::*operation)());
+  bool withHost(bool (MediaHost::*operation)());
+  // Each player's operation in turn; false at the first failure.
+  bool everyPlayer(const std::function<bool(MediaPlayer&)>& operation);
+  void tearDown(MediaPlayer& player);
+
+  MediaGroupSpeaker* const speaker_;
+  MediaGroupListener* const listener_;
+  const std::function<QString()> reportFolder_;
+  const std::function<QString()> dataRoot_;
+  std::map<quint64, std::unique_ptr<MediaPlayer>> players_;
+  std::unique_ptr<MediaHost> host_;
+};

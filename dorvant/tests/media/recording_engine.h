@@ -1,0 +1,76 @@
+// A stand-in for the media engine under the media wrappers: while one exists it is the table
+// engineCalls() gives. Each Vy_* call is kept as one line of its name and arguments, handles
+// written "#N" (the N-th handle it gave), windows and pointers in hex, texts in quotes:
+//
+//   Vy_playerCreate 10001 3 0x10 0x10 0x0 "vy:speaker:0"
+//   Vy_playerStart #1
+//
+// Results are scripted per function or per call line (0 unless set); a creator with a non-zero result gives no
+// handle. The device lists give scripted names, and may write fewer than they count (a device
+// gone between the two calls). The event callback given to Vy_init can be fired from a thread
+// of its own, as the engine's network client calls it.
+//
+// Threads: every member from any thread; one engine at a time.
+#pragma once
+
+#include <climits>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine_calls.h"
+
+class RecordingEngine {
+ public:
+  enum class Devices { Capture, Playback, Cameras };
+
+  RecordingEngine();
+  ~RecordingEngine();
+  RecordingEngine(const RecordingEngine&) = delete;
+  RecordingEngine& operator=(const RecordingEngine&) = delete;
+
+  // call: a function ("Vy_playerStart"), or one whole call line ("Vy_playerStart #2"), which
+  // wins over its function's result.
+  void setResult(const std::string& call, int result);
+  std::vector<std::string> calls() const;
+  // The calls of one function.
+  int count(const std::string& function) const;
+  void clearCalls();
+
+  // written: how many names the call with buffers writes at most.
+  void setDevices(Devices kind, std::vector<std::string> names, int written = INT_MAX);
+
+  // Fires the event callback given to Vy_init on another thread and waits for it; false when
+  // Vy_init was not called.
+  bool fireEventFromAnotherThread(int event, int detail);
+  // The callbacks given to the last Vy_groupChatCreate.
+  Vy_RequestTalkCallback requestTalk() const;
+  Vy_TalkEndedCallback talkEnded() const;
+
+  // For the table's functions.
+  static RecordingEngine& current();
+  int record(const std::string& line, const std::string& function);
+  void* newHandle();
+  std::string handle(const void* handle) const;
+  int listDevices(Devices kind, const char* function, char** names, int maxCount, int nameSize);
+  void keepInit(Vy_EventCallback callback, void* context);
+  void keepGroupCallbacks(Vy_RequestTalkCallback mayTalk, Vy_TalkEndedCallback ended);
+
+ private:
+  struct List {
+    std::vector<std::string> names;
+    int written = INT_MAX;
+  };
+
+  mutable std::mutex lock_;
+  std::vector<std::string> calls_;
+  std::map<std::string, int> results_;
+  std::map<Devices, List> devices_;
+  std::vector<char> handles_ = std::vector<char>(256);
+  int handlesGiven_ = 0;
+  Vy_EventCallback event_ = nullptr;
+  void* eventContext_ = nullptr;
+  Vy_RequestTalkCallback requestTalk_ = nullptr;
+  Vy_TalkEndedCallback talkEnded_ = nullptr;
+};
