@@ -149,6 +149,10 @@ void HttpStandIn::putDemoHallIcons() {
   }
 }
 
+void HttpStandIn::putDemoPictures(const std::vector<std::string>& names) {
+  for (const std::string& name : names) putImage(name, std::string(kIconNormal, sizeof kIconNormal - 1), kDefaultStamp);
+}
+
 void HttpStandIn::installHallRoutes() {
   hallDocuments_[HallDocument::ChannelLabels] = kDefaultLabels;
   hallDocuments_[HallDocument::ChannelHistory] = kDefaultHistory;

@@ -165,6 +165,8 @@ class HttpStandIn {
   // their icons under `imageBase`; the icons themselves, put on this server's image host.
   void setDemoHallLabels(const std::string& pageBase, const std::string& imageBase);
   void putDemoHallIcons();
+  // A small picture under each of these names (the demo car catalogue's, for instance).
+  void putDemoPictures(const std::vector<std::string>& names);
   // A picture (also served by name from the file store) and its modification time in
   // seconds since 1970; putting it again changes its content and stamp.
   void putImage(const std::string& name, const std::string& bytes, long long lastModified);

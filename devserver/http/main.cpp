@@ -3,6 +3,7 @@
 // Usage: vy-http-standin [--login HOST:PORT] [--media HOST:PORT]
 #include "http_stand_in.h"
 #include "media/media_address.h"
+#include "signalling/features/room_catalogues.h"
 
 #include <csignal>
 #include <cstdio>
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
   // The hall shows categories with the captions of its own buttons, whose icons the image host has.
   servers[0].setDemoHallLabels(servers[0].baseUrl(), servers[1].baseUrl() + "/image");
   servers[1].putDemoHallIcons();
+  // And the pictures of the signalling stand-in's demo car catalogue.
+  servers[1].putDemoPictures(devserver::DemoCarPictures());
   std::fflush(stdout);
 
   std::signal(SIGINT, [](int) { stopRequested = 1; });

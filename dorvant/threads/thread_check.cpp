@@ -1,4 +1,4 @@
-#include "thread_check.h"
+#include "dorvant/thread_check.h"
 
 #include <QThread>
 #include <QtGlobal>

@@ -5,7 +5,6 @@
 #include "net_worker.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPointer>
 #include <QThread>
 
@@ -41,9 +40,7 @@ void NetTransfer::send(const NetRequest& request, Done done) {
 
 int NetTransfer::download(const QString& url, const QString& folder, HttpDownLoadInterface* handler) {
   const QUrl parsed(url);
-  const bool webUrl = parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https");
-  const QString name = webUrl ? downloadSaveName(parsed) : QString();
-  const QString target = name.isEmpty() || folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+  const QString target = downloadTarget(url, folder);
 
   auto* ticket = new DownloadTicket;
   if (handler) {

@@ -7,7 +7,6 @@
 #include "gearbin/pixmap_notifier.h"
 #include "gearbin/save_name.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -109,8 +108,8 @@ QPixmap CommonFun::downloadPixmap(const QString& url, int kind, HttpDownLoadInte
     }
   }
   if (picture.isNull()) {
-    const QString name = downloadSaveName(QUrl(address));
-    if (!name.isEmpty()) picture = loadFile(QDir(folder).filePath(name));
+    const QString target = downloadTarget(address, folder);
+    if (!target.isEmpty()) picture = loadFile(target);
     if (!picture.isNull()) {
       QMutexLocker lock(&memory().mutex);
       memory().pictures.insert(key, picture);

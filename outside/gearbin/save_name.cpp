@@ -1,5 +1,6 @@
 #include "gearbin/save_name.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace {
@@ -26,4 +27,11 @@ QString downloadSaveName(const QUrl& url) {
   }
   const QString name = QUrl::fromPercentEncoding(segments.last().toUtf8());
   return isPlainName(name) ? name : QString();
+}
+
+QString downloadTarget(const QString& url, const QString& folder) {
+  const QUrl parsed(url);
+  const bool webUrl = parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https");
+  const QString name = webUrl ? downloadSaveName(parsed) : QString();
+  return name.isEmpty() || folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }

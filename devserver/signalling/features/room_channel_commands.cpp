@@ -31,6 +31,7 @@ enum RoomEventType : uint32_t {
   kSetChannelManager = 2012,
   kSetChannelBlackUser = 2014,
   kSetUserInfo = 2017,
+  kChannelManageUserInfo = 2026,
 };
 
 // Leaving through the client's own exit; the other close types are the server's.
@@ -258,6 +259,9 @@ void GetChannelManager(Exchange& exchange) {
         manager->set__calias(entry->profile.nick_name);
         manager->set__vyid(entry->profile.vy_number);
       }
+      const rs::user_info card = RoomUserInfo(data, room, user);
+      manager->set__vip_lvl(card._vip_level());
+      manager->set__icontail(card._rear_light_icon());
     }
     return kStatusOk;
   });
@@ -269,8 +273,9 @@ void SetChannelManageUserInfo(Exchange& exchange) {
   rs::channel_manage_user_info request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._operator_uid())) return;
   RoomEvent changed;
+  RoomEvent described;
   rs::cmd_resp answer;
-  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall& hall, Room& room) {
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& d, RoomHall& hall, Room& room) {
     const uint32_t own = hall.LevelOf(room, request._operator_uid());
     if (own < kRoomManager || request._channel_manage_level() >= own || hall.LevelOf(room, request._uid()) >= own) {
       return kStatusForbidden;
@@ -280,12 +285,20 @@ void SetChannelManageUserInfo(Exchange& exchange) {
     } else {
       room.managers[request._uid()] = request._channel_manage_level();
     }
-    changed = MakeRoomEvent(room.channel_id, request._operator_uid(), kSetChannelManager, request);
+    // The room hears of the change with the user's levels in its extra information.
+    rs::channel_manage_user_info notice = request;
+    const rs::user_info card = RoomUserInfo(d, room, request._uid());
+    notice.set__vip_lvl(card._vip_level());
+    notice.set__vyid(card._vyid());
+    notice.set__icontail(card._rear_light_icon());
+    changed = MakeRoomEvent(room.channel_id, request._operator_uid(), kSetChannelManager, notice);
+    described = MakeRoomEvent(room.channel_id, request._operator_uid(), kChannelManageUserInfo, notice);
     answer = Acknowledgement(request._operator_uid(), room);
     return kStatusOk;
   });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
+  PublishRoomEvent(exchange, described);
 }
 
 void SetChannelBlackList(Exchange& exchange) {

@@ -10,6 +10,7 @@
 #include "redpack.pb.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/group_delivery.h"
+#include "signalling/features/room_catalogues.h"
 #include "signalling/features/room_hall.h"
 
 namespace devserver {
@@ -41,8 +42,6 @@ constexpr uint32_t kPackNoMoney = 1;
 constexpr uint32_t kPackUnknown = 2;
 constexpr uint32_t kPackEmpty = 3;
 constexpr uint32_t kPackBadRequest = 4;
-
-constexpr char kRedPackRules[] = R"({"rules":[{"id":1,"name":"lucky","min":1,"max":1000}]})";
 
 // Runs f(data, room) for the room and returns its link-mic error, kLinkNoRoom without a room.
 template <typename F>
@@ -285,7 +284,7 @@ void GetRulesConfig(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
   rp::GetRulesConfigResponse answer;
   SetResult(answer.mutable_result(), kPackOk);
-  answer.set_red_packets(kRedPackRules);
+  answer.set_red_packets(exchange.directory().With([](DirectoryData& data) { return RedPacketRules(data); }));
   exchange.Answer(answer);
 }
 

@@ -8,6 +8,7 @@
 
 #include "commands/command_table.h"
 #include "signalling/feature_registry.h"
+#include "signalling/features/room_catalogues.h"
 #include "signalling/features/room_hall.h"
 
 namespace devserver {
@@ -37,7 +38,6 @@ constexpr uint64_t kJoin = 1;
 constexpr uint64_t kLimitMessages = 1;
 constexpr uint64_t kRemove = 0;
 
-constexpr char kCarConfig[] = R"({"cars":[{"id":1,"name":"Scooter"},{"id":2,"name":"Limousine"}]})";
 // The permission document: by management level, VIP level, noble level and anchor type, the
 // functions each may use.
 constexpr char kControlDocument[] =
@@ -480,7 +480,7 @@ void GetCarConfig(Exchange& exchange) {
   rs::request_car_config request;
   if (!exchange.Parse(request)) return;
   rs::global_car_config answer;
-  answer.set__json(kCarConfig);
+  answer.set__json(exchange.directory().With([](DirectoryData& data) { return CarCatalogue(data); }));
   exchange.Answer(answer);
 }
 

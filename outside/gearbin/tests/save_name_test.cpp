@@ -26,4 +26,22 @@ TEST(DownloadSaveName, PlainNamesPassAndHostileOnesAreRefused) {
     EXPECT_EQ(downloadSaveName(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.name)) << c.url;
 }
 
+TEST(DownloadTarget, IsTheFoldersFileOfTheSaveNameForWebAddressesOnly) {
+  const struct {
+    const char* url;
+    const char* folder;
+    const char* target;  // empty: nothing is fetched
+  } cases[] = {
+      {"http://h/image/car/a.png", "/tmp/car/", "/tmp/car/a.png"},
+      {"https://h/image/a.png", "/tmp/car", "/tmp/car/a.png"},
+      {"ftp://h/image/a.png", "/tmp/car/", ""},
+      {"file:///etc/passwd", "/tmp/car/", ""},
+      {"http://h/image/../a.png", "/tmp/car/", ""},
+      {"http://h/image/a.png", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(downloadTarget(QString::fromUtf8(c.url), QString::fromUtf8(c.folder)), QString::fromUtf8(c.target))
+        << c.url;
+}
+
 }  // namespace

@@ -8,3 +8,7 @@
 // Empty when refused: an empty name, "." or "..", a "/" or "\" after decoding, a control
 // character, or a ".." segment anywhere in the path.
 QString downloadSaveName(const QUrl& url);
+
+// Where a download of `url` into `folder` lands: the folder's file of the save name. Empty when
+// nothing is fetched: no folder, an address that is not http or https, or a refused name.
+QString downloadTarget(const QString& url, const QString& folder);

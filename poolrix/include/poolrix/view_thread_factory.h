@@ -1,0 +1,41 @@
+// The view threads: three shared worker threads for view objects that keep lists or room data
+// off the UI thread. The first holds the room data cache, the third the audience and ranking
+// lists; nobody uses the second. A getter creates its thread on first use without starting it;
+// the objects that use a thread move onto it and start it themselves (adopt does both).
+//
+// At the end of the application (a post routine, like the agent library's threads) every view
+// still alive on a view thread is deleted there, then each thread runs out what was queued to it
+// and is stopped and joined; the deferred deletions this queued on the application's thread (the
+// views' item sides) run last. Any thread; the getters are meant for the UI thread.
+#pragma once
+
+#include "poolrix/poolrix_export.h"
+
+#include <QObject>
+
+class QThread;
+
+class POOLRIX_EXPORT ViewThreadFactory : public QObject {
+  Q_OBJECT
+ public:
+  ~ViewThreadFactory() override;
+
+  static QThread* getFirstThread();
+  static QThread* getSecondThread();
+  static QThread* getThirdThread();
+
+  // Moves `view` (which has no parent) onto `thread` and starts the thread with
+  // QThread::InheritPriority; a running thread is left as it is. A view still alive at the end
+  // of the application is deleted on its thread before the thread stops.
+  static void adopt(QObject* view, QThread* thread);
+
+ private:
+  explicit ViewThreadFactory(QObject* parent);
+  static QThread* makeThread(QThread*& slot, const char* name);
+  // The end of the application's post routine.
+  static void stopThreads();
+
+  static QThread* m_pFirstThread;
+  static QThread* m_pSecondThread;
+  static QThread* m_pThirdThread;
+};

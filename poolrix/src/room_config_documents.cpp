@@ -1,0 +1,118 @@
+#include "room_config_documents.h"
+
+#include "gearbin/save_name.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
+#include <QUrl>
+
+#include <cmath>
+#include <limits>
+
+namespace room_config {
+namespace {
+
+std::optional<double> numberOf(const QJsonValue& value) {
+  if (value.isDouble()) return value.toDouble();
+  if (value.isString()) {
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (ok) return number;
+  }
+  return std::nullopt;
+}
+
+int intOf(const QJsonValue& value) {
+  const std::optional<double> number = numberOf(value);
+  if (!number || !std::isfinite(*number)) return 0;
+  const double whole = std::trunc(*number);
+  if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) return 0;
+  return static_cast<int>(whole);
+}
+
+double doubleOf(const QJsonValue& value) {
+  const std::optional<double> number = numberOf(value);
+  return number && std::isfinite(*number) ? *number : 0;
+}
+
+QString textOf(const QJsonValue& value) {
+  if (value.isString()) return value.toString();
+  if (value.isDouble()) return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+  return {};
+}
+
+// The entries of the document's array `key`, or none.
+std::optional<QJsonArray> entries(const QString& document, const char* key) {
+  const QJsonDocument parsed = QJsonDocument::fromJson(document.toUtf8());
+  if (!parsed.isObject()) return std::nullopt;
+  const QJsonValue list = parsed.object().value(QLatin1String(key));
+  if (!list.isArray()) return std::nullopt;
+  return list.toArray();
+}
+
+// Every element that is an object with a non-zero "id", filled by `fill`, under its id.
+template <typename Record, typename Fill>
+std::optional<QMap<int, Record>> tableOf(const QString& document, const char* key, Fill fill) {
+  const std::optional<QJsonArray> list = entries(document, key);
+  if (!list) return std::nullopt;
+  QMap<int, Record> table;
+  for (const QJsonValue& element : *list) {
+    const QJsonObject entry = element.toObject();
+    const int id = intOf(entry.value(QLatin1String("id")));
+    if (id == 0) continue;
+    table.insert(id, fill(entry));
+  }
+  return table;
+}
+
+}  // namespace
+
+std::optional<QMap<int, CARCONFIG>> carTable(const QString& document) {
+  return tableOf<CARCONFIG>(document, "carconfig", [](const QJsonObject& car) {
+    const auto at = [&car](const char* key) { return car.value(QLatin1String(key)); };
+    CARCONFIG record;
+    record.carId = intOf(at("id"));
+    record.carName = textOf(at("carname"));
+    record.brandImg = textOf(at("brandimg"));
+    record.carImg = textOf(at("carimg"));
+    record.description = textOf(at("description"));
+    record.vyMoney = textOf(at("vymoney"));
+    record.vyTicket = textOf(at("vyticket"));
+    record.carType = intOf(at("type"));
+    return record;
+  });
+}
+
+std::optional<QMap<int, SENDREDPACKETCONFIG>> redPacketRules(const QString& document) {
+  return tableOf<SENDREDPACKETCONFIG>(document, "rules", [](const QJsonObject& rule) {
+    const auto at = [&rule](const char* key) { return rule.value(QLatin1String(key)); };
+    SENDREDPACKETCONFIG record;
+    record.fallCount = intOf(at("fallcount"));
+    record.ruleId = intOf(at("id"));
+    record.name = textOf(at("name"));
+    record.pcValidity = intOf(at("pcvalidity"));
+    record.imValidity = intOf(at("imvalidity"));
+    record.mobileValidity = intOf(at("mobilevalidity"));
+    record.moneyMax = doubleOf(at("moneymax"));
+    record.moneyMin = doubleOf(at("moneymin"));
+    record.noticeMoney = doubleOf(at("noticemoney"));
+    record.numberMax = intOf(at("numbermax"));
+    record.numberMin = intOf(at("numbermin"));
+    record.perMoneyMax = doubleOf(at("permoneymax"));
+    record.ruleType = intOf(at("type"));
+    record.wishes = textOf(at("wishes"));
+    return record;
+  });
+}
+
+PictureFile pictureFile(const QString& imageBase, const QString& folder, const QString& serverPath) {
+  PictureFile picture;
+  picture.url = imageBase + QString::fromLatin1(QUrl::toPercentEncoding(serverPath, "/"));
+  picture.localPath = downloadTarget(picture.url, folder);
+  return picture;
+}
+
+}  // namespace room_config
