@@ -97,6 +97,35 @@ def title_button(kind, colour, shade):
     return pixel
 
 
+def bubble(fill, border, mirrored):
+    """A chat bubble frame, 72 x 36: a rounded body with a small tail at the top of its outer side."""
+    def pixel(x, y):
+        if mirrored:
+            x = 71 - x
+        # Body from x 0 to 63 with 8-pixel corners; the tail reaches x 71 at y 14.
+        qx, qy = max(abs(x - 31.5) - 24.0, 0), max(abs(y - 17.5) - 10.0, 0)
+        d = 8.0 - math.hypot(qx, qy)
+        tail = 0.0
+        if 60 <= x <= 71 and 10 <= y <= 22:
+            t = (x - 60) / 11.0
+            tail = min(y - (10 + 4 * t), (22 - 8 * t) - y)
+        inside = max(d, tail)
+        a = coverage(inside)
+        colour = border if inside < 1.0 else fill
+        return (*colour, 255 * a)
+    return pixel
+
+
+def play_symbol(x, y):
+    c = 8.5
+    d = 8.5 - math.hypot(x - c, y - c)
+    if d < 0:
+        return (0, 0, 0, 0)
+    inside_triangle = 6 <= x <= 13 and abs(y - c) <= (13 - x) * 0.6
+    colour = (255, 255, 255) if inside_triangle else (55, 160, 232)
+    return (*colour, 255 * coverage(d))
+
+
 def main():
     states = {"icon_onLine.png": (76, 196, 70), "icon_hide.png": (150, 150, 150), "icon_leave.png": (245, 180, 40),
               "icon_busy.png": (225, 70, 60), "icon_game.png": (80, 140, 230)}
@@ -136,6 +165,10 @@ def main():
     out("about/btn_close_hov.png", 30, 30, cross((225, 70, 60), 30))
     out("about/btn_function80_nor.png", 80, 24, button((55, 160, 232), (40, 130, 200)))
     out("about/btn_function80_hov.png", 80, 24, button((96, 186, 240), (40, 130, 200)))
+    out("chathtml/bubbleSelf.png", 72, 36, bubble((206, 231, 252), (150, 190, 230), False))
+    out("chathtml/bubbleOther.png", 72, 36, bubble((255, 255, 255), (205, 205, 205), True))
+    out("chathtml/icon_voicePlay.png", 18, 18, play_symbol)
+    out("chatWindow/icon_record.png", 16, 16, disc((225, 70, 60), 16, ring=(255, 255, 255)))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "kitvel/chat_emoticons.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPixmap>
@@ -15,7 +16,24 @@ const char* const kNames[60] = {
     "握手", "胜利", "玫瑰", "枯萎", "吻",   "心动", "心碎", "礼物", "闪电", "炸弹", "刀子", "粑粑",
 };
 
+QString gifPathOf(int number) {
+  return QStringLiteral(":/exp/Resources/exp/%1.gif").arg(number, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
+
+QString kitvel::emoticonGifPath(const QString& name) {
+  static const QHash<QString, QString> paths = [] {
+    QHash<QString, QString> byName;
+    for (int i = 0; i < int(std::size(kNames)); ++i) byName.insert(QString::fromUtf8(kNames[i]), gifPathOf(i + 1));
+    return byName;
+  }();
+  return paths.value(name);
+}
+
+QString kitvel::emoticonName(int number) {
+  return number >= 1 && number <= int(std::size(kNames)) ? QString::fromUtf8(kNames[number - 1]) : QString();
+}
 
 QString kitvel::emoticonCellStyleSheet(int row, int column) {
   const auto side = [](bool grey) { return grey ? QStringLiteral("rgb(127,127,127)") : QStringLiteral("transparent"); };
@@ -104,9 +122,7 @@ void ChatEmoticons::setRowAndColumn(int row, int column) {
 }
 
 void ChatEmoticons::initGifFiles() {
-  for (int n = 1; n <= 60; ++n) {
-    m_gifPathList.append(QStringLiteral(":/exp/Resources/exp/%1.gif").arg(n, 2, 10, QLatin1Char('0')));
-  }
+  for (int n = 1; n <= 60; ++n) m_gifPathList.append(gifPathOf(n));
 }
 
 void ChatEmoticons::initGifLabels() {
@@ -130,16 +146,12 @@ void ChatEmoticons::fillGifLabelsToWidget() {
   update();
 }
 
-QString ChatEmoticons::getGifPathByInfoEx(QString infoEx) {
-  const int index = m_infoExList.indexOf(infoEx);
-  return index < 0 ? QString() : m_gifPathList.value(index);
-}
+QString ChatEmoticons::getGifPathByInfoEx(QString infoEx) { return kitvel::emoticonGifPath(infoEx); }
 
 QString ChatEmoticons::getInfoExByGifName(QString gifName) {
   bool ok = false;
   const int n = gifName.toInt(&ok, 10);
-  if (!ok || n < 1 || n > m_infoExList.size()) return QString();
-  return m_infoExList.at(n - 1);
+  return ok ? kitvel::emoticonName(n) : QString();
 }
 
 void ChatEmoticons::slot_movieGifLabelClicked(QString gifPath, QString infoEx) {

@@ -64,19 +64,9 @@ void NobleAndWardWidget::slot_webFrameAddJsObject() {
   QWebFrame* frame = webView_->page()->mainFrame();
   const QUrl page = frame->url().isEmpty() ? frame->requestedUrl() : frame->url();
   if (ownerOrigin_.isEmpty() || kitvel::originOf(page) != ownerOrigin_) return;
-  // The bridge's own object would also offer every QObject slot (deleteLater among them), so
-  // pages get a frozen object of three functions that call it, and the bridge's name is removed.
-  frame->addToJavaScriptWindowObject(QStringLiteral("__vyNobleBridge"), bridge_, QWebFrame::QtOwnership);
-  frame->evaluateJavaScript(
-      QStringLiteral("(function (bridge) {"
-                     "  var calls = {"
-                     "    closeWidget: function () { bridge.closeWidget(); },"
-                     "    slot_click: function (url) { bridge.slot_click(String(url)); },"
-                     "    recharge: function (url) { bridge.recharge(String(url)); }"
-                     "  };"
-                     "  Object.defineProperty(window, 'NobleAndWardWidget', { value: Object.freeze(calls) });"
-                     "})(window.__vyNobleBridge);"
-                     "delete window.__vyNobleBridge;"));
+  kitvel::addFrozenWindowObject(
+      frame, QStringLiteral("NobleAndWardWidget"), bridge_,
+      {QStringLiteral("closeWidget"), QStringLiteral("slot_click"), QStringLiteral("recharge")});
 }
 
 void NobleAndWardWidget::slot_click(const QUrl& url) {

@@ -35,6 +35,8 @@ TEST(ChatEmoticons, LooksEveryNameUpBothWays) {
     EXPECT_FALSE(name.contains('[') || name.contains(']'));
     names.insert(name);
     EXPECT_EQ(grid.getGifPathByInfoEx(name), path(n));
+    EXPECT_EQ(kitvel::emoticonGifPath(name), path(n));
+    EXPECT_EQ(kitvel::emoticonName(n), name);
     EXPECT_FALSE(QPixmap(path(n)).isNull()) << "the bundle carries " << path(n);
   }
   EXPECT_EQ(names.size(), 60);

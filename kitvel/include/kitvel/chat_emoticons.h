@@ -83,4 +83,10 @@ namespace kitvel {
 // The border style sheet of the picker cell at (row, column): neighbours share one grey line.
 QString KITVEL_EXPORT emoticonCellStyleSheet(int row, int column);
 
+// The table itself, for code that has no picker: the resource path of the emoticon named exactly
+// `name` (":/exp/Resources/exp/NN.gif"), empty when none is; the name of emoticon `number` (1 to
+// 60), empty outside.
+QString KITVEL_EXPORT emoticonGifPath(const QString& name);
+QString KITVEL_EXPORT emoticonName(int number);
+
 }  // namespace kitvel

@@ -1,0 +1,115 @@
+#include "fronvel/chat/chat_web_view.h"
+
+#include "chat_page_guard.h"
+#include "chat_page_markup.h"
+#include "chat_voice_bridge.h"
+
+#include <QMediaPlayer>
+#include <QPalette>
+#include <QScrollBar>
+#include <QWebFrame>
+
+ChatWebView::ChatWebView(QWidget* parent)
+    : QWebView(parent), page_(new chat_page::Page(this)), bridge_(new chat_page::VoiceBridge(this)) {
+  chat_content::registerTypes();
+  setPage(page_);
+  QWebFrame* frame = page_->mainFrame();
+  connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &ChatWebView::SlotWebFrameAddJsObject);
+  // The chat window's background shows through the page.
+  QPalette transparent = palette();
+  transparent.setBrush(QPalette::Base, QBrush(Qt::transparent, Qt::SolidPattern));
+  setPalette(transparent);
+  page_->setPalette(transparent);
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setAcceptDrops(false);
+  frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+  connect(frame, &QWebFrame::contentsSizeChanged, this, &ChatWebView::contentsSizeChanged);
+  player_ = [this](const QString& path) { playOnMediaPlayer(path); };
+}
+
+ChatWebView::~ChatWebView() = default;
+
+void ChatWebView::appendSelfBubbleFontEx(const ChatContentInfo& info) { add({Side::Self, info}); }
+
+void ChatWebView::appendOtherBubbleFontEx(const ChatContentInfo& info) { add({Side::Other, info}); }
+
+void ChatWebView::appendSelfBubble(const ChatPicInfo& pic) { add({Side::Self, pic}); }
+
+void ChatWebView::appendOtherBubble(const ChatPicInfo& pic) { add({Side::Other, pic}); }
+
+void ChatWebView::appendSelfVoice(const ChatVoiceInfo& voice, quint64 seconds) { add({Side::Self, voice, seconds}); }
+
+void ChatWebView::appendOtherVoice(const ChatVoiceInfo& voice, quint64 seconds) { add({Side::Other, voice, seconds}); }
+
+void ChatWebView::loadChatPage() {
+  pageReady_ = false;
+  load(chat_page::pageUrl());
+}
+
+void ChatWebView::pageLoaded(bool ok) {
+  pageReady_ = ok && page_->mainFrame()->url() == chat_page::pageUrl();
+  if (!pageReady_) return;
+  // An item shown may not add more, but take the queue first all the same.
+  const QList<Item> waiting = std::exchange(pendingItems_, {});
+  for (const Item& item : waiting) showItem(item);
+}
+
+void ChatWebView::setVoicePlayer(VoicePlayer player) { player_ = std::move(player); }
+
+QList<QUrl> ChatWebView::refusedRequests() const { return page_->network()->refused(); }
+
+void ChatWebView::IMPlaySound(QString strFileFullPath) {
+  if (!chat_page::isUserVoiceFile(strFileFullPath)) return;
+  if (player_) player_(strFileFullPath);
+}
+
+void ChatWebView::contentsSizeChanged(const QSize&) {
+  QWebFrame* frame = page_->mainFrame();
+  frame->setScrollBarValue(Qt::Vertical, frame->scrollBarMaximum(Qt::Vertical));
+}
+
+void ChatWebView::SlotWebFrameAddJsObject() { bridge_->addTo(page_->mainFrame()); }
+
+void ChatWebView::add(Item item) {
+  // Every item waits for the page being loaded: one added while a new page replaces the old
+  // would otherwise land in the old page and be lost with it.
+  if (!pageReady_) {
+    pendingItems_.append(std::move(item));
+    return;
+  }
+  showItem(item);
+}
+
+void ChatWebView::showItem(const Item& item) {
+  const bool self = item.side == Side::Self;
+  const char* titleCall = self ? "appendChatTitle" : "appendOtherChatTitle";
+  if (const auto* text = std::get_if<ChatContentInfo>(&item.record)) {
+    const ChatContentInfo& info = *text;
+    run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(info.title)}));
+    run(chat_page::scriptCall(
+        self ? "appendSelfBubbleFontEx" : "appendOtherBubbleFontEx",
+        QStringList{chat_page::textMarkup(info.content, emoticonsShown_)} + chat_page::fontValues(info)));
+  } else if (const auto* picture = std::get_if<ChatPicInfo>(&item.record)) {
+    const ChatPicInfo& pic = *picture;
+    run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(pic.title)}));
+    const QUrl file = QUrl::fromLocalFile(pic.picturePath);
+    page_->network()->allowFile(file);
+    run(chat_page::scriptCall(self ? "appendSelfBubble" : "appendOtherBubble",
+                              {chat_page::pictureMarkup(file, chat_page::pictureDisplaySize(pic.picturePath))}));
+  } else if (const auto* sound = std::get_if<ChatVoiceInfo>(&item.record)) {
+    const ChatVoiceInfo& voice = *sound;
+    run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(voice.title)}));
+    run(chat_page::scriptCall(self ? "appendSelfVoice" : "appendOtherVoice",
+                              {QString::number(item.seconds), voice.voicePath}));
+  }
+}
+
+void ChatWebView::run(const QString& script) { page_->mainFrame()->evaluateJavaScript(script); }
+
+void ChatWebView::playOnMediaPlayer(const QString& path) {
+  if (!voicePlayer_) voicePlayer_ = new QMediaPlayer(this);
+  voicePlayer_->stop();
+  voicePlayer_->setMedia(QUrl::fromLocalFile(path));
+  voicePlayer_->setVolume(100);
+  voicePlayer_->play();
+}
