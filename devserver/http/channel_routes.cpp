@@ -1,7 +1,7 @@
 // The live API's channel lists over the stand-in's channel store: a channel's row (which also
 // records a visit or a new own channel), each user's own, favourite and recent channels and
-// the changes to them, search, short ids, managers, recommended live shows and the shows on
-// demand. Ids travel as decimal text, so that all 64 bits arrive.
+// the changes to them, search, short ids, managers, recommended live shows, the shows on
+// demand and the two rank lists. Ids travel as decimal text, so that all 64 bits arrive.
 #include "http_stand_in.h"
 
 #include "stand_in_json.h"
@@ -140,6 +140,23 @@ void HttpStandIn::installChannelRoutes() {
           return listDocument(channels_.movies(), [](const StandInMovie& movie) {
             return "{\"id\":" + std::to_string(movie.id) + ",\"title\":" + jsonString(movie.title) +
                    ",\"pic\":" + jsonString(movie.picture) + ",\"url\":" + jsonString(movie.url) + "}";
+          });
+        }));
+  s.Get("/live/index/queryAnchorRankList", route([this](const httplib::Request&) {
+          return listDocument(channels_.anchorRanks(), [](const StandInRankRow& row) {
+            return "{\"rank\":" + std::to_string(row.rank) + ",\"anchorid\":" + idText(row.userId) +
+                   ",\"vyid\":" + idText(row.vyNum) + ",\"nickname\":" + jsonString(row.nickName) +
+                   ",\"headpic\":" + jsonString(row.headPic) + ",\"level\":" + std::to_string(row.level) +
+                   ",\"value\":" + std::to_string(row.value) + ",\"channelid\":" + idText(row.channelId) + "}";
+          });
+        }));
+  s.Get("/live/index/queryRichRankList", route([this](const httplib::Request&) {
+          return listDocument(channels_.richRanks(), [](const StandInRankRow& row) {
+            return "{\"rank\":" + std::to_string(row.rank) + ",\"userid\":" + idText(row.userId) +
+                   ",\"vyid\":" + idText(row.vyNum) + ",\"nickname\":" + jsonString(row.nickName) +
+                   ",\"headpic\":" + jsonString(row.headPic) + ",\"viplevel\":" + std::to_string(row.level) +
+                   ",\"noblelevel\":" + std::to_string(row.nobleLevel) + ",\"value\":" + std::to_string(row.value) +
+                   "}";
           });
         }));
 }

@@ -173,4 +173,9 @@ std::vector<StandInLiveShow> ChannelStore::recommendations() const { return copy
 void ChannelStore::setMovies(std::vector<StandInMovie> movies) { replace(movies_, std::move(movies)); }
 std::vector<StandInMovie> ChannelStore::movies() const { return copyOf(movies_); }
 
+void ChannelStore::setAnchorRanks(std::vector<StandInRankRow> rows) { replace(anchorRanks_, std::move(rows)); }
+std::vector<StandInRankRow> ChannelStore::anchorRanks() const { return copyOf(anchorRanks_); }
+void ChannelStore::setRichRanks(std::vector<StandInRankRow> rows) { replace(richRanks_, std::move(rows)); }
+std::vector<StandInRankRow> ChannelStore::richRanks() const { return copyOf(richRanks_); }
+
 }  // namespace devserver

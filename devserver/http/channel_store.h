@@ -1,6 +1,6 @@
 // The stand-in service's channel data behind the HTTP API's channel lists: the channels it
 // knows, each user's own, favourite and recently visited channels, the channels' managers,
-// the recommended live shows and the shows on demand. Tests set it directly; the API's
+// the recommended live shows, the shows on demand and the two rank lists. Tests set it directly; the API's
 // requests read and change it. All members are thread-safe.
 #pragma once
 
@@ -45,6 +45,20 @@ struct StandInMovie {
   std::string url;
 };
 
+// A row of the anchor ranking (anchorId, channelId) or of the rich ranking (userId as anchorId,
+// level as the VIP level, noble level), in the order set.
+struct StandInRankRow {
+  int rank = 0;
+  std::uint64_t userId = 0;
+  std::uint64_t vyNum = 0;
+  std::string nickName;
+  std::string headPic;
+  int level = 0;
+  int nobleLevel = 0;
+  long long value = 0;
+  std::uint64_t channelId = 0;
+};
+
 class ChannelStore {
  public:
   // Adds the channel, or replaces the one with its id.
@@ -82,6 +96,10 @@ class ChannelStore {
   std::vector<StandInLiveShow> recommendations() const;
   void setMovies(std::vector<StandInMovie> movies);
   std::vector<StandInMovie> movies() const;
+  void setAnchorRanks(std::vector<StandInRankRow> rows);
+  std::vector<StandInRankRow> anchorRanks() const;
+  void setRichRanks(std::vector<StandInRankRow> rows);
+  std::vector<StandInRankRow> richRanks() const;
 
  private:
   using Ids = std::vector<std::uint64_t>;
@@ -102,6 +120,8 @@ class ChannelStore {
   std::map<std::uint64_t, std::vector<StandInManager>> managers_;
   std::vector<StandInLiveShow> recommendations_;
   std::vector<StandInMovie> movies_;
+  std::vector<StandInRankRow> anchorRanks_;
+  std::vector<StandInRankRow> richRanks_;
 };
 
 }  // namespace devserver

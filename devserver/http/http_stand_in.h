@@ -40,6 +40,8 @@
 //                GET  /live/channel/managers?channelid=C -> {"list":[{"userid","nickname","level","headpic"}]}
 //                GET  /live/Indexroom/index -> {"list":[{"channelid","anchorid","title","pic","online"}]}
 //                GET  /live/Demand/excellent -> {"list":[{"id","title","pic","url"}]}
+//                GET  /live/index/queryAnchorRankList, /live/index/queryRichRankList -> the rank
+//                     rows set with channels().setAnchorRanks / setRichRanks, as {"list":[...]}
 //                a channel row: {"channelid","shortid","name","headpic","owner","online","live","fav"}
 //                (the own channels fail with UserData, the others with RoomData)
 // Each route group can be switched to a failure answer. All members are thread-safe.

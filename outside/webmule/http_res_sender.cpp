@@ -12,4 +12,6 @@ HttpResSender::HttpResSender() {
   qRegisterMetaType<QMap<int, QString>>("QMap<int, QString>");
   qRegisterMetaType<CHANLLISTCELLINFO>("CHANLLISTCELLINFO");
   qRegisterMetaType<QList<CHANLLISTCELLINFO>>("QList<CHANLLISTCELLINFO>");
+  qRegisterMetaType<QList<AnchorRank>>("QList<AnchorRank>");
+  qRegisterMetaType<QList<RichRank>>("QList<RichRank>");
 }

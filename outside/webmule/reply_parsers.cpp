@@ -190,6 +190,36 @@ std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body) {
   });
 }
 
+std::optional<QList<AnchorRank>> anchorRanks(const QByteArray& body) {
+  return entriesOf<AnchorRank>(body, [](const QJsonObject& item) {
+    AnchorRank row;
+    row.rank = intOf(item.value(QLatin1String("rank")));
+    row.anchorId = idOf(item.value(QLatin1String("anchorid")));
+    row.vyNum = idOf(item.value(QLatin1String("vyid")));
+    row.nickName = textOf(item.value(QLatin1String("nickname")));
+    row.headerPicId = textOf(item.value(QLatin1String("headpic")));
+    row.anchorLevel = intOf(item.value(QLatin1String("level")));
+    row.value = numberOf(item.value(QLatin1String("value")));
+    row.channelId = idOf(item.value(QLatin1String("channelid")));
+    return row;
+  });
+}
+
+std::optional<QList<RichRank>> richRanks(const QByteArray& body) {
+  return entriesOf<RichRank>(body, [](const QJsonObject& item) {
+    RichRank row;
+    row.rank = intOf(item.value(QLatin1String("rank")));
+    row.userId = idOf(item.value(QLatin1String("userid")));
+    row.vyNum = idOf(item.value(QLatin1String("vyid")));
+    row.nickName = textOf(item.value(QLatin1String("nickname")));
+    row.headerPicId = textOf(item.value(QLatin1String("headpic")));
+    row.vipLevel = intOf(item.value(QLatin1String("viplevel")));
+    row.nobleLevel = intOf(item.value(QLatin1String("noblelevel")));
+    row.value = numberOf(item.value(QLatin1String("value")));
+    return row;
+  });
+}
+
 std::optional<QList<qint64>> idList(const QByteArray& body) {
   const auto list = listOf(body);
   if (!list) return std::nullopt;

@@ -2,6 +2,7 @@
 // or whose "resultcode" is present and not 200, is a failed answer.
 #pragma once
 
+#include "service_records/rank_rows.h"
 #include "service_records/room_datas_def.h"
 #include "service_records/user_info_datas_def.h"
 
@@ -50,6 +51,11 @@ std::optional<QList<ChannelManagerInfo>> channelManagers(const QByteArray& body)
 std::optional<QList<MovieDemandInfo>> movieDemands(const QByteArray& body);
 // {"list": [{"channelid", "anchorid", "title", "pic", "online"}]}
 std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body);
+
+// {"list": [{"rank", "anchorid", "vyid", "nickname", "headpic", "level", "value", "channelid"}]}
+std::optional<QList<AnchorRank>> anchorRanks(const QByteArray& body);
+// {"list": [{"rank", "userid", "vyid", "nickname", "headpic", "viplevel", "noblelevel", "value"}]}
+std::optional<QList<RichRank>> richRanks(const QByteArray& body);
 
 // {"list": [ids as numbers or texts]}
 std::optional<QList<qint64>> idList(const QByteArray& body);

@@ -334,6 +334,20 @@ void Webmule::getLiveRecommend() {
   });
 }
 
+void Webmule::getAnchorRank() {
+  NetTransfer::instance()->send(get(address(Endpoint::AnchorRankList, {})), [](const NetReply& reply) {
+    if (const auto rows = answerOf(reply, ReplyParsers::anchorRanks, "the anchor ranking"))
+      emit HttpResSender::instance()->sig_onGetAnchorRank(*rows);
+  });
+}
+
+void Webmule::getRichRank() {
+  NetTransfer::instance()->send(get(address(Endpoint::RichRankList, {})), [](const NetReply& reply) {
+    if (const auto rows = answerOf(reply, ReplyParsers::richRanks, "the rich ranking"))
+      emit HttpResSender::instance()->sig_onGetRichRank(*rows);
+  });
+}
+
 void Webmule::getRecentChnlList(quint64 userId) {
   sendForEffect(Endpoint::ChannelHistory, {{QStringLiteral("userid"), number(userId)}}, "the recent channels");
 }

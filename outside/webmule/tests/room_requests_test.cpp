@@ -98,4 +98,49 @@ TEST_F(WebmuleTest, RoomRequestsForTheirEffectReachTheServiceAndFailuresAreLogge
       waitUntil([&] { return logLines().join('\n').contains(QStringLiteral("leaving a union was not taken")); }));
 }
 
+// The rows come in the service's order with every id's 64 bits; a nickname is the user's own
+// text and arrives as it was written. A failing route answers neither list.
+TEST_F(WebmuleTest, RankListsArriveWholeAndInOrder) {
+  constexpr quint64 kFar = (quint64(1) << 60) + 7;  // beyond what a JSON number carries
+  devserver::ChannelStore& channels = server_.channels();
+  channels.setAnchorRanks({{1, kFar, 8801, "<b>Alice</b> & co", "a.png", 9, 0, 123456789012, 20001},
+                           {2, 10003, 8803, "Carol", "c.png", 3, 0, 5, 0}});
+  channels.setRichRanks({{1, 10002, kFar, "Bob\"'", "b.png", 6, 7, -1, 0}});
+
+  auto* sender = HttpResSender::instance();
+  SignalRecorder anchors(sender, &HttpResSender::sig_onGetAnchorRank);
+  SignalRecorder rich(sender, &HttpResSender::sig_onGetRichRank);
+  Webmule::instance()->getAnchorRank();
+  Webmule::instance()->getRichRank();
+  ASSERT_TRUE(anchors.waitFor() && rich.waitFor());
+
+  const QList<AnchorRank> anchorRows = std::get<0>(anchors.last());
+  ASSERT_EQ(anchorRows.size(), 2);
+  EXPECT_EQ(anchorRows[0].rank, 1);
+  EXPECT_EQ(anchorRows[0].anchorId, kFar);
+  EXPECT_EQ(anchorRows[0].vyNum, 8801u);
+  EXPECT_EQ(anchorRows[0].nickName, QStringLiteral("<b>Alice</b> & co"));
+  EXPECT_EQ(anchorRows[0].headerPicId, QStringLiteral("a.png"));
+  EXPECT_EQ(anchorRows[0].anchorLevel, 9);
+  EXPECT_EQ(anchorRows[0].value, 123456789012);
+  EXPECT_EQ(anchorRows[0].channelId, 20001u);
+  EXPECT_EQ(anchorRows[1].anchorId, 10003u);
+  const QList<RichRank> richRows = std::get<0>(rich.last());
+  ASSERT_EQ(richRows.size(), 1);
+  EXPECT_EQ(richRows[0].userId, 10002u);
+  EXPECT_EQ(richRows[0].vyNum, kFar);
+  EXPECT_EQ(richRows[0].nickName, QStringLiteral("Bob\"'"));
+  EXPECT_EQ(richRows[0].vipLevel, 6);
+  EXPECT_EQ(richRows[0].nobleLevel, 7);
+  EXPECT_EQ(richRows[0].value, -1);
+
+  server_.setFailure(Route::RoomData, Failure::Malformed);
+  Webmule::instance()->getAnchorRank();
+  Webmule::instance()->getRichRank();
+  ASSERT_TRUE(waitUntil([&] { return logLines().join('\n').contains(QStringLiteral("the rich ranking")); }));
+  ASSERT_TRUE(waitUntil([&] { return logLines().join('\n').contains(QStringLiteral("the anchor ranking")); }));
+  EXPECT_EQ(anchors.count(), 1u);
+  EXPECT_EQ(rich.count(), 1u);
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include "gearbin/chat_content.h"
 
 class HttpDownLoadInterface;
+struct ANCHOR_INFO;
+struct SHOW_USER_INFO;
 
 class CommonFun {
  public:
@@ -74,4 +76,45 @@ class CommonFun {
   // Whether a second user number may be shown: a positive decimal number of at most 18 digits
   // without a leading zero.
   static bool isGoodVynum(const QString& number);
+
+  // --- The room chat panes' lines (room_chat_lines.cpp) --------------------------------------
+  // Each returns one finished line of HTML. Every text argument is another user's or the
+  // service's and enters the line escaped; a chat text's font header is rendered by
+  // chat_font::renderRoomText, so a sender's header or message never becomes markup.
+
+  // A public message: the sender's name from the header's "nickname", then the text. `own`
+  // marks the user's own line.
+  static QString generateShowPublicChatHtml(QString text, bool own);
+  // A private message: `nickname` (the sender's, or the user's own for `own` lines) and the
+  // text. The nickname is kept as given: the line has no other source of a name.
+  static QString generateShowPrivateChatHtml(QString text, bool own, QString& nickname);
+  // `giver` gave `count` flowers to the anchor; "you" when the giver is `self`.
+  static QString generateShowPublicChatFlowerHtml(const SHOW_USER_INFO& giver, const SHOW_USER_INFO& self,
+                                                  const ANCHOR_INFO& anchor, int count);
+  static QString generateShowPublicEnterHtml(QString nickname, QString channelName);
+  static QString generateShowPublicLeaveHtml(QString nickname, QString channelName);
+  // The user forbade (`disable`) or allowed another member's typing.
+  static QString generateShowPublicAdminControlWord(bool disable, QString userName);
+  // A manager forbade or allowed the user's own typing.
+  static QString generateShowPublicOwnBannedWord(bool disable, QString adminName);
+  // A manager forbade or allowed another member's typing.
+  static QString generateShowPublicAudienceBannedWord(bool disable, QString userName, QString adminName);
+  // The channel's write limit (0 everyone, 1 managers only, 2 no tourists) keeps the user from
+  // typing.
+  static QString generateShowPublicchannelLimitInput(int limitType);
+  // The user's own change of the channel's write limit was taken.
+  static QString generateShowPublicOwnDisableWord(int limitType);
+  // A manager changed the channel's write limit.
+  static QString generateShowPublicNotifyDisableWord(QString adminName, int limitType);
+  static QString generateShowPublicnoInputText();
+  static QString generateShowPublicToBlackList(QString name, QString adminName, QString channelName, QString reason);
+  static QString generateShowPublicTickOutOfChannel(QString name, QString adminName, QString channelName,
+                                                    QString reason);
+  // A manager changed a member's role from one title to another.
+  static QString generateShowPublicWeskitHtml(QString userName, QString adminName, QString oldTitle, QString newTitle);
+  // The warning line of `number` (43 the microphone queue is full, 44 the free voice is full);
+  // empty for a number without one.
+  static QString setShowWarnInfo(quint64 number);
+  // A member put on the microphone queue (`added`), or already on it, with an optional reason.
+  static QString embraceUserOnMicOrder(QString nickname, QString reason, bool added);
 };

@@ -2,6 +2,7 @@
 // emitted on the network thread; receivers on other threads get them queued.
 #pragma once
 
+#include "service_records/rank_rows.h"
 #include "service_records/room_datas_def.h"
 #include "service_records/user_info_datas_def.h"
 
@@ -65,6 +66,9 @@ class HttpResSender : public QObject {
   void sig_updateChannelCustomPhoto(quint64 channelId, QString picName);
   void sig_onGetMovieDemand(QList<MovieDemandInfo> movies);
   void sig_onGetLiveRecommend(QList<LiveRecommendInfo> shows);
+  // The rankings, in the service's order; their texts are the users' own.
+  void sig_onGetAnchorRank(QList<AnchorRank> rows);
+  void sig_onGetRichRank(QList<RichRank> rows);
   // A manager change told by the HTTP API (a QVariant holding the change, its code, its text).
   void sig_onNotifySetChannelManager(QVariant res, int err_no, QString err_msg);
 

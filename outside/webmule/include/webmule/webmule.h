@@ -67,6 +67,9 @@ class Webmule {
   void uploadChannelCustomPhoto(quint64 channelId, const QByteArray& picture);
   void getMovieDemand();
   void getLiveRecommend();
+  // The anchor and the rich-user rankings: sig_onGetAnchorRank, sig_onGetRichRank.
+  void getAnchorRank();
+  void getRichRank();
 
   // Requests sent for their effect on the service alone: nothing answers them.
   void getRecentChnlList(quint64 userId);
