@@ -26,6 +26,7 @@
 //                /live/Indexroom/seek?keyes=.. (search) -> one HTML page with a channel link,
 //                a plain link, file: and custom-scheme links and a link to another host
 //   room data:   room_routes.cpp: video backgrounds, gift configuration, channel pictures,
+//                GET /live/anchor/img?anchorid=N -> {"pic":"anchor_N.png"}, served by the image host,
 //                effect-only requests (remarks, icons, leaving a union, starting a show, reports)
 //   channels:    channel_routes.cpp, over channels() (ids as decimal text; a channel the store
 //                does not know is {"resultcode":404}; a bad change {"resultcode":400}):

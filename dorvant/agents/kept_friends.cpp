@@ -8,7 +8,7 @@ void fillBaseInfo(Vy_FriendBaseInfoData& kept, const Vy_FriendBaseInfoData& answ
   kept.avatar = avatar;
   kept.avatarId = answer.avatarId;
   kept.nickName = answer.nickName;
-  kept.remark = answer.remark;
+  // The remark is the user's own, from the branch list: base information carries none.
   kept.level = answer.level;
   kept.sign = answer.sign;
 }

@@ -26,6 +26,7 @@ VyClient* VyClient::instance() {
 VyClient::VyClient() { registerSharedTypes(); }
 
 void VyClient::initConnect() {
+  if (m_pChatAgent != nullptr) return;  // one set of agents per process, however often asked
   m_pChatAgent = new ChatAgent;
   m_pBuddyAgent = new BuddyAgent;
   m_pUserInfoAgent = new UserInfoAgent;

@@ -172,6 +172,7 @@ Vy_GetBranchListResponse branchList(const BranchList_s& record) {
     for (const BranchUser_s& member : copyEntries<BranchUser_s>(item.users, item.user_count)) {
       Vy_FriendBaseInfoData data;
       data.userId = member.user_id;
+      data.remark = text(member.user_remark);
       data.onlineState = kUnknownOnlineState;
       branch.friends.append(data);
     }

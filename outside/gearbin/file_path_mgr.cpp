@@ -69,9 +69,10 @@ FilePathMgr* FilePathMgr::instance() {
 void FilePathMgr::initFileSys(quint64 userId, const QString& root) {
   init(QString::number(userId), root);
   const QString rootPath = getRootPath();
-  for (const QString& folder : {getUserDBPath(), getUserChatPicPath(), getUserChatAudioPath(), getUserGrpChatPicPath(),
-                                getUserGroupChatAudioPath(), getActivityBgPath(), getUserSettingPath(),
-                                getUserGiftPath(), getUserCarPicPath(), getUserInformHostPath()})
+  for (const QString& folder :
+       {getUserDBPath(), getUserChatPicPath(), getUserChatAudioPath(), getUserGrpChatPicPath(),
+        getUserGroupChatAudioPath(), getActivityBgPath(), getUserSettingPath(), getUserGiftPath(), getUserCarPicPath(),
+        getUserInformHostPath(), getUserAnchorPicPath()})
     openOwnFolder(rootPath, folder);
 }
 
@@ -143,3 +144,4 @@ QString FilePathMgr::getUserSettingPath() const { return userFolder(QStringLiter
 QString FilePathMgr::getUserGiftPath() const { return userFolder(QStringLiteral("gift/")); }
 QString FilePathMgr::getUserCarPicPath() const { return userFolder(QStringLiteral("car/")); }
 QString FilePathMgr::getUserInformHostPath() const { return userFolder(QStringLiteral("notice/")); }
+QString FilePathMgr::getUserAnchorPicPath() const { return userFolder(QStringLiteral("anchor/")); }

@@ -1,6 +1,8 @@
 #include "webmule/webmule.h"
 
 #include "gearbin/common_fun.h"
+#include "gearbin/download_handlers.h"
+#include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
 #include "gearbin/net_transfer.h"
 #include "reply_parsers.h"
@@ -38,6 +40,22 @@ auto answerOf(const NetReply& reply, Parse parse, const char* what) -> decltype(
         QStringLiteral("Webmule: the answer to %1 was refused or not understood").arg(QLatin1String(what)));
   return parsed;
 }
+
+// Hears one anchor picture's download and tells of the picture; then goes.
+class AnchorPictureDownload : public HttpDownLoadInterface {
+ public:
+  explicit AnchorPictureDownload(quint64 anchorId) : anchorId_(anchorId) {}
+  void onDownLoadFinished(bool success, const QString& path) override {
+    if (success)
+      emit HttpResSender::instance()->sig_onGetAnchorPic(static_cast<qint64>(anchorId_), path);
+    else
+      Logger::instance()->LogError(QStringLiteral("Webmule: anchor %1's picture was not downloaded").arg(anchorId_));
+    deleteLater();
+  }
+
+ private:
+  const quint64 anchorId_;
+};
 
 // Why an upload gave no usable answer: the HTTP status, or -1 when none arrived or the answer
 // was refused or not understood.
@@ -250,7 +268,20 @@ void Webmule::getVideoBg(quint64 channelId) {
 
 void Webmule::getAnchorPic(quint64 anchorId) {
   const QUrl url = address(Endpoint::AnchorImage, {{QStringLiteral("anchorid"), number(anchorId)}});
-  NetTransfer::instance()->send(get(url), [](const NetReply&) {});
+  NetTransfer::instance()->send(get(url), [anchorId](const NetReply& reply) {
+    const auto picture = [](const QByteArray& body) { return ReplyParsers::textMember(body, "pic"); };
+    const auto name = answerOf(reply, picture, "an anchor's picture");
+    if (!name) return;
+    // A bare name on the image server or a full address; anything else is refused.
+    const QString pictureUrl = CommonFun::pictureAddress(*name);
+    if (pictureUrl.isEmpty()) {
+      Logger::instance()->LogError(QStringLiteral("Webmule: anchor %1's picture has no usable address").arg(anchorId));
+      return;
+    }
+    // Made on the network thread, where it hears the download's end.
+    NetTransfer::instance()->download(pictureUrl, FilePathMgr::instance()->getUserAnchorPicPath(),
+                                      new AnchorPictureDownload(anchorId));
+  });
 }
 
 void Webmule::getGlobalGiftConfig() {

@@ -1,8 +1,11 @@
 #include "paneva/login_view.h"
 
+#include "dorvant/agents/buddy_agent.h"
+#include "dorvant/agents/chat_agent.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+#include "dorvant/thread_check.h"
 #include "dorvant/vy_client.h"
 #include "gearbin/logger.h"
 #include "poolrix/app_lifecycle.h"
@@ -38,6 +41,8 @@ LoginView::LoginView(QObject* parent) : QObject(parent) {
   client->initConnect();
   m_pLoginAgent = client->getLoginAgent();
   m_pUserInfoAgent = client->getUserInfoAgent();
+  m_pChatAgent = client->getChatAgent();
+  m_pBuddyAgent = client->getBuddyAgent();
   HallMsgProcessView::instance();
   initConnect();
 }
@@ -51,6 +56,11 @@ void LoginView::initConnect() {
     connect(m_pLoginAgent, &LoginAgent::sig_loginResponse, this, &LoginView::slot_loginResponse);
     connect(m_pLoginAgent, &LoginAgent::sig_onGetLoginRecords, this, &LoginView::sig_onGetLoginRecords);
     connect(m_pLoginAgent, &LoginAgent::sig_KickUserOfflineUI, this, &LoginView::slot_KickUserOfflineUI);
+  }
+  qRegisterMetaType<Vy_RecvMsgData>("Vy_RecvMsgData");
+  if (m_pChatAgent) {
+    connect(m_pChatAgent, &ChatAgent::sig_recvMessage, this, &LoginView::slot_recvMessage);
+    connect(m_pChatAgent, &ChatAgent::sig_recvMessageError, this, &LoginView::slot_recvMessageError);
   }
   GroupChatSigSenderForUI* groups = GroupChatSigSenderForUI::instance();
   connect(groups, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage, this,
@@ -113,6 +123,28 @@ void LoginView::slot_KickUserOfflineUI(KickUserOfflineData kickInfo) {
   if (kickInfo.nResult != 1) return;
   if (!AppLifecycle::restart(kQuitAfterRestartMs))
     Logger::instance()->LogError(QStringLiteral("signed out elsewhere, and the client could not be started again"));
+}
+
+void LoginView::slot_recvMessage(Vy_RecvMsgData msg) {
+  VY_ASSERT_THREAD(thread());
+  if (!m_pBuddyAgent) return;
+  Vy_FriendBaseInfoData friendInfo;
+  bool found = false;
+  m_pBuddyAgent->getFriendBaseInfo(msg.fromUserId, friendInfo, found);
+  if (!found) return;  // only friends' messages are kept and shown
+  const QString name = friendInfo.remark.isEmpty() ? friendInfo.nickName : friendInfo.remark;
+  QDateTime sentAt = QDateTime::fromString(msg.time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  if (!sentAt.isValid()) sentAt = QDateTime::currentDateTime();  // a time the agent did not write
+  if (m_pChatAgent)
+    emit m_pChatAgent->addMessageToDatabase(friendInfo.userId, name, false, msg.msgType, msg.content, sentAt);
+  emit sig_recvFriendMessage(msg, friendInfo);
+}
+
+// A message whose file could not be fetched: nothing is shown or kept.
+void LoginView::slot_recvMessageError(Vy_RecvMsgData msg, QString str) {
+  VY_ASSERT_THREAD(thread());
+  Logger::instance()->LogError(
+      QStringLiteral("LoginView: a message from %1 was dropped: %2").arg(msg.fromUserId).arg(str));
 }
 
 void LoginView::slot_onNotifyGroupMessage(GroupTextMessageNotify notify) {

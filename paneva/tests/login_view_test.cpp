@@ -1,66 +1,70 @@
 // The login view over the facade's agents: requests leave as the agents' signals, answers are
-// told to the host after the view did its part.
+// told to the host after the view did its part, and received messages leave the agents here.
 #include "paneva/login_view.h"
-#include "dorvant/agents/login_agent.h"
+
 #include "dorvant/agents/user_info_agent.h"
-#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/vy_client.h"
+#include "hall_view_test.h"
+#include "packed_value.h"
+#include "paneva/chat_view.h"
+#include "paneva/friend_list_view.h"
 #include "poolrix/app_lifecycle.h"
-#include "webmule/webmule.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSignalSpy>
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 
-class LoginViewTest : public testing::Test {
+using namespace hall_test;
+
+class LoginViewTest : public HallViewTest {
  protected:
-  LoginViewTest() {
-    // Nothing listens there: a login that gets through to the agent fails at once.
-    Webmule::instance()->setServerBases({"http://127.0.0.1:9/live", "http://127.0.0.1:9/uploadapi",
-                                         "http://127.0.0.1:9/file", "http://127.0.0.1:9/image/",
-                                         "http://127.0.0.1:9/balance"});
-    view_ = new LoginView();
-    login_ = VyClient::instance()->getLoginAgent();
-    users_ = VyClient::instance()->getUserInfoAgent();
-  }
   ~LoginViewTest() override {
     AppLifecycle::setStarter(nullptr);
     AppLifecycle::setQuitter(nullptr);
   }
 
-  LoginView* view_ = nullptr;
-  LoginAgent* login_ = nullptr;
-  UserInfoAgent* users_ = nullptr;
+  void loadBobAsFriend(const QString& remark) {
+    FriendListView friends;
+    SignalRecorder<Vy_GetBranchListResponse> loaded(&friends, &FriendListView::sig_getBranchListAndDetailInfo);
+    friends.getBranchListAndDetailInfo();
+    answerLoad({{1, "Friends", {{kBob, remark}}}}, {{kBob, "Bob"}});
+    ASSERT_TRUE(loaded.waitFor());
+  }
+
+  void receive(quint64 from, const QString& text, uint32_t sentAt) {
+    ChatMessage_s message{};
+    message.from_user_id = from;
+    message.to_user_id = rig_.userId();
+    message.message_pts = sentAt;
+    message.message_type = TextMessage;
+    const QByteArray bytes = text.toUtf8();
+    std::memcpy(message.message, bytes.constData(), static_cast<size_t>(bytes.size()));
+    message.message_len = static_cast<uint32_t>(bytes.size());
+    rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_RecvMessage(hall_test::bytes(message)); });
+  }
 };
 
-TEST_F(LoginViewTest, LoginAsksTheAgentOnceWithTheThreeValues) {
-  QSignalSpy requests(login_, &LoginAgent::getLogIp);
-  view_->loginVy("alice", "alice123", 3);
-  ASSERT_EQ(requests.count(), 1);
-  EXPECT_EQ(requests.at(0).at(0).toString(), "alice");
-  EXPECT_EQ(requests.at(0).at(1).toString(), "alice123");
-  EXPECT_EQ(requests.at(0).at(2).toInt(), 3);
-}
-
-TEST_F(LoginViewTest, TheUserIdIsSetBeforeTheHostHearsTheAnswer) {
-  const quint64 id = (quint64(1) << 40) + 5;  // beyond 32 bits
+TEST_F(LoginViewTest, ASignInAsksTheServerWithTheThreeValuesAndTheUserIdIsSetBeforeTheHostHears) {
+  const quint64 other = (quint64(1) << 40) + 5;
   quint64 seen = 0;
-  int answers = 0;
-  QObject::connect(view_, &LoginView::sig_loginResponse, [&](const LoginResponseData& answer) {
-    seen = users_->getCurrentUserId();
-    ++answers;
-    EXPECT_EQ(answer.nUserId, id);
+  SignalRecorder<LoginResponseData> answers(login_.get(), &LoginView::sig_loginResponse);
+  QObject::connect(login_.get(), &LoginView::sig_loginResponse, [&](const LoginResponseData&) {
+    seen = VyClient::instance()->getUserInfoAgent()->getCurrentUserId();
   });
-  LoginResponseData answer;
-  answer.nUserId = id;
-  emit login_->sig_loginResponse(answer);
-  EXPECT_EQ(answers, 1);
-  EXPECT_EQ(seen, id);
-  EXPECT_EQ(view_->getCurUserId(), id);
+  login_->loginVy("bob", "bob123", Busy);
+  answer("Login", 2, [&](IKorvoCallBackNotify& server, int cseq) {
+    LoginResponse_s accepted{};
+    accepted.user_id = other;
+    server.RecvMsg_LoginResponse(bytes(accepted), cseq);
+  });
+  const LoginRequest_s sent = rig_.requests<LoginRequest_s>("Login").back();
+  EXPECT_STREQ(sent.login_name, "bob");
+  EXPECT_EQ(vytest::Value(sent.online_state), Busy);
+  ASSERT_TRUE(answers.waitFor());
+  EXPECT_EQ(std::get<0>(answers.last()).nUserId, other);
+  EXPECT_EQ(seen, other);
+  EXPECT_EQ(login_->getCurUserId(), other);
 }
 
 TEST_F(LoginViewTest, AKickOfKindOneRestartsThroughTheSeamAndOtherKindsDoNothing) {
@@ -71,47 +75,90 @@ TEST_F(LoginViewTest, AKickOfKindOneRestartsThroughTheSeamAndOtherKindsDoNothing
     return true;
   });
   AppLifecycle::setQuitter([&] { ++quits; });
-  KickUserOfflineData kick;
-  kick.nResult = 2;
-  emit login_->sig_KickUserOfflineUI(kick);
-  EXPECT_TRUE(starts.isEmpty());
-  kick.nResult = 1;
-  emit login_->sig_KickUserOfflineUI(kick);
+  for (const uint16_t kind : {2, 1}) {
+    KickUserOffline_s kick{};
+    kick.code = kind;
+    rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_KickUserOffline(bytes(kick)); });
+    rig_.settle();
+    if (kind == 2) {
+      EXPECT_TRUE(starts.isEmpty());
+    }
+  }
   ASSERT_EQ(starts.size(), 1);
   EXPECT_EQ(starts.at(0), QStringList{"Vy is a good Application"});
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (quits == 0 && elapsed.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(waitUntil([&] { return quits == 1; }));
 }
 
-TEST_F(LoginViewTest, GroupMessagesReachTheHostWithTheirKind) {
-  QSignalSpy messages(view_, &LoginView::sig_recvGroupMessage);
-  GroupTextMessageNotify text;
-  text.groupId = 70001;
-  text.senderId = 10002;
-  text.text = "hello";
-  text.fontHeader = "{font}";
-  GroupVoiceMessageNotify voice;
-  voice.groupId = 70001;
-  voice.senderId = 10002;
-  voice.duration = (qint64(3) << 32) + 7;
-  voice.localPath = "/tmp/v.amr";
-  voice.extraText = "x";
-  voice.spare = 9;
-  emit GroupChatSigSenderForUI::instance()->sig_onNotifyRecvGroupTextMessage(text);
-  emit GroupChatSigSenderForUI::instance()->sig_onNotifyRecvGroupVoiceMessage(voice);
-  ASSERT_EQ(messages.count(), 2);
-  const auto first = messages.at(0).at(0).value<RecvGroupMessage_UI>();
-  EXPECT_EQ(first.msgType, 0);
-  EXPECT_EQ(first.content, "hello");
-  EXPECT_EQ(first.fontHeader, "{font}");
-  const auto second = messages.at(1).at(0).value<RecvGroupMessage_UI>();
-  EXPECT_EQ(second.msgType, 2);
-  EXPECT_EQ(second.groupId, 70001u);
-  EXPECT_EQ(second.content, "/tmp/v.amr");
-  EXPECT_EQ(second.duration, (qint64(3) << 32) + 7);
-  EXPECT_EQ(second.spare, 9);
+TEST_F(LoginViewTest, AFriendsMessageIsStoredUnderHisNameAtItsTimeAndHandedOnAndAStrangersIsDropped) {
+  loadBobAsFriend(QString());  // no remark: his nickname names him
+  SignalRecorder<Vy_RecvMsgData, Vy_FriendBaseInfoData> handedOn(login_.get(), &LoginView::sig_recvFriendMessage);
+  const QDateTime sentAt(QDate(2015, 3, 1), QTime(8, 9, 10));
+  receive(kBobTwin, "from the twin, no friend", static_cast<uint32_t>(sentAt.toSecsSinceEpoch()));
+  receive(kBob, "hello", static_cast<uint32_t>(sentAt.toSecsSinceEpoch()));
+  ASSERT_TRUE(handedOn.waitFor());
+  rig_.settle();
+  ASSERT_EQ(handedOn.count(), 1u);
+  EXPECT_EQ(std::get<0>(handedOn.last()).content, "hello");
+  EXPECT_EQ(std::get<1>(handedOn.last()).userId, kBob);
+
+  ChatView bob(kBob, nullptr);
+  ChatView twin(kBobTwin, nullptr);
+  SignalRecorder<QList<MessageInfo>> bobPage(&bob, &ChatView::sig_onGetDBMessages);
+  SignalRecorder<QList<MessageInfo>> twinPage(&twin, &ChatView::sig_onGetDBMessages);
+  bob.getDBMessages(1, 10);
+  twin.getDBMessages(1, 10);
+  ASSERT_TRUE(bobPage.waitFor());
+  ASSERT_TRUE(twinPage.waitFor());
+  const QList<MessageInfo> rows = std::get<0>(bobPage.last());
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].friendName, "Bob");
+  EXPECT_FALSE(rows[0].sendOrRecv);
+  EXPECT_EQ(rows[0].thenTime, sentAt);
+  EXPECT_TRUE(std::get<0>(twinPage.last()).isEmpty());
+}
+
+TEST_F(LoginViewTest, AFriendWithARemarkIsStoredUnderTheRemark) {
+  loadBobAsFriend(QStringLiteral("老同学"));
+  SignalRecorder<Vy_RecvMsgData, Vy_FriendBaseInfoData> handedOn(login_.get(), &LoginView::sig_recvFriendMessage);
+  receive(kBob, "hi", 0);
+  ASSERT_TRUE(handedOn.waitFor());
+  ChatView bob(kBob, nullptr);
+  SignalRecorder<QList<MessageInfo>> page(&bob, &ChatView::sig_onGetDBMessages);
+  bob.getDBMessages(1, 10);
+  ASSERT_TRUE(page.waitFor());
+  ASSERT_EQ(std::get<0>(page.last()).size(), 1);
+  EXPECT_EQ(std::get<0>(page.last())[0].friendName, QStringLiteral("老同学"));
+}
+
+TEST_F(LoginViewTest, GroupMessagesReachTheHostWithTheirKindAndFile) {
+  // A voice message of three frames, on the file server.
+  QByteArray amr("#!AMR\n");
+  for (int i = 0; i < 3; ++i) amr.append(char(0x3c)).append(QByteArray(31, '\0'));
+  rig_.http().putFile("v1.amr", amr.toStdString());
+  SignalRecorder<RecvGroupMessage_UI> messages(login_.get(), &LoginView::sig_recvGroupMessage);
+  const auto send = [&](uint32_t kind, const QByteArray& text) {
+    GroupChatMessage_s message{};
+    message.group_id = kGroupA;
+    message.from_user_id = kBob;
+    message.message_type = kind;
+    std::memcpy(message.message, text.constData(), static_cast<size_t>(text.size()));
+    message.message_len = static_cast<uint32_t>(text.size());
+    rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_RecvGroupMsg(bytes(message)); });
+  };
+  send(0, R"({"f":"x"}hello)");
+  ASSERT_TRUE(messages.waitFor());
+  send(2, "3;v1.amr");
+  ASSERT_TRUE(messages.waitFor(2));
+  const RecvGroupMessage_UI text = std::get<0>(messages.at(0));
+  EXPECT_EQ(text.msgType, 0);
+  EXPECT_EQ(text.groupId, kGroupA);
+  EXPECT_EQ(text.content, "hello");
+  EXPECT_EQ(text.fontHeader, R"({"f":"x"})");
+  const RecvGroupMessage_UI voice = std::get<0>(messages.at(1));
+  EXPECT_EQ(voice.msgType, 2);
+  EXPECT_EQ(voice.duration, 3);
+  EXPECT_EQ(voice.spare, 0);
+  EXPECT_TRUE(QFileInfo(voice.content).isFile()) << voice.content;
 }
 
 }  // namespace

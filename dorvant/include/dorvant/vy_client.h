@@ -25,7 +25,7 @@ class DORVANT_EXPORT VyClient {
   // Creates the agents in this order: ChatAgent, BuddyAgent, UserInfoAgent, RoomAgent,
   // RoomManagerAgent, GroupChatAgent, ProcessAgent, HttpAgent, UtilAgent, RoomChatAgent,
   // LoginAgent. Each moves itself to the agent thread, except HttpAgent, which stays on
-  // the calling thread.
+  // the calling thread. Later calls change nothing.
   void initConnect();
 
   // Null before initConnect.

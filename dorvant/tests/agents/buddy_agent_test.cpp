@@ -115,6 +115,7 @@ TEST_F(BuddyAgentTest, TheLoadChainMergesDetailsAndStatesAndPushesUpdateFriendsA
   list.branchIds = {kDefault, kBlack, kDefault};  // a repeated id asks its friends twice
   list.branches[kDefault] = branch(kDefault, BuddyAgent::kDefaultBranchName, {1, 2});
   list.branches[kBlack] = branch(kBlack, QString::fromUtf8("黑名单"), {2});
+  list.branches[kBlack].friends[0].remark = "bob";  // the user's own name for him
   emit hub_.sig_getBranchListResponse(lastCseq("GetBranchList"), list);
   EXPECT_EQ(lastIds("GetFriendBasicInfo"), (QList<quint64>{1, 2, 2, 1, 2}));
   EXPECT_EQ(lastRecord<GetFriendBasicInfoRequest_s>("GetFriendBasicInfo").user_id, kMe);
@@ -126,7 +127,6 @@ TEST_F(BuddyAgentTest, TheLoadChainMergesDetailsAndStatesAndPushesUpdateFriendsA
   one.level = 9;
   Vy_FriendBaseInfoData two = entry(2);
   two.avatar = "HTTP://img/b";
-  two.remark = "bob";
   details.friends = {one, two, entry(99)};
   emit hub_.sig_getFriendBaseInfoListResponse(lastCseq("GetFriendBasicInfo"), details);
   // Ascending branch ids: the black list (10) comes first.
@@ -160,6 +160,7 @@ TEST_F(BuddyAgentTest, TheLoadChainMergesDetailsAndStatesAndPushesUpdateFriendsA
   // User 2's first entry (the black list) takes the state; the answer had one entry for him.
   EXPECT_EQ(done.branches[kBlack].friends[0].onlineState, Busy);
   EXPECT_EQ(done.branches[kBlack].friends[0].avatar, "HTTP://img/b");
+  EXPECT_EQ(done.branches[kBlack].friends[0].remark, "bob");  // base information carries no remark
   EXPECT_EQ(done.branches[kDefault].friends[1].onlineState, kUnknownOnlineState);
 
   // A room user's state is cached; a push then updates friend entries and the cache.

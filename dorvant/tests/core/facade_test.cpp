@@ -58,6 +58,10 @@ TEST(VyClient, GettersAreNullUntilInitConnectAndThenEveryAgentHasItsThread) {
   }
   ASSERT_NE(client->getHttpAgent(), nullptr);
   EXPECT_EQ(client->getHttpAgent()->thread(), QThread::currentThread());
+  // A second call keeps the one set of agents.
+  client->initConnect();
+  EXPECT_EQ(client->getChatAgent(), onAgentThread[0]);
+  EXPECT_EQ(client->getLoginAgent(), onAgentThread[9]);
   // The process does not end while the agent thread is still starting up.
   QMetaObject::invokeMethod(
       client->getLoginAgent(), [] {}, Qt::BlockingQueuedConnection);

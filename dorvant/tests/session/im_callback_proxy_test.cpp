@@ -111,6 +111,7 @@ TEST(ImRecords, ListsAreCopiedEntryByEntryInServerOrder) {
   // Two entries of one branch: the map keeps the later, the ids keep both.
   BranchUser_s members[1]{};
   members[0].user_id = 77;
+  put(members[0].user_remark, QStringLiteral("老同学").toUtf8());
   BranchItem_s items[2]{};
   items[0].branch_id = 5;
   put(items[0].branch_name, "first");
@@ -128,6 +129,7 @@ TEST(ImRecords, ListsAreCopiedEntryByEntryInServerOrder) {
   EXPECT_EQ(response.branches[5].branchName, "second");
   ASSERT_EQ(response.branches[5].friends.size(), 1);
   EXPECT_EQ(response.branches[5].friends[0].userId, 77u);
+  EXPECT_EQ(response.branches[5].friends[0].remark, QStringLiteral("老同学"));  // the user's own name for him
   EXPECT_EQ(response.branches[5].friends[0].onlineState, kUnknownOnlineState);
 
   auto page = block<HistoryMessages_s, ChatMessage_s>(2);

@@ -3,6 +3,11 @@
 // route answers nothing.
 #include "webmule_fixture.h"
 
+#include "gearbin/file_path_mgr.h"
+
+#include <QFileInfo>
+#include <QImage>
+
 #include <algorithm>
 
 namespace {
@@ -144,3 +149,20 @@ TEST_F(WebmuleTest, RankListsArriveWholeAndInOrder) {
 }
 
 }  // namespace
+
+TEST_F(WebmuleTest, AnAnchorsPictureIsDownloadedIntoTheAnchorFolderAndItsPathTold) {
+  FilePathMgr::instance()->initFileSys(10002, dir_.path() + "/root");
+  SignalRecorder pictures(HttpResSender::instance(), &HttpResSender::sig_onGetAnchorPic);
+  const quint64 anchor = (quint64(1) << 33) + 9;  // beyond 32 bits
+  Webmule::instance()->getAnchorPic(anchor);
+  ASSERT_TRUE(pictures.waitFor());
+  EXPECT_EQ(std::get<0>(pictures.last()), static_cast<qint64>(anchor));
+  const QString path = std::get<1>(pictures.last());
+  EXPECT_EQ(QFileInfo(path).absolutePath() + "/", FilePathMgr::instance()->getUserAnchorPicPath());
+  EXPECT_FALSE(QImage(path).isNull());
+
+  server_.setFailure(Route::RoomData, Failure::ServerError);
+  Webmule::instance()->getAnchorPic(anchor + 1);
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(pictures.count(), 1u);
+}

@@ -1,6 +1,8 @@
 // The host's and the login window's door to the agents at the login stage. Constructing it
 // starts the agent layer (VyClient::initConnect) and the hall command handler, so the host
-// makes exactly one, before any other view object. UI thread; the agents' answers arrive
+// makes exactly one, before any other view object. It is also where received messages leave
+// the agents for the main panel: a friend's message is stored in the history, then handed on;
+// a message from someone who is no friend is dropped. UI thread; the agents' answers arrive
 // queued.
 #pragma once
 
@@ -14,6 +16,8 @@
 #include <QObject>
 #include <QString>
 
+class BuddyAgent;
+class ChatAgent;
 class LoginAgent;
 class SystemDbMgr;
 class UserInfoAgent;
@@ -44,6 +48,8 @@ class PANEVA_EXPORT LoginView : public QObject {
   // Every login result, after the user id was recorded.
   void sig_loginResponse(LoginResponseData loginResponseData);
   void sig_onGetLoginRecords(QList<LoginRecord> loginRecordList);
+  // A friend's message, after it was handed to the history; friendInfo names him.
+  void sig_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData friendInfo);
   void sig_recvGroupMessage(RecvGroupMessage_UI message);
 
  private slots:
@@ -51,6 +57,8 @@ class PANEVA_EXPORT LoginView : public QObject {
   void slot_updateSoft(UpdateInfoDef updateInfo);
   void slot_loginResponse(LoginResponseData loginResponseData);
   void slot_KickUserOfflineUI(KickUserOfflineData kickInfo);
+  void slot_recvMessage(Vy_RecvMsgData msg);
+  void slot_recvMessageError(Vy_RecvMsgData msg, QString str);
   void slot_onNotifyGroupMessage(GroupTextMessageNotify notify);
   void slot_onNotifyGroupPicture(GroupPictureMessageNotify notify);
   void slot_onNotifyGroupAudio(GroupVoiceMessageNotify notify);
@@ -60,4 +68,6 @@ class PANEVA_EXPORT LoginView : public QObject {
 
   LoginAgent* m_pLoginAgent = nullptr;
   UserInfoAgent* m_pUserInfoAgent = nullptr;
+  ChatAgent* m_pChatAgent = nullptr;
+  BuddyAgent* m_pBuddyAgent = nullptr;
 };

@@ -39,6 +39,8 @@ class FilePathMgr {
   QString getUserGiftPath() const;
   QString getUserCarPicPath() const;
   QString getUserInformHostPath() const;
+  // Pictures of the anchors whose going live the user hears of.
+  QString getUserAnchorPicPath() const;
 
  private:
   FilePathMgr() = default;

@@ -57,6 +57,8 @@ class HttpResSender : public QObject {
   void sig_updateVideoBackPics(QVariant pictures);
   void sig_onGetglobalGiftConfig(QMap<int, QString> gifts);
   void sig_getShareLive(QString url);
+  // An anchor's picture (getAnchorPic) was downloaded to localPath; nothing when it could not be.
+  void sig_onGetAnchorPic(qint64 anchorId, QString localPath);
   // Channel lists: the user's favourites, recent channels (for the main panel), a search.
   void sig_onGetFavsChnlList(QList<CHANLLISTCELLINFO> channels);
   void sig_onGetRecentChnlListForIM(QList<CHANLLISTCELLINFO> channels);

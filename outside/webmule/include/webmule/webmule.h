@@ -55,6 +55,7 @@ class Webmule {
   void getChannelInfoAddRecnetList(quint64 channelId, quint64 userId, int type);
   void getChannelInfoAddMyChannel(quint64 channelId, quint64 userId, int type);
   void getVideoBg(quint64 channelId);
+  // Downloads the anchor's picture into the user's anchor folder: sig_onGetAnchorPic.
   void getAnchorPic(quint64 anchorId);
   void getGlobalGiftConfig();
 
