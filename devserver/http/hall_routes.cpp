@@ -120,13 +120,28 @@ std::vector<HttpStandIn::ImageServing> HttpStandIn::imageServings(const std::str
   return found == imageServings_.end() ? std::vector<ImageServing>() : found->second;
 }
 
-std::vector<std::multimap<std::string, std::string>> HttpStandIn::queries(const std::string& path) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<std::multimap<std::string, std::string>> found;
-  for (const auto& [requestPath, params] : queries_) {
-    if (requestPath == path) found.push_back(params);
+namespace {
+
+using Fields = std::multimap<std::string, std::string>;
+
+std::vector<Fields> fieldsAt(const std::vector<std::pair<std::string, Fields>>& recorded, const std::string& path) {
+  std::vector<Fields> found;
+  for (const auto& [requestPath, fields] : recorded) {
+    if (requestPath == path) found.push_back(fields);
   }
   return found;
+}
+
+}  // namespace
+
+std::vector<std::multimap<std::string, std::string>> HttpStandIn::queries(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fieldsAt(queries_, path);
+}
+
+std::vector<std::multimap<std::string, std::string>> HttpStandIn::forms(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fieldsAt(forms_, path);
 }
 
 void HttpStandIn::setDemoHallLabels(const std::string& pageBase, const std::string& imageBase) {

@@ -159,6 +159,14 @@ void HttpStandIn::setUploadName(std::optional<std::string> name) {
   uploadName_ = std::move(name);
 }
 
+void HttpStandIn::noteForm(const httplib::Request& req) {
+  std::multimap<std::string, std::string> fields(req.params.begin(), req.params.end());
+  for (const auto& [name, part] : req.files)
+    if (part.filename.empty()) fields.emplace(name, part.content);
+  std::lock_guard<std::mutex> lock(mutex_);
+  forms_.emplace_back(req.path, std::move(fields));
+}
+
 void HttpStandIn::installRoutes() {
   httplib::Server& s = *server_;
   // One request per connection, so stopping never waits out an idle keep-alive.
@@ -267,6 +275,7 @@ void HttpStandIn::installRoutes() {
     res.set_content(okDocument(",\"userid\":" + std::to_string(decimalParam(req.get_param_value("userid")))), kJson);
   });
   s.Post("/live/user/uploadHPhoto", [this](const httplib::Request& req, httplib::Response& res) {
+    noteForm(req);
     if (failedUserData(Route::HeadUpload, res)) return;
     std::string name = "icon" + req.get_param_value("icon") + ".png";
     if (req.has_file("file")) name = storeUpload("head.png", req.get_file_value("file").content);

@@ -158,6 +158,9 @@ class HttpStandIn {
   std::vector<std::string> requests() const;
   // The decoded query parameters of every request to `path`, in order.
   std::vector<std::multimap<std::string, std::string>> queries(const std::string& path) const;
+  // The fields of every head picture upload to `path`, in order: a URL-encoded form's, or a
+  // multipart form's text parts (those without a file name).
+  std::vector<std::multimap<std::string, std::string>> forms(const std::string& path) const;
 
   // The channels, each user's channel lists, managers, recommendations and shows on demand
   // that the channel routes serve and change; empty at first.
@@ -188,6 +191,8 @@ class HttpStandIn {
   bool failed(Route route, httplib::Response& response);
   // The same for a route that also fails with UserData.
   bool failedUserData(Route route, httplib::Response& response);
+  // Keeps the fields of a form for forms().
+  void noteForm(const httplib::Request& req);
   std::string storeUpload(const std::string& fileName, const std::string& bytes);
   void installHallRoutes();
   void installRoomRoutes();     // room_routes.cpp
@@ -217,6 +222,7 @@ class HttpStandIn {
   std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;
+  std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> forms_;
   std::optional<std::string> uploadName_;
   std::map<HallDocument, std::string> hallDocuments_;
   ChannelStore channels_;

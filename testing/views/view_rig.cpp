@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QSettings>
 #include <QThread>
 
@@ -63,7 +64,7 @@ void put(char (&field)[N], const QString& text) {
 
 }  // namespace
 
-ViewRig::ViewRig(ViewRigOptions options) : options_(std::move(options)) {
+ViewRig::ViewRig(ViewRigOptions options, QMap<quint64, QString> otherCards) : options_(std::move(options)) {
   for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
     const QString folder = QDir(home_.path()).filePath(QString::fromLatin1(name));
     QDir().mkpath(folder);
@@ -75,11 +76,12 @@ ViewRig::ViewRig(ViewRigOptions options) : options_(std::move(options)) {
   QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", "/nonexistent/hall");
 
   EXPECT_GT(http_.start(), 0);
-  const quint64 user = options_.userId;
-  const QString nickname = options_.nickname;
+  QMap<quint64, QString> cards = std::move(otherCards);
+  cards.insert(options_.userId, options_.nickname);
   http_.setProfileStore(
-      [user, nickname](std::uint64_t id) {
-        return id == user ? std::optional<std::string>(cardOf(user, nickname)) : std::optional<std::string>();
+      [cards](std::uint64_t id) {
+        return cards.contains(id) ? std::optional<std::string>(cardOf(id, cards.value(id)))
+                                  : std::optional<std::string>();
       },
       [](std::uint64_t, const std::map<std::string, std::string>&) {});
   http_.setLoginAddress("127.0.0.1", 9);  // never connected: the client is the recording one

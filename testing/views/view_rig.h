@@ -34,6 +34,7 @@
 #include "recording_korvo.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -58,7 +59,9 @@ struct ViewRigOptions {
 
 class ViewRig {
  public:
-  explicit ViewRig(ViewRigOptions options = ViewRigOptions());
+  // otherCards: other users whose cards the HTTP stand-in serves, by id, beside the signed-in
+  // user's; any other user's card is unknown (404).
+  explicit ViewRig(ViewRigOptions options = ViewRigOptions(), QMap<quint64, QString> otherCards = {});
   ~ViewRig();
   ViewRig(const ViewRig&) = delete;
   ViewRig& operator=(const ViewRig&) = delete;
