@@ -1,5 +1,7 @@
 #include "room_rules.h"
 
+#include "json_values/json_values.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -10,19 +12,9 @@
 namespace room_rules {
 namespace {
 
-// A document value as text: a string as it stands, a number in decimal.
-QString valueText(const QJsonValue& value) {
-  if (value.isString()) return value.toString();
-  if (value.isDouble()) {
-    const double number = value.toDouble();
-    const qint64 whole = static_cast<qint64>(number);
-    return static_cast<double>(whole) == number ? QString::number(whole) : QString::number(number);
-  }
-  return {};
-}
-
-int intOf(const QJsonValue& value) { return valueText(value).toInt(); }
-quint64 idOf(const QJsonValue& value) { return valueText(value).toULongLong(); }
+using json_values::idOf;
+using json_values::numberOf;
+using json_values::textOf;
 
 // The entries of document → outer → inner when they form an array.
 std::optional<QJsonArray> entries(const QJsonObject& document, const char* outer, const char* inner) {
@@ -113,19 +105,19 @@ ChannelInfoAndSet channelDocument(const QString& text) {
   const QJsonObject setup = document.value(QLatin1String("channelsetup")).toObject();
   const QJsonObject members = setup.value(QLatin1String("memberlimit")).toObject();
   info.channelId = idOf(channel.value(QLatin1String("ChannelId")));
-  info.channelName = valueText(channel.value(QLatin1String("ChannelName"))).trimmed();
-  info.channelType = intOf(channel.value(QLatin1String("ChannelType")));
-  info.micTime = intOf(document.value(QLatin1String("ChannelMicTime")));
-  info.welcome = valueText(document.value(QLatin1String("ChannelWelCome")));
-  info.headerPicId = valueText(channel.value(QLatin1String("HeaderPicId")));
-  info.chatSpeedIsClock = intOf(setup.value(QLatin1String("channellimitchatspeedisclock")));
-  info.chatSpeedEffect = intOf(setup.value(QLatin1String("channellimitchatspeedeffect")));
-  info.chatSpeedTime = intOf(setup.value(QLatin1String("channellimitchatspeedtime")));
-  info.forbidVisitorFreeMic = intOf(members.value(QLatin1String("channelforbidvisitorfreemic")));
-  info.forbidVisitorPrivateChat = intOf(members.value(QLatin1String("channelforbidvisitorprivatechat")));
-  info.limitMemberType = intOf(members.value(QLatin1String("channellimitmambertype")));
-  info.visitorSendTextLength = intOf(members.value(QLatin1String("channelvisitorsendtextlength")));
-  info.forbidPower = intOf(members.value(QLatin1String("channelforbidpower")));
+  info.channelName = textOf(channel.value(QLatin1String("ChannelName"))).trimmed();
+  info.channelType = numberOf(channel.value(QLatin1String("ChannelType")));
+  info.micTime = numberOf(document.value(QLatin1String("ChannelMicTime")));
+  info.welcome = textOf(document.value(QLatin1String("ChannelWelCome")));
+  info.headerPicId = textOf(channel.value(QLatin1String("HeaderPicId")));
+  info.chatSpeedIsClock = numberOf(setup.value(QLatin1String("channellimitchatspeedisclock")));
+  info.chatSpeedEffect = numberOf(setup.value(QLatin1String("channellimitchatspeedeffect")));
+  info.chatSpeedTime = numberOf(setup.value(QLatin1String("channellimitchatspeedtime")));
+  info.forbidVisitorFreeMic = numberOf(members.value(QLatin1String("channelforbidvisitorfreemic")));
+  info.forbidVisitorPrivateChat = numberOf(members.value(QLatin1String("channelforbidvisitorprivatechat")));
+  info.limitMemberType = numberOf(members.value(QLatin1String("channellimitmambertype")));
+  info.visitorSendTextLength = numberOf(members.value(QLatin1String("channelvisitorsendtextlength")));
+  info.forbidPower = numberOf(members.value(QLatin1String("channelforbidpower")));
   info.userInitiator = idOf(document.value(QLatin1String("userinitiator")));
   return info;
 }

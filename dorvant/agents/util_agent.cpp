@@ -10,7 +10,7 @@
 #include "gearbin/download_handlers.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
-#include "json_values.h"
+#include "json_values/json_values.h"
 #include "shared_types.h"
 #include "thread_check.h"
 #include "webmule/http_res_sender.h"

@@ -1,6 +1,6 @@
 #include "room_record_conversions.h"
 
-#include "json_values.h"
+#include "json_values/json_values.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "user_card.h"
 
-#include "json_values.h"
+#include "json_values/json_values.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

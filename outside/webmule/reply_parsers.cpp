@@ -1,49 +1,19 @@
 #include "reply_parsers.h"
 
+#include "json_values/json_values.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-
-#include <limits>
 
 namespace ReplyParsers {
 
 namespace {
 
-// 2^63 and 2^64, exactly representable: a double below them converts without overflow.
-constexpr double kTwoTo63 = 9223372036854775808.0;
-constexpr double kTwoTo64 = 18446744073709551616.0;
-
-bool fitsInt64(double number) { return number >= -kTwoTo63 && number < kTwoTo63; }
-
-// A number given as a JSON number or as decimal text; 0 otherwise, and 0 for one outside
-// the 64-bit range.
-qint64 numberOf(const QJsonValue& value) {
-  if (value.isDouble()) return fitsInt64(value.toDouble()) ? static_cast<qint64>(value.toDouble()) : 0;
-  if (value.isString()) return value.toString().trimmed().toLongLong();
-  return 0;
-}
-
-// A number for an int field: 0 when it does not fit.
-int intOf(const QJsonValue& value) {
-  const qint64 number = numberOf(value);
-  return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
-             ? static_cast<int>(number)
-             : 0;
-}
-
-// Identifiers are 64-bit unsigned; as text they keep every digit (a JSON number only 53 bits).
-quint64 idOf(const QJsonValue& value) {
-  if (value.isString()) return value.toString().trimmed().toULongLong();
-  const double number = value.toDouble();
-  return value.isDouble() && number > 0 && number < kTwoTo64 ? static_cast<quint64>(number) : 0;
-}
-
-QString textOf(const QJsonValue& value) {
-  if (value.isString()) return value.toString();
-  if (value.isDouble() && fitsInt64(value.toDouble())) return QString::number(static_cast<qint64>(value.toDouble()));
-  return {};
-}
+using json_values::idOf;
+using json_values::int64Of;
+using json_values::numberOf;
+using json_values::textOf;
 
 std::optional<QJsonArray> listOf(const QByteArray& body) {
   const auto object = successObject(body);
@@ -67,9 +37,9 @@ std::optional<ServerAddress> serverAddress(const QByteArray& body) {
   if (!object) return std::nullopt;
   ServerAddress address;
   address.host = textOf(object->value(QLatin1String("ip"))).trimmed();
-  const qint64 port = numberOf(object->value(QLatin1String("port")));
+  const int port = numberOf(object->value(QLatin1String("port")));
   if (address.host.isEmpty() || port < 1 || port > 65535) return std::nullopt;
-  address.port = static_cast<int>(port);
+  address.port = port;
   return address;
 }
 
@@ -82,7 +52,7 @@ std::optional<UpdateInfoDef> updateInfo(const QByteArray& body, const QString& c
   info.strVersionName = textOf(object->value(QLatin1String("versionName")));
   info.strDescription = textOf(object->value(QLatin1String("description")));
   info.strReleaseDate = textOf(object->value(QLatin1String("date")));
-  info.nFileSize = intOf(object->value(QLatin1String("size")));
+  info.nFileSize = numberOf(object->value(QLatin1String("size")));
   info.strSha256 = textOf(object->value(QLatin1String("sha256"))).toLower();
   info.strDownloadUrl = textOf(object->value(QLatin1String("downloadUrl")));
   info.strFileName = info.strDownloadUrl.section(QLatin1Char('/'), -1);
@@ -97,7 +67,7 @@ std::optional<QMap<int, QString>> codeNames(const QByteArray& body) {
   QMap<int, QString> names;
   for (const QJsonValue& entry : *list) {
     const QJsonObject item = entry.toObject();
-    names.insert(intOf(item.value(QLatin1String("id"))), textOf(item.value(QLatin1String("name"))));
+    names.insert(numberOf(item.value(QLatin1String("id"))), textOf(item.value(QLatin1String("name"))));
   }
   return names;
 }
@@ -110,12 +80,12 @@ std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body) {
     const QJsonObject item = entry.toObject();
     CHANLLISTCELLINFO row;
     row.channelId = idOf(item.value(QLatin1String("channelid")));
-    row.shortId = intOf(item.value(QLatin1String("shortid")));
+    row.shortId = numberOf(item.value(QLatin1String("shortid")));
     row.channelName = textOf(item.value(QLatin1String("name"))).trimmed();
     row.headerPicId = textOf(item.value(QLatin1String("headpic")));
     row.ownerName = textOf(item.value(QLatin1String("owner")));
-    row.onlineCount = intOf(item.value(QLatin1String("online")));
-    row.liveState = intOf(item.value(QLatin1String("live")));
+    row.onlineCount = numberOf(item.value(QLatin1String("online")));
+    row.liveState = numberOf(item.value(QLatin1String("live")));
     row.lastTime = textOf(item.value(QLatin1String("time")));
     row.isFavourite = numberOf(item.value(QLatin1String("fav"))) != 0;
     rows << row;
@@ -142,7 +112,7 @@ std::optional<ShortChannelIdInfo> shortChannelId(const QByteArray& body) {
   if (!object) return std::nullopt;
   ShortChannelIdInfo info;
   info.channelId = idOf(object->value(QLatin1String("channelid")));
-  info.shortId = intOf(object->value(QLatin1String("shortid")));
+  info.shortId = numberOf(object->value(QLatin1String("shortid")));
   return info;
 }
 
@@ -161,7 +131,7 @@ std::optional<QList<ChannelManagerInfo>> channelManagers(const QByteArray& body)
     ChannelManagerInfo manager;
     manager.userId = idOf(item.value(QLatin1String("userid")));
     manager.nickName = textOf(item.value(QLatin1String("nickname")));
-    manager.level = intOf(item.value(QLatin1String("level")));
+    manager.level = numberOf(item.value(QLatin1String("level")));
     manager.headerPicId = textOf(item.value(QLatin1String("headpic")));
     return manager;
   });
@@ -170,7 +140,7 @@ std::optional<QList<ChannelManagerInfo>> channelManagers(const QByteArray& body)
 std::optional<QList<MovieDemandInfo>> movieDemands(const QByteArray& body) {
   return entriesOf<MovieDemandInfo>(body, [](const QJsonObject& item) {
     MovieDemandInfo movie;
-    movie.id = intOf(item.value(QLatin1String("id")));
+    movie.id = numberOf(item.value(QLatin1String("id")));
     movie.title = textOf(item.value(QLatin1String("title")));
     movie.picture = textOf(item.value(QLatin1String("pic")));
     movie.url = textOf(item.value(QLatin1String("url")));
@@ -185,7 +155,7 @@ std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body) {
     show.anchorId = idOf(item.value(QLatin1String("anchorid")));
     show.title = textOf(item.value(QLatin1String("title")));
     show.picture = textOf(item.value(QLatin1String("pic")));
-    show.onlineCount = intOf(item.value(QLatin1String("online")));
+    show.onlineCount = numberOf(item.value(QLatin1String("online")));
     return show;
   });
 }
@@ -193,13 +163,13 @@ std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body) {
 std::optional<QList<AnchorRank>> anchorRanks(const QByteArray& body) {
   return entriesOf<AnchorRank>(body, [](const QJsonObject& item) {
     AnchorRank row;
-    row.rank = intOf(item.value(QLatin1String("rank")));
+    row.rank = numberOf(item.value(QLatin1String("rank")));
     row.anchorId = idOf(item.value(QLatin1String("anchorid")));
     row.vyNum = idOf(item.value(QLatin1String("vyid")));
     row.nickName = textOf(item.value(QLatin1String("nickname")));
     row.headerPicId = textOf(item.value(QLatin1String("headpic")));
-    row.anchorLevel = intOf(item.value(QLatin1String("level")));
-    row.value = numberOf(item.value(QLatin1String("value")));
+    row.anchorLevel = numberOf(item.value(QLatin1String("level")));
+    row.value = int64Of(item.value(QLatin1String("value")));
     row.channelId = idOf(item.value(QLatin1String("channelid")));
     return row;
   });
@@ -208,14 +178,14 @@ std::optional<QList<AnchorRank>> anchorRanks(const QByteArray& body) {
 std::optional<QList<RichRank>> richRanks(const QByteArray& body) {
   return entriesOf<RichRank>(body, [](const QJsonObject& item) {
     RichRank row;
-    row.rank = intOf(item.value(QLatin1String("rank")));
+    row.rank = numberOf(item.value(QLatin1String("rank")));
     row.userId = idOf(item.value(QLatin1String("userid")));
     row.vyNum = idOf(item.value(QLatin1String("vyid")));
     row.nickName = textOf(item.value(QLatin1String("nickname")));
     row.headerPicId = textOf(item.value(QLatin1String("headpic")));
-    row.vipLevel = intOf(item.value(QLatin1String("viplevel")));
-    row.nobleLevel = intOf(item.value(QLatin1String("noblelevel")));
-    row.value = numberOf(item.value(QLatin1String("value")));
+    row.vipLevel = numberOf(item.value(QLatin1String("viplevel")));
+    row.nobleLevel = numberOf(item.value(QLatin1String("noblelevel")));
+    row.value = int64Of(item.value(QLatin1String("value")));
     return row;
   });
 }

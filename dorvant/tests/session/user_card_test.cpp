@@ -164,6 +164,23 @@ TEST_F(UserCard, TheCurrentUsersCardKeepsWhatItDoesNotCarry) {
   EXPECT_EQ(theirs.token, "");
 }
 
+// Found with hostile cards: a number beyond 64 bits was converted unchecked, and a nickname sent as
+// 1e19 showed as "-9223372036854775808".
+TEST_F(UserCard, NumbersBeyondSixtyFourBitsReadAsTheirTextOrAsZero) {
+  const auto record = user_card::parse(
+      QStringLiteral(R"({"result":{"userID":"42","nickName":1e19,"sign":-1e19,"province":1e19,"userLevel":1e19,)"
+                     R"("Vynum":1e19,"exp":1e300,"UserNLevelExp":-1e300}})"),
+      0, SHOW_USER_INFO(), kYear);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->nickName, "1e+19");
+  EXPECT_EQ(record->sign, "-1e+19");
+  EXPECT_EQ(record->province, 0);
+  EXPECT_EQ(record->userLevel, 0);
+  EXPECT_EQ(record->vyNum, 0u);
+  EXPECT_EQ(record->exp, 0);
+  EXPECT_EQ(record->lackExp, 0);
+}
+
 TEST_F(UserCard, UnusableCardsGiveNothing) {
   const QString cases[] = {
       QString(),

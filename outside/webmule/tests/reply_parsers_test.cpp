@@ -30,7 +30,7 @@ TEST(ReplyParsers, IdentifiersKeepAllSixtyFourBits) {
   EXPECT_FALSE(ReplyParsers::channelRows(R"({"resultcode":200})"));
 }
 
-TEST(ReplyParsers, NumbersOutsideTheirFieldsReadAsZero) {
+TEST(ReplyParsers, NumbersOutsideTheirFieldsReadAsZeroOrAsTheirText) {
   const auto rows = ReplyParsers::channelRows(
       R"({"list":[{"channelid":1e300,"shortid":4294967297,"online":-1e300,"live":1e19,"time":1e19},)"
       R"({"channelid":18446744073709551616,"shortid":-2147483648,"online":2147483647}]})");
@@ -39,7 +39,7 @@ TEST(ReplyParsers, NumbersOutsideTheirFieldsReadAsZero) {
   EXPECT_EQ(rows->at(0).shortId, 0);
   EXPECT_EQ(rows->at(0).onlineCount, 0);
   EXPECT_EQ(rows->at(0).liveState, 0);
-  EXPECT_EQ(rows->at(0).lastTime, "");
+  EXPECT_EQ(rows->at(0).lastTime, "1e+19");
   EXPECT_EQ(rows->at(1).channelId, 0u);
   EXPECT_EQ(rows->at(1).shortId, -2147483648);
   EXPECT_EQ(rows->at(1).onlineCount, 2147483647);
