@@ -48,19 +48,38 @@ extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __lsan_d
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_lsan_suppressions.cpp)
 endfunction()
 
+# AddressSanitizer records where each block was allocated with its fast unwinder, which follows
+# frame pointers and so stops inside a library built without them, as Debian's Qt is: the
+# functions of Qt that called the allocation are not in the stack, and a suppression naming one
+# cannot match. A program that needs such a suppression unwinds in full (at about twice the cost
+# of its allocations).
+function(vy_full_allocation_stacks target)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_asan_options.cpp CONTENT
+"// Made by vy_full_allocation_stacks.
+extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __asan_default_options() {
+  return \"fast_unwind_on_malloc=0\";
+}
+")
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_asan_options.cpp)
+endfunction()
+
 # vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY]
-#         [LSAN_SUPPRESSIONS <entries...>])
+#         [FULL_STACKS] [LSAN_SUPPRESSIONS <entries...>])
 # One executable per call; each test case runs in its own process, because the library's
 # singletons cannot be restarted. Every test is built by the target sanitized_tests and runs
 # under AddressSanitizer and UBSan, whose first finding fails it. SANITIZED also puts a Qt-free test in the ThreadSanitizer
 # run (target tsan_tests); ASAN_ONLY keeps a test on Qt threads out of it: Debian's Qt is not
 # built with TSan, so TSan cannot see the locks inside Qt (queued calls, QMutex) and reports
 # their hand-offs as races. A test in the TSan run that links Qt fails the configuration.
-# LSAN_SUPPRESSIONS adds leaks to ignore in this program only (see vy_lsan_suppressions).
+# LSAN_SUPPRESSIONS adds leaks to ignore in this program only (see vy_lsan_suppressions);
+# FULL_STACKS records whole allocation stacks (see vy_full_allocation_stacks).
 function(vy_test)
-  cmake_parse_arguments(T "SANITIZED;ASAN_ONLY" "NAME" "SOURCES;LIBS;LABELS;LSAN_SUPPRESSIONS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZED;ASAN_ONLY;FULL_STACKS" "NAME" "SOURCES;LIBS;LABELS;LSAN_SUPPRESSIONS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   vy_lsan_suppressions(${T_NAME} ${T_LSAN_SUPPRESSIONS})
+  if(T_FULL_STACKS)
+    vy_full_allocation_stacks(${T_NAME})
+  endif()
   vy_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_dependencies(sanitized_tests ${T_NAME})

@@ -47,6 +47,18 @@ TEST(ReplyParsers, NumbersOutsideTheirFieldsReadAsZeroOrAsTheirText) {
   EXPECT_FALSE(ReplyParsers::serverAddress(R"({"ip":"1.2.3.4","port":18446744073709561616})"));
 }
 
+// A key given twice counts with its last value, whatever the first one held (Qt's parser leaks
+// a first object or array, which the sanitizers' list of outside leaks names).
+TEST(ReplyParsers, AKeyGivenTwiceCountsWithItsLastValue) {
+  const auto address = ReplyParsers::serverAddress(R"({"ip":{"a":{}},"port":[1,[2]],"ip":"1.2.3.4","port":9000})");
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->host, "1.2.3.4");
+  EXPECT_EQ(address->port, 9000);
+  const auto rows = ReplyParsers::channelRows(R"({"list":[{"channelid":"5"}],"list":[{"channelid":"7"}]})");
+  ASSERT_TRUE(rows && rows->size() == 1);
+  EXPECT_EQ(rows->at(0).channelId, 7u);
+}
+
 TEST(ReplyParsers, UpdateIsOfferedOnlyWithADownloadAddress) {
   EXPECT_FALSE(ReplyParsers::updateInfo(R"({"needUpdate":1})", "1")->bNeedUpdate);
   EXPECT_TRUE(ReplyParsers::updateInfo(R"({"needUpdate":1,"downloadUrl":"http://h/a.zip"})", "1")->bNeedUpdate);
