@@ -3,6 +3,7 @@
 #include "dorvant/agents/util_agent.h"
 #include "dorvant/thread_check.h"
 #include "dorvant/vy_client.h"
+#include "poolrix/room_common_data_mgr.h"
 #include "view_records.h"
 
 #include <mutex>
@@ -42,13 +43,9 @@ QString highlight(const QString& html) {
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-// The car's name for the car reminders. The notice carries the car's number only; the room
-// data cache's car table does not exist yet, so the number stands for the name.
-QString carName(const VIPREMINDINFO& remind) { return QString::number(remind.carId); }
-
 const QString kEnd = QStringLiteral("</p>");
 
-QString body(const VIPREMINDINFO& r) {
+QString body(const VIPREMINDINFO& r, const QString& car) {
   const QString& cmd = r.cmd;
   const QString endTime = escaped(r.endTime);
   const QString goodNumber = escaped(r.goodNumber);
@@ -66,7 +63,7 @@ QString body(const VIPREMINDINFO& r) {
            kEnd;
   if (cmd == QLatin1String("carER"))
     return p + QStringLiteral("您的") +
-           highlight(QStringLiteral("豪车（%1）将于").arg(escaped(carName(r))) + endTime + QStringLiteral("到期")) +
+           highlight(QStringLiteral("豪车（%1）将于").arg(escaped(car)) + endTime + QStringLiteral("到期")) +
            QStringLiteral("，到期后可在《Vy商城》购买，购买后您将拥有炫酷进场特效，凸显您的尊贵身份。") + kEnd;
   if (cmd == QLatin1String("numberER"))
     return p + QStringLiteral("您的") +
@@ -89,7 +86,7 @@ QString body(const VIPREMINDINFO& r) {
     return p +
            QStringLiteral(
                "您的豪车（%1）已到期，到期后可在《Vy商城》购买，购买后您将拥炫酷进场特效，凸显您的尊贵身份。")
-               .arg(escaped(carName(r))) +
+               .arg(escaped(car)) +
            kEnd;
   if (cmd == QLatin1String("numberExpire"))
     return p + QStringLiteral("您的靓号（%1）由于连续30日处于未绑定状态已被系统自动回收。").arg(goodNumber) + kEnd;
@@ -121,18 +118,27 @@ ExpireRemindView::ExpireRemindView(QObject* parent) : QObject(parent) {
 
 ExpireRemindView::~ExpireRemindView() = default;
 
-QString ExpireRemindView::remindHtml(const VIPREMINDINFO& remind) {
+QString ExpireRemindView::carName(int carId) {
+  QMap<int, CARCONFIG> cars;
+  RoomCommonDataMgr::instance()->getCarConfig(cars);
+  const QString name = cars.value(carId).carName;
+  return name.isEmpty() ? QString::number(carId) : name;
+}
+
+QString ExpireRemindView::remindHtml(const VIPREMINDINFO& remind, const QString& carName) {
   const QString greeting = paragraph() + QStringLiteral("尊敬的") +
                            generateSpanNode(kFont, QStringLiteral("#3daef2"), QStringLiteral("14px"),
                                             escaped(remind.nickName) + QStringLiteral("（") +
                                                 escaped(remind.accountNumber) + QStringLiteral("）")) +
                            kEnd;
-  return greeting + body(remind);
+  return greeting + body(remind, carName);
 }
 
 void ExpireRemindView::slot_vipRemindInfo(QVariant variant) {
   VY_ASSERT_THREAD(thread());
   if (!variant.canConvert<VIPREMINDINFO>()) return;
   const VIPREMINDINFO remind = variant.value<VIPREMINDINFO>();
-  emit vipremindInfo(remindHtml(remind), remind.cmd);
+  // Only the car reminders name a car: the catalogue is not asked for the others.
+  const bool aboutACar = remind.cmd == QLatin1String("carER") || remind.cmd == QLatin1String("carExpire");
+  emit vipremindInfo(remindHtml(remind, aboutACar ? carName(remind.carId) : QString()), remind.cmd);
 }

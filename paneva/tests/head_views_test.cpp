@@ -11,6 +11,7 @@
 #include "paneva/expire_remind_view.h"
 #include "paneva/live_notify_view.h"
 #include "paneva/main_head_view.h"
+#include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
 
 namespace {
@@ -113,6 +114,19 @@ TEST_F(HeadViewsTest, AReminderPushReachesTheReminderBoxWithItsTextsEscaped) {
   EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;Ann&lt;/b&gt;（1001）")));
   EXPECT_FALSE(html.contains("<b>"));
   EXPECT_TRUE(html.contains(QStringLiteral("会员将于2016-01-31到期")));
+
+  // A car reminder names the car as the room data cache's catalogue does, else by its number.
+  QMap<int, CARCONFIG> cars;
+  cars[12].carId = 12;
+  cars[12].carName = "<i>Lambo</i>";
+  RoomCommonDataMgr::instance()->setCarConfig(cars);
+  for (const int car : {12, 13}) {
+    put(push.content, QStringLiteral(R"({"cmd":"carExpire","content":{"nickName":"Ann","carID":"%1"}})").arg(car));
+    rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_PushNotify(bytes(push)); });
+  }
+  ASSERT_TRUE(reminders.waitFor(3));
+  EXPECT_TRUE(std::get<0>(reminders.at(1)).contains(QStringLiteral("您的豪车（&lt;i&gt;Lambo&lt;/i&gt;）已到期")));
+  EXPECT_TRUE(std::get<0>(reminders.at(2)).contains(QStringLiteral("您的豪车（13）已到期")));
 }
 
 TEST(ExpireRemind, EachCommandHasItsBodyAndAnyOtherCommandTheGreetingAlone) {
@@ -138,7 +152,7 @@ TEST(ExpireRemind, EachCommandHasItsBodyAndAnyOtherCommandTheGreetingAlone) {
       {"vipBindNumberExpire", QStringLiteral("已绑定靓号（888888）的正常使用")},
   };
   remind.cmd = "VIPER";
-  const QString greeting = ExpireRemindView::remindHtml(remind);
+  const QString greeting = ExpireRemindView::remindHtml(remind, "12");
   EXPECT_TRUE(
       greeting.startsWith(QStringLiteral("<p style=\"font-family:'微软雅黑'; color:#666666; font-size:12px; "
                                          "margin:4px; \">尊敬的<span style=\"font-family:'微软雅黑'; "
@@ -147,7 +161,7 @@ TEST(ExpireRemind, EachCommandHasItsBodyAndAnyOtherCommandTheGreetingAlone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cmd);
     remind.cmd = c.cmd;
-    const QString html = ExpireRemindView::remindHtml(remind);
+    const QString html = ExpireRemindView::remindHtml(remind, "12");
     EXPECT_TRUE(html.startsWith(greeting));
     EXPECT_EQ(html.count("<p"), 2);
     EXPECT_TRUE(html.contains(c.body));
@@ -158,7 +172,7 @@ TEST(ExpireRemind, EachCommandHasItsBodyAndAnyOtherCommandTheGreetingAlone) {
   remind.nickName = "<img src=x onerror=alert(1)>";
   remind.endTime = "%1\"'";
   remind.goodNumber = "<script>";
-  const QString hostile = ExpireRemindView::remindHtml(remind);
+  const QString hostile = ExpireRemindView::remindHtml(remind, "12");
   EXPECT_FALSE(hostile.contains("<img") || hostile.contains("<script"));
   EXPECT_TRUE(hostile.contains("&lt;img src=x onerror=alert(1)&gt;"));
   EXPECT_TRUE(hostile.contains("会员将于%1&quot;'到期"));

@@ -785,6 +785,7 @@ TEST_F(GroupEndToEnd, GroupChangesReachTheMembersAsEvents) {
   accept.admin_id = kBob;
   accept.group_id = bobs;
   accept.user_id = kAlice;
+  accept.reply_code = 1;  // accepted
   ExpectAnswer("OnInviteJoinGroupReplyResponse", korvo->InviteJoinGroupReply(&accept), &ExpectOkResult);
   ExpectCall("RecvMsg_JoinGroupNotify", [&](const RecordedCall& call) {
     EXPECT_EQ(+call.As<GroupMemberEvent_s>().group_id, bobs);

@@ -32,7 +32,7 @@ constexpr uint32_t kNoticeJoinGroupVerify = 5002;
 constexpr uint32_t kNoticeJoinGroupOutcome = 5004;
 
 // Reply codes of an invitation.
-constexpr uint32_t kInvitationAccepted = 0;
+constexpr uint32_t kInvitationAccepted = 1;  // 0 declines
 
 // Adds user to the group and returns the members to tell, the new one included.
 std::vector<uint64_t> Admit(ChatGroup& group, uint64_t user_id) {
@@ -144,7 +144,7 @@ void InviteJoinGroup(Exchange& exchange) {
   }
 }
 
-// An invited user's answer (reply code 0 accepts); the inviting manager hears of it.
+// An invited user's answer (reply code 1 accepts, 0 declines); the inviting manager hears of it.
 void InviteJoinGroupReply(Exchange& exchange) {
   tp::InviteJoinGroupReply request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;

@@ -184,7 +184,7 @@ TEST_F(GroupEvents, JoinVerificationsInvitationsAndConsentReachBothSidesOnce) {
   runOnce({
       {[&] { bobDoes("g-invite " + K + " 10001"); }, "group NotifyInviteJoinGroup " + K + " 10002", ""},
       {[&] {
-         emit groups_->inviteJoinGroupReply(InviteJoinGroupReply{kAlice, k, kBob, 1, "later"});
+         emit groups_->inviteJoinGroupReply(InviteJoinGroupReply{kAlice, k, kBob, 0, "later"});  // declined
        },
        "group InviteJoinGroupReply " + K + " 0 success", ""},
       {[&] {
@@ -209,7 +209,7 @@ TEST_F(GroupEvents, JoinVerificationsInvitationsAndConsentReachBothSidesOnce) {
        },
        "group QuitGroup " + K + " 0 success", "group NotifyQuitGroup " + K + " 10001"},
   });
-  EXPECT_TRUE(bobSays("group NotifyInviteJoinGroupReply " + K + " 10001 1 later"));
+  EXPECT_TRUE(bobSays("group NotifyInviteJoinGroupReply " + K + " 10001 0 later"));
   EXPECT_TRUE(bobSays("group NotifyJoinGroupVerify " + K + " 10001 10002 让我进去"));
   EXPECT_TRUE(bobSays("group JoinGroupConfirm " + K + " 0 success"));
 

@@ -19,8 +19,10 @@ class PANEVA_EXPORT ExpireRemindView : public QObject {
   ~ExpireRemindView() override;
 
   // The reminder's HTML: the greeting, then the body for its command (none for a command
-  // that is not one of the ten, compared exactly).
-  static QString remindHtml(const VIPREMINDINFO& remind);
+  // that is not one of the ten, compared exactly). carName names the car of the car reminders.
+  static QString remindHtml(const VIPREMINDINFO& remind, const QString& carName);
+  // The name the room data cache's car catalogue gives the car, else its number.
+  static QString carName(int carId);
 
   static ExpireRemindView* m_pInstance;
 
