@@ -1,7 +1,10 @@
 #include "host.h"
 
+#include "fronvel/chat/buddy_chat_main.h"
+#include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/login/login_window.h"
 #include "glimra/prompt_widget.h"
+#include "paneva/friend_list_view.h"
 #include "paneva/login_view.h"
 #include "poolrix/app_lifecycle.h"
 
@@ -26,6 +29,7 @@ void Host::start() {
   loginView_ = new LoginView(this);
   connect(loginView_, &LoginView::sig_loginResponse, this, &Host::slot_loginResponse);
   connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &Host::slot_loginRecords);
+  connect(loginView_, &LoginView::sig_recvFriendMessage, this, &Host::slot_recvFriendMessage);
   loginWindow_ = new LoginWindow();
   // Before the stored logins arrive: a restarted client does not sign in by itself, so two
   // clients of one account do not sign each other out in turn.
@@ -46,6 +50,12 @@ void Host::slot_loginRecords(QList<LoginRecord> records) {
             .arg(record.password.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")));
 }
 
+// Until the main panel routes messages, a friend's message opens his window.
+void Host::slot_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData) {
+  BuddyChatMainMgr::instance()->open(msg.fromUserId, true)->recvFriendMsg(msg);
+  say(QStringLiteral("message from %1 kind %2").arg(msg.fromUserId).arg(msg.msgType));
+}
+
 void Host::slot_loginResponse(LoginResponseData answer) {
   if (!loginWindow_) return;  // signed in already: a repeated sign-in only refreshed the session
   if (loginWindow_->isCanncelLogin()) {
@@ -63,7 +73,21 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   loginWindow_->insertLoginRecord(answer.nUserId);
   delete loginWindow_;
   showSignedIn(answer);
+  loadFriends();
   loginView_->getNoticeAnchorList();
+}
+
+// Messages reach the chat windows only from friends the friend agent knows: until the main
+// panel's friend page exists, the host loads them.
+void Host::loadFriends() {
+  friends_ = new FriendListView();
+  friends_->setParent(this);
+  connect(friends_, &FriendListView::sig_getBranchListAndDetailInfo, this, [](const Vy_GetBranchListResponse& list) {
+    int count = 0;
+    for (const BranchDetailInfo& branch : list.branches) count += branch.friends.size();
+    say(QStringLiteral("friends loaded %1").arg(count));
+  });
+  friends_->getBranchListAndDetailInfo();
 }
 
 void Host::prompt(const QString& text) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+class FriendListView;
 class LoginView;
 class LoginWindow;
 class QWidget;
@@ -25,15 +26,18 @@ class Host : public QObject {
  private slots:
   void slot_loginResponse(LoginResponseData answer);
   void slot_loginRecords(QList<LoginRecord> records);
+  void slot_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData friendInfo);
 
  private:
   void prompt(const QString& text);
+  void loadFriends();
   void showSignedIn(const LoginResponseData& answer);
 
   const bool restarted_;
   LoginView* loginView_ = nullptr;
   QPointer<LoginWindow> loginWindow_;
   QPointer<QWidget> signedInWindow_;
+  FriendListView* friends_ = nullptr;  // until the main panel's friend page loads them
 };
 
 // One line on standard output, flushed.

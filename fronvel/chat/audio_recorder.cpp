@@ -92,8 +92,9 @@ bool AudioRecorder::finish() {
     emit sig_errorRecord(QStringLiteral("录音文件写入失败"));
     return false;
   }
-  // The bars hear the length the file really has.
-  const qint64 seconds = milliseconds / 1000;
+  // The bars hear the length the file really has, to the nearest second: a recording stopped
+  // after two seconds holds a few milliseconds less, and is two seconds of voice.
+  const qint64 seconds = qMin<qint64>((milliseconds + 500) / 1000, kMaxSeconds);
   if (seconds != lastSeconds_) emit sig_updateDurationRecord(folder_, fileName_, seconds, kind_, recorderId_);
   lastSeconds_ = seconds;
   return true;

@@ -41,6 +41,8 @@ void ChatWebView::appendSelfVoice(const ChatVoiceInfo& voice, quint64 seconds) {
 
 void ChatWebView::appendOtherVoice(const ChatVoiceInfo& voice, quint64 seconds) { add({Side::Other, voice, seconds}); }
 
+void ChatWebView::appendNotice(const QString& text) { add({Side::Other, Notice{text}}); }
+
 void ChatWebView::loadChatPage() {
   pageReady_ = false;
   load(chat_page::pageUrl());
@@ -96,6 +98,8 @@ void ChatWebView::showItem(const Item& item) {
     page_->network()->allowFile(file);
     run(chat_page::scriptCall(self ? "appendSelfBubble" : "appendOtherBubble",
                               {chat_page::pictureMarkup(file, chat_page::pictureDisplaySize(pic.picturePath))}));
+  } else if (const auto* notice = std::get_if<Notice>(&item.record)) {
+    run(chat_page::scriptCall("appendNotice", {chat_page::titleMarkup(notice->text)}));
   } else if (const auto* sound = std::get_if<ChatVoiceInfo>(&item.record)) {
     const ChatVoiceInfo& voice = *sound;
     run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(voice.title)}));

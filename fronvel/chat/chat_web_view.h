@@ -39,6 +39,8 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
   void appendOtherBubble(const ChatPicInfo& pic);
   void appendSelfVoice(const ChatVoiceInfo& voice, quint64 seconds);
   void appendOtherVoice(const ChatVoiceInfo& voice, quint64 seconds);
+  // A line of the client's own across the transcript ("发送失败"), shown as text.
+  void appendNotice(const QString& text);
 
   // Loads the chat page afresh: the transcript starts empty, and items added from now on wait
   // for the new page.
@@ -68,9 +70,12 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
 
  private:
   enum class Side { Self, Other };
+  struct Notice {
+    QString text;
+  };
   struct Item {
     Side side;
-    std::variant<ChatContentInfo, ChatPicInfo, ChatVoiceInfo> record;
+    std::variant<ChatContentInfo, ChatPicInfo, ChatVoiceInfo, Notice> record;
     quint64 seconds = 0;  // of a voice
   };
 

@@ -105,7 +105,7 @@ def bubble(fill, border, mirrored):
         # Body from x 0 to 63 with 8-pixel corners; the tail reaches x 71 at y 14.
         qx, qy = max(abs(x - 31.5) - 24.0, 0), max(abs(y - 17.5) - 10.0, 0)
         d = 8.0 - math.hypot(qx, qy)
-        tail = 0.0
+        tail = -1e9
         if 60 <= x <= 71 and 10 <= y <= 22:
             t = (x - 60) / 11.0
             tail = min(y - (10 + 4 * t), (22 - 8 * t) - y)

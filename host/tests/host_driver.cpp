@@ -4,17 +4,40 @@
 //   tick <object> 0|1        clicks a check box until it shows that state
 //   click <object>           clicks a button
 //   page                     prints "page <index of the login window's pages>"
+//   chat <friend>            opens (and shows) the friend's chat window
+//   type <friend> <text>     types the text into its input
+//   emoticon <friend> <name> picks the emoticon from the popup
+//   font <friend> bold|italic|underline 0|1, font <friend> color #rrggbb, font <friend> size N,
+//   font <friend> family <family>   what the font bar would report
+//   send <friend>            presses "发送"
+//   picture <friend> <path>  presses the picture button; the file dialog answers the path
+//   record <friend> <s>      records s seconds, then presses the bar's "发送"; prints "recorded <friend>"
+//   history <friend>         opens or closes the history panel
+//   turn <friend> first|prev|next|last   presses a paging button
+//   query <friend> live|history <script>  prints "query <result as JSON>" of the script run in a
+//                            transcript's page; a voice item clicked there prints "played <path>"
 //   quit
 // Objects are found by name among the top-level windows.
+#include "fronvel/chat/buddy_chat_main.h"
+#include "fronvel/chat/buddy_chat_main_mgr.h"
+#include "fronvel/chat/chat_composer.h"
+#include "fronvel/chat/chat_web_view.h"
 #include "host_main.h"
+#include "kitvel/chat_emoticons.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTextStream>
+#include <QTimer>
+#include <QWebFrame>
 
 #include <unistd.h>
 #include <cstdio>
@@ -36,6 +59,64 @@ void reply(const QString& line) {
   std::fflush(stdout);
 }
 
+void clickIn(QWidget* window, const char* name) {
+  if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(name))) button->click();
+}
+
+// The chat window commands; false for any other command.
+bool runChat(const QString& command, const QString& line) {
+  static const QStringList commands{"chat",    "type",   "emoticon", "font", "send",
+                                    "picture", "record", "history",  "turn", "query"};
+  if (!commands.contains(command)) return false;
+  const quint64 friendId = line.section(QLatin1Char(' '), 1, 1).toULongLong();
+  const QString rest = line.section(QLatin1Char(' '), 2);
+  BuddyChatMain* window = BuddyChatMainMgr::instance()->open(friendId, true);
+  // A voice item clicked says which file it would play.
+  window->transcript()->setVoicePlayer([](const QString& path) { reply(QStringLiteral("played ") + path); });
+  auto* composer = window->findChild<ChatComposer*>();
+  auto* input = window->findChild<QTextEdit*>(QStringLiteral("textEdit_chat"));
+  if (command == QLatin1String("chat")) {
+    reply(QStringLiteral("chat %1 open").arg(friendId));
+  } else if (command == QLatin1String("type")) {
+    input->insertPlainText(rest);
+  } else if (command == QLatin1String("emoticon")) {
+    composer->slot_movieGifLabelClicked(kitvel::emoticonGifPath(rest), rest);
+  } else if (command == QLatin1String("font")) {
+    const QString what = rest.section(QLatin1Char(' '), 0, 0);
+    const QString value = rest.section(QLatin1Char(' '), 1);
+    if (what == QLatin1String("bold")) composer->slot_fontBoldChanged(value == QLatin1String("1"));
+    if (what == QLatin1String("italic")) composer->slot_fontItalicChanged(value == QLatin1String("1"));
+    if (what == QLatin1String("underline")) composer->slot_fontUnderlineChanged(value == QLatin1String("1"));
+    if (what == QLatin1String("color")) composer->slot_fontColorChanged(QColor(value));
+    if (what == QLatin1String("size")) composer->slot_fontSizeChanged(value);
+    if (what == QLatin1String("family")) composer->slot_fontFamilyChanged(QFont(value));
+  } else if (command == QLatin1String("send")) {
+    clickIn(window->findChild<QWidget*>(QStringLiteral("inputBottom")), "btn_send");
+  } else if (command == QLatin1String("picture")) {
+    BuddyChatMain::setPictureAsker([rest](QWidget*) { return rest; });
+    clickIn(window, "btn_pic");
+  } else if (command == QLatin1String("record")) {
+    clickIn(window, "btn_micphone");
+    QPointer<BuddyChatMain> recording(window);
+    QTimer::singleShot(int(rest.toDouble() * 1000), qApp, [recording, friendId] {
+      if (!recording) return;
+      if (auto* bar = recording->findChild<QWidget*>(QStringLiteral("widget_record"))) clickIn(bar, "btn_send");
+      reply(QStringLiteral("recorded %1").arg(friendId));
+    });
+  } else if (command == QLatin1String("history")) {
+    clickIn(window, "btn_record");
+  } else if (command == QLatin1String("turn")) {
+    const QByteArray name = "btn_chatLog_" + rest.toLatin1();
+    clickIn(window, name.constData());
+  } else if (command == QLatin1String("query")) {
+    ChatWebView* view = rest.startsWith(QLatin1String("history")) ? window->historyTranscript() : window->transcript();
+    const QVariant result = view->page()->mainFrame()->evaluateJavaScript(rest.section(QLatin1Char(' '), 1));
+    const QJsonDocument json = QJsonDocument::fromVariant(QVariantList{result});
+    reply(QStringLiteral("query ") + QString::fromUtf8(json.toJson(QJsonDocument::Compact)));
+  }
+  return true;
+}
+
 void run(const QString& line) {
   const QString command = line.section(QLatin1Char(' '), 0, 0);
   const QString name = line.section(QLatin1Char(' '), 1, 1);
@@ -54,6 +135,8 @@ void run(const QString& line) {
     return reply(QStringLiteral("page %1").arg(pages ? pages->currentIndex() : -1));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
+  } else if (runChat(command, line)) {
+    return;
   }
   reply(QStringLiteral("no such thing: ") + line);
 }

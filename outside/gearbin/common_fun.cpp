@@ -22,6 +22,19 @@ QPixmap CommonFun::getSuitablePixmap(const QString& path) {
   return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
+void CommonFun::setImageGray(QPixmap& picture) {
+  if (picture.isNull()) return;
+  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const int grey = qGray(line[x]);
+      line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+    }
+  }
+  picture = QPixmap::fromImage(image);
+}
+
 void CommonFun::downLoadFile(const QString& url, const QString& folder) {
   NetTransfer::instance()->download(url, folder, nullptr);
 }

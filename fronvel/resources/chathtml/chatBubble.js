@@ -23,7 +23,7 @@ function modifyBubbleFont(fontSize, fontFamily, color, fontStyle, fontWeight, te
   if (!all.length) return;
   var style = all[all.length - 1].style;
   style.fontSize = fontSize ? fontSize + 'px' : '';
-  style.fontFamily = fontFamily ? '"' + fontFamily + '"' : '';
+  style.fontFamily = fontFamily ? '"' + fontFamily + '", "WenQuanYi Micro Hei", sans-serif' : '';
   style.color = color;
   style.fontStyle = fontStyle;
   style.fontWeight = fontWeight;
@@ -50,6 +50,8 @@ function appendTitle(side, infor) {
 function appendChatTitle(infor) { appendTitle('selfChatTitle', infor); }
 
 function appendOtherChatTitle(infor) { appendTitle('otherChatTitle', infor); }
+
+function appendNotice(infor) { appendTitle('chatNotice', infor); }
 
 function voiceItem(time, path) {
   var item = document.createElement('div');

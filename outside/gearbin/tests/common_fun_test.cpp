@@ -35,6 +35,24 @@ TEST(CommonFun, SuitablePixmapLoadsByContentWhateverTheName) {
 
 namespace {
 
+TEST(CommonFun, GreyPicturesKeepTheirShapeAndAlpha) {
+  testApp();
+  QImage image(2, 1, QImage::Format_ARGB32);
+  image.setPixelColor(0, 0, QColor(200, 40, 40, 255));
+  image.setPixelColor(1, 0, QColor(0, 0, 255, 0));
+  QPixmap picture = QPixmap::fromImage(image);
+  CommonFun::setImageGray(picture);
+  const QImage grey = picture.toImage();
+  const QColor red = grey.pixelColor(0, 0);
+  EXPECT_EQ(red.red(), red.green());
+  EXPECT_EQ(red.green(), red.blue());
+  EXPECT_EQ(red.alpha(), 255);
+  EXPECT_EQ(grey.pixelColor(1, 0).alpha(), 0);
+  QPixmap none;
+  CommonFun::setImageGray(none);
+  EXPECT_TRUE(none.isNull());
+}
+
 TEST(CommonFun, ImageTypeComesFromTheContent) {
   testApp();
   QTemporaryDir dir;

@@ -39,6 +39,9 @@ class CommonFun {
   // A built-in head picture, drawn here; 0 is the default head.
   static QPixmap GetUserSysIcon(int index);
 
+  // Turns the picture grey in place (the heads of users who are not online); alpha is kept.
+  static void setImageGray(QPixmap& picture);
+
   // Loads a picture whose file name does not tell its format (or tells a wrong one);
   // null when the content is not a picture.
   static QPixmap getSuitablePixmap(const QString& path);

@@ -1,0 +1,520 @@
+#include "fronvel/chat/buddy_chat_main.h"
+
+#include "fronvel/chat/audio_recorder.h"
+#include "fronvel/chat/audio_recorder_widget.h"
+#include "fronvel/chat/buddy_chat_base_menu.h"
+#include "fronvel/chat/buddy_chat_main_mgr.h"
+#include "fronvel/chat/chat_composer.h"
+#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_window_parts.h"
+#include "gearbin/common_fun.h"
+#include "gearbin/file_path_mgr.h"
+#include "gearbin/pixmap_notifier.h"
+#include "gearbin/user_settings_ini.h"
+#include "kitvel/full_screen_label.h"
+#include "kitvel/head_widgets.h"
+#include "kitvel/rich_text_edit_ex.h"
+#include "paneva/chat_view.h"
+#include "poolrix/room_common_data_mgr.h"
+#include "poolrix/shared_view_sig_sender.h"
+#include "stagery/skin_view.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNormalPanelWidth = 138;
+constexpr int kHistoryPanelWidth = 404;
+
+BuddyChatMain::PictureAsker& pictureAsker() {
+  static BuddyChatMain::PictureAsker asker = [](QWidget* parent) {
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Open File"), QStringLiteral("/"),
+        QStringLiteral("图片 (*.png *.bmp *.jpg *.jpeg);;PNG (*png);;BMP (*bmp);;JPG (*jpg);;JPEG (*jpeg)"));
+  };
+  return asker;
+}
+
+}  // namespace
+
+BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
+    : MoveAndZoomWidget(parent), friendId_(friendId), chatView_(new ChatView(friendId, nullptr)) {
+  buildForm();
+  fillTitleArea();
+  buildMenus();
+  widget_record->hide();
+  composer_ = new ChatComposer(textEdit_chat, this);
+  connectAll();
+  textEdit_chat->installEventFilter(this);
+  if (SkinView::instance()->hasCurrentSkin()) setSkinData(SkinView::instance()->getCurrentSkin());
+  webView_showMsg->setContextMenuPolicy(Qt::NoContextMenu);
+  webView_chatLog->setContextMenuPolicy(Qt::NoContextMenu);
+  webView_chatLog->setEmoticonsShown(false);
+  webView_showMsg->loadChatPage();
+  webView_chatLog->loadChatPage();
+}
+
+BuddyChatMain::~BuddyChatMain() { delete chatView_; }
+
+void BuddyChatMain::setPictureAsker(PictureAsker asker) { pictureAsker() = std::move(asker); }
+
+void BuddyChatMain::buildForm() {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("BuddyChatMain"));
+  resize(590, 508);
+  setMinimumSize(590, 508);
+  setWindowTitle(QStringLiteral("Form"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(1, 1, 1, 1);
+  outer->setSpacing(0);
+  skinWidget = chat_window::widget(this, "skinWidget");
+  skinWidget->setStyleSheet(
+      QStringLiteral("QWidget#skinWidget{border-image:url(:/chatWindow/Resources/chatWindow/bg_chat.png);}"));
+  outer->addWidget(skinWidget);
+  auto* skin = chat_window::vbox(skinWidget);
+
+  // Title area: head, name and signature, title buttons.
+  mainTop = chat_window::widget(skinWidget, "mainTop");
+  mainTop->setFixedHeight(85);
+  setSkinData(SkinData{QString(), QString(), QString(), QStringLiteral("#3a8ee6")});  // until a skin is chosen
+  auto* top = new QHBoxLayout(mainTop);
+  top->setContentsMargins(0, 0, 0, 0);
+  top->setSpacing(0);
+  QWidget* topLeft = chat_window::widget(mainTop, "topLeft");
+  topLeft->setFixedWidth(66);
+  btn_headPic = new QHeadEllipseBtn(topLeft);
+  btn_headPic->setObjectName(QStringLiteral("btn_headPic"));
+  btn_headPic->setGeometry(6, 2, 60, 60);
+  btn_headPic->setFlat(true);
+  btn_headPic->setHeadPixmap(QPixmap(QStringLiteral(":/chatWindow/Resources/chatWindow/chat_pic_head.png")));
+  QWidget* topCenter = chat_window::widget(mainTop, "topCenter");
+  auto* names = new QVBoxLayout(topCenter);
+  names->setContentsMargins(15, 12, 5, 8);
+  btn_buddyName = new QPushButton(topCenter);
+  btn_buddyName->setObjectName(QStringLiteral("btn_buddyName"));
+  btn_buddyName->setCursor(Qt::PointingHandCursor);
+  btn_buddyName->setStyleSheet(
+      QStringLiteral("QPushButton{border:0px solid;font:75 18pt \"宋体\";color:#ffffff;text-align:left;}"
+                     "QPushButton:hover{text-decoration:underline;}"));
+  lbl_buddyNickname = new QLabel(topCenter);
+  lbl_buddyNickname->setObjectName(QStringLiteral("lbl_buddyNickname"));
+  lbl_buddyNickname->setTextFormat(Qt::PlainText);
+  lbl_buddyNickname->setStyleSheet(QStringLiteral("color:#ffffff;"));
+  names->addWidget(btn_buddyName, 0, Qt::AlignLeft);
+  names->addWidget(lbl_buddyNickname);
+  names->addStretch();
+  QWidget* topRight = chat_window::widget(mainTop, "topRight");
+  topRight->setFixedWidth(110);
+  btn_min = chat_window::pictureButton(topRight, "btn_min", {5, 0, 32, 30}, true);
+  btn_max = chat_window::pictureButton(topRight, "btn_max", {40, 0, 32, 30}, true);
+  btn_close = chat_window::pictureButton(topRight, "btn_close", {75, 0, 30, 30}, true);
+  btn_close->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  top->addWidget(topLeft);
+  top->addWidget(topCenter, 1);
+  top->addWidget(topRight, 0, Qt::AlignTop);
+  skin->addWidget(mainTop);
+  skin->addWidget(chat_window::line(skinWidget, "line_h", Qt::Horizontal));
+
+  auto* body = new QHBoxLayout();
+  body->setSpacing(0);
+  skin->addLayout(body, 1);
+
+  // Left: transcript, recording bar, input area.
+  leftArea = chat_window::widget(skinWidget, "leftArea");
+  leftArea->setMinimumWidth(451);
+  auto* left = chat_window::vbox(leftArea);
+  QWidget* show = chat_window::widget(leftArea, "show");
+  show->setMinimumHeight(240);
+  webView_showMsg = new ChatWebView(show);
+  webView_showMsg->setObjectName(QStringLiteral("webView_showMsg"));
+  chat_window::vbox(show)->addWidget(webView_showMsg);
+  widget_record = new AudioRecorderWidget(leftArea);
+  widget_record->setObjectName(QStringLiteral("widget_record"));
+  widget_record->setMinimumHeight(30);
+  QWidget* inputArea = chat_window::widget(leftArea, "inputArea");
+  inputArea->setMinimumHeight(150);
+  inputArea->setMaximumHeight(250);
+  // Extra height goes to the transcript; the input keeps its least.
+  inputArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  auto* input = chat_window::vbox(inputArea);
+  QWidget* inputTop = chat_window::widget(inputArea, "inputTop");
+  inputTop->setFixedHeight(30);
+  auto* tools = new QHBoxLayout(inputTop);
+  tools->setContentsMargins(5, 0, 5, 0);
+  tools->setSpacing(5);
+  btn_face = chat_window::pictureButton(inputTop, "btn_face", {0, 0, 24, 24});
+  btn_micphone = chat_window::pictureButton(inputTop, "btn_micphone", {0, 0, 24, 24});
+  btn_pic = chat_window::pictureButton(inputTop, "btn_pic", {0, 0, 24, 24});
+  btn_screenCapture = chat_window::pictureButton(inputTop, "btn_screenCapture", {0, 0, 24, 24});
+  btn_record = chat_window::pictureButton(inputTop, "btn_record", {0, 0, 74, 24});
+  for (QPushButton* b : {btn_face, btn_micphone, btn_pic, btn_screenCapture}) tools->addWidget(b);
+  tools->addStretch();
+  tools->addWidget(btn_record);
+  QWidget* inputCenter = chat_window::widget(inputArea, "inputCenter");
+  textEdit_chat = new RichTextEditEx(inputCenter);
+  textEdit_chat->setObjectName(QStringLiteral("textEdit_chat"));
+  textEdit_chat->setStyleSheet(chat_window::inputStyleSheet());
+  textEdit_chat->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  chat_window::vbox(inputCenter)->addWidget(textEdit_chat);
+  QWidget* inputBottom = chat_window::widget(inputArea, "inputBottom");
+  inputBottom->setFixedHeight(30);
+  auto* send = new QHBoxLayout(inputBottom);
+  send->setContentsMargins(0, 0, 0, 0);
+  send->setSpacing(0);
+  btn_chatClose = chat_window::pictureButton(inputBottom, "btn_chatClose", {0, 0, 70, 24});
+  btn_send = chat_window::pictureButton(inputBottom, "btn_send", {0, 0, 61, 24});
+  btn_sendMenu = chat_window::pictureButton(inputBottom, "btn_sendMenu", {0, 0, 27, 24}, false, "btn_sendmenu");
+  send->addStretch(20);
+  send->addWidget(btn_chatClose, 1);
+  send->addSpacerItem(new QSpacerItem(9, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  send->addWidget(btn_send, 1);
+  send->addWidget(btn_sendMenu, 1);
+  send->addStretch(1);
+  input->addWidget(inputTop);
+  input->addWidget(inputCenter, 1);
+  input->addWidget(inputBottom);
+  left->addWidget(show, 1);
+  left->addWidget(widget_record);
+  left->addWidget(chat_window::line(leftArea, "line", Qt::Horizontal));
+  left->addWidget(inputArea);
+  body->addWidget(leftArea, 1);
+  body->addWidget(chat_window::line(skinWidget, "line_v", Qt::Vertical));
+
+  // Right: the decorative page and the history page.
+  stackedWidget_right = new QStackedWidget(skinWidget);
+  stackedWidget_right->setObjectName(QStringLiteral("stackedWidget_right"));
+  stackedWidget_right->setFixedWidth(kNormalPanelWidth);
+  QWidget* pageNormal = chat_window::widget(stackedWidget_right, "page_normal");
+  auto* normal = chat_window::vbox(pageNormal);
+  QWidget* rightArea = chat_window::widget(pageNormal, "rightArea");
+  auto* decoration = chat_window::vbox(rightArea);
+  QWidget* notice = chat_window::widget(rightArea, "notice");
+  notice->setFixedHeight(240);
+  notice->setStyleSheet(
+      QStringLiteral("QWidget#notice{border-image:url(:/chatWindow/Resources/chatWindow/show_girl.png);}"));
+  QWidget* users = chat_window::widget(rightArea, "users");
+  users->setFixedHeight(138);
+  users->setStyleSheet(
+      QStringLiteral("QWidget#users{border-image:url(:/chatWindow/Resources/chatWindow/show_girl_half.png);}"));
+  decoration->addWidget(notice);
+  decoration->addStretch();
+  decoration->addWidget(users);
+  normal->addWidget(rightArea);
+  QWidget* pageLog = chat_window::widget(stackedWidget_right, "page_chatlog");
+  chat_window::HistoryPage history = chat_window::historyPage(pageLog);
+  btn_chatLogClose = history.close;
+  webView_chatLog = history.transcript;
+  btn_chatLog_first = history.first;
+  btn_chatLog_prev = history.previous;
+  spinBox = history.spinBox;
+  label_totalPage = history.total;
+  btn_chatLog_next = history.next;
+  btn_chatLog_last = history.last;
+  stackedWidget_right->addWidget(pageNormal);
+  stackedWidget_right->addWidget(pageLog);
+  stackedWidget_right->setCurrentIndex(0);
+  body->addWidget(stackedWidget_right);
+
+  btn_buddyName->setText(QStringLiteral("好友"));
+  lbl_buddyNickname->setText(QStringLiteral("（玲珑筛子安红豆，入骨相思知不知）"));
+}
+
+void BuddyChatMain::buildMenus() {
+  sendModeMenu_ = new BuddyChatBaseMenu(this);
+  sendWithEnter_ = sendModeMenu_->addAction(QStringLiteral("按Enter键发送消息"));
+  sendWithCtrlEnter_ = sendModeMenu_->addAction(QStringLiteral("按Ctrl+Enter键发送消息"));
+  sendWithEnter_->setCheckable(true);
+  sendWithCtrlEnter_->setCheckable(true);
+  sendWithEnter_->setChecked(true);
+  connect(sendModeMenu_, &QMenu::triggered, this, &BuddyChatMain::slot_sendModeMenu_Triggered);
+}
+
+void BuddyChatMain::connectAll() {
+  connect(btn_min, &QPushButton::clicked, this, &BuddyChatMain::slot_minWidget);
+  connect(btn_max, &QPushButton::clicked, this, &BuddyChatMain::slot_maxWidget);
+  connect(btn_close, &QPushButton::clicked, this, &BuddyChatMain::slot_closeWidget);
+  connect(btn_chatClose, &QPushButton::clicked, this, &BuddyChatMain::slot_closeWidget);
+  connect(btn_face, &QPushButton::clicked, this, &BuddyChatMain::slot_showFontAndEmoticonsWidget);
+  connect(btn_micphone, &QPushButton::clicked, this, &BuddyChatMain::slot_showSoundRecordWidget);
+  connect(btn_pic, &QPushButton::clicked, this, &BuddyChatMain::slot_showOpenPictureDlg);
+  connect(btn_screenCapture, &QPushButton::clicked, this, &BuddyChatMain::slot_showScreenCaptureWidget);
+  connect(btn_record, &QPushButton::clicked, this, &BuddyChatMain::slot_showChatLogWidget);
+  connect(btn_chatLogClose, &QPushButton::clicked, this, &BuddyChatMain::slot_showChatLogWidget);
+  connect(btn_send, &QPushButton::clicked, this, &BuddyChatMain::slot_sendTextMessage);
+  connect(btn_sendMenu, &QPushButton::clicked, this, &BuddyChatMain::slot_showSendModeMenu);
+  connect(btn_chatLog_first, &QPushButton::clicked, this, &BuddyChatMain::slot_firstPage);
+  connect(btn_chatLog_prev, &QPushButton::clicked, this, &BuddyChatMain::slot_prevPage);
+  connect(btn_chatLog_next, &QPushButton::clicked, this, &BuddyChatMain::slot_nextPage);
+  connect(btn_chatLog_last, &QPushButton::clicked, this, &BuddyChatMain::slot_lastPage);
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::skinChanged, this, &BuddyChatMain::slot_skinChanged);
+  connect(widget_record, &AudioRecorderWidget::sig_finishedRecord, this, &BuddyChatMain::slot_finishedRecord);
+  connect(widget_record, &AudioRecorderWidget::sig_canceledRecord, this, &BuddyChatMain::slot_canceledRecord);
+  connect(chatView_, &ChatView::sig_sendTextMsg, this, &BuddyChatMain::slot_onSendTextMsg);
+  connect(chatView_, &ChatView::sig_sendPictureMsg, this, &BuddyChatMain::slot_onSendPictureMsg);
+  connect(chatView_, &ChatView::sig_sendSoundMsg, this, &BuddyChatMain::slot_onSendSoundMsg);
+  connect(chatView_, &ChatView::sig_sendMsgFailed, this, &BuddyChatMain::slot_onSendMsgFailed);
+  connect(chatView_, &ChatView::sig_onGetDBMessageCount, this, &BuddyChatMain::slot_onGetDBMessageCount);
+  connect(chatView_, &ChatView::sig_onGetDBMessages, this, &BuddyChatMain::slot_onGetDBMessages);
+  connect(fullScreenLabel::instance(), &fullScreenLabel::sigShotPixmapToWindow, this,
+          &BuddyChatMain::slot_shotPixmapToWindow);
+  connect(webView_chatLog, &QWebView::loadFinished, this, &BuddyChatMain::slot_chatLogUrlFinished);
+  connect(webView_showMsg, &QWebView::loadFinished, this, &BuddyChatMain::slot_chatMsgUrlFinished);
+  connect(PixmapNotifier::instance(), &PixmapNotifier::pixmapReady, this, [this](const QString& address) {
+    if (!headAddress_.isEmpty() && address == headAddress_) setHeadPicture(headAddress_, headState_);
+  });
+}
+
+QString BuddyChatMain::displayName(const Vy_FriendBaseInfoData& info) const {
+  return info.remark.isEmpty() ? info.nickName : info.remark;
+}
+
+void BuddyChatMain::fillTitleArea() {
+  Vy_FriendBaseInfoData info;
+  if (!chatView_->getFriendBaseInfo(info)) return;
+  const QString name = displayName(info);
+  btn_buddyName->setText(name);
+  setWindowTitle(name);
+  if (!info.sign.isEmpty()) lbl_buddyNickname->setText(info.sign);
+  setHeadPicture(info.avatar, info.onlineState);
+}
+
+// A picture not at hand yet arrives later (PixmapNotifier); until then the default head stays.
+void BuddyChatMain::setHeadPicture(const QString& address, int onlineState) {
+  headAddress_ = address;
+  headState_ = onlineState;
+  QPixmap head = CommonFun::downloadPixmap(address, CommonFun::HeadPicture, nullptr);
+  if (head.isNull()) return;
+  if (onlineState == 1 || onlineState == 5) CommonFun::setImageGray(head);
+  btn_headPic->setHeadPixmap(head);
+}
+
+void BuddyChatMain::recvFriendMsg(const Vy_RecvMsgData& msg) {
+  if (msg.fromUserId != friendId_) return;
+  Vy_FriendBaseInfoData info;
+  if (!chatView_->getFriendBaseInfo(info)) return;
+  const QString name = displayName(info);
+  switch (msg.msgType) {
+    case 0:
+      webView_showMsg->appendOtherBubbleFontEx(CommonFun::getChatContentInfo(msg.time, msg.content, name, QString()));
+      break;
+    case 1: webView_showMsg->appendOtherBubble({CommonFun::getFriendChatTittle(msg.time, name), msg.content}); break;
+    case 2:
+      webView_showMsg->appendOtherVoice(
+          {CommonFun::getFriendChatTittle(msg.time, name), QString::number(msg.duration), msg.content},
+          quint64(qMax(0, msg.duration)));
+      break;
+    default: break;
+  }
+}
+
+void BuddyChatMain::autoReply() {
+  if (!UserSettingsIni::getIsUseAutoReply()) return;
+  const QStringList replies = UserSettingsIni::getAutoReplyList();
+  if (replies.isEmpty()) return;
+  BuddyChatMainMgr* manager = BuddyChatMainMgr::instance();
+  // Once per friend until the user's state changes: two away clients would answer each other for
+  // ever otherwise. What the user is typing stays in the input.
+  if (!manager->takeAutoReplyTurn(friendId_)) return;
+  const QString reply = replies.at(manager->nextAutoReply(replies.size()));
+  SHOW_USER_INFO self;
+  RoomCommonDataMgr::instance()->getCurrentUserInfo(self);
+  chatView_->sendText(QString(), CommonFun::convertSendTextToJson(composer_->sendRecord(reply, self)));
+}
+
+void BuddyChatMain::setSkinData(SkinData skindata) {
+  mainTop->setStyleSheet(QStringLiteral("QWidget#mainTop{background-color:%1;}").arg(skindata.backgroundColor));
+}
+
+void BuddyChatMain::slot_skinChanged(QVariant vskindata) {
+  if (vskindata.canConvert<SkinData>()) setSkinData(vskindata.value<SkinData>());
+}
+
+bool BuddyChatMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == textEdit_chat && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      const QAction* consulted = key->modifiers() == Qt::ControlModifier ? sendWithCtrlEnter_ : sendWithEnter_;
+      if (consulted->isChecked()) {
+        slot_sendTextMessage();
+        return true;
+      }
+    }
+  }
+  return MoveAndZoomWidget::eventFilter(watched, event);
+}
+
+void BuddyChatMain::slot_minWidget() { showMinimized(); }
+
+void BuddyChatMain::slot_maxWidget() {
+  const bool maximised = isMaximized();
+  setMaxButtonPictures(!maximised);
+  if (maximised)
+    showNormal();
+  else
+    showMaximized();
+}
+
+void BuddyChatMain::setMaxButtonPictures(bool maximised) {
+  chat_window::setButtonPictures(
+      btn_max, maximised ? QStringLiteral("btn_recovery_nor.png") : QStringLiteral("btn_max.png"),
+      maximised ? QStringLiteral("btn_recovery_hover.png") : QStringLiteral("btn_max_hover.png"),
+      maximised ? QStringLiteral("btn_recovery_pressed.png") : QStringLiteral("btn_max_pressed.png"), true);
+}
+
+void BuddyChatMain::slot_closeWidget() { emit sigClose(friendId_); }
+
+void BuddyChatMain::slot_showFontAndEmoticonsWidget() { composer_->showPopup(btn_face->mapToGlobal(QPoint(0, 0))); }
+
+void BuddyChatMain::slot_showSoundRecordWidget() {
+  if (widget_record->recordState() != AudioRecorder::Ready) return;
+  widget_record->show();
+  widget_record->prepareRecord(friendId_, AudioRecorder::FriendKind);
+  widget_record->startRecord();
+}
+
+void BuddyChatMain::slot_finishedRecord(QString filepath, QString filename, quint64 recorderId, quint64 duration) {
+  if (recorderId != friendId_) return;
+  lastRecordingDuration_ = duration;
+  chatView_->sendSound(QString(), filepath + QLatin1Char('/') + filename, int(duration));
+}
+
+void BuddyChatMain::slot_canceledRecord(quint64) {}
+
+void BuddyChatMain::slot_showOpenPictureDlg() {
+  const QString path = pictureAsker()(this);
+  if (path.isEmpty()) return;
+  chatView_->sendPicture(QString(), path);
+}
+
+void BuddyChatMain::slot_showScreenCaptureWidget() {
+  const QString path = chat_window::screenshotPath(FilePathMgr::instance()->getUserChatPicPath());
+  fullScreenLabel::instance()->setShotPixmap(this, path);
+  fullScreenLabel::instance()->beginShotPixmap();
+}
+
+void BuddyChatMain::slot_shotPixmapToWindow(QWidget* target, QString path) {
+  if (target != this || path.isEmpty()) return;
+  chatView_->sendPicture(QString(), path);
+}
+
+void BuddyChatMain::slot_sendTextMessage() {
+  const QString text = composer_->messageText();
+  if (text.isEmpty()) {
+    chat_window::refuseEmpty(this);
+    return;
+  }
+  // Pressed again while the same text waits for its answer: it goes once.
+  if (pendingTexts_.contains(text)) return;
+  sendText(text);
+}
+
+void BuddyChatMain::sendText(const QString& text) {
+  SHOW_USER_INFO self;
+  RoomCommonDataMgr::instance()->getCurrentUserInfo(self);
+  pendingTexts_ << text;
+  chatView_->sendText(QString(), CommonFun::convertSendTextToJson(composer_->sendRecord(text, self)));
+}
+
+void BuddyChatMain::slot_onSendTextMsg(ChatContentInfo info) {
+  webView_showMsg->appendSelfBubbleFontEx(info);
+  // The input is cleared only while it holds what was sent: a new draft stays.
+  if (pendingTexts_.removeOne(info.content) && composer_->messageText() == info.content) textEdit_chat->clear();
+}
+
+void BuddyChatMain::slot_onSendPictureMsg(ChatPicInfo pic) { webView_showMsg->appendSelfBubble(pic); }
+
+void BuddyChatMain::slot_onSendSoundMsg(ChatVoiceInfo voice) {
+  webView_showMsg->appendSelfVoice(voice, voice.duration.toULongLong());
+}
+
+void BuddyChatMain::slot_onSendMsgFailed(Vy_ChatResult, Vy_SendMsgRequest request) {
+  if (request.msgType == 0) pendingTexts_.removeOne(chat_content::splitHeader(request.content).text);
+  webView_showMsg->appendNotice(QStringLiteral("发送失败"));
+}
+
+void BuddyChatMain::slot_showSendModeMenu() {
+  sendModeMenu_->exec(btn_sendMenu->mapToGlobal(QPoint(btn_sendMenu->width(), 0)));
+}
+
+void BuddyChatMain::slot_sendModeMenu_Triggered(QAction* action) {
+  if (action != sendWithEnter_ && action != sendWithCtrlEnter_) return;
+  sendWithEnter_->setChecked(action == sendWithEnter_);
+  sendWithCtrlEnter_->setChecked(action == sendWithCtrlEnter_);
+}
+
+void BuddyChatMain::slot_showChatLogWidget() {
+  if (!historyShown_) {
+    stackedWidget_right->setCurrentIndex(1);
+    setRightPanelWidth(kHistoryPanelWidth);
+    historyShown_ = true;
+    webView_chatLog->loadChatPage();
+    chatView_->getDBMessageCount();
+  } else {
+    stackedWidget_right->setCurrentIndex(0);
+    setRightPanelWidth(kNormalPanelWidth);
+    historyShown_ = false;
+  }
+}
+
+void BuddyChatMain::setRightPanelWidth(int width) {
+  if (isMaximized()) {
+    stackedWidget_right->setFixedWidth(width);
+    leftArea->resize(this->width() - width, height());
+    return;
+  }
+  const int left = leftArea->width();
+  stackedWidget_right->setFixedWidth(width);
+  setMinimumWidth(leftArea->minimumWidth() + width + 2);
+  resize(left + width + 2, height());
+}
+
+void BuddyChatMain::slot_onGetDBMessageCount(int count, quint64 friendId) {
+  if (friendId != friendId_) return;
+  const int page = pager_.counted(count);
+  label_totalPage->setText(pager_.totalText());
+  spinBox->setValue(pager_.currentPage());
+  // The history was cleared when it opened.
+  if (page > 0) chatView_->getDBMessages(page, HistoryPager::kPageSize);
+}
+
+void BuddyChatMain::slot_firstPage() { turnTo(pager_.first()); }
+void BuddyChatMain::slot_prevPage() { turnTo(pager_.previous()); }
+void BuddyChatMain::slot_nextPage() { turnTo(pager_.next()); }
+void BuddyChatMain::slot_lastPage() { turnTo(pager_.last()); }
+
+void BuddyChatMain::turnTo(int page) {
+  if (page == 0) return;
+  label_totalPage->setText(pager_.totalText());
+  spinBox->setValue(pager_.currentPage());
+  webView_chatLog->loadChatPage();
+  chatView_->getDBMessages(page, HistoryPager::kPageSize);
+}
+
+void BuddyChatMain::slot_onGetDBMessages(QList<MessageInfo> page) {
+  // A page that comes after the user turned on is not the one shown.
+  if (!pager_.answered()) return;
+  for (const MessageInfo& row : page) showHistoryRow(row);
+}
+
+void BuddyChatMain::showHistoryRow(const MessageInfo& row) {
+  if (row.type != 0) return;
+  const chat_content::Split split = chat_content::splitHeader(row.content);
+  const QString title = QLatin1Char(' ') + row.friendName + QLatin1Char(' ') +
+                        row.thenTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  const ChatContentInfo info = chat_content::displayRecord(split.header, split.text, title);
+  if (row.sendOrRecv)
+    webView_chatLog->appendSelfBubbleFontEx(info);
+  else
+    webView_chatLog->appendOtherBubbleFontEx(info);
+}
+
+void BuddyChatMain::slot_chatLogUrlFinished(bool isFinished) { webView_chatLog->pageLoaded(isFinished); }
+
+void BuddyChatMain::slot_chatMsgUrlFinished(bool isFinished) { webView_showMsg->pageLoaded(isFinished); }

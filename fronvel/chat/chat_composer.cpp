@@ -1,0 +1,145 @@
+#include "fronvel/chat/chat_composer.h"
+
+#include "gearbin/common_fun.h"
+#include "kitvel/chat_emoticons.h"
+#include "kitvel/chat_font_and_emoticons.h"
+#include "kitvel/rich_text_edit_ex.h"
+#include "service_records/user_info_datas_def.h"
+
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// The token of an emoticon picture's name (":/exp/Resources/exp/NN.gif", "qrc" before it as the
+// layout may write it); empty for any other picture.
+QString tokenOf(const QString& pictureName) {
+  static const QRegularExpression emoticon(QStringLiteral("\\A(?:qrc)?:/exp/Resources/exp/([0-9]{2})\\.gif\\z"));
+  const QRegularExpressionMatch match = emoticon.match(pictureName);
+  if (!match.hasMatch()) return QString();
+  const QString name = kitvel::emoticonName(match.captured(1).toInt());
+  return name.isEmpty() ? QString() : QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+QString messageTextOf(const QTextDocument& document) {
+  QString out;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block != document.begin()) out += QLatin1Char('\n');
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (!format.isImageFormat()) {
+        out += fragment.text();
+        continue;
+      }
+      // Neighbouring pictures of one name share a fragment: one token per picture.
+      const QString token = tokenOf(format.toImageFormat().name());
+      for (int i = 0; i < fragment.length(); ++i) out += token;
+    }
+  }
+  return out;
+}
+
+ChatComposer::ChatComposer(RichTextEditEx* input, QObject* parent)
+    : QObject(parent), input_(input), popup_(new ChatFontAndEmoticons()) {
+  format_.setFont(QFont(QStringLiteral("宋体")));
+  format_.setFontPointSize(15);
+  format_.setFontWeight(QFont::Normal);
+  format_.setFontItalic(false);
+  format_.setFontUnderline(false);
+  format_.setForeground(QBrush(QColor(0, 0, 0, 255), Qt::SolidPattern));
+  apply();
+  popup_->initFont(format_.font(), Qt::black);
+  popup_->hide();
+  connect(popup_, &ChatFontAndEmoticons::sig_movieGifLabelClicked, this, &ChatComposer::slot_movieGifLabelClicked);
+  connect(popup_, &ChatFontAndEmoticons::sig_fontFamilyChanged, this, &ChatComposer::slot_fontFamilyChanged);
+  connect(popup_, &ChatFontAndEmoticons::sig_fontSizeChanged, this, &ChatComposer::slot_fontSizeChanged);
+  connect(popup_, &ChatFontAndEmoticons::sig_fontColorChanged, this, &ChatComposer::slot_fontColorChanged);
+  connect(popup_, &ChatFontAndEmoticons::sig_fontBoldChanged, this, &ChatComposer::slot_fontBoldChanged);
+  connect(popup_, &ChatFontAndEmoticons::sig_fontItalicChanged, this, &ChatComposer::slot_fontItalicChanged);
+  connect(popup_, &ChatFontAndEmoticons::sig_fontUnderlineChanged, this, &ChatComposer::slot_fontUnderlineChanged);
+}
+
+ChatComposer::~ChatComposer() { delete popup_; }
+
+void ChatComposer::showPopup(QPoint global) {
+  popup_->show();
+  popup_->setPosition(global);
+  popup_->show();
+}
+
+QString ChatComposer::messageText() const {
+  const QString text = messageTextOf(*input_->document());
+  return text.trimmed().isEmpty() ? QString() : text;
+}
+
+ChatContentInfo ChatComposer::sendRecord(const QString& text, const SHOW_USER_INFO& self) const {
+  ChatContentInfo info;
+  info.content = text;
+  info.fontWeight = flag(bold_);
+  info.fontStyle = flag(format_.fontItalic());
+  info.textDecoration = flag(format_.fontUnderline());
+  info.color = format_.foreground().color().name();
+  info.fontFamily = format_.fontFamily().isEmpty() ? QStringLiteral("微软雅黑") : format_.fontFamily();
+  const int points = int(format_.fontPointSize());
+  info.fontSize = QString::number(points == 0 ? 12 : points);
+  info.nickname = self.nickName;
+  info.vipLevel = QString::number(self.vipLevel);
+  info.gender = QString::number(self.gender);
+  info.nmanagelel = QString::number(self.manageLevel);
+  info.noblelel = QString::number(self.nobleLevel);
+  const QString second = QString::number(self.goodVyNum);
+  info.vyid = CommonFun::isGoodVynum(second) ? second : QString::number(self.vyNum);
+  info.chatPersonPic = self.avatar.isEmpty() ? self.headerPicId : self.avatar;
+  info.avater = info.chatPersonPic;
+  return info;
+}
+
+void ChatComposer::slot_movieGifLabelClicked(QString gifPath, QString) {
+  popup_->hide();
+  input_->addAnimation(gifPath);
+}
+
+void ChatComposer::slot_fontFamilyChanged(QFont font) {
+  format_.setFontFamily(font.family());
+  apply();
+}
+
+void ChatComposer::slot_fontSizeChanged(QString size) {
+  format_.setFontPointSize(size.toInt());  // not a number: 0, sent as 12
+  apply();
+}
+
+void ChatComposer::slot_fontColorChanged(QColor color) {
+  format_.setForeground(QBrush(color, Qt::SolidPattern));
+  apply();
+}
+
+void ChatComposer::slot_fontBoldChanged(bool isBold) {
+  bold_ = isBold;
+  format_.setFontWeight(isBold ? QFont::Bold : QFont::Normal);
+  apply();
+}
+
+void ChatComposer::slot_fontItalicChanged(bool isItalic) {
+  format_.setFontItalic(isItalic);
+  apply();
+}
+
+void ChatComposer::slot_fontUnderlineChanged(bool isUnderline) {
+  format_.setFontUnderline(isUnderline);
+  apply();
+}
+
+void ChatComposer::apply() {
+  QTextCursor cursor = input_->textCursor();
+  if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
+  cursor.mergeCharFormat(format_);
+  input_->mergeCurrentCharFormat(format_);
+  input_->setFocus();
+}

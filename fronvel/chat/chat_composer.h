@@ -1,0 +1,61 @@
+// What the user composes in a chat window's input, shared by the one-to-one and group windows:
+// the character format the font bar sets (the bold flag apart, as the bar last reported it), the
+// emoticon and font popup, and the message a send takes from the input: its text, emoticon
+// pictures written as their tokens, and the record that goes with it. UI thread.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QTextCharFormat>
+
+#include "fronvel/fronvel_export.h"
+#include "gearbin/chat_content.h"
+
+class ChatFontAndEmoticons;
+class RichTextEditEx;
+class QTextDocument;
+struct SHOW_USER_INFO;
+
+class FRONVEL_EXPORT ChatComposer : public QObject {
+  Q_OBJECT
+
+ public:
+  // The input stays the window's; the popup is made here, without parent, and deleted with the
+  // composer.
+  ChatComposer(RichTextEditEx* input, QObject* parent);
+  ~ChatComposer() override;
+
+  ChatFontAndEmoticons* popup() const { return popup_; }
+  const QTextCharFormat& format() const { return format_; }
+  bool bold() const { return bold_; }
+
+  // Shows the popup placed at a global point (the emoticon button's corner).
+  void showPopup(QPoint global);
+  // The text a send takes: the input's words with each emoticon picture as its token and other
+  // pictures left out; lines joined by "\n". Empty when nothing but blanks or foreign pictures.
+  QString messageText() const;
+  // The record of a text to send (font as "1"/"0" flags, the sender fields of `self`).
+  ChatContentInfo sendRecord(const QString& text, const SHOW_USER_INFO& self) const;
+
+ public slots:
+  void slot_movieGifLabelClicked(QString gifPath, QString infoEx);
+  void slot_fontFamilyChanged(QFont font);
+  void slot_fontSizeChanged(QString size);
+  void slot_fontColorChanged(QColor color);
+  void slot_fontBoldChanged(bool isBold);
+  void slot_fontItalicChanged(bool isItalic);
+  void slot_fontUnderlineChanged(bool isUnderline);
+
+ private:
+  // Restyles the selection, or the word at the cursor, and what is typed next.
+  void apply();
+
+  RichTextEditEx* input_;
+  ChatFontAndEmoticons* popup_;
+  QTextCharFormat format_;
+  bool bold_ = false;
+};
+
+// The text of a document as a message: emoticon pictures as tokens ("[name]"), other pictures
+// left out, blocks joined by "\n".
+QString messageTextOf(const QTextDocument& document);

@@ -1,0 +1,237 @@
+// The one-to-one chat window end to end: Bob is vy-host-driven with virtual microphones, Alice the
+// agent driver, both against the stand-in service of this process. What Alice sends reaches
+// Bob's window as she sent it (font, emoticon, inert text, picture, a voice that plays), and what
+// Bob composes, picks and records reaches Alice whole.
+#include "directory_profiles.h"
+#include "host_client.h"
+#include "http_stand_in.h"
+#include "qt_test_support.h"
+#include "signalling/demo_users.h"
+#include "signalling/signalling_stand_in.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr quint64 kAlice = 10001;
+constexpr quint64 kBob = 10002;
+constexpr int kMessageMs = 60000;
+
+// A mono 8 kHz 16-bit WAV of a 440 Hz tone.
+QByteArray toneWav(int seconds) {
+  QByteArray samples;
+  for (int i = 0; i < 8000 * seconds; ++i) {
+    const qint16 s = qint16(6000 * std::sin(2 * M_PI * 440 * i / 8000.0));
+    samples.append(char(s & 0xff)).append(char((s >> 8) & 0xff));
+  }
+  QByteArray wav("RIFF");
+  const auto u32 = [&wav](quint32 v) {
+    for (int b = 0; b < 4; ++b) wav.append(char((v >> (8 * b)) & 0xff));
+  };
+  const auto u16 = [&wav](quint16 v) { wav.append(char(v & 0xff)).append(char(v >> 8)); };
+  u32(36 + quint32(samples.size()));
+  wav.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  wav.append("data");
+  u32(quint32(samples.size()));
+  return wav + samples;
+}
+
+// Seconds of sound in a WAV file (its data chunk), -1 when it is no 8 kHz mono 16-bit WAV.
+double wavSeconds(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return -1;
+  const auto u16 = [&](int at) { return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8); };
+  const auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+  if (u16(22) != 1 || u32(24) != 8000 || u16(34) != 16) return -1;
+  const int data = bytes.indexOf("data", 12);
+  return data < 0 ? -1 : double(bytes.size() - data - 8) / 16000.0;
+}
+
+class ChatEndToEnd : public testing::Test {
+ protected:
+  ChatEndToEnd() { QDir().mkpath(home_.path() + "/alice"); }
+  ~ChatEndToEnd() override {
+    if (alice_.state() != QProcess::NotRunning) {
+      alice_.write("quit\n");
+      alice_.closeWriteChannel();
+      if (!alice_.waitForFinished(10000)) alice_.kill();
+    }
+    bob_.reset();
+  }
+
+  void signInBoth() {
+    QProcessEnvironment media;
+    media.insert("VY_MEDIA_DEVICES", "virtual");
+    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, media);
+    ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");
+    signIn(*bob_, "bob", "bob123", false, false);
+    ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");
+    ASSERT_FALSE(bob_->waitLine("friends loaded", kAnswerMs).isEmpty()) << bob_->lines().join("\n");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
+      environment.insert(name, home_.path() + "/alice/" + name);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("LSAN_OPTIONS", "detect_leaks=0");
+    alice_.setProcessEnvironment(environment);
+    alice_.setStandardErrorFile(home_.path() + "/alice.log");
+    alice_.start(VY_AGENT_DRIVER, {"--http", QString::fromStdString(demo_.http.baseUrl()), "--account", "alice",
+                                   "--password", "alice123"});
+    ASSERT_TRUE(alice_.waitForStarted());
+    ASSERT_FALSE(aliceSays("login 0 10001").isEmpty());
+    aliceDoes("load");
+    ASSERT_FALSE(aliceSays("friends ").isEmpty());
+  }
+
+  void aliceDoes(const QString& command) { alice_.write((command + "\n").toUtf8()); }
+  // The next line of Alice's that begins with the text.
+  QString aliceSays(const QString& start) {
+    QString found;
+    waitUntil(
+        [&] {
+          aliceOut_ += QString::fromUtf8(alice_.readAllStandardOutput());
+          const QStringList lines = aliceOut_.split('\n');
+          for (int i = aliceRead_; i + 1 < lines.size() && found.isEmpty(); ++i)
+            if (lines.at(i).startsWith(start)) {
+              found = lines.at(i);
+              aliceRead_ = i + 1;
+            }
+          return !found.isEmpty();
+        },
+        kMessageMs);
+    if (found.isEmpty())
+      ADD_FAILURE() << "Alice did not say " << start.toStdString() << ":\n" << aliceOut_.toStdString();
+    return found;
+  }
+
+  // What a script gives in Bob's transcript of Alice.
+  QJsonValue query(const QString& script) {
+    bob_->send("query 10001 live " + script);
+    const QString line = bob_->waitNext("query ", kMessageMs);
+    return QJsonDocument::fromJson(line.mid(6).toUtf8()).array().at(0);
+  }
+
+  QString file(const char* name, const QByteArray& bytes) {
+    const QString path = home_.path() + "/" + name;
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return path;
+  }
+
+  QTemporaryDir home_;
+  DemoService demo_{home_.path()};
+  std::unique_ptr<Client> bob_;
+  QProcess alice_;
+  QString aliceOut_;
+  int aliceRead_ = 0;
+};
+
+TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
+  signInBoth();
+  QImage image(600, 400, QImage::Format_RGB32);
+  image.fill(QColor(30, 120, 200));
+  const QString alicePicture = home_.path() + "/alice_picture.png";
+  ASSERT_TRUE(image.save(alicePicture));
+
+  aliceDoes(R"(text 10002 {"f":"宋体","c":"#ff0000","s":"18","b":"100","nickname":"Alice"}hello [微笑])");
+  ASSERT_FALSE(bob_->waitNext("message from 10001 kind 0", kMessageMs).isEmpty()) << bob_->lines().join("\n");
+  aliceDoes(R"(text 10002 <img src=x onerror="window.vyHacked=1"><script>window.vyHacked=2</script>'%1\)");
+  ASSERT_FALSE(bob_->waitNext("message from 10001 kind 0", kMessageMs).isEmpty());
+  aliceDoes("picture 10002 " + alicePicture);
+  ASSERT_FALSE(bob_->waitNext("message from 10001 kind 1", kMessageMs).isEmpty()) << bob_->lines().join("\n");
+  aliceDoes("voice 10002 2 " + file("alice_voice.wav", toneWav(2)));
+  ASSERT_FALSE(bob_->waitNext("message from 10001 kind 2", kMessageMs).isEmpty()) << bob_->lines().join("\n");
+
+  const QJsonObject page =
+      QJsonDocument::fromJson(query("(function(){var out=[];var b=document.getElementsByClassName('bubbleContent');"
+                                    "for(var i=0;i<b.length;i++){var s=getComputedStyle(b[i]);out.push({text:"
+                                    "b[i].textContent,family:s.fontFamily,color:s.color,size:s.fontSize,weight:"
+                                    "s.fontWeight,images:Array.prototype.map.call(b[i].getElementsByTagName('img'),"
+                                    "function(m){return m.getAttribute('src')+' '+m.naturalWidth;}),voices:"
+                                    "b[i].getElementsByClassName('voicebg').length});}return JSON.stringify({items:"
+                                    "out,hacked:typeof window.vyHacked});})()")
+                                  .toString()
+                                  .toUtf8())
+          .object();
+  EXPECT_EQ(page["hacked"].toString(), "undefined");
+  const QJsonArray items = page["items"].toArray();
+  ASSERT_EQ(items.size(), 4) << QJsonDocument(page).toJson().toStdString();
+  const QJsonObject greeting = items[0].toObject();
+  EXPECT_EQ(greeting["text"].toString(), "hello ");
+  EXPECT_TRUE(greeting["family"].toString().startsWith("宋体")) << greeting["family"].toString().toStdString();
+  EXPECT_EQ(greeting["color"].toString(), "rgb(255, 0, 0)");
+  EXPECT_EQ(greeting["size"].toString(), "18px");
+  EXPECT_EQ(greeting["weight"].toString(), "bold");
+  EXPECT_EQ(greeting["images"].toArray().at(0).toString().section(' ', 0, 0), "qrc:/exp/Resources/exp/10.gif");
+  EXPECT_EQ(items[1].toObject()["text"].toString(),
+            R"(<img src=x onerror="window.vyHacked=1"><script>window.vyHacked=2</script>'%1\)");
+  const QString shownPicture = items[2].toObject()["images"].toArray().at(0).toString();
+  EXPECT_TRUE(shownPicture.startsWith("file://")) << shownPicture.toStdString();
+  EXPECT_TRUE(shownPicture.endsWith(" 600")) << "the picture loads: " << shownPicture.toStdString();
+  EXPECT_EQ(items[3].toObject()["voices"].toInt(), 1);
+
+  query("document.getElementsByClassName('voicebg')[0].click()");
+  const QString played = bob_->waitLine("played ", kMessageMs).mid(7);
+  EXPECT_NEAR(wavSeconds(played), 2.0, 0.1) << played.toStdString();
+
+  // Bob answers in bold red with an emoticon, then a picture, then two seconds of his microphone.
+  bob_->send("font 10001 bold 1");
+  bob_->send("font 10001 color #ff0000");
+  bob_->send("type 10001 red and bold ");
+  bob_->send("emoticon 10001 微笑");
+  bob_->send("send 10001");
+  const QString text = aliceSays("recv 10002 0 ").section(' ', 4);
+  const int headerEnd = text.indexOf("}") + 1;
+  const QJsonObject header = QJsonDocument::fromJson(text.left(headerEnd).toUtf8()).object();
+  EXPECT_TRUE(header["b"].toString().startsWith('1')) << text.toStdString();
+  EXPECT_EQ(header["c"].toString(), "#ff0000");
+  EXPECT_EQ(header["nickname"].toString(), "Bob");
+  for (const char* key : {"f", "s", "chatPersonPic", "vipLevel", "nmanagelel", "gender", "noblelel", "vyid", "avater"})
+    EXPECT_TRUE(header.contains(key)) << key;
+  EXPECT_EQ(text.mid(headerEnd), "red and bold [微笑]");
+
+  QImage bobsImage(320, 200, QImage::Format_RGB32);
+  bobsImage.fill(QColor(200, 60, 30));
+  const QString bobPicture = home_.path() + "/bob_picture.png";
+  ASSERT_TRUE(bobsImage.save(bobPicture));
+  bob_->send("picture 10001 " + bobPicture);
+  const QString received = aliceSays("recv 10002 1 ").section(' ', 4);
+  QFile sent(bobPicture), got(received);
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly) && got.open(QIODevice::ReadOnly)) << received.toStdString();
+  EXPECT_EQ(got.readAll(), sent.readAll());
+
+  bob_->send("record 10001 2");
+  ASSERT_FALSE(bob_->waitNext("recorded 10001", kMessageMs).isEmpty());
+  const QString voice = aliceSays("recv 10002 2 ");
+  EXPECT_EQ(voice.section(' ', 3, 3), "2");
+  EXPECT_NEAR(wavSeconds(voice.section(' ', 4)), 2.0, 0.15) << voice.toStdString();
+
+  // Bob's own messages stand in his transcript too.
+  EXPECT_TRUE(waitUntil(
+      [&] { return query("document.getElementsByClassName('selfChatBubble').length").toDouble() == 3; }, kMessageMs));
+}
+
+}  // namespace

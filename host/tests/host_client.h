@@ -1,0 +1,152 @@
+// vy-host-driven as a process of its own, for end-to-end tests: a client in a private D-Bus
+// session (whose secret store keeps remembered passwords between its runs) with its files under
+// a home folder, driven through its console and read line by line.
+#pragma once
+
+#include "directory_profiles.h"
+#include "http_stand_in.h"
+#include "qt_test_support.h"
+#include "signalling/demo_users.h"
+#include "signalling/signalling_stand_in.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+// Longer than the login road's own deadline for one attempt.
+inline constexpr int kAnswerMs = 90000;
+inline constexpr int kStartMs = 60000;
+
+class Client {
+ public:
+  // extra: further environment for the client (virtual media devices, for one).
+  Client(const QString& home, const QString& config, bool restarted,
+         const QProcessEnvironment& extra = QProcessEnvironment()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", home + "/data/data_home");
+    env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    // Leak checks belong to the tests of the libraries; here a client's exit must stay quick.
+    env.insert("LSAN_OPTIONS", "detect_leaks=0");
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.setStandardErrorFile(home + "/client.log", QIODevice::Append);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+      while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+    });
+    QStringList arguments{
+        "--",
+        "sh",
+        "-c",
+        "printf 'vy-test-keyring' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
+        "exec \"$@\"",
+        "sh",
+        VY_HOST_DRIVEN,
+        "--config",
+        config,
+        "--data-dir",
+        home + "/data"};
+    if (restarted) arguments << "Vy is a good Application";
+    process_.start("dbus-run-session", arguments);
+  }
+  ~Client() {
+    if (process_.state() != QProcess::NotRunning) {
+      send("quit");
+      if (!process_.waitForFinished(10000)) process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+
+  void send(const QString& command) { process_.write((command + "\n").toUtf8()); }
+  // Waits for a line beginning with the text; returns it, or an empty text on time-out.
+  QString waitLine(const QString& start, int ms) {
+    QString found;
+    waitUntil(
+        [&] {
+          for (const QString& line : lines_)
+            if (line.startsWith(start)) found = line;
+          return !found.isEmpty() || process_.state() == QProcess::NotRunning;
+        },
+        ms);
+    return found;
+  }
+  // The first line beginning with the text after those an earlier call returned, waiting for it;
+  // an empty text on time-out.
+  QString waitNext(const QString& start, int ms) {
+    QString found;
+    waitUntil(
+        [&] {
+          for (int i = next_; i < lines_.size() && found.isEmpty(); ++i)
+            if (lines_.at(i).startsWith(start)) {
+              found = lines_.at(i);
+              next_ = i + 1;
+            }
+          return !found.isEmpty() || process_.state() == QProcess::NotRunning;
+        },
+        ms);
+    return found;
+  }
+  bool said(const QString& start) const {
+    for (const QString& line : lines_)
+      if (line.startsWith(start)) return true;
+    return false;
+  }
+  int page() {
+    const int asked = lines_.count();
+    send("page");
+    waitUntil([&] { return lines_.count() > asked && said("page "); }, kStartMs);
+    for (int i = lines_.count() - 1; i >= 0; --i)
+      if (lines_.at(i).startsWith("page ")) return lines_.at(i).mid(5).toInt();
+    return -1;
+  }
+  void quit() {
+    send("quit");
+    process_.waitForFinished(30000);
+  }
+  QStringList lines() const { return lines_; }
+
+ private:
+  QProcess process_;
+  QStringList lines_;
+  int next_ = 0;  // of lines_, for waitNext
+};
+
+// Types into the login window and presses "登录".
+inline void signIn(Client& client, const QString& account, const QString& password, bool remember, bool autoLogin) {
+  client.send("set accountLineEdit " + account);
+  client.send("set passwordLineEdit " + password);
+  client.send(QStringLiteral("tick remberPasswordCheckBox %1").arg(remember ? 1 : 0));
+  client.send(QStringLiteral("tick autoLoginCheckBox %1").arg(autoLogin ? 1 : 0));
+  client.send("click loginButton");
+}
+
+// The stand-in service of the test process with the demo world, and the client program's INI
+// (in `home`) pointing at it; "<home>/run" is the clients' private runtime folder.
+class DemoService {
+ public:
+  explicit DemoService(const QString& home) : config(home + "/host.ini") {
+    testApp();
+    QDir().mkpath(home + "/run");
+    QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    devserver::AddDemoWorld(service.directory());
+    service.Start();
+    devserver::ServeDirectoryCards(http, service.directory());
+    EXPECT_GT(http.start(), 0);
+    http.setLoginAddress(devserver::SignallingServer::kHost, service.tas().port());
+    QSettings ini(config, QSettings::IniFormat);
+    ini.setValue("service/http", QString::fromStdString(http.baseUrl()));
+    ini.sync();
+  }
+  ~DemoService() { http.stop(); }
+
+  devserver::SignallingStandIn service;
+  devserver::HttpStandIn http;
+  const QString config;
+};
