@@ -5,10 +5,13 @@
 //   against libx264 and aac encode loops (same settings) of the same converted input;
 // - group chat: five talkers' G.723.1 frames until all are played, against five decode loops
 //   one after the other (the chat decodes its five talkers on five threads).
-// The library's threads wait on their queues and take each packet as it comes.
+// The library's threads wait on their queues and take each packet as it comes. The library
+// spreads its work over more threads than the loops, so wall time alone flatters it: CPU time
+// (the whole process's, per round) is printed beside it. Every figure is the median of 3 series.
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -33,6 +36,15 @@ using namespace kestrap_test;
 namespace {
 
 void quiet(void*, int, const char*, va_list) {}
+
+void compare(const char* name, int rounds, const std::function<void(int)>& library,
+             const std::function<void(int)>& loops) {
+  vybench::Comparison how;
+  how.rounds = rounds;
+  how.series = 3;
+  how.cpu = true;
+  vybench::Compare(name, how, library, loops);
+}
 
 AVPacket* packetOf(const std::vector<uint8_t>& payload) {
   AVPacket* p = av_packet_alloc();
@@ -70,8 +82,8 @@ void playerDecode() {
   int lines[4];
   av_image_alloc(copy, lines, 480, 360, AV_PIX_FMT_YUV420P, 32);
 
-  vybench::CompareInterleaved(
-      "player decode, 4 s of 480x360 H.264 (per stream)", 15, 1,
+  compare(
+      "player decode, 4 s of 480x360 H.264 (per stream)", 15,
       [&](int) {
         int target = rig.allocated + pictures - 1;
         for (auto& f : framed) player->ops.ff_pushAV(player, 0, f.data(), unsigned(f.size()));
@@ -171,8 +183,8 @@ void recorderEncode() {
   AVPacket* pkt = av_packet_alloc();
   int64_t rawPts = 0;
 
-  vybench::CompareInterleaved(
-      "recorder encode, 2 s of 480x360 + stereo (per 2 s)", 8, 1,
+  compare(
+      "recorder encode, 2 s of 480x360 + stereo (per 2 s)", 8,
       [&](int) {
         int target;
         {
@@ -312,8 +324,8 @@ void groupChatDecode() {
   }
   AVFrame* out = av_frame_alloc();
   std::vector<int16_t> played(240);
-  vybench::CompareInterleaved(
-      "group chat, five talkers of 10 G.723.1 frames (per round)", 30, 1,
+  compare(
+      "group chat, five talkers of 10 G.723.1 frames (per round)", 30,
       [&](int) {
         int target;
         {

@@ -1,16 +1,23 @@
-// Pictures from an anchor to a player through vy-media-relay's core, against a raw in-process
-// libx264 encode and libavcodec decode loop of the same pictures; rounds of the two alternate.
+// Pictures from an anchor to a player through vy-media-relay, against a raw libx264 encode and
+// libavcodec decode loop of the same pictures; rounds of the two alternate, 3 series.
 // The anchor is avgate_e2e_peer in a process of its own (the engine is one client a process),
-// hosting the synthetic camera; this process plays her stream into a render target that shows
-// nothing and an audio sink that is not paced. The camera paces the anchor at her profile's
-// 30 fps, so her side measures what the chain sustains at that rate, not its ceiling.
+// hosting the synthetic camera and no sound (the loop has none); this process plays her
+// pictures into a render target that shows nothing; the relay runs in a process of its own.
+// The camera paces the anchor at her profile's 30 fps, so the chain's wall time per picture is
+// that pace, not what it costs: the comparison is in CPU time per picture, the anchor's process
+// and this one's (the relay's is the service's, not the client's) against the raw loop's, which
+// runs in a process of its own forked before any thread starts.
 // Glass-to-glass latency (the camera's stamp against the moment the player presents the
 // picture) is printed beside its floor: one picture's raw encode and decode plus the player's
 // 120 ms buffer threshold.
+#include <dirent.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,7 +28,6 @@
 #include "avgate/engine/vy_engine.h"
 #include "avgate/render/render_target.h"
 #include "interleaved.h"
-#include "media/media_relay.h"
 #include "peer_process.h"
 #include "recorder_x264.h"
 
@@ -159,20 +165,106 @@ class RawCodecLoop {
 
 void Quiet(void*, int, const char*, va_list) {}
 
+// The CPU time every thread of another process has had so far, in nanoseconds (its threads'
+// run times: ended threads are not counted, and the anchor's live as long as she hosts).
+double ThreadsCpuNanos(pid_t pid) {
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return 0;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+    double ran = 0;
+    if (schedstat >> ran) total += ran;
+  }
+  closedir(dir);
+  return total;
+}
+
+// The raw loop in a child process forked first of all, so that its CPU time is its own: this
+// process keeps playing the anchor's stream while the loop runs. Each round answers its wall
+// time and the child's CPU time so far.
+class RawLoopProcess {
+ public:
+  RawLoopProcess() {
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ < 0) std::abort();
+    if (pid_ == 0) {
+      close(down[1]);
+      close(up[0]);
+      Serve(down[0], up[1]);
+    }
+    close(down[0]);
+    close(up[1]);
+    to_ = fdopen(down[1], "w");
+    from_ = fdopen(up[0], "r");
+    cpu_ = Read().second;
+  }
+  ~RawLoopProcess() {
+    std::fputs("quit\n", to_);
+    std::fflush(to_);
+    waitpid(pid_, nullptr, 0);
+    std::fclose(to_);
+    std::fclose(from_);
+  }
+  // One round of the loop's pictures; its wall time in nanoseconds.
+  double Round() {
+    std::fputs("round\n", to_);
+    std::fflush(to_);
+    const std::pair<double, double> answer = Read();
+    cpu_ = answer.second;
+    return answer.first;
+  }
+  double cpu() const { return cpu_; }
+
+ private:
+  [[noreturn]] static void Serve(int in_fd, int out_fd) {
+    FILE* in = fdopen(in_fd, "r");
+    FILE* out = fdopen(out_fd, "w");
+    RawCodecLoop raw;
+    std::fprintf(out, "0 %.0f\n", vybench::ProcessCpuNanos());
+    std::fflush(out);
+    char line[32];
+    while (std::fgets(line, sizeof line, in) && std::string(line) == "round\n") {
+      const auto begun = std::chrono::steady_clock::now();
+      raw.Round(CameraPictures());  // painted afresh, as the synthetic camera paints each picture
+      const double wall = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begun).count();
+      std::fprintf(out, "%.0f %.0f\n", wall, vybench::ProcessCpuNanos());
+      std::fflush(out);
+    }
+    _exit(0);
+  }
+  std::pair<double, double> Read() {
+    double wall = 0, cpu = 0;
+    if (std::fscanf(from_, "%lf %lf", &wall, &cpu) != 2) std::abort();
+    return {wall, cpu};
+  }
+
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  double cpu_ = 0;
+};
+
 }  // namespace
 
 int main() {
   av_log_set_callback(Quiet);
+  RawLoopProcess raw;  // before any thread of this process starts
   ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
   ::setenv("VY_LOG_DIR", "/tmp/vy_media_engine_bench_logs", 1);
   avgate::SetDeviceScanPause(std::chrono::milliseconds(0));
-  devserver::MediaRelay relay;
-  const int port = relay.Start(0);
+  avgate::PeerProcess relay({VY_MEDIA_RELAY, "--port", "0", "--idle-exit", "3600"});
+  const std::string listening = relay.WaitLine("port ");
+  const int port = listening.empty() ? 0 : std::atoi(listening.c_str() + 5);
 
   avgate::PeerProcess anchor({AVGATE_E2E_PEER, "--port", std::to_string(port), "--uid", std::to_string(kAnchor),
                               "--room", std::to_string(kRoom), "--host",
                               "vy:cam:yuy2:480x360@" + std::to_string(kFps) + ":id=" + std::to_string(kAnchor),
-                              "vy:mic:tone:440"});
+                              "none"});
   if (anchor.WaitLine("ready") != "ready" || Vy_init(32, nullptr, nullptr) != 0 ||
       Vy_serverConnect(kViewer, "127.0.0.1", port) != 0 || Vy_enterRoom(kRoom, 0) != 0) {
     std::fprintf(stderr, "the anchor or the viewer cannot join the relay\n");
@@ -181,26 +273,34 @@ int main() {
   CountingTarget window;
   int flags = 3;
   Vy_Player* player = Vy_playerCreate(kAnchor, &flags, window.target(), nullptr, nullptr, "bench-speaker");
-  if (!player || Vy_playerStart(player) != 0 || Vy_playerStartAudio(player) != 0 || Vy_playerStartVideo(player) != 0 ||
-      !window.WaitFor(kFps)) {
+  if (!player || Vy_playerStart(player) != 0 || Vy_playerStartVideo(player) != 0 || !window.WaitFor(kFps)) {
     std::fprintf(stderr, "the player shows no pictures\n");
     return 1;
   }
 
-  const std::vector<std::vector<uint8_t>> pictures = CameraPictures();
-  RawCodecLoop raw;
   const size_t warm_latencies = window.latencies_ms().size();
   bool stalled = false;
   std::vector<double> raw_per_picture_ms;
-  vybench::CompareInterleaved(
-      "anchor to player through the relay, 480x360 H.264 (per picture)", kRounds, kPicturesPerRound,
-      [&](int) { stalled |= !window.WaitFor(window.presented() + kPicturesPerRound); },
+  vybench::Comparison how;
+  how.rounds = kRounds;
+  how.operations = kPicturesPerRound;
+  how.series = 3;
+  how.cpu = true;
+  how.candidateCpu = [&] { return vybench::ProcessCpuNanos() + ThreadsCpuNanos(anchor.pid()); };
+  how.baselineCpu = [&] { return raw.cpu(); };
+  vybench::CompareTimed(
+      "anchor to player at the camera's 30 fps vs a raw encode and decode loop, 480x360 H.264 (per picture; "
+      "wall time is the camera's pace for the chain, CPU time what a picture costs)",
+      how,
       [&](int) {
         const auto begun = std::chrono::steady_clock::now();
-        raw.Round(pictures);
-        raw_per_picture_ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() /
-            kPicturesPerRound);
+        stalled |= !window.WaitFor(window.presented() + kPicturesPerRound);
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begun).count();
+      },
+      [&](int) {
+        const double wall = raw.Round();
+        raw_per_picture_ms.push_back(wall / 1e6 / kPicturesPerRound);
+        return wall;
       });
   if (stalled) std::printf("the player stalled in a round: its figures are not meaningful\n");
 
@@ -218,7 +318,6 @@ int main() {
   }
 
   Vy_playerStopVideo(player);
-  Vy_playerStopAudio(player);
   Vy_playerStop(player);
   Vy_playerDestroy(player);
   Vy_leaveRoom(kRoom);

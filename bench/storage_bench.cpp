@@ -5,22 +5,33 @@
 //   stored once the count queued after them answers) against the same rows inserted by a
 //   prepared INSERT in one transaction;
 // - the newest page of 10 messages of a conversation of 100 000, asked through DBManager by
-//   its page number and answered through a handler, against a raw index seek from the
-//   newest row stepped by hand, and against that seek making the same records; beside it
-//   the hand-off to the database thread and back alone against the same seek.
+//   its page number and answered through a handler on the database thread, against a raw index
+//   seek from the newest row making the same records on the asking thread; and against the
+//   same seek on a thread of its own, asked and answered across threads as the store is (a
+//   queued call, a semaphore): that hop to an idle thread and back is the floor of every page.
+//   The asking thread and the database thread (and the raw seek's own thread) are held on two
+//   different cores, as a desktop runs them; each figure is the median of 3 series.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "agent_thread_mgr.h"
 #include "db_manager.h"
 #include "gearbin/file_path_mgr.h"
 #include "idb_handler.h"
@@ -127,20 +138,6 @@ class RawHistory {
 
   void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), db_); }
 
-  int readNewest() {
-    sqlite3_bind_int64(newest_, 1, static_cast<sqlite3_int64>(kFriendId));
-    sqlite3_bind_int(newest_, 2, kPageSize);
-    int rows = 0;
-    size_t bytes = 0;
-    while (sqlite3_step(newest_) == SQLITE_ROW) {
-      for (int column = 0; column < 6; ++column) bytes += static_cast<size_t>(sqlite3_column_bytes(newest_, column));
-      ++rows;
-    }
-    sqlite3_reset(newest_);
-    benchmark::DoNotOptimize(bytes);
-    return rows;
-  }
-
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
@@ -173,6 +170,40 @@ Stores& stores() {
 }
 
 const QString kContent = QStringLiteral("{\"font\":\"Sans\",\"size\":10}hello there [smile] see you");
+
+// The first two cores this process may run on (the same one twice when it has one).
+std::pair<int, int> TwoCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  sched_getaffinity(0, sizeof allowed, &allowed);
+  std::vector<int> cores;
+  for (int cpu = 0; cpu < CPU_SETSIZE && cores.size() < 2; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) cores.push_back(cpu);
+  return {cores.at(0), cores.size() > 1 ? cores[1] : cores[0]};
+}
+
+void HoldOn(int core) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(core, &one);
+  pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+}
+
+// Runs `work` on `thread` (which runs its event loop) and waits for it.
+void RunOn(QThread* thread, const std::function<void()>& work) {
+  auto* context = new QObject;  // goes with the call, on that thread
+  context->moveToThread(thread);
+  QSemaphore done;
+  QMetaObject::invokeMethod(
+      context,
+      [&, context] {
+        work();
+        context->deleteLater();
+        done.release();
+      },
+      Qt::QueuedConnection);
+  done.acquire();
+}
 
 void historyBurst(Stores& s) {
   const QDateTime now = QDateTime::currentDateTime();
@@ -210,29 +241,47 @@ void newestPage(Stores& s) {
       if (s.handler.pageRows != kPageSize) std::abort();
     }
   };
-  const auto rawSeeks = [&](int pages) {
-    for (int i = 0; i < pages; ++i)
-      if (s.raw->readNewest() != kPageSize) std::abort();
-  };
-  vybench::CompareInterleaved("newest page of 10 vs a raw index seek from the newest row", 200, 20, ourNewestPages,
-                              rawSeeks);
-  // A page is asked on this thread and answered on the database thread; the hand-off there
-  // and back is part of every page and of no raw seek. A count answered from the count the
-  // store keeps runs no statement, so it shows the hand-off alone against the same seek.
-  vybench::CompareInterleaved(
-      "the thread hand-off alone (a kept count) vs a raw index seek from the newest row", 200, 20,
-      [&](int counts) {
-        for (int i = 0; i < counts; ++i) s.settle();
-      },
-      rawSeeks);
   // A page hands over records: each row's texts and its stored local time are made into a
-  // MessageInfo. This baseline makes the same records, so the ratio shows what the store adds
-  // around them.
-  vybench::CompareInterleaved("newest page of 10 vs the raw seek making the same records", 200, 20, ourNewestPages,
-                              [&](int pages) {
-                                for (int i = 0; i < pages; ++i)
-                                  if (s.raw->readNewestRecords() != kPageSize) std::abort();
-                              });
+  // MessageInfo. The baselines make the same records.
+  const auto rawRecords = [&](int pages) {
+    for (int i = 0; i < pages; ++i)
+      if (s.raw->readNewestRecords() != kPageSize) std::abort();
+  };
+  // The database thread owns the user database's connection, so a page asked on this thread
+  // crosses to it and back; the raw seek's own thread is reached the same way.
+  const auto [asking, answering] = TwoCores();
+  HoldOn(asking);
+  RunOn(AgentThreadMgr::getDbThread(), [core = answering] { HoldOn(core); });
+  QThread seekThread;
+  seekThread.start();
+  RunOn(&seekThread, [core = answering] { HoldOn(core); });
+  QObject seekContext;
+  seekContext.moveToThread(&seekThread);
+  QSemaphore seeked;
+  std::printf("asking on core %d, the database thread and the raw seek's thread on core %d\n", asking, answering);
+
+  vybench::Comparison how;
+  how.rounds = 200;
+  how.operations = 20;
+  how.series = 3;
+  how.cpu = true;  // a page takes two threads
+  vybench::Compare("newest page of 10 vs the raw seek making the same records on the asking thread", how,
+                   ourNewestPages, rawRecords);
+  vybench::Compare("newest page of 10 vs the raw seek making the same records across the same hop (the floor)", how,
+                   ourNewestPages, [&](int pages) {
+                     for (int i = 0; i < pages; ++i) {
+                       QMetaObject::invokeMethod(
+                           &seekContext,
+                           [&] {
+                             if (s.raw->readNewestRecords() != kPageSize) std::abort();
+                             seeked.release();
+                           },
+                           Qt::QueuedConnection);
+                       seeked.acquire();
+                     }
+                   });
+  seekThread.quit();
+  seekThread.wait();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr uint16_t kStatusOk = 200;
 class FrameSender {
  public:
   // Returns the frame's sequence number: a fresh one for a request, the given one for an answer.
-  // May be called on any thread; returns before anything reaches the network.
+  // May be called on any thread; returns without waiting for the network.
   virtual uint32_t Send(FrameRoute route, uint16_t cmd_id, const std::string& body, uint8_t mode, uint32_t cseq) = 0;
 
  protected:

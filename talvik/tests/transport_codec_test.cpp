@@ -192,7 +192,7 @@ TEST(FrameCutting, Table) {
     SCOPED_TRACE(c.name);
     const CutOutcome out = CutAll(c.stream, c.step);
     std::vector<std::string> bodies;
-    for (const Packet& p : out.frames) bodies.push_back(p.body);
+    for (const Packet& p : out.frames) bodies.push_back(p.body.str());
     EXPECT_EQ(bodies, c.bodies);
     EXPECT_EQ(out.packet_errors, c.packet_errors);
     EXPECT_EQ(out.left, c.left);
@@ -226,6 +226,37 @@ TEST(FrameCutting, LenBeyondTheLimitIsRefusedBeforeItsBody) {
   const CutOutcome largest = CutAll(Frame(0x4224, std::string(kMaxBodyLen, 'b')), 64 * 1024);
   ASSERT_EQ(largest.frames.size(), 1u);
   EXPECT_EQ(largest.frames[0].body.size(), kMaxBodyLen);
+}
+
+// A body up to kInlineBytes lives inside the packet, a longer one on the heap; every copy, move
+// and assignment must keep the bytes and the terminating zero whichever way it crosses that
+// line, including a body assigned from its own bytes.
+TEST(PacketBodyTest, KeepsItsBytesAcrossTheInlineLimit) {
+  const std::string small = "abc";
+  const std::string limit(PacketBody::kInlineBytes, 'i');
+  const std::string large(PacketBody::kInlineBytes + 1, 'h');
+  const std::string empty;
+  for (const std::string* from : {&empty, &small, &limit, &large}) {
+    for (const std::string* to : {&empty, &small, &limit, &large}) {
+      SCOPED_TRACE(std::to_string(from->size()) + " -> " + std::to_string(to->size()));
+      PacketBody body(*from);
+      PacketBody copy(body);
+      body = *to;
+      EXPECT_EQ(body, *to);
+      EXPECT_EQ(body.c_str()[body.size()], '\0');
+      EXPECT_EQ(copy, *from);
+      PacketBody moved(std::move(copy));
+      EXPECT_EQ(moved, *from);
+      EXPECT_TRUE(copy.empty());
+      copy = std::move(body);
+      EXPECT_EQ(copy, *to);
+      moved = copy;
+      EXPECT_EQ(moved, *to);
+      moved.assign(moved.view().substr(to->empty() ? 0 : 1));  // from its own bytes
+      EXPECT_EQ(moved, to->empty() ? std::string() : to->substr(1));
+      EXPECT_EQ(moved.c_str()[moved.size()], '\0');
+    }
+  }
 }
 
 TEST(IoBufferTest, ConsumesByOffsetAndGrowsAtLeastTwofold) {

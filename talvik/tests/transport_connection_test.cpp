@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "peer/loopback_peer.h"
@@ -136,6 +138,11 @@ TEST_F(ConnectionTest, FramesAreCutWhateverTheWritesLookLike) {
   const std::string garbage(40, 'x');
   // Together exactly one read block, then a frame behind it.
   const std::string fills_block = push(0x4230, std::string(AgentBase::kReadBlock - 24, 'f'));
+  // Bodies on either side of the size kept inside a packet, in one write.
+  const std::vector<std::string> mixed = {"s1", std::string(300, 'L'), "s2", std::string(PacketBody::kInlineBytes, 'e'),
+                                          std::string(PacketBody::kInlineBytes + 1, 'o')};
+  std::string mixed_bytes;
+  for (const std::string& body : mixed) mixed_bytes += push(0x4235, body);
 
   struct Case {
     const char* name;
@@ -167,6 +174,7 @@ TEST_F(ConnectionTest, FramesAreCutWhateverTheWritesLookLike) {
          peer_.SendRaw(push(0x4234, "behind"));
        },
        2, 0x4234, 0},
+      {"small and large bodies in one write", [&] { peer_.SendRaw(mixed_bytes); }, 5, 0x4235, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +192,7 @@ TEST_F(ConnectionTest, FramesAreCutWhateverTheWritesLookLike) {
   for (size_t i = 0; i < 30; ++i) EXPECT_EQ(packets[1 + i].header.cmd_id, 0x4240 + i);
   EXPECT_EQ(packets[31].body, "");
   EXPECT_EQ(packets[34].body.size(), static_cast<size_t>(AgentBase::kReadBlock - 24));
+  for (size_t i = 0; i < mixed.size(); ++i) EXPECT_EQ(packets[36 + i].body, mixed[i]);
   EXPECT_EQ(handler().Count(HandlerEvent::kConnection, kEventClosed), 0u);
 }
 
@@ -197,7 +206,14 @@ TEST_F(ConnectionTest, AnOversizeFrameClosesTheConnectionAndAReconnectFollows) {
 
   rig_->Advance(1);  // the reconnect timer runs
   ASSERT_TRUE(handler().WaitFor(HandlerEvent::kConnection, 2, kEventConnected));
-  EXPECT_TRUE(peer_.WaitForConnections(2));
+  ASSERT_TRUE(peer_.WaitForConnections(2));
+
+  // Frames ahead of it in the same read are handed on before the connection closes.
+  peer_.SendRaw(devserver::EncodeWireFrame(WireFrame{9, 0x4225, 4, 0, 0, "first"}) +
+                devserver::EncodeWireFrame(huge, kMaxBodyLen + 1));
+  ASSERT_TRUE(handler().WaitFor(HandlerEvent::kConnection, 2, kEventClosed));
+  ASSERT_EQ(handler().Count(HandlerEvent::kPacket), 1u);
+  EXPECT_EQ(handler().Events(HandlerEvent::kPacket).at(0).body, "first");
 }
 
 TEST_F(ConnectionTest, ARequestTimesOutStrictlyAfterTenSecondsAndALateAnswerIsDropped) {
@@ -356,6 +372,42 @@ TEST_F(ConnectionTest, APeerThatStopsReadingDoesNotHoldUpTheWorkerThread) {
   const auto frames = peer_.frames();
   for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i].frame.cseq, frames[i - 1].frame.cseq + 1);
   EXPECT_TRUE(peer_.codec_errors().empty());
+}
+
+// A request may be written on the thread that sends it, while the connection's worker sleeps:
+// requests of several threads, sent while answers come in, must still go out whole, once each
+// and in each thread's order, and one sent behind a connect must wait for the connect.
+TEST_F(ConnectionTest, RequestsOfSeveralThreadsGoOutWholeOnceEachAndInEachThreadsOrder) {
+  SetAddress(peer_.address());
+  vytest::TransportRig::PostToTas(kConnect);
+  const uint32_t first = Request(0x4105, "behind the connect");
+  ASSERT_TRUE(handler().WaitFor(HandlerEvent::kPacket, 1));
+  EXPECT_EQ(handler().Count(HandlerEvent::kSendFailed), 0u);
+  EXPECT_EQ(peer_.frames().at(0).frame.cseq, first);
+
+  constexpr int kThreads = 4;
+  constexpr int kEach = 200;
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t) {
+    senders.emplace_back([t] {
+      for (int i = 0; i < kEach; ++i)
+        Request(0x4105, std::to_string(t) + ":" + std::to_string(i) + std::string(t * 50, 'x'));
+    });
+  }
+  for (std::thread& sender : senders) sender.join();
+  ASSERT_TRUE(handler().WaitFor(HandlerEvent::kPacket, 1 + kThreads * kEach));
+  int next[kThreads] = {};
+  for (const auto& received : peer_.frames()) {
+    const std::string& body = received.frame.body;
+    if (body == "behind the connect") continue;
+    const int t = std::stoi(body);
+    ASSERT_TRUE(t >= 0 && t < kThreads) << body;
+    EXPECT_EQ(body, std::to_string(t) + ":" + std::to_string(next[t]) + std::string(t * 50, 'x'));
+    ++next[t];
+  }
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kEach);
+  EXPECT_TRUE(peer_.codec_errors().empty());
+  EXPECT_EQ(handler().Count(HandlerEvent::kSendFailed), 0u);
 }
 
 TEST_F(ConnectionTest, AResetByThePeerIsReportedAsClosedAndReconnected) {

@@ -74,15 +74,15 @@ void RecordingHandler::OnConnectionEvent(int32_t code, const char* text, const c
 }
 
 void RecordingHandler::OnPacket(const vywire::Packet& packet) {
-  Record({HandlerEvent::kPacket, 0, {}, {}, packet.header, packet.body});
+  Record({HandlerEvent::kPacket, 0, {}, {}, packet.header, packet.body.str()});
 }
 
 void RecordingHandler::OnPacketTimeOut(const vywire::Packet& request) {
-  Record({HandlerEvent::kTimeOut, 0, {}, {}, request.header, request.body});
+  Record({HandlerEvent::kTimeOut, 0, {}, {}, request.header, request.body.str()});
 }
 
 void RecordingHandler::OnPacketSendFailed(const vywire::Packet& request) {
-  Record({HandlerEvent::kSendFailed, 0, {}, {}, request.header, request.body});
+  Record({HandlerEvent::kSendFailed, 0, {}, {}, request.header, request.body.str()});
 }
 
 std::vector<HandlerEvent> RecordingHandler::Events() {

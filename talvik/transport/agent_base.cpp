@@ -44,7 +44,8 @@ bool ParseHostPort(const std::string& text, std::string* host, int* port) {
   return true;
 }
 
-AgentBase::AgentBase(std::string name) : last_keepalive_tick_(vybase::NowTick()), name_(std::move(name)) {}
+AgentBase::AgentBase(std::string name)
+    : last_keepalive_tick_(vybase::NowTick()), cut_(kCutBatch, Packet(0)), name_(std::move(name)) {}
 
 AgentBase::~AgentBase() {
   if (group_) {
@@ -93,7 +94,8 @@ void AgentBase::OnRead() {
     const int got = Recv(block, kReadBlock);
     if (got <= 0) return;  // nothing more now, or closed
     input_.commit(static_cast<size_t>(got));
-    ParseFrames();
+    // One clock read a read, not a frame: the frames of one read arrived together.
+    ParseFrames(vybase::NowTick());
     // A block that came back full may have left more bytes in the socket.
     if (got < kReadBlock || fd_ < 0) return;
   }
@@ -103,39 +105,57 @@ bool AgentBase::IsRequestFrame(const Packet& packet) {
   return packet.header.mode == kModeRequest || packet.header.mode == kModeOneWay;
 }
 
-void AgentBase::ParseFrames() {
+void AgentBase::ParseFrames(uint32_t tick) {
   for (;;) {
-    Packet packet;
-    if (ReadFrame(&packet) != 1) return;
-    if (IsRequestFrame(packet)) {
-      OnRequest(packet);
-    } else {
-      OnResponse(packet);
+    CutEnd end = CutEnd::kNeedMore;
+    const size_t count = CutFrames(tick, &end);
+    for (size_t i = 0; i < count && fd_ >= 0; ++i) {
+      const Packet& packet = cut_[i];
+      if (IsRequestFrame(packet)) {
+        OnRequest(packet);
+      } else {
+        OnResponse(packet);
+      }
     }
+    // A large body (always the last of its batch) is not held here until the next read.
+    if (count > 0 && cut_[count - 1].body.size() > PacketBody::kInlineBytes) cut_[count - 1].body.clear();
     if (fd_ < 0) return;  // a handler closed the connection; its bytes are gone
+    if (end == CutEnd::kBroken) {
+      // The stream cannot be resynchronised behind a body that is never read: start over.
+      Close(kCloseFrameTooLarge, name_ + " frame too large");
+      return;
+    }
+    if (end == CutEnd::kNeedMore) return;
   }
 }
 
-int AgentBase::ReadFrame(Packet* packet) {
-  FrameView frame;
-  const CutResult cut = CutFrame(input_.data(), input_.pending(), &frame);
-  if (cut.skipped > 0) LOG(INFO) << "packet error";
-  if (cut.status == CutStatus::kFrame) {
+size_t AgentBase::CutFrames(uint32_t tick, CutEnd* end) {
+  const uint8_t* data = input_.data();
+  const size_t size = input_.pending();
+  size_t at = 0;
+  size_t count = 0;
+  *end = CutEnd::kMore;
+  while (count < kCutBatch) {
+    Packet& packet = cut_[count];
+    std::string_view body;
+    const CutResult cut = CutFrame(data + at, size - at, &packet.header, &body);
+    if (cut.skipped > 0) LOG(INFO) << "packet error";
+    at += cut.consumed;
+    if (cut.status != CutStatus::kFrame) {
+      *end = cut.status == CutStatus::kOversize ? CutEnd::kBroken : CutEnd::kNeedMore;
+      break;
+    }
     // The one copy of the body, before consuming may free the bytes it lies in: the packet
     // travels on to other threads.
-    packet->header = frame.header;
-    packet->body.assign(frame.body);
+    packet.body.assign(body);
+    packet.tick = tick;
+    ++count;
+    // A large body is handed on before the next is cut: one at a time in memory.
+    if (body.size() > PacketBody::kInlineBytes) break;
   }
-  input_.consume(cut.consumed);
-  if (cut.status == CutStatus::kOversize) {
-    // The stream cannot be resynchronised behind a body that is never read: start over.
-    Close(kCloseFrameTooLarge, name_ + " frame too large");
-    return 0;
-  }
-  if (cut.status != CutStatus::kFrame) return 0;
-  packet->tick = vybase::NowTick();
-  last_receive_tick_ = packet->tick;
-  return 1;
+  input_.consume(at);
+  if (count > 0) last_receive_tick_ = tick;
+  return count;
 }
 
 void AgentBase::OnRequest(const Packet& packet) {
@@ -153,7 +173,7 @@ void AgentBase::OnResponse(const Packet& packet) {
   }
   MessagePtr message = std::move(it->second);
   pending_.erase(it);
-  const uint32_t elapsed = vybase::NowTick() - message->Current().packet.tick;
+  const uint32_t elapsed = packet.tick - message->Current().packet.tick;
   LOG(INFO) << DescribeReceived(name_, packet, fd_) << " time=" << elapsed;
   message->AddItem(kAgentMq, kRecv, name_, packet);
   InternalMessage::Advance(std::move(message));

@@ -3,8 +3,10 @@
 // frames cut out of the byte stream, time-outs, reconnects and the idle watch.
 //
 // Threads: construction and SetGroup happen on the starting thread before the worker
-// threads run; every other member runs on the worker thread of the agent's group, inside
-// the group's loop (poller callbacks, queue drain, timer), so no two of them overlap.
+// threads run; every other member runs under the registry lock of the agent's group: inside
+// the group's loop (poller callbacks, queue drain, timer) on its worker thread, or, for a
+// frame to send, on the thread that posts it while the loop sleeps (AgentGroup::Post). No two
+// of them overlap.
 #pragma once
 
 #include <cstdint>
@@ -69,10 +71,16 @@ class AgentBase : public Socket {
 
  protected:
   static bool IsRequestFrame(const Packet& packet);
-  void ParseFrames();
-  // Takes one complete frame off the input: 1, or 0 when more bytes are needed (or the
-  // stream was found broken and the connection closed).
-  int ReadFrame(Packet* packet);
+  // Cuts every complete frame off the input and hands each on; `tick` is when they were read.
+  void ParseFrames(uint32_t tick);
+  // How a cut ended: the input holds no complete frame; it starts with a frame too large to
+  // wait for (the stream is lost); or more frames may follow (a batch is full, or a large body
+  // goes on alone).
+  enum class CutEnd { kNeedMore, kBroken, kMore };
+  // Cuts the complete frames at the front of the input, at most kCutBatch, into the first
+  // packets of cut_ and takes their bytes off the input; returns how many. One tight loop,
+  // nothing handed on in it: a read can hold thousands of small frames.
+  size_t CutFrames(uint32_t tick, CutEnd* end);
   virtual void OnRequest(const Packet& packet);
   virtual void OnResponse(const Packet& packet);
   virtual void SendFrame(MessagePtr message);
@@ -104,6 +112,11 @@ class AgentBase : public Socket {
   uint32_t last_reconnect_tick_ = 0;
 
  private:
+  // Frames cut out of the input and not yet handed on; the packets are kept for the next read.
+  // A small batch stays in the nearest cache.
+  static constexpr size_t kCutBatch = 16;
+  std::vector<Packet> cut_;
+
   AgentGroup* group_ = nullptr;
   std::map<uint32_t, MessagePtr> pending_;
   std::string name_;

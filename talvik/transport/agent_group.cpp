@@ -74,6 +74,7 @@ AgentGroup::Queue AgentGroup::QueueFor(const MessageItem& item) {
 
 int AgentGroup::Post(MessagePtr message) {
   if (!message || !message->HasCurrent()) return -1;
+  if (SendHere(message)) return 0;
   const Queue queue = QueueFor(message->Current());
   {
     std::lock_guard<std::mutex> lock(queue_lock_);
@@ -81,6 +82,27 @@ int AgentGroup::Post(MessagePtr message) {
   }
   Wake();
   return 0;
+}
+
+bool AgentGroup::SendHere(MessagePtr& message) {
+  if (message->Current().kind != kSend || Current() == this || !owner_->is_started()) return false;
+  std::unique_lock<std::recursive_mutex> registry(registry_lock_, std::try_to_lock);
+  if (!registry.owns_lock()) return false;  // the loop is in a turn: it takes the message in order
+  {
+    std::lock_guard<std::mutex> lock(queue_lock_);
+    for (const std::deque<MessagePtr>& queue : queues_) {
+      if (!queue.empty()) return false;  // what was posted before goes first
+    }
+  }
+  const auto it = registry_.find(message->Current().agent);
+  if (it == registry_.end()) return false;
+  AgentBase* agent = it->second.get();
+  const int descriptor = agent->descriptor();
+  if (!agent->OnMessage(message) && message) InternalMessage::Advance(std::move(message));
+  // The loop waits on the sockets as it last saw them: output left queued, or a socket the send
+  // closed, is for it to see now.
+  if (agent->HasPendingOutput() || agent->descriptor() != descriptor) Wake();
+  return true;
 }
 
 size_t AgentGroup::queued(Queue queue) {
@@ -142,14 +164,17 @@ void AgentGroup::Run() {
       Poll();
       left = DispatchAll();
       OnTimer();
+      PrepareWait(wake_fd_);
     }
     CountTurn();
     // A post from another thread writes the wake descriptor, so one that arrives after the
     // queues were drained still ends the wait; a ready socket does too, its readiness lasting.
     const bool turn_wanted = turns() < wanted_turns_.load(std::memory_order_acquire);
-    Wait(wake_fd_, left || turn_wanted ? 0 : MillisecondsToTimer());
+    WaitPrepared(left || turn_wanted ? 0 : MillisecondsToTimer());
+    // One read takes the whole count of an eventfd's wakes.
     uint64_t drained = 0;
-    while (read(wake_fd_, &drained, sizeof drained) > 0) {
+    if (WakeSeen() && read(wake_fd_, &drained, sizeof drained) < 0) {
+      // EAGAIN: another reader cannot exist; nothing to do.
     }
   }
   LOG(INFO) << "thread exit";

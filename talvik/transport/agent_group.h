@@ -3,9 +3,15 @@
 // lock; then it sleeps until the next timer deadline, a post, a ready socket or a wanted turn,
 // so an idle client costs next to nothing while the timers keep their ticks.
 //
+// A frame to send that another thread posts while the loop sleeps and nothing waits in the
+// queues is handed to its agent at once, on the posting thread under the registry lock: a
+// request then leaves without waiting for the loop to wake, one thread hop fewer. The agents
+// and the poller never run outside the registry lock, so no two of their calls overlap.
+//
 // Threads: Post, Wake and WaitForTurns run on any thread; Add and Remove on any thread
 // (before Start, or from the group's own thread); everything else on the group's thread.
-// Lock order: a queue lock may be taken under a registry lock, never the reverse.
+// Lock order: a queue lock may be taken under a registry lock, never the reverse; a thread
+// holding one group's registry lock only tries another's (a send), it never waits for it.
 #pragma once
 
 #include <atomic>
@@ -45,6 +51,7 @@ class AgentGroup : public Select, public vybase::Thread {
   int Remove(AgentBase* agent);
   AgentBase* Find(const std::string& name);
 
+  // Queues the message for the loop, or sends it here (above); 0, or -1 for no message.
   int Post(MessagePtr message);
   // The queue of a received frame is its command's, as the command table has it.
   static Queue QueueFor(const MessageItem& item);
@@ -71,6 +78,9 @@ class AgentGroup : public Select, public vybase::Thread {
 
  private:
   void CountTurn();
+  // Takes a kSend posted from another thread while the group is idle, as the loop would: true
+  // when it was handled here.
+  bool SendHere(MessagePtr& message);
 
   AgentMgr* const owner_;
   std::recursive_mutex registry_lock_;

@@ -131,7 +131,7 @@ void AgentMTS::OnSubscribeGroups(const Packet& packet) {
   // The host's own subscription, as it is written.
   if (packet.header.mode != kModeRequest) return;
   vy_mts::RegisterInterestGroupIdRequest request;
-  if (!request.ParseFromString(packet.body)) return;
+  if (!request.ParseFromArray(packet.body.data(), static_cast<int>(packet.body.size()))) return;
   for (const vy_im_group::GroupId& group : request.groupid_list()) {
     groups_.emplace(group.number(), static_cast<uint32_t>(group.type()));
     LOG(INFO) << "subscribe group " << group.number() << " " << group.type();
@@ -141,7 +141,7 @@ void AgentMTS::OnSubscribeGroups(const Packet& packet) {
 void AgentMTS::OnUnsubscribeGroups(const Packet& packet) {
   if (packet.header.mode != kModeRequest) return;
   vy_mts::UnRegisterInterestGroupIdRequest request;
-  if (!request.ParseFromString(packet.body)) return;
+  if (!request.ParseFromArray(packet.body.data(), static_cast<int>(packet.body.size()))) return;
   for (const vy_im_group::GroupId& group : request.groupid_list()) {
     groups_.erase(group.number());
     LOG(INFO) << "unsubscribe group " << group.number() << " " << group.type();

@@ -2,8 +2,8 @@
 // credentials the terminal access agent hands it, keeps the connection alive, and remembers the
 // groups the host subscribed so that every new sign-in subscribes them again.
 //
-// Threads: constructed on the starting thread; everything else runs on the main group's
-// worker thread (see AgentBase).
+// Threads: constructed on the starting thread; everything else runs under the main group's
+// registry lock, mostly on its worker thread (see AgentBase).
 #pragma once
 
 #include <cstdint>

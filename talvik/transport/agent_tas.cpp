@@ -38,7 +38,7 @@ bool AgentTAS::OnMessage(MessagePtr& message) {
 void AgentTAS::OnLoginMessage(MessagePtr message) {
   const Packet& frame = message->Current().packet;
   TerminalProtocol::LoginRequest request;
-  if (request.ParseFromString(frame.body)) {
+  if (request.ParseFromArray(frame.body.data(), static_cast<int>(frame.body.size()))) {
     login_.login_name = request.login_name();
     login_.password = request.password();
     login_.login_type = request.login_type();
@@ -108,7 +108,9 @@ void AgentTAS::OnLoginResponse(const Packet& packet) {
   // The request this agent writes passes here too.
   if (packet.header.mode != kModeAnswer) return;
   TerminalProtocol::LoginResponse response;
-  if (!response.ParseFromString(packet.body) || response.result().code() != 0) return;
+  if (!response.ParseFromArray(packet.body.data(), static_cast<int>(packet.body.size())) ||
+      response.result().code() != 0)
+    return;
   set_connect_state(kStateLoggedIn);
   login_.user_id = response.user_id();
   login_.token = response.token();
@@ -126,7 +128,9 @@ void AgentTAS::OnLoginResponse(const Packet& packet) {
 void AgentTAS::OnKickUserOffline(const Packet& packet) {
   if (packet.header.mode != kModeRequest) return;
   TerminalProtocol::KickUserOffline kick;
-  if (!kick.ParseFromString(packet.body) || kick.result().code() != kKickedElsewhere) return;
+  if (!kick.ParseFromArray(packet.body.data(), static_cast<int>(packet.body.size())) ||
+      kick.result().code() != kKickedElsewhere)
+    return;
   const std::string remote = kick.ip() + ":" + std::to_string(kick.port());
   LOG(INFO) << "==TAS KickUserOffline " << login_.user_id << " remote_addr=" << remote;
 

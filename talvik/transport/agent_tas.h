@@ -2,8 +2,8 @@
 // access server, keeps the connection alive, hears the kick that ends the sign-in, and after a
 // successful sign-in hands the message transfer agent its server address and credentials.
 //
-// Threads: constructed on the starting thread; everything else runs on the main group's
-// worker thread (see AgentBase).
+// Threads: constructed on the starting thread; everything else runs under the main group's
+// registry lock, mostly on its worker thread (see AgentBase).
 #pragma once
 
 #include <cstdint>

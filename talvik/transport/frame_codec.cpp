@@ -48,7 +48,7 @@ std::string EncodeFrame(const Packet& packet) {
   return block;
 }
 
-CutResult CutFrameSlowly(const uint8_t* data, size_t size, FrameView* out) {
+CutResult CutFrameSlowly(const uint8_t* data, size_t size, PacketHeader* header, std::string_view* body) {
   if (size < kHeaderSize) return {CutStatus::kNeedMore, 0, 0};
   size_t start = 0;
   if (!IsMagicAt(data, size, 0)) {
@@ -65,8 +65,8 @@ CutResult CutFrameSlowly(const uint8_t* data, size_t size, FrameView* out) {
   const uint32_t len = codec_detail::Get32(frame + 4);
   if (len > kMaxBodyLen) return {CutStatus::kOversize, start, start};
   if (len > size - start - kHeaderSize) return {CutStatus::kNeedMore, start, start};
-  codec_detail::DecodeHeaderInto(frame, out->header);
-  out->body = std::string_view(reinterpret_cast<const char*>(frame + kHeaderSize), len);
+  codec_detail::DecodeHeaderInto(frame, *header);
+  *body = std::string_view(reinterpret_cast<const char*>(frame + kHeaderSize), len);
   return {CutStatus::kFrame, start + kHeaderSize + len, start};
 }
 

@@ -73,22 +73,27 @@ inline void DecodeHeaderInto(const uint8_t* in, PacketHeader& h) {
 
 // Every case of CutFrame; CutFrame itself takes the common one, a whole frame at the front,
 // inline, which matters when one read holds thousands of small frames.
-CutResult CutFrameSlowly(const uint8_t* data, size_t size, FrameView* out);
+CutResult CutFrameSlowly(const uint8_t* data, size_t size, PacketHeader* header, std::string_view* body);
 
 // Looks at the front of a stream. Under 24 bytes it waits. When the stream does not start
 // with the magic "KO", the bytes before the next "KO" are skipped; when there is none, all
-// bytes but a trailing 'K' (which may begin a magic) are skipped. A frame's header is copied to
-// out->header and its body is handed out in place, nothing copied.
-inline CutResult CutFrame(const uint8_t* data, size_t size, FrameView* out) {
+// bytes but a trailing 'K' (which may begin a magic) are skipped. A frame's header is decoded
+// into *header and its body is handed out in place, nothing copied. The header goes straight to
+// where it is kept: a copy of it, just decoded field by field, would stall on those stores.
+inline CutResult CutFrame(const uint8_t* data, size_t size, PacketHeader* header, std::string_view* body) {
   if (size >= kHeaderSize && data[0] == 'K' && data[1] == 'O') {
     const uint32_t len = codec_detail::Get32(data + 4);
     if (len <= kMaxBodyLen && len <= size - kHeaderSize) {
-      codec_detail::DecodeHeaderInto(data, out->header);
-      out->body = std::string_view(reinterpret_cast<const char*>(data + kHeaderSize), len);
+      codec_detail::DecodeHeaderInto(data, *header);
+      *body = std::string_view(reinterpret_cast<const char*>(data + kHeaderSize), len);
       return {CutStatus::kFrame, kHeaderSize + len, 0};
     }
   }
-  return CutFrameSlowly(data, size, out);
+  return CutFrameSlowly(data, size, header, body);
+}
+
+inline CutResult CutFrame(const uint8_t* data, size_t size, FrameView* out) {
+  return CutFrame(data, size, &out->header, &out->body);
 }
 
 }  // namespace vywire

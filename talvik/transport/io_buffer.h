@@ -1,6 +1,6 @@
 // A growable byte buffer read from the front and written at the back. Taking bytes off the
 // front only moves the read position, so cutting many frames out of one read costs no copy.
-// Used by one thread at a time (its socket's worker thread).
+// Used by one thread at a time (under its socket's group lock).
 #pragma once
 
 #include <cstddef>

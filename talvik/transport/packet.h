@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "packet_body.h"
 
 namespace vywire {
 
@@ -36,8 +37,11 @@ struct PacketHeader {
 // answer times are measured from it.
 struct Packet {
   Packet();
+  // A packet made at `tick`: the frames cut out of one read share the read's tick, so cutting
+  // them reads no clock.
+  explicit Packet(uint32_t made) : tick(made) {}
   PacketHeader header;
-  std::string body;
+  PacketBody body;
   uint32_t tick;
 };
 

@@ -1,5 +1,7 @@
 // Entry points that turn a command into an internal message for the worker threads.
-// Every function here may run on any thread at once; none of them waits for the network.
+// Every function here may run on any thread at once; none of them waits for the network (a
+// request may be written on the calling thread when the connection's worker sleeps, without
+// blocking; see AgentGroup).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // One TCP connection with an input and an output buffer. The connect waits a bounded time;
-// afterwards the socket is non-blocking, so no read or write ever holds up its worker
-// thread. Every member runs on the worker thread of the group that owns the socket.
+// afterwards the socket is non-blocking, so no read or write ever holds up its thread. Every
+// member runs under the registry lock of the group that owns the socket (see AgentBase).
 #pragma once
 
 #include <cstdint>

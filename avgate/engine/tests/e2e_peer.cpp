@@ -1,5 +1,5 @@
 // One client of the two-process tests: connects to the relay as --uid, enters --room, and
-// hosts (--host CAMERA MIC) or talks in the group chat (--talk MIC) or only listens to it
+// hosts (--host CAMERA MIC, MIC "none" for pictures only) or talks in the group chat (--talk MIC) or only listens to it
 // (--listen). Says "ready" once it does, "event E D" for each connection event, and "heard
 // HZ" (the loudest frequency the group chat played) on "report". Reads commands: "linkmic on",
 // "linkmic off", "report", "quit".
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
   if (!camera.empty()) {
     int fps = 0;
     host = Vy_hostCreate(&preview_window, camera.c_str(), mic.c_str(), &fps, 0);
-    if (!host || Vy_hostStart(host) != 0 || Vy_hostStartAudio(host) != 0 || Vy_hostStartVideo(host) != 0) {
+    const bool sound = mic != "none";  // "none": pictures only
+    if (!host || Vy_hostStart(host) != 0 || (sound && Vy_hostStartAudio(host) != 0) || Vy_hostStartVideo(host) != 0) {
       std::printf("cannot host\n");
       return 1;
     }

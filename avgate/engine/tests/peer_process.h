@@ -78,6 +78,7 @@ class PeerProcess {
   }
   // Every line read so far.
   const std::vector<std::string>& lines() const { return lines_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
