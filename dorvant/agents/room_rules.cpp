@@ -72,14 +72,6 @@ quint64 serialNumber(const QString& roomIdentifier) {
   return ok ? number : 0;
 }
 
-QJsonObject rearLightObject(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
-
-std::optional<int> rearLightLevel(const QJsonObject& rearLight, const char* key) {
-  const QJsonValue value = rearLight.value(QLatin1String(key));
-  if (value.isNull()) return std::nullopt;
-  return value.isString() ? value.toString().toInt() : 0;
-}
-
 void applyRoomUser(SHOW_USER_INFO& card, const UserInfo& user) {
   card.anchorLevel = static_cast<int>(user._anchor_level);
   card.anchorType = anchorType(user._anchor_type);

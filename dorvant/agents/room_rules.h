@@ -3,6 +3,7 @@
 // Pure functions, callable from any thread.
 #pragma once
 
+#include "dorvant/records/rear_light.h"
 #include "dorvant/records/room_converted_records.h"
 #include "service_records/room_datas_def.h"
 
@@ -34,11 +35,9 @@ int remainingHearts(int userLevel, qint64 given);
 // no number or does not fit.
 quint64 serialNumber(const QString& roomIdentifier);
 
-// A level in a rear-light document: nothing when the key holds JSON null (the caller keeps
-// its value), else the key's text as a decimal number (0 when missing or not a text).
-std::optional<int> rearLightLevel(const QJsonObject& rearLight, const char* key);
-// The rear-light text as an object; empty when it is no JSON object.
-QJsonObject rearLightObject(const QString& text);
+// Rear-light documents are read with rearLightObject and rearLightLevel (dorvant/records/rear_light.h).
+using ::rearLightLevel;
+using ::rearLightObject;
 
 // The room server's user record on a user card: levels, car, profile texts, platform and
 // numbers (the nickname, the user's own id and the rear-light levels are the caller's).

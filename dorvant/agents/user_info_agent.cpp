@@ -77,6 +77,11 @@ void UserInfoAgent::setCurrentUserInfo(const SHOW_USER_INFO& info) {
   currentUser_ = info;
 }
 
+void UserInfoAgent::setCurrentUserNobleLevel(int nobleLevel) {
+  QMutexLocker lock(&mutex_);
+  currentUser_.nobleLevel = nobleLevel;
+}
+
 GenderType UserInfoAgent::getCurrentUserGender() const {
   QMutexLocker lock(&mutex_);
   return currentUser_.gender == GenderMale ? GenderMale : GenderOther;

@@ -32,6 +32,7 @@
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
 #include "group_commands.h"
+#include "line_driven.h"
 #include "webmule/service_endpoints.h"
 #include "webmule/webmule.h"
 
@@ -42,21 +43,12 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <iostream>
-#include <string>
-#include <thread>
 
 namespace {
 
-void print(const QString& line) {
-  std::printf("%s\n", line.toUtf8().constData());
-  std::fflush(stdout);
-}
+void print(const QString& line) { printLine(line); }
 
-QString option(const QStringList& arguments, const QString& name) {
-  const int at = arguments.indexOf(name);
-  return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
-}
+QString option(const QStringList& arguments, const QString& name) { return optionOf(arguments, name); }
 
 QString rest(const QString& text, int words) {
   return text.section(QLatin1Char(' '), words, -1, QString::SectionSkipEmpty);
@@ -262,29 +254,22 @@ int main(int argc, char** argv) {
 
   // Commands are read on a thread of their own and run on the main thread, one at a time.
   QObject commands;
-  std::thread([&app, &commands] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      const QString text = QString::fromStdString(line).trimmed();
-      QMetaObject::invokeMethod(&commands, [text] {
-        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        UserInfoAgent* agent = VyClient::instance()->getUserInfoAgent();
-        if (words.value(0) == QLatin1String("whoami")) {
-          SHOW_USER_INFO me;
-          agent->getCurrentUserInfo(me);
-          print(QStringLiteral("user %1 %2 %3").arg(me.userId).arg(me.vyNum).arg(me.nickName));
-        } else if (words.value(0) == QLatin1String("card") && words.size() == 2) {
-          agent->getUserInfo(words.at(1).toULongLong());
-        } else if (words.value(0) == QLatin1String("quit")) {
-          QCoreApplication::quit();
-        } else if (runImCommand(words, text) || group_commands::run(words, text, me())) {
-        } else if (!words.isEmpty()) {
-          print(QStringLiteral("unknown ") + text);
-        }
-      });
+  runInputLines(commands, [](const QString& text) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    UserInfoAgent* agent = VyClient::instance()->getUserInfoAgent();
+    if (words.value(0) == QLatin1String("whoami")) {
+      SHOW_USER_INFO me;
+      agent->getCurrentUserInfo(me);
+      print(QStringLiteral("user %1 %2 %3").arg(me.userId).arg(me.vyNum).arg(me.nickName));
+    } else if (words.value(0) == QLatin1String("card") && words.size() == 2) {
+      agent->getUserInfo(words.at(1).toULongLong());
+    } else if (words.value(0) == QLatin1String("quit")) {
+      QCoreApplication::quit();
+    } else if (runImCommand(words, text) || group_commands::run(words, text, me())) {
+    } else if (!words.isEmpty()) {
+      print(QStringLiteral("unknown ") + text);
     }
-    QMetaObject::invokeMethod(&app, &QCoreApplication::quit);
-  }).detach();
+  });
 
   emit login->getLogIp(account, password, 0);
   return app.exec();

@@ -1,6 +1,7 @@
 #include "room_config_documents.h"
 
 #include "gearbin/save_name.h"
+#include "json_values/json_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,32 +11,17 @@
 #include <QUrl>
 
 #include <cmath>
-#include <limits>
 
 namespace room_config {
 namespace {
 
-std::optional<double> numberOf(const QJsonValue& value) {
-  if (value.isDouble()) return value.toDouble();
-  if (value.isString()) {
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    if (ok) return number;
-  }
-  return std::nullopt;
-}
+int intOf(const QJsonValue& value) { return json_values::numberOf(value); }
 
-int intOf(const QJsonValue& value) {
-  const std::optional<double> number = numberOf(value);
-  if (!number || !std::isfinite(*number)) return 0;
-  const double whole = std::trunc(*number);
-  if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) return 0;
-  return static_cast<int>(whole);
-}
-
+// A number, or a text that reads as one; anything else, and what is not finite, 0.
 double doubleOf(const QJsonValue& value) {
-  const std::optional<double> number = numberOf(value);
-  return number && std::isfinite(*number) ? *number : 0;
+  bool ok = value.isDouble();
+  const double number = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
+  return ok && std::isfinite(number) ? number : 0;
 }
 
 QString textOf(const QJsonValue& value) {

@@ -1,11 +1,11 @@
 // The room configuration documents the service sends as JSON text, read as data: the car
 // catalogue ({"carconfig": [car, ...]}) and the red-packet rules ({"rules": [rule, ...]}).
 //
-// Values: an int takes a JSON number truncated toward zero, or a text that reads as a number
-// (anything else, and a number beyond an int, gives 0); a double takes a number or a text that
-// reads as one; a text takes a string as it stands and a number as its shortest decimal text. A
-// missing key gives 0 or an empty text. Entries whose "id" reads 0 (or is missing) are
-// skipped; a later entry with the same id replaces an earlier one.
+// Values: an int takes a JSON number truncated toward zero, or a string of digits (anything
+// else, and a number beyond an int, gives 0: the service's JSON rule, json_values.h); a double
+// takes a number or a text that reads as one; a text takes a string as it stands and a number as its shortest decimal
+// text. A missing key gives 0 or an empty text. Entries whose "id" reads 0 (or is missing) are skipped; a later entry
+// with the same id replaces an earlier one.
 #pragma once
 
 #include "poolrix/room_config_records.h"

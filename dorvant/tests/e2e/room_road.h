@@ -4,9 +4,6 @@
 // frames themselves.
 #pragma once
 
-#include "MessageTransferServer.pb.h"
-#include "client_home.h"
-#include "commands/command_table.h"
 #include "directory_profiles.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/mic_mode_agent.h"
@@ -15,8 +12,7 @@
 #include "dorvant/vy_client.h"
 #include "http_stand_in.h"
 #include "qt_test_support.h"
-#include "raw_signalling_client.h"
-#include "roomserver.pb.h"
+#include "room_raw_clients.h"
 #include "signalling/features/push_injection.h"
 #include "signalling/features/room_hall.h"
 #include "signalling/signalling_stand_in.h"
@@ -30,7 +26,6 @@
 namespace room_road {
 
 namespace rs = roomserver;
-using vytest::RawSignallingClient;
 
 constexpr quint64 kAlice = 10001;
 constexpr quint64 kBob = 10002;
@@ -120,46 +115,17 @@ class RoomRoad : public testing::Test {
 
   // A raw client in the room, subscribed to its group.
   std::unique_ptr<RawSignallingClient> joins(quint64 user, const char* account, quint64 room = kRoom) {
-    auto client = std::make_unique<RawSignallingClient>(service_.tas().port(), service_.mts().port());
-    EXPECT_TRUE(client->SignIn(account, client_home::digest((std::string(account) + "123").c_str())));
-    vy_mts::RegisterInterestGroupIdRequest subscribe;
-    subscribe.set_user_id(user);
-    vy_im_group::GroupId* group = subscribe.add_groupid_list();
-    group->set_number(room);
-    group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
-    taken(*client, RawSignallingClient::Server::kMessageTransfer, vycmd::kRegisterInterestGroupId, subscribe);
-    EXPECT_EQ(enters(*client, user, room), 200);
-    return client;
+    return room_road::joins(service_.tas().port(), service_.mts().port(), user, account, room);
   }
 
-  // A raw client's request, which the service takes (status 200).
-  static void taken(RawSignallingClient& client, RawSignallingClient::Server server, uint16_t cmd,
-                    const google::protobuf::MessageLite& body) {
-    const auto answer = client.Request(server, cmd, body);
-    ASSERT_TRUE(answer && answer->status == 200) << "command " << cmd;
-  }
-
-  // A raw client asks to enter a room; the answer's status, 0 when none came.
+  // A raw client asks to enter a room (Alice's by default); the answer's status, 0 when none came.
   static uint16_t enters(RawSignallingClient& client, quint64 user, quint64 room = kRoom) {
-    rs::enter_info enter;
-    enter.set__uid(user);
-    enter.set__channel_id(room);
-    enter.set__cmd(rs::platform_pc);
-    const auto answer = client.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kEnterChannel, enter);
-    return answer ? answer->status : 0;
+    return room_road::enters(client, user, room);
   }
 
   // Alice sets a user's management level in her room.
   void aliceSetsLevel(RawSignallingClient& alice, quint64 user, uint32_t level, const char* nick) {
-    rs::channel_manage_user_info change;
-    change.set__uid(user);
-    change.set__channel_id(kRoom);
-    change.set__channel_manage_level(level);
-    change.set__set_opt(1);
-    change.set__calias(nick);
-    change.set__operator_uid(kAlice);
-    change.set__operator_calias("Alice");
-    taken(alice, RawSignallingClient::Server::kTerminalAccess, vycmd::kSetChannelManageUserInfo, change);
+    setsLevel(alice, kAlice, "Alice", kRoom, user, level, nick);
   }
 
   // Alice kicks a user out of her room for `duration`, and the service answers.

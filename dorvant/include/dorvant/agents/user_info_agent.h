@@ -42,6 +42,9 @@ class DORVANT_EXPORT UserInfoAgent : public QObject {
   void getCurrentUserInfo(SHOW_USER_INFO& out) const;
   // Replaces the whole record; the current user id is kept apart and not touched.
   void setCurrentUserInfo(const SHOW_USER_INFO& info);
+  // Sets the record's noble level alone, under the lock, so that no other change made meanwhile
+  // is lost (as a read, change and write back from another thread would lose it).
+  void setCurrentUserNobleLevel(int nobleLevel);
   GenderType getCurrentUserGender() const;
 
   // Requests; any thread.
