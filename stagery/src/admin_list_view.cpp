@@ -52,10 +52,8 @@ void AdminListView::getAdmins(QMap<qint64, QStandardItem*>& out) {
 void AdminListView::setAdmins(QMap<qint64, QStandardItem*>& admins) {
   QMutexLocker lock(&mutex_);
   items_->forgetAll();
-  for (auto item = admins.cbegin(); item != admins.cend(); ++item) {
-    items_->byUser.insert(static_cast<quint64>(item.key()), *item);
-    items_->handOut(*item);  // the window's own
-  }
+  for (auto item = admins.cbegin(); item != admins.cend(); ++item)
+    items_->adopt(static_cast<quint64>(item.key()), *item);
 }
 
 void AdminListView::clearList() {
@@ -72,13 +70,13 @@ QString AdminListView::generateSortKey(SHOW_USER_INFO info) {
 
 void AdminListView::insertChannelManageInfo(SHOW_USER_INFO info) {
   QMutexLocker lock(&mutex_);
-  if (items_->byUser.contains(info.userId)) return;
+  if (items_->contains(info.userId)) return;
   const QString key = generateSortKey(info);
   auto* item = new QStandardItem;
   item->setData(key, kSortKeyRole);
   item->setData(QVariant::fromValue(info), kRecordRole);
   item->setSizeHint(kAudienceItemSize);
-  items_->byUser.insert(info.userId, item);
+  items_->file(info.userId, item);
   byKey_.insert(key, item);
 }
 
@@ -176,7 +174,7 @@ void AdminListView::slot_audienceModify(qulonglong nUserid) {
   {
     QMutexLocker lock(&mutex_);
     managed = managers_.contains(userId);
-    item = items_->byUser.value(nUserid);
+    item = items_->item(nUserid);
     if (!managed && info.manageLevel >= kLowestManager) managers_.insert(userId, info);
     if (managed && info.manageLevel < kLowestManager) managers_.remove(userId);
   }
@@ -202,8 +200,8 @@ void AdminListView::slot_updateAdmins(QVariant res) {
   {
     QMutexLocker lock(&mutex_);
     managers_.insert(userId, info);
-    listed = items_->byUser.contains(info.userId);
-    item = items_->byUser.value(info.userId);
+    listed = items_->contains(info.userId);
+    item = items_->item(info.userId);
   }
   if (!listed)
     insertChannelManageInfo(info);

@@ -16,9 +16,9 @@ QStandardItem* AudienceItems::newItem(const QString& key, const SHOW_USER_INFO& 
 }
 
 QStandardItem* AudienceItems::add(const Member& member) {
-  if (ledger_.byUser.contains(member.userId)) return nullptr;
+  if (ledger_.contains(member.userId)) return nullptr;
   QStandardItem* item = newItem(member.key, member.record);
-  ledger_.byUser.insert(member.userId, item);
+  ledger_.file(member.userId, item);
   byKey_.insert(member.key, item);
   return item;
 }
@@ -46,7 +46,7 @@ void AudienceItems::refile(const Member& member) {
   if (frozen_) return;
   {
     QMutexLocker lock(&mutex_);
-    QStandardItem* item = ledger_.byUser.value(member.userId);
+    QStandardItem* item = ledger_.item(member.userId);
     if (item == nullptr) return;
     const QString oldKey = item->data(kSortKeyRole).toString();
     item->setData(QVariant::fromValue(member.record), kRecordRole);
@@ -79,6 +79,6 @@ void AudienceItems::freeze() {
 
 QMap<QString, QStandardItem*> AudienceItems::handOutByKey() {
   QMutexLocker lock(&mutex_);
-  for (QStandardItem* item : qAsConst(byKey_)) ledger_.handOut(item);
+  ledger_.handOutAll();
   return byKey_;
 }

@@ -186,14 +186,14 @@ void AudiencesView::updateOneUserInfo(SHOW_USER_INFO info) {
 
 // --- Keys, lamps and the refresh throttle --------------------------------------------------
 
-QString AudiencesView::generateSortKey1(SHOW_USER_INFO info) {
+QString AudiencesView::generateSortKey1(const SHOW_USER_INFO& info) {
   const QString key = QString::number(6 - info.vipLevel) + QString::number(8 - info.nobleLevel) +
                       QString::number(9 - info.manageLevel) + QLatin1Char('_') +
                       QString::number(static_cast<qint64>(info.userId));
   return (isRobot(QString::number(info.vyNum)) ? QLatin1Char('2') : QLatin1Char('1')) + key;
 }
 
-QString AudiencesView::generateSortKey2(SHOW_USER_INFO info) {
+QString AudiencesView::generateSortKey2(const SHOW_USER_INFO& info) {
   // The milliseconds to the reference time, which is never set: always "0".
   const QString key = QString::number(6 - info.vipLevel) + QString::number(8 - info.nobleLevel) +
                       QString::number(9 - info.manageLevel) + QString::number(0) + QLatin1Char('_') +
@@ -201,7 +201,7 @@ QString AudiencesView::generateSortKey2(SHOW_USER_INFO info) {
   return (isRobot(QString::number(info.vyNum)) ? QLatin1Char('2') : QLatin1Char('1')) + key;
 }
 
-bool AudiencesView::isRobot(QString number) { return number.startsWith(QLatin1String("44")); }
+bool AudiencesView::isRobot(const QString& number) { return number.startsWith(QLatin1String("44")); }
 
 void AudiencesView::checkLight(SHOW_USER_INFO& info) {
   QMutexLocker lock(&mapMutex_);
@@ -231,20 +231,20 @@ void AudiencesView::reportCount(int delta) {
 
 // --- Filing --------------------------------------------------------------------------------
 
-void AudiencesView::insertAudience(SHOW_USER_INFO info, QList<Member>& filed) {
-  {
-    QMutexLocker lock(&mapMutex_);
-    if (keys_.contains(info.userId)) return;
-  }
+void AudiencesView::insertAudience(const SHOW_USER_INFO& info, QList<Member>& filed) {
   const QString key = generateSortKey1(info);
-  QMutexLocker lock(&mapMutex_);
   keys_.insert(info.userId, key);
   filed.append({info.userId, key, info});
 }
 
-void AudiencesView::insertAudiencesMap(QMap<quint64, SHOW_USER_INFO> audiences) {
+void AudiencesView::insertAudiencesMap(const QMap<quint64, SHOW_USER_INFO>& audiences) {
   QList<Member> filed;
-  for (const SHOW_USER_INFO& info : qAsConst(audiences)) insertAudience(info, filed);
+  {
+    // Members listed already are passed over without a copy of their record or a key.
+    QMutexLocker lock(&mapMutex_);
+    for (auto member = audiences.cbegin(); member != audiences.cend(); ++member)
+      if (!keys_.contains(member.key())) insertAudience(*member, filed);
+  }
   check();
   ListItemSide::post<AudienceItems>(items_, [filed](AudienceItems* items) { items->filePage(filed); });
   reportCount();

@@ -19,10 +19,10 @@ void SupporterItems::rebuild(const QList<supportteam>& supporters) {
   {
     QMutexLocker lock(&mutex_);
     for (const supportteam& supporter : supporters) {
-      if (ledger_.byUser.contains(supporter._user_id)) continue;
+      if (ledger_.contains(supporter._user_id)) continue;
       auto* item = new QStandardItem;
       setUp(item, supporter);
-      ledger_.byUser.insert(supporter._user_id, item);
+      ledger_.file(supporter._user_id, item);
     }
   }
   throughGate([this] { emit view_->sig_updateSupportTeam(); });
@@ -31,7 +31,7 @@ void SupporterItems::rebuild(const QList<supportteam>& supporters) {
 void SupporterItems::change(const supportteam& supporter) {
   {
     QMutexLocker lock(&mutex_);
-    QStandardItem* item = ledger_.byUser.value(supporter._user_id);
+    QStandardItem* item = ledger_.item(supporter._user_id);
     if (item == nullptr) return;
     setUp(item, supporter);
   }
@@ -43,8 +43,7 @@ void SupporterItems::add(const supportteam& supporter) {
   setUp(item, supporter);
   {
     QMutexLocker lock(&mutex_);
-    ledger_.forget(ledger_.byUser.value(supporter._user_id));
-    ledger_.byUser.insert(supporter._user_id, item);
+    ledger_.file(supporter._user_id, item);
   }
   handOutThroughGate(item, [&] { emit view_->sig_AddLine(item); });
 }
@@ -64,7 +63,7 @@ void SupporterItems::remove(quint64 userId) {
 void SupporterItems::rename(quint64 userId, const QString& nickname) {
   {
     QMutexLocker lock(&mutex_);
-    QStandardItem* item = ledger_.byUser.value(userId);
+    QStandardItem* item = ledger_.item(userId);
     if (item == nullptr) return;
     item->setData(nickname, kNicknameRole);
   }

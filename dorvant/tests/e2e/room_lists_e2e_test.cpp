@@ -125,6 +125,10 @@ class RoomListsRoad : public ::testing::Test {
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress(devserver::SignallingServer::kHost, service_.tas().port());
     http_.putDemoPictures(devserver::DemoCarPictures());
+    // The demo catalogue and a car whose picture path climbs out of the image host's folder.
+    std::string catalogue = devserver::DemoCarCatalogue();
+    catalogue.insert(catalogue.rfind("]}"), R"(,{"id":3,"carname":"Escape","carimg":"../../escape.png"})");
+    devserver::SetCarCatalogue(service_.directory(), catalogue);
   }
 
   ~RoomListsRoad() override { http_.stop(); }
@@ -234,7 +238,11 @@ TEST_F(RoomListsRoad, BobsListsFollowAlicesRoom) {
       if (!QFile::exists(carFolder + picture)) return false;
     return true;
   })) << cars.join('\n').toStdString();
-  EXPECT_EQ(cars, (QStringList{"car 1 " + carFolder + "scooter.png", "car 2 " + carFolder + "limousine.png"}));
+  // The path that climbs out is neither fetched nor given a place.
+  EXPECT_EQ(cars,
+            (QStringList{"car 1 " + carFolder + "scooter.png", "car 2 " + carFolder + "limousine.png", "car 3 "}));
+  EXPECT_EQ(QDir(carFolder).entryList(QDir::Files).size(), pictures.size());
+  for (const std::string& request : http_.requests()) EXPECT_EQ(request.find("escape"), std::string::npos) << request;
 }
 
 }  // namespace

@@ -137,12 +137,13 @@ class STAGERY_EXPORT AudiencesView : public QObject {
     SHOW_USER_INFO record;
   };
 
-  QString generateSortKey1(SHOW_USER_INFO info);
-  QString generateSortKey2(SHOW_USER_INFO info);
-  bool isRobot(QString number);
-  // Lists a new member's key and adds it to `filed` (for the item side).
-  void insertAudience(SHOW_USER_INFO info, QList<Member>& filed);
-  void insertAudiencesMap(QMap<quint64, SHOW_USER_INFO> audiences);
+  QString generateSortKey1(const SHOW_USER_INFO& info);
+  QString generateSortKey2(const SHOW_USER_INFO& info);
+  bool isRobot(const QString& number);
+  // Lists a new member's key and adds the member to `filed` (for the item side); under the map
+  // lock.
+  void insertAudience(const SHOW_USER_INFO& info, QList<Member>& filed);
+  void insertAudiencesMap(const QMap<quint64, SHOW_USER_INFO>& audiences);
   void check();
   void checkLight(SHOW_USER_INFO& info);
 
