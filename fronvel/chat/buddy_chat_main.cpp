@@ -455,6 +455,7 @@ void BuddyChatMain::slot_showChatLogWidget() {
     setRightPanelWidth(kHistoryPanelWidth);
     historyShown_ = true;
     webView_chatLog->loadChatPage();
+    countAsked_ = true;
     chatView_->getDBMessageCount();
   } else {
     stackedWidget_right->setCurrentIndex(0);
@@ -475,8 +476,11 @@ void BuddyChatMain::setRightPanelWidth(int width) {
   resize(left + width + 2, height());
 }
 
+// Every chat view hears every count: only the one this window asked for turns its pages, so a
+// count asked elsewhere never moves the page the user is reading.
 void BuddyChatMain::slot_onGetDBMessageCount(int count, quint64 friendId) {
-  if (friendId != friendId_) return;
+  if (friendId != friendId_ || !countAsked_) return;
+  countAsked_ = false;
   const int page = pager_.counted(count);
   label_totalPage->setText(pager_.totalText());
   spinBox->setValue(pager_.currentPage());

@@ -147,6 +147,7 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   QAction* sendWithCtrlEnter_ = nullptr;
   bool historyShown_ = false;
   HistoryPager pager_;
+  bool countAsked_ = false;
   quint64 lastRecordingDuration_ = 0;
   // Texts sent and not yet answered: their echo clears the input only while it still holds them.
   QStringList pendingTexts_;

@@ -273,6 +273,10 @@ TEST_F(BuddyWindowTest, HistoryPagesShowTheirTextRowsAndOnlyTheLatestPage) {
   press(bob, "btn_chatLog_first");
   press(bob, "btn_chatLog_prev");
   EXPECT_EQ(spin->value(), 1) << "nothing before the first page";
+  emit agent->getDBMessageCount(kBob);  // asked elsewhere: every chat view hears the count
+  rig_.settle();
+  EXPECT_EQ(spin->value(), 1) << "a count the window did not ask for turns no page";
+  EXPECT_EQ(shown(bob->historyTranscript()), oldest);
   press(bob, "btn_chatLog_last");
   EXPECT_EQ(spin->value(), 3);
   ASSERT_TRUE(waitUntil([&] { return shown(bob->historyTranscript()) == newest; }, kWait));
