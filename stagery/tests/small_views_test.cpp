@@ -198,7 +198,12 @@ TEST_F(SmallViewsTest, TwoRankViewsEachRepeatBothRankingsWhoeverAsked) {
 TEST_F(SmallViewsTest, LevelTipsAskForTheOwnUsersAndTheAnchorsData) {
   enter();
   anchorStarts(kAnchor, QStringLiteral("Alice"));
-  ASSERT_TRUE(waitUntil([&] { return !httpValues("/live/user/info", "userid").empty(); }));
+  // The sign-in asked for the own card already: the mark goes after the anchor's card, which the
+  // HTTP thread may still be asking for when the agents have settled.
+  ASSERT_TRUE(waitUntil([&] {
+    const auto asked = httpValues("/live/user/info", "userid");
+    return std::find(asked.begin(), asked.end(), std::to_string(kAnchor)) != asked.end();
+  }));
   rig_.settle();
   const std::size_t mark = rig_.http().queries("/live/user/info").size();
   TipBoxView tips;
