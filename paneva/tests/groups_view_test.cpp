@@ -59,34 +59,13 @@ class GroupsViewTest : public HallViewTest {
     });
   }
 
-  // The members of a group as its members view asks for them: ids, then their details.
+  // The members of a group as its members view asks for them; the signed-in user owns it.
   void answerMembers(const std::vector<std::pair<quint64, QString>>& members) {
-    std::vector<uint64_t> ids;
-    std::vector<GroupUserBaseInfo_s> users;
-    for (const auto& member : members) {
-      ids.push_back(member.first);
-      GroupUserBaseInfo_s user{};
-      user.user_id = member.first;
-      put(user.nick_name, member.second);
-      user.role = member.first == rig_.userId() ? kGroupOwner : kGroupMember;
-      users.push_back(user);
-    }
-    GroupMemberIdList_s idHead{};
-    idHead.count = static_cast<uint32_t>(ids.size());
-    const Trailing<GroupMemberIdList_s, uint64_t> idBlock(idHead, ids, offsetof(GroupMemberIdList_s, user_id));
-    answerNext("GetGroupUserList", [&](IKorvoCallBackNotify& server, int cseq) {
-      server.RecvMsg_GetGroupMemberIDListResponse(idBlock.data(), cseq);
-    });
-    ASSERT_TRUE(rig_.waitForRequest("GetGroupUserInfo", answered_["GetGroupUserInfo"] + 1));
-    const quint64 groupId = rig_.requests<GetGroupUserInfoRequest_s>("GetGroupUserInfo").back().group_id;
-    GroupUserBaseInfoList_s head{};
-    head.group_id = groupId;
-    head.count = static_cast<uint32_t>(users.size());
-    const Trailing<GroupUserBaseInfoList_s, GroupUserBaseInfo_s> block(head, users,
-                                                                       offsetof(GroupUserBaseInfoList_s, users));
-    answerNext("GetGroupUserInfo", [&](IKorvoCallBackNotify& server, int cseq) {
-      server.RecvMsg_GetGroupUserBaseInfoResponse(block.data(), cseq);
-    });
+    std::vector<GroupMember> listed;
+    for (const auto& member : members)
+      listed.push_back({member.first, member.second,
+                        static_cast<quint16>(member.first == rig_.userId() ? kGroupOwner : kGroupMember)});
+    answerGroupMembers(listed);
   }
 
   // The user's groups A and its twin (same low 32 bits), with their views.

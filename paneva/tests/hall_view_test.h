@@ -77,6 +77,13 @@ struct Friend {
   QString nickname;
 };
 
+// A member of a chat group as the member lists carry him.
+struct GroupMember {
+  quint64 id;
+  QString nickname;
+  quint16 role;  // 0 owner, 1 manager, 2 member
+};
+
 // The hall views' fixture: the login view first, as in the client.
 class HallViewTest : public ::testing::Test {
  protected:
@@ -150,6 +157,36 @@ class HallViewTest : public ::testing::Test {
     std::vector<quint64> online;
     for (const Friend& f : friends) online.push_back(f.id);
     answerStates(online, loads);
+  }
+
+  // Answers the next member-list request of a members view: the ids, then, when the view asks for
+  // them, the members' details for the group it asked about.
+  void answerGroupMembers(const std::vector<GroupMember>& members) {
+    std::vector<uint64_t> ids;
+    std::vector<GroupUserBaseInfo_s> users;
+    for (const GroupMember& member : members) {
+      ids.push_back(member.id);
+      GroupUserBaseInfo_s user{};
+      user.user_id = member.id;
+      put(user.nick_name, member.nickname);
+      user.role = member.role;
+      users.push_back(user);
+    }
+    GroupMemberIdList_s idHead{};
+    idHead.count = static_cast<uint32_t>(ids.size());
+    const Trailing<GroupMemberIdList_s, uint64_t> idBlock(idHead, ids, offsetof(GroupMemberIdList_s, user_id));
+    answerNext("GetGroupUserList", [&](IKorvoCallBackNotify& server, int cseq) {
+      server.RecvMsg_GetGroupMemberIDListResponse(idBlock.data(), cseq);
+    });
+    ASSERT_TRUE(rig_.waitForRequest("GetGroupUserInfo", answered_["GetGroupUserInfo"] + 1));
+    GroupUserBaseInfoList_s head{};
+    head.group_id = rig_.requests<GetGroupUserInfoRequest_s>("GetGroupUserInfo").back().group_id;
+    head.count = static_cast<uint32_t>(users.size());
+    const Trailing<GroupUserBaseInfoList_s, GroupUserBaseInfo_s> block(head, users,
+                                                                       offsetof(GroupUserBaseInfoList_s, users));
+    answerNext("GetGroupUserInfo", [&](IKorvoCallBackNotify& server, int cseq) {
+      server.RecvMsg_GetGroupUserBaseInfoResponse(block.data(), cseq);
+    });
   }
 
   // The server's answer to the count-th request of `method`, once it was sent.
