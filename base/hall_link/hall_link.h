@@ -3,8 +3,10 @@
 // The agent library listens on a local socket at a full path in a private folder and starts
 // the hall program with one argument, "/tokenuserid:<user id>", and two environment variables:
 // the socket's path and a random one-time key. The hall connects and sends the key as its first
-// line; only then is the connection the current one and gets "/token:<session token>". Neither
-// the token nor the key ever appears on a command line or in a socket name.
+// line; only then is the connection the current one and gets "/token:<session token>". The key
+// admits one connection of the process the client started, once; the hall wipes it from the
+// environment it started with. Neither the token nor the key ever appears on a command line or
+// in a socket name.
 //
 // Texts travel as lines: UTF-8, ended by "\n"; a newline inside a text travels as a space. A
 // line longer than kMaxLineBytes closes the connection.

@@ -15,4 +15,12 @@ std::string PrivateLogFolder();
 // Makes folder and its missing parents with mode 0700; false when it cannot.
 bool MakePrivateFolder(const std::string& folder);
 
+// For a folder that must be ours alone (where a local socket listens): makes its missing parents
+// as MakePrivateFolder does and the folder itself with mode 0700 when it is missing, then looks at
+// the folder without following a link. True only when it is a real folder of this user, which is
+// then left without group and other permissions. A link in its place is refused: following it
+// would change the mode of, and put our files in, whatever folder it leads to. Trailing slashes
+// are ignored (with one, the system would follow the link).
+bool MakeOwnPrivateFolder(const std::string& folder);
+
 }  // namespace vy

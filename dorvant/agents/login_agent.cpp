@@ -237,9 +237,13 @@ void LoginAgent::startHall(quint64 userId, const QString& token) {
     return;
   }
   const QString program = hallProgram();
+  qint64 pid = 0;
   if (!startDetachedProcess(program, {QLatin1String(hall_link::kUserIdArgument) + QString::number(userId)},
-                            link->hallEnvironment()))
+                            link->newHallEnvironment(), &pid)) {
     log(QStringLiteral("the hall program could not be started: ") + program);
+    return;
+  }
+  link->setHallProcess(pid);
 }
 
 // --- Relays, version check and notices ------------------------------------------------------

@@ -4,48 +4,48 @@
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
 #include "hall_link/hall_link.h"
+#include "hall_listener.h"
+#include "paths/private_folder.h"
 #include "shared_types.h"
 #include "thread_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kKeyBytes = 32;
+constexpr int kRefusalLogLines = 10;
+constexpr qint64 kRefusalLogWindowMs = 60000;
 // The socket file name: a prefix, the user id and the process id.
 const QString kSocketPrefix = QStringLiteral("hall-");
 
 void log(const QString& text) { Logger::instance()->LogInfo(QStringLiteral("ProcessAgent: ") + text); }
 
-// The folder exists, is ours and only ours (made so when we own it).
-bool privateFolder(const QString& path) {
-  if (!makePrivateFolder(path)) return false;
-  struct stat info {};
-  const QByteArray native = QFile::encodeName(path);
-  if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return false;
-  return (info.st_mode & 077) == 0 || ::chmod(native.constData(), 0700) == 0;
-}
+bool ownPrivateFolder(const QString& path) { return vy::MakeOwnPrivateFolder(QFile::encodeName(path).toStdString()); }
 
-// $XDG_RUNTIME_DIR/vy/, else a folder under the client's private root.
+// $XDG_RUNTIME_DIR/vy/, else a folder under the client's private root; each only when it is a
+// real folder of ours alone.
 QString socketFolder() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && privateFolder(runtime + QStringLiteral("/vy/"))) return runtime + QStringLiteral("/vy/");
-  const QString fallback = FilePathMgr::instance()->getRootPath() + QStringLiteral("run/");
-  return privateFolder(fallback) ? fallback : QString();
+  if (runtime.startsWith(QLatin1Char('/'))) {
+    if (ownPrivateFolder(runtime + QStringLiteral("/vy"))) return runtime + QStringLiteral("/vy/");
+    log(QStringLiteral("the runtime folder's vy is not a private folder of ours; not used"));
+  }
+  const QString fallback = FilePathMgr::instance()->getRootPath() + QStringLiteral("run");
+  return ownPrivateFolder(fallback) ? fallback + QLatin1Char('/') : QString();
 }
 
 // Removes the sockets of this user left by processes that have ended.
@@ -58,14 +58,6 @@ void removeStaleSockets(const QDir& folder, quint64 userId) {
         errno == ESRCH)
       QFile::remove(folder.filePath(name));
   }
-}
-
-bool peerIsOurUser(const QLocalSocket* socket) {
-  struct ucred credentials {};
-  socklen_t length = sizeof credentials;
-  const int fd = static_cast<int>(socket->socketDescriptor());
-  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-         credentials.uid == ::getuid();
 }
 
 QByteArray randomKey() {
@@ -90,7 +82,7 @@ ProcessAgent::ProcessAgent(QThread* home) : QObject(nullptr) {
     moveToThread(home);
 }
 
-ProcessAgent::~ProcessAgent() = default;
+ProcessAgent::~ProcessAgent() { forgetKey(); }
 
 template <typename F>
 void ProcessAgent::onAgentThread(F f) {
@@ -103,7 +95,7 @@ void ProcessAgent::onAgentThread(F f) {
 bool ProcessAgent::init(quint64 userId, const QString& token) {
   VY_ASSERT_THREAD(thread());
   token_ = token;
-  if (server_ != nullptr) return true;
+  if (listener_ != nullptr) return true;
   const QString folder = socketFolder();
   const QString path = folder + kSocketPrefix + QString::number(userId) + QLatin1Char('-') +
                        QString::number(QCoreApplication::applicationPid());
@@ -112,26 +104,38 @@ bool ProcessAgent::init(quint64 userId, const QString& token) {
     return false;
   }
   removeStaleSockets(QDir(folder), userId);
-  QLocalServer::removeServer(path);
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(server_, &QLocalServer::newConnection, this, &ProcessAgent::slot_newConnection);
-  if (!server_->listen(path)) {
-    log(QStringLiteral("cannot listen for the hall: ") + server_->errorString());
-    delete server_;
-    server_ = nullptr;
+  auto* listener = new HallListener(this);
+  QString error;
+  if (!listener->listen(path, &error)) {
+    log(QStringLiteral("cannot listen for the hall: ") + error);
+    delete listener;
     return false;
   }
+  connect(listener, &HallListener::sig_connection, this, &ProcessAgent::slot_newConnection);
+  listener_ = listener;
   socketPath_ = path;
-  key_ = randomKey();
   return true;
 }
 
-QProcessEnvironment ProcessAgent::hallEnvironment() const {
+QProcessEnvironment ProcessAgent::newHallEnvironment() {
+  VY_ASSERT_THREAD(thread());
+  forgetKey();
+  key_ = randomKey();
+  hallPid_ = 0;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QLatin1String(hall_link::kSocketPathEnv), socketPath_);
   environment.insert(QLatin1String(hall_link::kKeyEnv), QString::fromLatin1(key_));
   return environment;
+}
+
+void ProcessAgent::setHallProcess(qint64 pid) {
+  VY_ASSERT_THREAD(thread());
+  hallPid_ = pid;
+}
+
+void ProcessAgent::forgetKey() {
+  key_.fill('\0');
+  key_.clear();
 }
 
 void ProcessAgent::sendMsgToHarbel(const QString& text) {
@@ -169,20 +173,22 @@ void ProcessAgent::sendSkin() {
   send(QStringLiteral("bgcolor:") + hallSkin_.backgroundColor);
 }
 
-void ProcessAgent::slot_newConnection() {
+void ProcessAgent::slot_newConnection(QLocalSocket* socket, qint64 peerPid, qint64 peerUid) {
   VY_ASSERT_THREAD(thread());
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    if (!peerIsOurUser(socket)) {
-      log(QStringLiteral("refused a hall connection of another user"));
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    peers_.insert(socket, std::make_shared<Peer>());
-    connect(socket, &QLocalSocket::readyRead, this, &ProcessAgent::slot_dataRec);
-    connect(socket, &QLocalSocket::disconnected, this, &ProcessAgent::slot_disconnected);
-    if (socket->bytesAvailable() > 0) QMetaObject::invokeMethod(this, "slot_dataRec", Qt::QueuedConnection);
-  }
+  socket->setParent(this);
+  if (peerUid != static_cast<qint64>(::getuid())) return refuse(socket, QStringLiteral("another user's process"));
+  if (socket_ != nullptr) return refuse(socket, QStringLiteral("a second connection while the hall is linked"));
+  if (key_.isEmpty() || hallPid_ <= 0 || peerPid != hallPid_)
+    return refuse(socket, QStringLiteral("a process that is not the hall program started last"));
+  if (waiting_.size() >= kMaxUnadmitted) drop(waiting_.first());
+  peers_.insert(socket, std::make_shared<Peer>());
+  waiting_.append(socket);
+  connect(socket, &QLocalSocket::readyRead, this, &ProcessAgent::slot_dataRec);
+  connect(socket, &QLocalSocket::disconnected, this, &ProcessAgent::slot_disconnected);
+  QTimer::singleShot(keyWaitMs_, socket, [this, socket] {
+    if (waiting_.contains(socket)) refuse(socket, QStringLiteral("a connection that did not show the key in time"));
+  });
+  if (socket->bytesAvailable() > 0) QMetaObject::invokeMethod(this, "slot_dataRec", Qt::QueuedConnection);
 }
 
 void ProcessAgent::slot_dataRec() {
@@ -200,12 +206,10 @@ void ProcessAgent::slot_dataRec() {
     for (const QString& line : lines) {
       if (!peers_.contains(socket)) break;
       if (!peers_[socket]->admitted) {
-        if (line.toLatin1() == key_ && !key_.isEmpty()) {
+        if (!key_.isEmpty() && line.toLatin1() == key_)
           admit(socket);
-        } else {
-          log(QStringLiteral("a hall connection without the key; closing it"));
-          drop(socket);
-        }
+        else
+          refuse(socket, QStringLiteral("a connection without the key"));
         continue;
       }
       emit sig_dataFromHall(line);
@@ -214,7 +218,10 @@ void ProcessAgent::slot_dataRec() {
 }
 
 void ProcessAgent::admit(QLocalSocket* socket) {
-  if (socket_ != nullptr && socket_ != socket) drop(socket_);
+  // The key has served: nothing else is let in with it, and those still waiting never will be.
+  forgetKey();
+  waiting_.removeOne(socket);
+  for (QLocalSocket* other : QList<QLocalSocket*>(waiting_)) refuse(other, QStringLiteral("the hall linked first"));
   peers_[socket]->admitted = true;
   socket_ = socket;
   send(QLatin1String(hall_link::kTokenPrefix) + token_);
@@ -226,8 +233,20 @@ void ProcessAgent::slot_disconnected() {
   if (auto* socket = qobject_cast<QLocalSocket*>(sender())) drop(socket);
 }
 
+void ProcessAgent::refuse(QLocalSocket* socket, const QString& why) {
+  // A flood of connections must not become a flood of log lines.
+  if (!refusalWindow_.isValid() || refusalWindow_.elapsed() > kRefusalLogWindowMs) {
+    refusalWindow_.start();
+    refusalsLogged_ = 0;
+  }
+  if (refusalsLogged_ < kRefusalLogLines) log(QStringLiteral("closed ") + why);
+  if (++refusalsLogged_ == kRefusalLogLines) log(QStringLiteral("further refusals go unlogged for a minute"));
+  drop(socket);
+}
+
 void ProcessAgent::drop(QLocalSocket* socket) {
   peers_.remove(socket);
+  waiting_.removeOne(socket);
   if (socket == socket_) socket_ = nullptr;
   socket->disconnect(this);
   socket->abort();

@@ -1,6 +1,7 @@
 // harbel-probe started as the client starts the hall program, by the agent library's
 // ProcessAgent in the test process: it links, gets the token (never through its command line
-// or environment), and with a wrong key is closed without one.
+// or environment), leaves no key readable in its environment, and with a wrong key is closed
+// without one.
 #include "dorvant/agents/process_agent.h"
 
 #include "probe_support.h"
@@ -37,6 +38,7 @@ class ClientLink : public ::testing::Test {
     probe_.setProcessEnvironment(environment);
     probe_.start(QStringLiteral(HARBEL_PROBE_PATH), {QStringLiteral("/tokenuserid:1001")});
     ASSERT_TRUE(probe_.waitForStarted());
+    agent_.setHallProcess(probe_.processId());
   }
 
   devserver::HttpStandIn stand_;
@@ -47,12 +49,18 @@ class ClientLink : public ::testing::Test {
 };
 
 TEST_F(ClientLink, TheHallLinksAndGetsTheTokenOverTheLinkOnly) {
-  startProbe(agent_.hallEnvironment());
+  const QProcessEnvironment environment = agent_.newHallEnvironment();
+  const QByteArray key = environment.value(QStringLiteral("VY_HALL_KEY")).toUtf8();
+  startProbe(environment);
   // "getskin" comes only after the token has arrived.
   ASSERT_TRUE(fromHall_.waitFor(1, 15000));
   EXPECT_EQ(std::get<0>(fromHall_.at(0)), QStringLiteral("getskin"));
   EXPECT_FALSE(procFile(probe_, "cmdline").contains(kToken.toUtf8()));
-  EXPECT_FALSE(procFile(probe_, "environ").contains(kToken.toUtf8()));
+  // The environment block the hall started with is readable in /proc for its whole life: the
+  // key is wiped there once read.
+  const QByteArray started = procFile(probe_, "environ");
+  EXPECT_FALSE(started.contains(kToken.toUtf8()));
+  EXPECT_FALSE(started.contains(key));
   ASSERT_TRUE(waitUntil([this] { return !stand_.queries("/live/index/channelLabels").empty(); }));
   EXPECT_EQ(stand_.queries("/live/index/channelLabels").front().find("token")->second, kToken.toStdString());
 
@@ -65,7 +73,7 @@ TEST_F(ClientLink, TheHallLinksAndGetsTheTokenOverTheLinkOnly) {
 }
 
 TEST_F(ClientLink, AWrongKeyIsClosedWithoutATokenAndTheHallEndsWithThree) {
-  QProcessEnvironment environment = agent_.hallEnvironment();
+  QProcessEnvironment environment = agent_.newHallEnvironment();
   environment.insert(QStringLiteral("VY_HALL_KEY"), QStringLiteral("0123456789abcdef"));
   startProbe(environment);
   ASSERT_TRUE(waitUntil([this] { return probe_.state() == QProcess::NotRunning; }, 30000));

@@ -24,9 +24,18 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <functional>
 
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +83,12 @@ class SignIn : public testing::Test {
   }
   bool hallHeard(const QString& line) {
     return waitUntil([&] { return hallLines().contains(line); });
+  }
+
+  bool signsInAsAlice() {
+    SignalRecorder answers(login_, &LoginAgent::sig_loginResponse);
+    emit login_->getLogIp("alice", kAlicePassword, 0);
+    return answers.waitFor() && std::get<0>(answers.last()).nResult == 0;
   }
 
   SHOW_USER_INFO currentUser() {
@@ -365,6 +380,127 @@ TEST_F(SignIn, ARefusedEditGivesTheRecordTheServicesValuesBack) {
   users_->editUserInfo(edit);
   ASSERT_TRUE(ownCards.waitFor(3));
   EXPECT_EQ(currentUser().nickName, "Alicia");
+}
+
+// A program in place of the hall program: a shell script whose body runs first and which then
+// becomes the given program, keeping the process the client started.
+QString hallWrapper(const QTemporaryDir& home, const QString& name, const QString& body, const QString& program) {
+  const QString path = QDir(home.path()).filePath(name);
+  QFile script(path);
+  if (!script.open(QIODevice::WriteOnly)) return QString();
+  script.write(("#!/bin/sh\n" + body + "\nexec '" + program + "' \"$@\"\n").toUtf8());
+  script.close();
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", path);
+  return path;
+}
+
+// Another program of the user that got hold of everything the hall started with (its wrapper
+// kept the key, as /proc/<pid>/environ showed it before) is still not the hall.
+TEST_F(SignIn, AProcessOfOurUserWithTheHallsKeyIsRefusedAndTheHallStaysLinked) {
+  const QString leak = QDir(home_.path()).filePath("leaked-key");
+  hallWrapper(home_, "hall.sh", "printf '%s' \"$VY_HALL_KEY\" > '" + leak + "'", VY_HALL_STANDIN);
+  ASSERT_TRUE(signsInAsAlice());
+  ASSERT_TRUE(hallHeard("text /token:" + currentUser().token));
+  QFile leaked(leak);
+  ASSERT_TRUE(leaked.open(QIODevice::ReadOnly));
+  const QByteArray key = leaked.readAll();
+  ASSERT_FALSE(key.isEmpty());
+
+  QProcess intruder;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(hall_link::kSocketPathEnv, VyClient::instance()->getProcessAgent()->socketPath());
+  environment.insert(hall_link::kKeyEnv, QString::fromLatin1(key));
+  const QString intruderRecord = QDir(home_.path()).filePath("intruder.txt");
+  environment.insert("VY_HALL_STANDIN_RECORD", intruderRecord);
+  intruder.setProcessEnvironment(environment);
+  intruder.start(VY_HALL_STANDIN, {QLatin1String(hall_link::kUserIdArgument) + QString::number(kAlice)});
+  ASSERT_TRUE(intruder.waitForStarted());
+  ASSERT_TRUE(waitUntil([&] { return intruder.state() == QProcess::NotRunning; }, 30000));
+  QFile heard(intruderRecord);
+  ASSERT_TRUE(heard.open(QIODevice::ReadOnly));
+  const QString intruderLines = QString::fromUtf8(heard.readAll());
+  EXPECT_TRUE(intruderLines.contains("connected\n")) << intruderLines;
+  EXPECT_FALSE(intruderLines.contains("text ")) << intruderLines;
+
+  // The hall is still the one linked: it hears what the client says next.
+  VyClient::instance()->getProcessAgent()->sendMsgToHarbel("OpenHall");
+  EXPECT_TRUE(hallHeard("text OpenHall"));
+  EXPECT_FALSE(hallLines().contains("closed"));
+}
+
+// A thousand connections that never show a key, from another program of the user, while the
+// client may hold far fewer descriptors; then the real hall program starts and links.
+TEST_F(SignIn, AFloodOfSilentConnectionsLeavesTheHallProgramItsLink) {
+  const QString go = QDir(home_.path()).filePath("go");
+  hallWrapper(home_, "gated-hall.sh", "while [ ! -e '" + go + "' ]; do sleep 0.05; done", HARBEL_PROGRAM);
+  ASSERT_TRUE(signsInAsAlice());
+  ProcessAgent* hall = VyClient::instance()->getProcessAgent();
+  ASSERT_TRUE(waitUntil([&] { return !hall->socketPath().isEmpty(); }));
+
+  constexpr int kFlood = 1000;
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int open = QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+  struct rlimit client = saved;
+  client.rlim_cur = std::min<rlim_t>(saved.rlim_max, static_cast<rlim_t>(open + kFlood / 2));
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &client), 0);
+
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const QByteArray path = QFile::encodeName(hall->socketPath());
+  const pid_t flooder = ::fork();
+  if (flooder == 0) {
+    struct rlimit many = saved;
+    many.rlim_cur = std::min<rlim_t>(saved.rlim_max, 4 * kFlood);
+    ::setrlimit(RLIMIT_NOFILE, &many);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    // Each connect waits for room in the link's queue, but not for ever.
+    const timeval patience{2, 0};
+    int made = 0;
+    for (int i = 0; i < kFlood; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      if (fd < 0) continue;
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) ++made;
+    }
+    const char count = made == kFlood ? 'y' : 'n';
+    ::write(ready[1], &count, 1);
+    char byte = 0;
+    ::read(release[0], &byte, 1);  // holds every connection until the test is done
+    ::_exit(0);
+  }
+  ASSERT_GT(flooder, 0);
+  char flooded = 0;
+  // The client keeps running while the flood arrives.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        pollfd readable{ready[0], POLLIN, 0};
+        return ::poll(&readable, 1, 0) == 1 && ::read(ready[0], &flooded, 1) == 1;
+      },
+      60000));
+  EXPECT_EQ(flooded, 'y');
+  waitUntil([] { return false; }, 500);
+
+  SignalRecorder fromHall(hall, &ProcessAgent::sig_dataFromHall);
+  QFile(go).open(QIODevice::WriteOnly);
+  // The hall is a web program: under a sanitizer on a busy machine it starts slowly.
+  const bool linked = fromHall.waitFor(1, 90000);
+
+  ::write(release[1], "x", 1);
+  int status = 0;
+  if (!waitUntil([&] { return ::waitpid(flooder, &status, WNOHANG) == flooder; })) {
+    ::kill(flooder, SIGKILL);
+    ::waitpid(flooder, &status, 0);
+  }
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(std::get<0>(fromHall.last()), "getskin");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +63,10 @@ LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVa
 void takeLinkVariables(QByteArray* socketVariable, QByteArray* keyVariable) {
   *socketVariable = qgetenv(hall_link::kSocketPathEnv);
   *keyVariable = qgetenv(hall_link::kKeyEnv);
+  // Unsetting a variable only drops it from the process's list: its text stays in the block the
+  // program started with, which other processes of the user read in /proc/<pid>/environ for the
+  // program's whole life. The key's bytes there are overwritten.
+  if (char* key = std::getenv(hall_link::kKeyEnv)) std::memset(key, 0, std::strlen(key));
   qunsetenv(hall_link::kSocketPathEnv);
   qunsetenv(hall_link::kKeyEnv);
 }

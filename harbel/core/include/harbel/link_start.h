@@ -21,7 +21,8 @@ struct LinkStart {
 LinkStart readLinkStart(const QStringList& arguments, const QByteArray& socketVariable, const QByteArray& keyVariable);
 
 // Reads both variables and removes them from the environment, so that nothing the hall
-// program starts inherits them.
+// program starts inherits them; the key's text is also wiped from the environment block the
+// process started with, so that no other process can read it there.
 void takeLinkVariables(QByteArray* socketVariable, QByteArray* keyVariable);
 
 bool isValidUserId(const QString& text);
