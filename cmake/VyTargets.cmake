@@ -63,6 +63,14 @@ extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __asan_d
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_asan_options.cpp)
 endfunction()
 
+# The client's programs are built into one folder of the tree, side by side as an installation
+# puts them into its version folder, so that the client finds the hall program beside itself
+# (its own folder, FilePathMgr::getCurrentAppPath) with no setting, as scripts/run starts it.
+set(VY_PROGRAM_FOLDER ${CMAKE_BINARY_DIR}/bin)
+function(vy_client_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VY_PROGRAM_FOLDER})
+endfunction()
+
 # vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY]
 #         [FULL_STACKS] [LSAN_SUPPRESSIONS <entries...>])
 # One executable per call; each test case runs in its own process, because the library's

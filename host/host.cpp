@@ -30,6 +30,10 @@ void Host::start() {
   connect(loginView_, &LoginView::sig_loginResponse, this, &Host::slot_loginResponse);
   connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &Host::slot_loginRecords);
   connect(loginView_, &LoginView::sig_recvFriendMessage, this, &Host::slot_recvFriendMessage);
+  // Once signed in the login window is gone: a password it stored that was not kept is told here.
+  connect(loginView_, &LoginView::sig_onPasswordNotRemembered, this, [this] {
+    if (!loginWindow_) prompt(LoginWindow::passwordNotRememberedText());
+  });
   loginWindow_ = new LoginWindow();
   // Before the stored logins arrive: a restarted client does not sign in by itself, so two
   // clients of one account do not sign each other out in turn.
@@ -65,7 +69,7 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   if (answer.nResult != 0) {
     loginWindow_->showLoginPage();
     const QString text =
-        answer.strResultMsg.isEmpty() ? QStringLiteral("cannot reach the service") : answer.strResultMsg;
+        answer.strResultMsg.isEmpty() ? QStringLiteral("无法连接服务器，请检查网络后重试。") : answer.strResultMsg;
     say(QStringLiteral("login failed: ") + text);
     prompt(text);
     return;
@@ -91,10 +95,7 @@ void Host::loadFriends() {
 }
 
 void Host::prompt(const QString& text) {
-  auto* box = new PromptWidget(nullptr);
-  box->setTitle(QStringLiteral("提示"));
-  box->setPromptContent(text);
-  box->show();
+  PromptWidget::showPrompt(text, loginWindow_ ? static_cast<QWidget*>(loginWindow_) : signedInWindow_.data());
   say(QStringLiteral("prompt: ") + text);
 }
 

@@ -36,6 +36,21 @@ constexpr uint32_t kTerminalType = 6;
 
 void log(const QString& text) { Logger::instance()->LogInfo(QStringLiteral("LoginAgent: ") + text); }
 
+// The signalling client's event for a connection it could not make, and the name it gives the
+// sign-in server's connection.
+constexpr int kConnectFailed = -1;
+const QString kSignInConnection = QStringLiteral("TAS");
+
+// What the user reads when a sign-in ends without the server's answer.
+QString failureText(int code) {
+  switch (code) {
+    case kLoginLookupFailed: return QStringLiteral("无法获取登录服务器地址，请检查网络后重试。");
+    case kLoginInputRefused: return QStringLiteral("账号或服务器地址过长，无法登录。");
+    case kRequestTimedOut: return QStringLiteral("登录超时，请稍后重试。");
+    default: return QStringLiteral("无法连接服务器，请检查网络后重试。");
+  }
+}
+
 // The hall program: the setting "hallProgram" of the client's settings, else Harbel beside the client.
 QString hallProgram() {
   const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vy"), QStringLiteral("client"));
@@ -72,6 +87,7 @@ LoginAgent::~LoginAgent() { delete updater_; }
 void LoginAgent::initConnect() {
   registerSharedTypes();
   connect(this, &LoginAgent::getLogIp, this, &LoginAgent::slot_getLogIp);
+  connect(this, &LoginAgent::cancelLogin, this, &LoginAgent::slot_cancelLogin);
   connect(this, &LoginAgent::checkVersion, this, &LoginAgent::slot_checkVersion);
   connect(this, &LoginAgent::getNoticeAnchorList, this, &LoginAgent::slot_getNoticeAnchorList);
   connect(deadline_, &QTimer::timeout, this, &LoginAgent::slot_deadlinePassed);
@@ -112,6 +128,7 @@ void LoginAgent::slot_getLogIp(QString userAcount, QString password, int state) 
   pending_ = PendingLogin{userAcount, password, state};
   inFlight_ = true;
   loginCseq_ = 0;
+  refusedConnects_ = 0;
   deadline_->start();
   LoginRequest_s probe{};
   if (!login_request::build(QString(), 0, userAcount, password, state, probe)) {
@@ -120,6 +137,11 @@ void LoginAgent::slot_getLogIp(QString userAcount, QString password, int state) 
   }
   http_.getLogIp();
   http_.getMediaSrvIp();
+}
+
+void LoginAgent::slot_cancelLogin() {
+  VY_ASSERT_THREAD(thread());
+  if (inFlight_) fail(kRequestNotSent, QStringLiteral("cancelled"));
 }
 
 void LoginAgent::slot_LoginNetInfo(QString strConnectIp, int nConnectPort) {
@@ -171,7 +193,7 @@ void LoginAgent::fail(int code, const QString& text) {
   }
   LoginResponseData failure;
   failure.nResult = code;
-  failure.strResultMsg = text;
+  failure.strResultMsg = failureText(code);
   emit sig_loginResponse(failure);
 }
 
@@ -291,6 +313,10 @@ void LoginAgent::slot_RecvMsg_LoginMtsResponse(Result_ResData result) {
 void LoginAgent::slot_OnConnectHandler(int error, QString errorDesc, QString addr) {
   VY_ASSERT_THREAD(thread());
   emit sig_OnConnectHandlerUI(error, errorDesc, addr);
+  // A stopped service refuses each connection at once: the attempt need not wait a minute.
+  if (error == kConnectFailed && errorDesc == kSignInConnection && inFlight_ && loginCseq_ != 0 &&
+      ++refusedConnects_ >= kConnectAttempts)
+    fail(kRequestNotSent, QStringLiteral("the sign-in server refused every connection"));
 }
 
 void LoginAgent::slot_KickUserOffline(KickUserOfflineData data) {

@@ -82,8 +82,16 @@ void LoginRecordListDelegate::paintLargeRow(QPainter* painter, const QRect& row,
 void LoginRecordListDelegate::paintSmallRow(QPainter* painter, const QRect& row, const LoginRecord& record) const {
   const int x = row.x(), y = row.y(), w = row.width();
   const QPixmap head = headOf(record);
+  // Scaled down smoothly, and ringed: on the white row a head's light edge (the default head's
+  // shoulders) would otherwise vanish and the disc look cut off.
+  painter->setRenderHint(QPainter::SmoothPixmapTransform);
   painter->drawPixmap(x + leftMargin, y + 1, 29, 29,
                       roundPixmap(head.scaled(37, 37, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation), 37));
+  // The round picture's disc spans pixels 1 to 35 of its 37, here drawn at 29.
+  constexpr double kScale = 29.0 / 37;
+  painter->setPen(QPen(QColor("#c9d4d8"), 1));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawEllipse(QRectF(x + leftMargin + kScale, y + 1 + kScale, 34 * kScale, 34 * kScale));
   painter->setFont(accountFont());
   painter->setPen(QColor("#bbbbbb"));
   const int textWidth = painter->fontMetrics().horizontalAdvance(record.loginId);

@@ -5,6 +5,7 @@
 #include "fronvel/login/vy_login_menu.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/pixmap_notifier.h"
+#include "glimra/prompt_widget.h"
 #include "kitvel/event_push_button.h"
 #include "kitvel/head_widgets.h"
 #include "kitvel/vy_label.h"
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr int kStoredHeadKind = 5;
+// The fields and buttons of both pages, centred in the 350 pixels inside the window's margins.
+constexpr int kFieldWidth = 260;
+constexpr int kFieldLeft = (350 - kFieldWidth) / 2;
 const char kStatePictures[] = ":/loginWindow/Resources/loginWindow/";
 
 template <typename W>
@@ -130,45 +134,48 @@ void LoginWindow::buildForm() {
 
   stackedWidget_ = named(new QStackedWidget(background), "stackedWidget");
   auto* loginPage = named(new QWidget(stackedWidget_), "loginPage");
+  // The fields are as wide as the stored-login popup that opens under them (260), and the
+  // account field keeps its text clear of the arrow that sits inside it.
   auto* userNameFrame = named(new QFrame(loginPage), "userNameFrame");
-  userNameFrame->setGeometry(50, 0, 250, 38);
+  userNameFrame->setGeometry(kFieldLeft, 0, kFieldWidth, 38);
   accountLineEdit_ = named(new QLineEdit(userNameFrame), "accountLineEdit");
-  accountLineEdit_->setGeometry(0, 0, 250, 38);
+  accountLineEdit_->setGeometry(0, 0, kFieldWidth, 38);
+  accountLineEdit_->setStyleSheet(QStringLiteral("QLineEdit{padding-right:26px;}"));
   accountLineEdit_->setPlaceholderText(QStringLiteral("Vy号/账号/邮箱/手机号"));
   historyButton_ = named(new EventPushButton(userNameFrame), "historyButton");
   historyButton_->setGeometry(236, 15, 14, 8);
   historyButton_->setFocusPolicy(Qt::ClickFocus);
   passwordLineEdit_ = named(new QLineEdit(loginPage), "passwordLineEdit");
-  passwordLineEdit_->setGeometry(50, 48, 250, 38);
+  passwordLineEdit_->setGeometry(kFieldLeft, 48, kFieldWidth, 38);
   passwordLineEdit_->setPlaceholderText(QStringLiteral("密码"));
   passwordLineEdit_->setEchoMode(QLineEdit::Password);
   remberPasswordCheckBox_ = named(new QCheckBox(QStringLiteral("记住密码"), loginPage), "remberPasswordCheckBox");
-  remberPasswordCheckBox_->setGeometry(50, 98, 90, 20);
+  remberPasswordCheckBox_->setGeometry(kFieldLeft, 98, 90, 20);
   autoLoginCheckBox_ = named(new QCheckBox(QStringLiteral("自动登录"), loginPage), "autoLoginCheckBox");
-  autoLoginCheckBox_->setGeometry(140, 98, 90, 20);
+  autoLoginCheckBox_->setGeometry(kFieldLeft + 90, 98, 90, 20);
   for (QCheckBox* box : {remberPasswordCheckBox_, autoLoginCheckBox_}) box->setFocusPolicy(Qt::NoFocus);
   auto* registerLabel = named(new VyLabel(loginPage), "registerLabel");
   registerLabel->setText(QStringLiteral("注册账号"));
-  registerLabel->setGeometry(230, 98, 60, 20);
+  registerLabel->setGeometry(kFieldLeft + kFieldWidth - 60, 98, 60, 20);
   auto* forgetLabel = named(new VyLabel(loginPage), "forgetPasswordLabel");
   forgetLabel->setText(QStringLiteral("忘记密码"));
-  forgetLabel->setGeometry(230, 120, 60, 20);
+  forgetLabel->setGeometry(kFieldLeft + kFieldWidth - 60, 120, 60, 20);
   for (VyLabel* link : {registerLabel, forgetLabel}) {
     link->setBLinked(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(QStringLiteral("QLabel{color:#37a0e8;}"));
   }
   auto* loginButton = named(new QPushButton(QStringLiteral("登录"), loginPage), "loginButton");
-  loginButton->setGeometry(50, 150, 250, 40);
+  loginButton->setGeometry(kFieldLeft, 150, kFieldWidth, 40);
   loginButton->setFocusPolicy(Qt::NoFocus);
   stackedWidget_->addWidget(loginPage);
 
   auto* cancelPage = named(new QWidget(stackedWidget_), "cancelPage");
   auto* waiting = named(new QLabel(QStringLiteral("登录中..."), cancelPage), "label");
-  waiting->setGeometry(50, 40, 250, 30);
+  waiting->setGeometry(kFieldLeft, 40, kFieldWidth, 30);
   waiting->setAlignment(Qt::AlignCenter);
   auto* cancelButton = named(new QPushButton(QStringLiteral("取消"), cancelPage), "cancelLoginButton");
-  cancelButton->setGeometry(50, 150, 250, 40);
+  cancelButton->setGeometry(kFieldLeft, 150, kFieldWidth, 40);
   cancelButton->setFocusPolicy(Qt::NoFocus);
   stackedWidget_->addWidget(cancelPage);
   stackedWidget_->setCurrentIndex(0);
@@ -190,11 +197,21 @@ void LoginWindow::initConnect() {
   });
 }
 
+QString LoginWindow::passwordNotRememberedText() {
+  return QStringLiteral("系统密钥环不可用，密码没有被记住，请输入密码后登录。");
+}
+
 void LoginWindow::setLoginView(LoginView* view) {
   loginView_ = view;
-  if (loginView_) connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &LoginWindow::slot_onGetLoginRecords);
+  if (loginView_) {
+    connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &LoginWindow::slot_onGetLoginRecords);
+    connect(loginView_, &LoginView::sig_onPasswordNotRemembered, this,
+            [this] { showMessage(passwordNotRememberedText()); });
+  }
   init();
 }
+
+void LoginWindow::showMessage(const QString& text) { PromptWidget::showPrompt(text, this); }
 
 void LoginWindow::init() {
   if (loginView_) {
@@ -251,7 +268,12 @@ void LoginWindow::slot_onGetLoginRecords(QList<LoginRecord> loginRecordList) {
   }
   const LoginRecord last = loginRecordList.last();
   slot_ClickedItem(last);
-  if (last.isAutoLogin && !accountSwitched_) on_loginButton_clicked();
+  if (!last.isAutoLogin || accountSwitched_) return;
+  // Without the password (no secret store kept it) the login would only be refused.
+  if (last.password.isEmpty())
+    showMessage(passwordNotRememberedText());
+  else
+    on_loginButton_clicked();
 }
 
 void LoginWindow::slot_ClickedItem(LoginRecord loginRecord) {
@@ -284,6 +306,7 @@ void LoginWindow::on_loginButton_clicked() {
 void LoginWindow::on_cancelLoginButton_clicked() {
   stackedWidget_->setCurrentIndex(0);
   loginCancelled_ = true;
+  if (loginView_) loginView_->cancelLogin();
 }
 
 void LoginWindow::on_autoLoginCheckBox_clicked() {

@@ -1,8 +1,11 @@
 // The first window of the client: account, password, online state, "remember password" and
 // "automatic login", and the stored logins. It hands the login to the login view and shows
 // "登录中..."; the result goes from the login view to the host, which calls back
-// showLoginPage, insertLoginRecord, getLoginState, isCanncelLogin and switchAccount. Deletes
-// itself when closed (hosts keep it in a QPointer). UI thread.
+// showLoginPage, insertLoginRecord, getLoginState, isCanncelLogin and switchAccount. Cancel
+// ends the login in flight. A password that could not be remembered is told in a prompt over
+// the window, and a stored automatic login without its password stays on the login page and
+// says why instead of signing in with an empty password. Deletes itself when closed (hosts
+// keep it in a QPointer). UI thread.
 #pragma once
 
 #include "dorvant/records/login_record.h"
@@ -40,6 +43,9 @@ class FRONVEL_EXPORT LoginWindow : public VyMoveWidget {
   void insertLoginRecord(quint64 userId);
   // This run follows an account switch or a restart: no automatic login.
   void switchAccount();
+
+  // What the user reads when a password was to be remembered but could not be.
+  static QString passwordNotRememberedText();
 
   // The stored-login popup, once the logins arrived (tests and screenshots).
   LoginRecordWidget* recordWidget() const { return recordWidget_; }
@@ -79,6 +85,7 @@ class FRONVEL_EXPORT LoginWindow : public VyMoveWidget {
   void setHead(const QPixmap& picture);
   void setDefaultHead();
   void setRecordHead(const QString& address);
+  void showMessage(const QString& text);
 
   LoginView* loginView_ = nullptr;
   UserLoginStateMenu* stateMenu_ = nullptr;

@@ -35,13 +35,6 @@ const QHash<QString, Page>& pages() {
   return table;
 }
 
-void prompt(const QString& text) {
-  auto* box = new PromptWidget(nullptr);
-  box->setTitle(QStringLiteral("提示"));
-  box->setPromptContent(text);
-  box->show();
-}
-
 }  // namespace
 
 VyMenu::VyMenu(QWidget* parent, const QString& name) : fronvel::VyBaseMenu(parent) {
@@ -91,6 +84,7 @@ void VyMenu::ActionTriggered(QAction* action) {
     (new QCreateChanel(nullptr))->showNormal();
   } else if (key == QLatin1String("action_switchAccount")) {
     // The old client stays when the new one cannot start: the user keeps a working client.
-    if (!AppLifecycle::restart(kQuitAfterRestartMs)) prompt(QStringLiteral("无法重新启动Vy，请稍后再试。"));
+    if (!AppLifecycle::restart(kQuitAfterRestartMs))
+      PromptWidget::showPrompt(QStringLiteral("无法重新启动Vy，请稍后再试。"), parentWidget());
   }
 }

@@ -99,6 +99,27 @@ TEST(LoginRecordWidget, TheDeleteIconIsOnTheHoveredRowOnly) {
   EXPECT_EQ(view->recordModel()->item(0)->sizeHint().height(), 32);
 }
 
+// On the white of a row not hovered, a head's light lower part (the default head's shoulders)
+// would vanish and the disc look cut off: the disc is outlined down to its lowest point.
+TEST(LoginRecordWidget, AHeadOnARowNotHoveredShowsItsWholeDisc) {
+  LoginRecordWidget popup;
+  popup.setLoginRecords(storedList(2));  // the newest row is expanded, the other stays small
+  popup.show();
+  LoginRecordListView* view = popup.listView();
+  const QRect small = view->visualRect(view->recordModel()->index(1, 0));
+  ASSERT_EQ(small.height(), 32);
+  const QImage painted = widgettest::paint(view->viewport());
+  const QColor row = painted.pixelColor(small.right() - 3, small.top() + 3);
+  const auto standsOut = [&row](const QColor& c) {
+    return qAbs(c.red() - row.red()) + qAbs(c.green() - row.green()) + qAbs(c.blue() - row.blue()) >= 45;
+  };
+  const int centre = small.x() + 14 + 14;  // the head's middle column
+  int lowest = -1;
+  for (int y = small.top(); y <= small.bottom(); ++y)
+    if (standsOut(painted.pixelColor(centre, y))) lowest = y - small.top();
+  EXPECT_GE(lowest, 26);  // the disc of the 29-pixel head drawn at 1 reaches 28
+}
+
 TEST(LoginRecordWidget, ADeleteEmitsOnceExpandsTheTopRowAndShowsThePopup) {
   LoginRecordWidget popup;
   popup.setLoginRecords(storedList(3));

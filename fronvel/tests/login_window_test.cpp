@@ -2,10 +2,12 @@
 #include "fronvel/login/login_window.h"
 #include "fronvel/login/login_record_widget.h"
 #include "gearbin/common_fun.h"
+#include "glimra/prompt_widget.h"
 #include "kitvel/event_push_button.h"
 #include "kitvel/head_widgets.h"
 #include "login_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -50,6 +52,14 @@ class LoginWindowTest : public LoginFixture {
     return qAbs(seen.red() - disc.red()) + qAbs(seen.green() - disc.green()) + qAbs(seen.blue() - disc.blue()) < 24;
   }
 
+  // The prompts on the screen now.
+  static QList<PromptWidget*> prompts() {
+    QList<PromptWidget*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<PromptWidget*>(top); box != nullptr && box->isVisible()) shown << box;
+    return shown;
+  }
+
   QPointer<LoginWindow> window_;
 };
 
@@ -92,6 +102,30 @@ TEST_F(LoginWindowTest, StoredLoginsFillTheFieldsAndLogInOnlyWhenAskedAndNotSwit
       EXPECT_EQ(requests.at(0).at(2).toInt(), 0);
     }
   }
+}
+
+// Where the desktop has no secret store, a login stored with automatic login has no password.
+TEST_F(LoginWindowTest, APasswordNotKeptIsToldOverTheWindowAndAutoLoginWithoutItWaits) {
+  open();
+  window_->move(300, 200);
+  window_->show();
+  QSignalSpy requests(login_, &LoginAgent::getLogIp);
+  deliver({record("alice", "", true, true)});
+  EXPECT_EQ(requests.count(), 0);
+  EXPECT_EQ(page(), 0);
+  EXPECT_EQ(account(), "alice");
+  QList<PromptWidget*> shown = prompts();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0]->promptContent(), LoginWindow::passwordNotRememberedText());
+  // Over the window, not in a corner of the screen.
+  EXPECT_LE((shown[0]->frameGeometry().center() - window_->frameGeometry().center()).manhattanLength(), 2);
+  shown[0]->close();
+
+  emit login_->sig_onPasswordNotRemembered("bob");
+  shown = prompts();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0]->promptContent(), LoginWindow::passwordNotRememberedText());
+  shown[0]->close();
 }
 
 TEST_F(LoginWindowTest, TypingAnAccountFillsWhatIsRemembered) {
@@ -161,9 +195,11 @@ TEST_F(LoginWindowTest, ReturnLogsInOnTheLoginPageOnly) {
   EXPECT_EQ(page(), 1);
   QCoreApplication::sendEvent(window_, &press);
   EXPECT_EQ(requests.count(), 1);
+  QSignalSpy cancels(login_, &LoginAgent::cancelLogin);
   child<QPushButton>("cancelLoginButton")->click();
   EXPECT_EQ(page(), 0);
   EXPECT_TRUE(window_->isCanncelLogin());
+  EXPECT_EQ(cancels.count(), 1);  // the login in flight ends, retries and all
   child<QPushButton>("loginButton")->click();
   EXPECT_FALSE(window_->isCanncelLogin());
   EXPECT_EQ(requests.count(), 2);
@@ -202,6 +238,25 @@ TEST_F(LoginWindowTest, TheHistoryButtonTogglesThePopupAndLosingFocusHidesIt) {
   QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
   QCoreApplication::sendEvent(history, &focusOut);
   EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(LoginWindowTest, TheArrowSitsInsideTheAccountFieldAndThePopupIsAsWideAsTheFields) {
+  open();
+  deliver({record("alice", "", false, false)});
+  window_->show();
+  auto* field = child<QLineEdit>("accountLineEdit");
+  auto* history = child<EventPushButton>("historyButton");
+  // Both sit in the same frame; the arrow is clear of the field's border and rounded corner.
+  ASSERT_EQ(history->parentWidget(), field->parentWidget());
+  const QRect arrow = history->geometry();
+  EXPECT_TRUE(field->geometry().adjusted(4, 4, -4, -4).contains(arrow)) << arrow.x() << "," << arrow.right();
+  auto* password = child<QLineEdit>("passwordLineEdit");
+  EXPECT_EQ(password->width(), field->width());
+  history->click();
+  LoginRecordWidget* popup = window_->recordWidget();
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->width(), field->width());
+  EXPECT_EQ(popup->x(), password->mapToGlobal(QPoint(0, 0)).x());
 }
 
 TEST_F(LoginWindowTest, DeletingAStoredLoginKeepsTheFieldsAndGoesWithTheWindow) {

@@ -11,7 +11,7 @@
 namespace harbel {
 namespace {
 
-const QString kHall = QStringLiteral("/home/u/Documents/RaZazuz/1001/Harbel/");
+const QString kHall = QStringLiteral("/home/u/.cache/vy/hall/1001/");
 const QString kImages = QStringLiteral("http://img.example/image");
 
 TEST(JsonText, EveryKindReadsAsText) {

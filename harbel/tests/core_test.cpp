@@ -169,22 +169,28 @@ TEST(Settings, BasesFromTheInstallationsFileWithLoopbackDefaults) {
   EXPECT_FALSE(settings.isServiceAddress(QUrl(QStringLiteral("https://evil.example/api"))));
 }
 
-TEST(HallFolder, UnderTheRootPrivateAndMadeOnFirstUse) {
-  QTemporaryDir dir;
+TEST(HallFolder, InTheUsersCacheFolderPrivateAndMadeOnFirstUse) {
+  QTemporaryDir home;
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
   FilePathMgr paths;
-  paths.init(QStringLiteral("1001"), dir.filePath(QStringLiteral("docs/RaZazuz")));
-  EXPECT_EQ(paths.rootFolder(), dir.filePath(QStringLiteral("docs/RaZazuz/")));
+  EXPECT_EQ(paths.rootFolder(), home.filePath(QStringLiteral("cache/vy/hall/")));
+  paths.init(QStringLiteral("1001"), QString());
   const QString hall = paths.getHallPath();
-  EXPECT_EQ(hall, dir.filePath(QStringLiteral("docs/RaZazuz/1001/Harbel/")));
+  EXPECT_EQ(hall, home.filePath(QStringLiteral("cache/vy/hall/1001/")));
   ASSERT_TRUE(QFileInfo(hall).isDir());
-  for (const QString& level : {hall, dir.filePath(QStringLiteral("docs/RaZazuz/1001"))}) {
+  for (const char* level : {"cache/vy", "cache/vy/hall", "cache/vy/hall/1001"}) {
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(level).constData(), &info), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(home.filePath(QLatin1String(level))).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
   }
-  paths.init(QStringLiteral("1002"), QString());  // an empty root keeps the one set
-  EXPECT_EQ(paths.getHallPath(), dir.filePath(QStringLiteral("docs/RaZazuz/1002/Harbel/")));
-  EXPECT_TRUE(FilePathMgr().rootFolder().endsWith(QStringLiteral("/RaZazuz/")));
+  // Nothing of the hall among the user's own documents.
+  EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"cache"});
+
+  paths.init(QStringLiteral("1002"), home.filePath(QStringLiteral("elsewhere")));  // a root given replaces it
+  EXPECT_EQ(paths.getHallPath(), home.filePath(QStringLiteral("elsewhere/1002/")));
+  paths.init(QStringLiteral("1003"), QString());  // an empty root keeps the one set
+  EXPECT_EQ(paths.getHallPath(), home.filePath(QStringLiteral("elsewhere/1003/")));
 }
 
 TEST(RoomSysHeads, TwentyFourSquareHeads) {

@@ -51,9 +51,9 @@ class Downloads : public ::testing::Test {
     testApp();
     ASSERT_GT(stand_.start(), 0);
     ASSERT_TRUE(root_.isValid());
-    hall_ = root_.filePath(QStringLiteral("RaZazuz/1001/Harbel/"));
-    sentinel_ = root_.filePath(QStringLiteral("RaZazuz/1001/sentinel"));
-    paths_.init(QStringLiteral("1001"), root_.filePath(QStringLiteral("RaZazuz")));
+    hall_ = root_.filePath(QStringLiteral("vy/hall/1001/"));
+    sentinel_ = root_.filePath(QStringLiteral("vy/hall/sentinel"));
+    paths_.init(QStringLiteral("1001"), root_.filePath(QStringLiteral("vy/hall")));
     ASSERT_EQ(paths_.getHallPath(), hall_);
     ASSERT_TRUE(QDir().mkpath(sentinel_));
     settings_.liveApiBase = QString::fromStdString(stand_.baseUrl()) + QStringLiteral("/live");

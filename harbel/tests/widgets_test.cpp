@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace harbel {
@@ -436,6 +438,44 @@ TEST_F(RecentPopup, AClickSendsOneOpenChannelMessage) {
   ASSERT_TRUE(client.waitForReceived("end\n"));
   EXPECT_EQ(client.received(), QByteArray("k3y-one-time\nopenchannelid:4294967301\nend\n"));
   EXPECT_TRUE(popup.isVisible());
+}
+
+// The contrast ratio of two colours as the web's accessibility rules reckon it (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The buttons of the title band at rest, on the band's own colour and on a skin's blue: some
+// part of each stands out (3:1, what the rules ask of controls), where grey glyphs were lost on
+// the skin.
+TEST(HallPictures, TheTitleBandButtonsStandOutOnTheBandAndOnASkin) {
+  initUiResources();
+  const QColor bands[] = {QColor(241, 245, 246), QColor(QStringLiteral("#3d7fc4"))};
+  for (const char* name : {"but_min_hot", "but_max_hot", "but_recovery_hot", "but_close_hot", "but_record_hot"}) {
+    const QImage picture =
+        QImage(QStringLiteral(":/Harbel/Resources/") + QLatin1String(name)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull()) << name;
+    for (const QColor& band : bands) {
+      double best = 1;
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          const QColor ink = picture.pixelColor(x, y);
+          const double a = ink.alphaF();
+          const QColor seen =
+              QColor::fromRgbF(ink.redF() * a + band.redF() * (1 - a), ink.greenF() * a + band.greenF() * (1 - a),
+                               ink.blueF() * a + band.blueF() * (1 - a));
+          best = std::max(best, contrastRatio(seen, band));
+        }
+      }
+      EXPECT_GE(best, 3.0) << name << " on " << band.name().toStdString();
+    }
+  }
 }
 
 }  // namespace

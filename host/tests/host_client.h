@@ -1,6 +1,7 @@
 // vy-host-driven as a process of its own, for end-to-end tests: a client in a private D-Bus
-// session (whose secret store keeps remembered passwords between its runs) with its files under
-// a home folder, driven through its console and read line by line.
+// session (whose secret store keeps remembered passwords between its runs), or on a desktop
+// without any secret store, with its files under a home folder, driven through its console and
+// read line by line. It is started as scripts/run starts it: the hall program beside it.
 #pragma once
 
 #include "directory_profiles.h"
@@ -22,11 +23,13 @@
 inline constexpr int kAnswerMs = 90000;
 inline constexpr int kStartMs = 60000;
 
+enum class SecretStore { Unlocked, None };
+
 class Client {
  public:
   // extra: further environment for the client (virtual media devices, for one).
   Client(const QString& home, const QString& config, bool restarted,
-         const QProcessEnvironment& extra = QProcessEnvironment()) {
+         const QProcessEnvironment& extra = QProcessEnvironment(), SecretStore store = SecretStore::Unlocked) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -41,19 +44,19 @@ class Client {
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
       while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
     });
-    QStringList arguments{
-        "--",
-        "sh",
-        "-c",
-        "printf 'vy-test-keyring' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
-        "exec \"$@\"",
-        "sh",
-        VY_HOST_DRIVEN,
-        "--config",
-        config,
-        "--data-dir",
-        home + "/data"};
+    QStringList arguments{VY_HOST_DRIVEN, "--config", config, "--data-dir", home + "/data"};
     if (restarted) arguments << "Vy is a good Application";
+    if (store == SecretStore::None) {
+      env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-session-bus");
+      process_.setProcessEnvironment(env);
+      process_.start(arguments.takeFirst(), arguments);
+      return;
+    }
+    arguments = QStringList{"--", "sh", "-c",
+                            "printf 'vy-test-keyring' | gnome-keyring-daemon --unlock --components=secrets "
+                            ">/dev/null 2>&1; exec \"$@\"",
+                            "sh"} +
+                arguments;
     process_.start("dbus-run-session", arguments);
   }
   ~Client() {
@@ -143,6 +146,11 @@ class DemoService {
     QSettings ini(config, QSettings::IniFormat);
     ini.setValue("service/http", QString::fromStdString(http.baseUrl()));
     ini.sync();
+    // The hall program the clients start asks the same stand-in.
+    QSettings hall(home + "/data/config_home/vy/servers.ini", QSettings::IniFormat);
+    hall.setValue("roomPageBase", QString::fromStdString(http.baseUrl()));
+    hall.setValue("liveApiBase", QString::fromStdString(http.baseUrl()) + "/live");
+    hall.setValue("imageBase", QString::fromStdString(http.baseUrl()) + "/image");
   }
   ~DemoService() { http.stop(); }
 

@@ -16,12 +16,14 @@
 //   turn <friend> first|prev|next|last   presses a paging button
 //   query <friend> live|history <script>  prints "query <result as JSON>" of the script run in a
 //                            transcript's page; a voice item clicked there prints "played <path>"
+//   prompts                  prints "shown prompt <text>" for each prompt shown, then "prompts end"
 //   quit
 // Objects are found by name among the top-level windows.
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
 #include "fronvel/chat/chat_web_view.h"
+#include "glimra/prompt_widget.h"
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
 
@@ -133,6 +135,11 @@ void run(const QString& line) {
   } else if (command == QLatin1String("page")) {
     auto* pages = find<QStackedWidget>(QStringLiteral("stackedWidget"));
     return reply(QStringLiteral("page %1").arg(pages ? pages->currentIndex() : -1));
+  } else if (command == QLatin1String("prompts")) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<PromptWidget*>(top); box != nullptr && box->isVisible())
+        reply(QStringLiteral("shown prompt ") + box->promptContent());
+    return reply(QStringLiteral("prompts end"));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line)) {

@@ -1,6 +1,7 @@
 // vy-host end to end: a person's sign-ins through the login window, against the stand-in
 // service of this process. Each client is a process of its own in a private D-Bus session
-// whose secret store keeps remembered passwords between its runs.
+// whose secret store keeps remembered passwords between its runs (or, where a test says so,
+// on a desktop without any secret store), started as scripts/run starts it.
 #include "directory_profiles.h"
 #include "host_client.h"
 #include "http_stand_in.h"
@@ -12,18 +13,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
+// Texts of the login window the user reads.
+namespace LoginWindowTexts {
+const QString kPasswordNotKept = QStringLiteral("系统密钥环不可用，密码没有被记住，请输入密码后登录。");
+}
+
 class HostEndToEnd : public testing::Test {
  protected:
-  std::unique_ptr<Client> start(bool restarted = false) {
-    auto client = std::make_unique<Client>(home_.path(), config_, restarted);
+  std::unique_ptr<Client> start(bool restarted = false, SecretStore store = SecretStore::Unlocked) {
+    auto client = std::make_unique<Client>(home_.path(), config_, restarted, QProcessEnvironment(), store);
     EXPECT_FALSE(client->waitLine("login window shown", kStartMs).isEmpty()) << client->lines().join("\n");
     return client;
   }
@@ -78,8 +86,61 @@ TEST_F(HostEndToEnd, AStoppedServiceGivesTheLoginPageAndAPrompt) {
   http_.stop();
   auto client = start();
   signIn(*client, "alice", "alice123", false, false);
-  EXPECT_FALSE(client->waitLine("prompt: ", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  EXPECT_EQ(client->waitLine("prompt: ", kAnswerMs), "prompt: 无法获取登录服务器地址，请检查网络后重试。")
+      << client->lines().join("\n");
   EXPECT_EQ(client->page(), 0);
+}
+
+// Every connection to the sign-in server is refused at once: the attempt ends after the
+// client's few retries as unreachable, rather than at its deadline a minute later.
+TEST_F(HostEndToEnd, AStoppedSignInServerEndsTheAttemptAsUnreachable) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  http_.setLoginAddress(devserver::SignallingServer::kHost, port);
+  auto client = start();
+  signIn(*client, "alice", "alice123", false, false);
+  EXPECT_EQ(client->waitLine("prompt: ", kAnswerMs), "prompt: 无法连接服务器，请检查网络后重试。")
+      << client->lines().join("\n");
+  EXPECT_EQ(client->page(), 0);
+}
+
+TEST_F(HostEndToEnd, WithoutASecretStoreThePasswordIsNotKeptAndTheUserIsToldSo) {
+  {
+    auto client = start(false, SecretStore::None);
+    signIn(*client, "alice", "alice123", true, true);
+    EXPECT_EQ(client->waitLine("signed in as", kAnswerMs), "signed in as Alice (10001)") << client->lines().join("\n");
+    EXPECT_EQ(client->waitLine("prompt: ", kStartMs), "prompt: " + LoginWindowTexts::kPasswordNotKept)
+        << client->lines().join("\n");
+    client->quit();
+  }
+  // The next start does not sign in with an empty password: it waits on the login page and says why.
+  auto client = start(false, SecretStore::None);
+  EXPECT_EQ(client->waitLine("stored login", kStartMs), "stored login alice remember=1 auto=1 password=no")
+      << client->lines().join("\n");
+  client->send("prompts");
+  EXPECT_EQ(client->waitLine("shown prompt ", kStartMs), "shown prompt " + LoginWindowTexts::kPasswordNotKept)
+      << client->lines().join("\n");
+  EXPECT_EQ(client->page(), 0);
+  EXPECT_FALSE(client->said("signed in"));
+  EXPECT_FALSE(client->said("login failed"));
+}
+
+// The hall program is found beside the client with no setting, links after the sign-in and asks
+// the service for its categories; the client's hall socket is gone once it has quit.
+TEST_F(HostEndToEnd, TheHallProgramBesideTheClientLinksAndItsSocketGoesWithTheClient) {
+  auto client = start();
+  signIn(*client, "alice", "alice123", false, false);
+  ASSERT_FALSE(client->waitLine("signed in as", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  // The hall is a web program: under a sanitizer on a busy machine it starts slowly.
+  ASSERT_TRUE(waitUntil([&] { return !http_.queries("/live/index/channelLabels").empty(); }, kAnswerMs))
+      << client->lines().join("\n");
+  EXPECT_EQ(http_.queries("/live/index/channelLabels").front().find("token_userid")->second, "10001");
+  const QDir run(home_.path() + "/run/vy");
+  EXPECT_EQ(run.entryList({"hall-*"}, QDir::System | QDir::Files).size(), 1);
+  client->quit();
+  EXPECT_TRUE(run.entryList({"hall-*"}, QDir::System | QDir::Files).isEmpty());
 }
 
 TEST_F(HostEndToEnd, ALateSuccessAfterCancelStaysOnTheLoginPage) {

@@ -5,10 +5,12 @@
 #include "glimra/vy_ini.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,6 +72,29 @@ PromptWidget::PromptWidget(QWidget* parent) : QWidget(parent) {
   buttons->addWidget(ok);
   buttons->addStretch();
   layout->addLayout(buttons);
+}
+
+PromptWidget* PromptWidget::showPrompt(const QString& text, const QWidget* over) {
+  auto* box = new PromptWidget(nullptr);
+  box->setTitle(QStringLiteral("提示"));
+  box->setPromptContent(text);
+  const QWidget* window = over != nullptr ? over->window() : nullptr;
+  const bool onWindow = window != nullptr && window->isVisible();
+  QScreen* screen = onWindow ? window->screen() : QGuiApplication::primaryScreen();
+  QRect frame(QPoint(), box->size().expandedTo(box->minimumSizeHint()));
+  if (onWindow)
+    frame.moveCenter(window->frameGeometry().center());
+  else if (screen != nullptr)
+    frame.moveCenter(screen->availableGeometry().center());
+  if (screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
+  }
+  box->move(frame.topLeft());
+  box->show();
+  box->raise();
+  return box;
 }
 
 void PromptWidget::setTitle(const QString& title) {

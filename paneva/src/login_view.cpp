@@ -55,6 +55,7 @@ void LoginView::initConnect() {
     connect(m_pLoginAgent, &LoginAgent::sig_updateSoft, this, &LoginView::slot_updateSoft);
     connect(m_pLoginAgent, &LoginAgent::sig_loginResponse, this, &LoginView::slot_loginResponse);
     connect(m_pLoginAgent, &LoginAgent::sig_onGetLoginRecords, this, &LoginView::sig_onGetLoginRecords);
+    connect(m_pLoginAgent, &LoginAgent::sig_onPasswordNotRemembered, this, &LoginView::sig_onPasswordNotRemembered);
     connect(m_pLoginAgent, &LoginAgent::sig_KickUserOfflineUI, this, &LoginView::slot_KickUserOfflineUI);
   }
   qRegisterMetaType<Vy_RecvMsgData>("Vy_RecvMsgData");
@@ -73,6 +74,10 @@ void LoginView::initConnect() {
 
 void LoginView::loginVy(QString account, QString password, int state) {
   if (m_pLoginAgent) emit m_pLoginAgent->getLogIp(account, password, state);
+}
+
+void LoginView::cancelLogin() {
+  if (m_pLoginAgent) emit m_pLoginAgent->cancelLogin();
 }
 
 void LoginView::checkVersion(bool isShowHint) {

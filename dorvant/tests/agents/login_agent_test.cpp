@@ -208,6 +208,34 @@ TEST_F(SignInOnFakes, AnAttemptWithoutAnyAnswerEndsAtTheAgentsDeadline) {
   emit agent_->getLogIp("alice", "alice123", 0);
   ASSERT_TRUE(answers_.waitFor());
   EXPECT_EQ(std::get<0>(answers_.last()).nResult, kRequestTimedOut);
+  EXPECT_EQ(std::get<0>(answers_.last()).strResultMsg, "登录超时，请稍后重试。");
+  EXPECT_EQ(users_->getCurrentUserId(), 0u);
+}
+
+TEST_F(SignInOnFakes, ASignInServerThatRefusesEveryConnectionEndsTheAttemptAsUnreachable) {
+  emit agent_->getLogIp("alice", "alice123", 0);
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("Login") == 1; }));
+  emit hub_.sig_OnConnectHandler(-1, "MTS", "127.0.0.1:9001\n");  // not the sign-in server's
+  for (int i = 1; i < LoginAgent::kConnectAttempts; ++i) emit hub_.sig_OnConnectHandler(-1, "TAS", "127.0.0.1:9000\n");
+  EXPECT_EQ(answers_.count(), 0u);
+  emit hub_.sig_OnConnectHandler(-1, "TAS", "127.0.0.1:9000\n");
+  ASSERT_TRUE(answers_.waitFor());
+  EXPECT_EQ(std::get<0>(answers_.last()).nResult, kRequestNotSent);
+  EXPECT_EQ(std::get<0>(answers_.last()).strResultMsg, "无法连接服务器，请检查网络后重试。");
+  EXPECT_TRUE(waitUntil([&] { return korvo_.Count("Logout") == 1; }));  // the retries stop
+}
+
+TEST_F(SignInOnFakes, CancelEndsTheAttemptInFlightAndItsRetries) {
+  emit agent_->cancelLogin();  // nothing in flight: nothing to end
+  emit agent_->getLogIp("alice", "alice123", 0);
+  ASSERT_TRUE(waitUntil([&] { return korvo_.Count("Login") == 1; }));
+  emit agent_->cancelLogin();
+  ASSERT_TRUE(answers_.waitFor());
+  EXPECT_EQ(std::get<0>(answers_.last()).nResult, kRequestNotSent);
+  EXPECT_TRUE(waitUntil([&] { return korvo_.Count("Logout") == 1; }));
+  emit hub_.sig_loginResponse(accepted(1));  // too late
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(answers_.count(), 1u);
   EXPECT_EQ(users_->getCurrentUserId(), 0u);
 }
 

@@ -36,8 +36,8 @@ FilePathMgr* FilePathMgr::instance() {
 }
 
 FilePathMgr::FilePathMgr()
-    : m_root(withSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
-             QStringLiteral("RaZazuz/")) {}
+    : m_root(withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) +
+             QStringLiteral("vy/hall/")) {}
 
 void FilePathMgr::init(const QString& userId, const QString& rootFolder) {
   if (!rootFolder.isEmpty()) m_root = withSlash(rootFolder);
@@ -45,7 +45,7 @@ void FilePathMgr::init(const QString& userId, const QString& rootFolder) {
 }
 
 QString FilePathMgr::getHallPath() const {
-  const QString path = m_root + m_userId + QStringLiteral("/Harbel/");
+  const QString path = m_root + m_userId + QLatin1Char('/');
   makePrivatePath(path);
   return path;
 }

@@ -16,6 +16,7 @@ DARK = (70, 80, 90, 255)
 WHITE = (255, 255, 255, 255)
 BLUE = (61, 174, 242, 255)
 RED = (230, 70, 60, 255)
+EDGE = (40, 48, 56, 210)
 
 
 def rounded_rect(x0, y0, x1, y1, r):
@@ -130,6 +131,31 @@ def write_gif(path, frames, palette):
         f.write(out)
 
 
+def glyph_of(layers):
+    """The points a picture's layers leave coloured (a later transparent layer cuts a hole)."""
+    def inside(x, y):
+        colour = None
+        for shape, rgba in layers:
+            if shape(x, y):
+                colour = rgba
+        return colour is not None and colour[3] > 0
+    return inside
+
+
+def grown(shape, d):
+    offsets = [(d * math.cos(a * math.pi / 8), d * math.sin(a * math.pi / 8)) for a in range(16)]
+    return lambda x, y: shape(x, y) or any(shape(x + ox, y + oy) for ox, oy in offsets)
+
+
+def caption_button(name, shapes_for):
+    # The title band's buttons rest on its light colour or on a skin's colour and picture: white
+    # glyphs with a dark edge show on either. Hovered and pressed as the other buttons.
+    glyph = glyph_of(shapes_for(WHITE))
+    write_png(name + "_hot.png", render(22, 22, [(grown(glyph, 1.25), EDGE), (glyph, WHITE)]))
+    write_png(name + "_nor.png", render(22, 22, [(rounded_rect(0, 0, 22, 22, 4), (225, 230, 233, 255))]
+                                        + shapes_for(ORANGE)))
+
+
 def icon_button(name, shapes_for):
     # "_hot" is the resting look and "_nor" the hovered and pressed one in the window's tables.
     write_png(name + "_hot.png", render(22, 22, shapes_for(GREY)))
@@ -147,12 +173,12 @@ def main(folder):
     write_png("but_hot_nor.png", render(20, 20, flame(ORANGE)))
     write_png("but_refresh_nor.png", render(20, 20, [(ring(10, 10, 7, 2), GREY), (rounded_rect(10, 1, 20, 10, 0), (0, 0, 0, 0)),
                                                       (triangle((10, 0), (10, 8), (16, 4)), GREY)]))
-    icon_button("but_min", lambda c: [(segment(6, 15, 16, 15, 2), c)])
-    icon_button("but_max", lambda c: [(rounded_rect(5, 5, 17, 17, 1), c), (rounded_rect(7, 7, 15, 15, 0), (0, 0, 0, 0))])
-    icon_button("but_recovery", lambda c: [(rounded_rect(8, 4, 18, 14, 1), c), (rounded_rect(10, 6, 16, 12, 0), (0, 0, 0, 0)),
+    caption_button("but_min", lambda c: [(segment(6, 15, 16, 15, 2), c)])
+    caption_button("but_max", lambda c: [(rounded_rect(5, 5, 17, 17, 1), c), (rounded_rect(7, 7, 15, 15, 0), (0, 0, 0, 0))])
+    caption_button("but_recovery", lambda c: [(rounded_rect(8, 4, 18, 14, 1), c), (rounded_rect(10, 6, 16, 12, 0), (0, 0, 0, 0)),
                                            (rounded_rect(4, 8, 14, 18, 1), c), (rounded_rect(6, 10, 12, 16, 0), (0, 0, 0, 0))])
-    icon_button("but_close", lambda c: [(segment(6, 6, 16, 16, 2), c), (segment(16, 6, 6, 16, 2), c)])
-    icon_button("but_record", lambda c: [(ring(11, 11, 8, 2), c), (segment(11, 11, 11, 6, 2), c), (segment(11, 11, 15, 13, 2), c)])
+    caption_button("but_close", lambda c: [(segment(6, 6, 16, 16, 2), c), (segment(16, 6, 6, 16, 2), c)])
+    caption_button("but_record", lambda c: [(ring(11, 11, 8, 2), c), (segment(11, 11, 11, 6, 2), c), (segment(11, 11, 15, 13, 2), c)])
     icon_button("but_closethechannel", lambda c: [(disc(11, 11, 9), c), (segment(7, 7, 15, 15, 2), WHITE), (segment(15, 7, 7, 15, 2), WHITE)])
     write_png("but_search_nor.png", render(24, 24, [(ring(10, 10, 7, 2), GREY), (segment(15, 15, 21, 21, 3), GREY)]))
     write_png("but_search_hot.png", render(24, 24, [(ring(10, 10, 7, 2), ORANGE), (segment(15, 15, 21, 21, 3), ORANGE)]))

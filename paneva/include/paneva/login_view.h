@@ -30,6 +30,8 @@ class PANEVA_EXPORT LoginView : public QObject {
 
   // state: the chosen online state, 0 to 4.
   void loginVy(QString account, QString password, int state);
+  // Ends the login in flight: its failure still arrives, and the client stops trying.
+  void cancelLogin();
   void checkVersion(bool isShowHint);
   void getLoginRecords();
   void insertLoginRecord(QString account, QString password, bool remember, bool autoLogin, QString headImage,
@@ -50,6 +52,8 @@ class PANEVA_EXPORT LoginView : public QObject {
   void sig_onGetLoginRecords(QList<LoginRecord> loginRecordList);
   // A friend's message, after it was handed to the history; friendInfo names him.
   void sig_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData friendInfo);
+  // A login was stored without its password: no secret store took it.
+  void sig_onPasswordNotRemembered(QString loginId);
   void sig_recvGroupMessage(RecvGroupMessage_UI message);
 
  private slots:

@@ -8,8 +8,11 @@
 //
 // Every sign-in attempt ends in exactly one sig_loginResponse: the server's answer, or a
 // failure (nResult kLoginLookupFailed, kLoginInputRefused, kRequestTimedOut or
-// kRequestNotSent) that leaves no session state behind. A sign-in the signalling client
-// repeats by itself after a reconnect only refreshes the token.
+// kRequestNotSent, strResultMsg the text the user reads) that leaves no session state behind.
+// An attempt whose connections to the sign-in server are refused kConnectAttempts times ends
+// then as unreachable (kRequestNotSent) instead of waiting for the deadline, and cancelLogin
+// ends the attempt in flight; either way the signalling client stops trying. A sign-in the
+// signalling client repeats by itself after a reconnect only refreshes the token.
 //
 // checkVersion may offer an update: it is downloaded, checked against the digest and size the
 // service announced, unpacked beside the installed version and named in the launcher file for
@@ -52,6 +55,9 @@ class DORVANT_EXPORT LoginAgent : public QObject {
  public:
   // How long an attempt may wait for an answer, whatever the signalling client reports.
   static constexpr int kLoginDeadlineMs = 60000;
+  // Refused connections to the sign-in server (the first and the signalling client's retries,
+  // about 2 s apart) after which an attempt ends as unreachable.
+  static constexpr int kConnectAttempts = 3;
 
   // With today's collaborators: the signalling client's holder, the HTTP client and its
   // replies, the login hub and the facade's agents.
@@ -82,6 +88,8 @@ class DORVANT_EXPORT LoginAgent : public QObject {
  signals:
   // Requests (any thread; the return value carries nothing).
   bool getLogIp(QString userAcount, QString password, int state);
+  // Ends the attempt in flight, if any, with a failure (kRequestNotSent).
+  bool cancelLogin();
   bool checkVersion(bool isShowHint);
   bool getNoticeAnchorList(int type, qint64 nUserID);
 
@@ -104,6 +112,7 @@ class DORVANT_EXPORT LoginAgent : public QObject {
 
  private slots:
   void slot_getLogIp(QString userAcount, QString password, int state);
+  void slot_cancelLogin();
   void slot_LoginNetInfo(QString strConnectIp, int nConnectPort);
   void slot_GetLoginNetFail();
   void slot_loginResponse(LoginResponseData answer);
@@ -144,7 +153,8 @@ class DORVANT_EXPORT LoginAgent : public QObject {
   // Agent thread only.
   PendingLogin pending_;
   bool inFlight_ = false;
-  int loginCseq_ = 0;  // the attempt's request, 0 before it is sent
+  int loginCseq_ = 0;        // the attempt's request, 0 before it is sent
+  int refusedConnects_ = 0;  // of the attempt in flight
   bool hallStarted_ = false;
   quint64 sessionUser_ = 0;
   DownLoadUpdate* updater_ = nullptr;  // created at the first offered update
