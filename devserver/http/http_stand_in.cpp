@@ -216,6 +216,7 @@ void HttpStandIn::installRoutes() {
   s.Get(R"(/file/download/(.+))", download);
   installHallRoutes();
   installRoomRoutes();
+  installShowRoutes();
   installChannelRoutes();
 
   s.Get("/live/user/info", [this](const httplib::Request& req, httplib::Response& res) {

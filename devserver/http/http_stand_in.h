@@ -27,7 +27,16 @@
 //                a plain link, file: and custom-scheme links and a link to another host
 //   room data:   room_routes.cpp: video backgrounds, gift configuration, channel pictures,
 //                GET /live/anchor/img?anchorid=N -> {"pic":"anchor_N.png"}, served by the image host,
-//                effect-only requests (remarks, icons, leaving a union, starting a show, reports)
+//                effect-only requests (remarks, icons, leaving a union, reports)
+//   shows:       show_routes.cpp (route switch Show):
+//                GET /live/index/shareurl?channelid=C&anchorid=A -> {"resultcode":200,"result":
+//                     {"video":"<base>/live/play/C.flv","screenPic":"<base>/image/share_C.png"}}, or
+//                     {"resultcode":403,"result":null} while refused (setShareRefused)
+//                GET /live/MobileAnchor/startLive?channelid=C&type=T -> {"resultcode":200}, or
+//                     {"resultcode":403} while refused (setStartLiveRefused)
+//                GET /live/PopulaUser/PoPuLaAnchor -> {"list":[{"anchorid","pic"}]}: two pictures on
+//                     the image host and a name that would leave it
+//                GET /live/PopulaUser/PoPuLaUser -> {"list":[]}
 //   channels:    channel_routes.cpp, over channels() (ids as decimal text; a channel the store
 //                does not know is {"resultcode":404}; a bad change {"resultcode":400}):
 //                GET  /live/channel/info?channelid=C&userid=U&type=0|1 -> {"list":[{channel row}]},
@@ -81,7 +90,8 @@ enum class Route {
   ProfileEdit,
   HeadUpload,
   RoomData,
-  Activity
+  Activity,
+  Show
 };
 
 enum class HallDocument { ChannelLabels, ChannelHistory };
@@ -135,6 +145,13 @@ class HttpStandIn {
   // them out of the answer.
   void setNeedUpdate(bool needUpdate, const std::string& downloadUrl, const std::string& sha256 = std::string(),
                      long long size = 0);
+
+  // The service refuses to share a show, or to start one, from now on (false: takes it again).
+  void setShareRefused(bool refused);
+  void setStartLiveRefused(bool refused);
+  // The popular anchors' answer (show_routes.cpp): their ids in list order, the last one's
+  // picture named to leave the image host.
+  static constexpr std::uint64_t kPopularAnchors[] = {10001, 10003, 10004};
 
   // The channel activity every channel and anchor is answered with from now on.
   void setActivity(const ActivityDocument& document);
@@ -197,6 +214,7 @@ class HttpStandIn {
   void installHallRoutes();
   void installRoomRoutes();     // room_routes.cpp
   void installChannelRoutes();  // channel_routes.cpp
+  void installShowRoutes();     // show_routes.cpp
   void serveHallDocument(HallDocument which, httplib::Response& response);
   void serveImage(const httplib::Request& request, httplib::Response& response);
 
@@ -219,6 +237,8 @@ class HttpStandIn {
   std::string updateSha256_;
   long long updateSize_ = 0;
   ActivityDocument activity_;
+  bool shareRefused_ = false;
+  bool startLiveRefused_ = false;
   std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;

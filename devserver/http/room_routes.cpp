@@ -49,8 +49,7 @@ void HttpStandIn::installRoomRoutes() {
     res.set_content(okDocument(",\"pic\":" + jsonString(name)), kJson);
   });
   // Requests the service only takes.
-  for (const char* path : {"/live/channel/modifyRemark", "/live/channel/modifyHPhoto", "/live/channel/exitChannel",
-                           "/live/MobileAnchor/startLive"})
+  for (const char* path : {"/live/channel/modifyRemark", "/live/channel/modifyHPhoto", "/live/channel/exitChannel"})
     s.Get(path, answer(okDocument("")));
   s.Post("/uploadapi/Common/dump", answer(okDocument("")));
 }

@@ -14,4 +14,5 @@ HttpResSender::HttpResSender() {
   qRegisterMetaType<QList<CHANLLISTCELLINFO>>("QList<CHANLLISTCELLINFO>");
   qRegisterMetaType<QList<AnchorRank>>("QList<AnchorRank>");
   qRegisterMetaType<QList<RichRank>>("QList<RichRank>");
+  qRegisterMetaType<QList<PopularAnchor>>("QList<PopularAnchor>");
 }

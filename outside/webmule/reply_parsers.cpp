@@ -1,5 +1,6 @@
 #include "reply_parsers.h"
 
+#include "gearbin/common_fun.h"
 #include "json_values/json_values.h"
 
 #include <QJsonArray>
@@ -188,6 +189,25 @@ std::optional<QList<RichRank>> richRanks(const QByteArray& body) {
     row.value = int64Of(item.value(QLatin1String("value")));
     return row;
   });
+}
+
+std::optional<QList<PopularAnchor>> popularAnchors(const QByteArray& body) {
+  const auto list = listOf(body);
+  if (!list) return std::nullopt;
+  QList<PopularAnchor> anchors;
+  for (const QJsonValue& entry : *list) {
+    const QJsonObject item = entry.toObject();
+    PopularAnchor anchor;
+    anchor.anchorId = idOf(item.value(QLatin1String("anchorid")));
+    anchor.pictureUrl = CommonFun::pictureAddress(textOf(item.value(QLatin1String("pic"))).trimmed());
+    if (!anchor.pictureUrl.isEmpty()) anchors << anchor;
+  }
+  return anchors;
+}
+
+bool taken(const QByteArray& body) {
+  const QJsonDocument document = QJsonDocument::fromJson(body);
+  return document.isObject() && document.object().contains(QLatin1String("resultcode")) && successObject(body);
 }
 
 std::optional<QList<qint64>> idList(const QByteArray& body) {

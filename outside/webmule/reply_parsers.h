@@ -2,6 +2,7 @@
 // or whose "resultcode" is present and not 200, is a failed answer.
 #pragma once
 
+#include "service_records/popular_anchor.h"
 #include "service_records/rank_rows.h"
 #include "service_records/room_datas_def.h"
 #include "service_records/user_info_datas_def.h"
@@ -56,6 +57,14 @@ std::optional<QList<LiveRecommendInfo>> liveRecommends(const QByteArray& body);
 std::optional<QList<AnchorRank>> anchorRanks(const QByteArray& body);
 // {"list": [{"rank", "userid", "vyid", "nickname", "headpic", "viplevel", "noblelevel", "value"}]}
 std::optional<QList<RichRank>> richRanks(const QByteArray& body);
+
+// {"list": [{"anchorid", "pic"}]}: the picture a bare name on the image server or a full http(s)
+// address; an entry whose picture is neither (it would leave the image server) is left out.
+std::optional<QList<PopularAnchor>> popularAnchors(const QByteArray& body);
+
+// An answer that says, with "resultcode" 200, that the service took the request; an answer
+// without a result code says nothing and is not taken.
+bool taken(const QByteArray& body);
 
 // {"list": [ids as numbers or texts]}
 std::optional<QList<qint64>> idList(const QByteArray& body);

@@ -379,6 +379,23 @@ void Webmule::getRichRank() {
   });
 }
 
+void Webmule::getShareLive(quint64 channelId, quint64 anchorId) {
+  const QUrl url = address(Endpoint::ShareUrl, {{QStringLiteral("channelid"), number(channelId)},
+                                                {QStringLiteral("anchorid"), number(anchorId)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    if (reply.ok) emit HttpResSender::instance()->sig_getShareLive(QString::fromUtf8(reply.body));
+  });
+}
+
+void Webmule::getPopularAnchor() {
+  NetTransfer::instance()->send(get(address(Endpoint::PopularAnchor, {})), [](const NetReply& reply) {
+    if (const auto anchors = answerOf(reply, ReplyParsers::popularAnchors, "the popular anchors"))
+      emit HttpResSender::instance()->sig_onGetPopularAnchor(*anchors);
+  });
+}
+
+void Webmule::getPopularUser() { sendForEffect(Endpoint::PopularUser, {}, "the popular users"); }
+
 void Webmule::getRecentChnlList(quint64 userId) {
   sendForEffect(Endpoint::ChannelHistory, {{QStringLiteral("userid"), number(userId)}}, "the recent channels");
 }
@@ -442,9 +459,13 @@ void Webmule::exitUnion(quint64 channelId) {
 }
 
 void Webmule::requestStartLive(quint64 channelId, int type) {
-  sendForEffect(Endpoint::MobileStartLive,
-                {{QStringLiteral("channelid"), number(channelId)}, {QStringLiteral("type"), QString::number(type)}},
-                "starting a show");
+  const QUrl url = address(Endpoint::MobileStartLive, {{QStringLiteral("channelid"), number(channelId)},
+                                                       {QStringLiteral("type"), QString::number(type)}});
+  NetTransfer::instance()->send(get(url), [](const NetReply& reply) {
+    const bool taken = reply.ok && ReplyParsers::taken(reply.body);
+    if (reply.ok && !taken) Logger::instance()->LogError(QStringLiteral("Webmule: starting a show was not taken"));
+    emit HttpResSender::instance()->sig_startlive(taken);
+  });
 }
 
 void Webmule::reportAnchor(quint64 channelId, quint64 reporterId, quint64 reportedId, int reportType,

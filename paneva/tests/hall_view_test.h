@@ -192,14 +192,7 @@ class HallViewTest : public ::testing::Test {
   // The server's answer to the count-th request of `method`, once it was sent.
   template <typename Call>
   void answer(const std::string& method, size_t count, Call call) {
-    ASSERT_TRUE(rig_.waitForRequest(method, count));
-    const int cseq = rig_.korvo().Read([&](const std::vector<RecordedRequest>& calls) {
-      size_t seen = 0;
-      for (const RecordedRequest& request : calls)
-        if (request.method == method && ++seen == count) return request.cseq;
-      return 0;
-    });
-    rig_.play([&](IKorvoCallBackNotify& server) { call(server, cseq); });
+    ASSERT_TRUE(rig_.answer(method, count, call)) << method;
   }
   // The answer to the next request of `method`: one more than those answered with this.
   template <typename Call>

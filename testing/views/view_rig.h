@@ -79,6 +79,20 @@ class ViewRig {
   void settle(int rounds = 3);
 
   bool waitForRequest(const std::string& method, size_t count = 1);
+  // Plays the server's answer to the count-th request of `method` once it was sent:
+  // call(server, that request's sequence number). False when the request never came.
+  template <typename Call>
+  bool answer(const std::string& method, size_t count, Call call) {
+    if (!waitForRequest(method, count)) return false;
+    const int cseq = korvo_->Read([&](const std::vector<RecordedRequest>& calls) {
+      size_t seen = 0;
+      for (const RecordedRequest& request : calls)
+        if (request.method == method && ++seen == count) return request.cseq;
+      return 0;
+    });
+    play([&](IKorvoCallBackNotify& server) { call(server, cseq); });
+    return true;
+  }
   size_t count(const std::string& method) const { return korvo_->Count(method); }
   // The sequence number of the last request of `method`, or 0.
   int lastCseq(const std::string& method) const;

@@ -65,4 +65,21 @@ TEST(ReplyParsers, UpdateIsOfferedOnlyWithADownloadAddress) {
   EXPECT_FALSE(ReplyParsers::updateInfo("not json", "1"));
 }
 
+// A show is started only when the service says so: an answer without a result code says nothing.
+TEST(ReplyParsers, AStartIsTakenOnlyWithResultCode200) {
+  const struct {
+    const char* body;
+    bool taken;
+  } cases[] = {
+      {R"({"resultcode":200})", true},
+      {R"({"resultcode":"200"})", true},
+      {R"({"resultcode":403})", false},
+      {R"({"resultcode":null})", false},
+      {R"({})", false},
+      {R"([200])", false},
+      {"not json", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplyParsers::taken(c.body), c.taken) << c.body;
+}
+
 }  // namespace

@@ -27,8 +27,8 @@ enum PlayStack {
   PlayStackMediaFailed = 4     // rebuilding the media failed
 };
 
-// The current user's role in the room.
-enum UserRole { AnchorRole = 0, LinkMicPartnerRole = 1, AudienceRole = 2, ManagerRole = 3 };
+// The current user's role in the room; a value from the wire may name none of them.
+enum UserRole : int { AnchorRole = 0, LinkMicPartnerRole = 1, AudienceRole = 2, ManagerRole = 3 };
 
 Q_DECLARE_METATYPE(QueueMicModeAction)
 Q_DECLARE_METATYPE(ControlMicModeAction)

@@ -2,6 +2,7 @@
 // emitted on the network thread; receivers on other threads get them queued.
 #pragma once
 
+#include "service_records/popular_anchor.h"
 #include "service_records/rank_rows.h"
 #include "service_records/room_datas_def.h"
 #include "service_records/user_info_datas_def.h"
@@ -71,6 +72,11 @@ class HttpResSender : public QObject {
   // The rankings, in the service's order; their texts are the users' own.
   void sig_onGetAnchorRank(QList<AnchorRank> rows);
   void sig_onGetRichRank(QList<RichRank> rows);
+  // Whether the service took a request to start a show: one per request, false for a refusal,
+  // a failed transfer, an unreadable answer or none.
+  void sig_startlive(bool taken);
+  // The popular anchors, in the service's order (getPopularAnchor).
+  void sig_onGetPopularAnchor(QList<PopularAnchor> anchors);
   // A manager change told by the HTTP API (a QVariant holding the change, its code, its text).
   void sig_onNotifySetChannelManager(QVariant res, int err_no, QString err_msg);
 

@@ -71,6 +71,17 @@ class Webmule {
   // The anchor and the rich-user rankings: sig_onGetAnchorRank, sig_onGetRichRank.
   void getAnchorRank();
   void getRichRank();
+  // The share addresses of a show: sig_getShareLive with the answer's text, whatever the
+  // service decided (the reader judges it); a failed transfer is logged.
+  void getShareLive(quint64 channelId, quint64 anchorId);
+  // Asks the service to start a show (type 1: the anchor's own, 2: another's): exactly one
+  // sig_startlive per call, true only when the service answered that it took the request.
+  void requestStartLive(quint64 channelId, int type);
+  // The service's popular anchors: sig_onGetPopularAnchor; entries whose picture would leave
+  // the image server are left out.
+  void getPopularAnchor();
+  // The popular users; nothing listens to the answer, a failure is logged.
+  void getPopularUser();
 
   // Requests sent for their effect on the service alone: nothing answers them.
   void getRecentChnlList(quint64 userId);
@@ -82,7 +93,6 @@ class Webmule {
   void modifyMyCollectRemarkName(quint64 userId, quint64 channelId, const QString& remark);
   void uploadChannelSystemIcon(quint64 channelId, int iconIndex);
   void exitUnion(quint64 channelId);
-  void requestStartLive(quint64 channelId, int type);
   void reportAnchor(quint64 channelId, quint64 reporterId, quint64 reportedId, int reportType,
                     const QByteArray& evidence, int flag);
 

@@ -1,0 +1,71 @@
+// The live API's show routes: a show's share addresses, starting a show and the popular
+// anchors and users, each with the Show failure switch; share and start take a refusal switch
+// of their own, which answers as the service refuses (a 200 whose result code is 403).
+#include "http_stand_in.h"
+
+#include "stand_in_json.h"
+
+#include <httplib.h>
+
+#include <iterator>
+#include <string>
+
+namespace devserver {
+
+namespace {
+
+const char* kJson = "application/json";
+
+}  // namespace
+
+void HttpStandIn::setShareRefused(bool refused) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  shareRefused_ = refused;
+}
+
+void HttpStandIn::setStartLiveRefused(bool refused) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  startLiveRefused_ = refused;
+}
+
+void HttpStandIn::installShowRoutes() {
+  httplib::Server& s = *server_;
+  s.Get("/live/index/shareurl", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::Show, res)) return;
+    bool refused = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      refused = shareRefused_;
+    }
+    if (refused) {
+      res.set_content(R"({"resultcode":403,"result":null})", kJson);
+      return;
+    }
+    const std::string channel = std::to_string(decimalParam(req.get_param_value("channelid")));
+    res.set_content(okDocument(",\"result\":{\"video\":" + jsonString(baseUrl() + "/live/play/" + channel + ".flv") +
+                               ",\"screenPic\":" + jsonString(baseUrl() + "/image/share_" + channel + ".png") + "}"),
+                    kJson);
+  });
+  s.Get("/live/MobileAnchor/startLive", [this](const httplib::Request&, httplib::Response& res) {
+    if (failed(Route::Show, res)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    res.set_content(startLiveRefused_ ? R"({"resultcode":403})" : okDocument(""), kJson);
+  });
+  s.Get("/live/PopulaUser/PoPuLaAnchor", [this](const httplib::Request&, httplib::Response& res) {
+    if (failed(Route::Show, res)) return;
+    std::string list;
+    for (const std::uint64_t anchor : kPopularAnchors) {
+      const bool last = anchor == kPopularAnchors[std::size(kPopularAnchors) - 1];
+      const std::string picture = last ? "../popular_outside.png" : "popular_" + std::to_string(anchor) + ".png";
+      if (!last) putDemoPictures({picture});
+      list += std::string(list.empty() ? "" : ",") + "{\"anchorid\":" + jsonString(std::to_string(anchor)) +
+              ",\"pic\":" + jsonString(picture) + "}";
+    }
+    res.set_content(okDocument(",\"list\":[" + list + "]"), kJson);
+  });
+  s.Get("/live/PopulaUser/PoPuLaUser", [this](const httplib::Request&, httplib::Response& res) {
+    if (!failed(Route::Show, res)) res.set_content(okDocument(",\"list\":[]"), kJson);
+  });
+}
+
+}  // namespace devserver
