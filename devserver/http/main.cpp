@@ -3,6 +3,7 @@
 // Usage: vy-http-standin [--login HOST:PORT] [--media HOST:PORT]
 #include "http_stand_in.h"
 #include "media/media_address.h"
+#include "signalling/features/chat_groups.h"
 #include "signalling/features/room_catalogues.h"
 
 #include <csignal>
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   servers[1].putDemoHallIcons();
   // And the pictures of the signalling stand-in's demo car catalogue.
   servers[1].putDemoPictures(devserver::DemoCarPictures());
+  // And the ready-made group pictures a group's owner may choose.
+  servers[1].putDemoPictures(devserver::DemoGroupAvatars());
   std::fflush(stdout);
 
   std::signal(SIGINT, [](int) { stopRequested = 1; });

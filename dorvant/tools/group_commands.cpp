@@ -104,7 +104,10 @@ void printResults(ResultLines* context) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.result).arg(r.verifyType).arg(r.talkMode);
   });
   printLine(context, &UI::sig_onGetGroupInfo, "GetGroupInfo", [](const GetGroupInfoResponse& r) {
-    return QStringLiteral("%1 %2 %3 %4").arg(r.groupId).arg(r.ownerId).arg(r.groupName, r.groupNotice);
+    return QStringLiteral("%1 %2 %3 %4 avatar=%5")
+        .arg(r.groupId)
+        .arg(r.ownerId)
+        .arg(r.groupName, r.groupNotice, r.avatar);
   });
   printLine(context, &UI::sig_onGetGroupCard, "GetGroupCard", [](const GetGroupCardResponse& r) {
     return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.nickname);
@@ -131,7 +134,7 @@ void printResults(ResultLines* context) {
                   .arg(r.localPath, r.fileName);
             });
   printLine(context, &UI::sig_onNotifyUpdateGroupInfo, "NotifyUpdateGroupInfo", [](const UpdateGroupInfoNotify& r) {
-    return QStringLiteral("%1 %2 %3").arg(r.groupId).arg(r.userId).arg(r.groupName);
+    return QStringLiteral("%1 %2 %3|%4|%5").arg(r.groupId).arg(r.userId).arg(r.groupName, r.groupNotice, r.avatar);
   });
   printLine(context, &UI::sig_onNotifyUpdateGroupSetting, "NotifyUpdateGroupSetting",
             [](const UpdateGroupSettingNotify& r) {

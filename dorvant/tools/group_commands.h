@@ -9,6 +9,8 @@
 //              g-card <group> <member> | g-talk <group> <mode> | g-subscribe <group>...
 //              g-text <group> <text> | g-picture <group> <path> | g-voice <group> <duration> <wav path>
 //              g-head <group> <picture path>
+//   information lines: GetGroupInfo <group> <owner> <name> <notice> avatar=<avatar>;
+//              NotifyUpdateGroupInfo <group> <who changed it> <name>|<notice>|<avatar>
 //   picture and voice lines: Send...Message <group> <result> <local file> <message>;
 //              NotifyRecvGroupPictureMessage <group> <sender> <spare> path=<local path> name=<net name>;
 //              NotifyRecvGroupVoiceMessage <group> <sender> <duration> <spare> path=<...> name=<...>

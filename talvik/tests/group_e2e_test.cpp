@@ -436,7 +436,7 @@ std::vector<RequestCase> RequestCases() {
          EXPECT_STREQ(r.users[0].nick_name, "Bob");
          EXPECT_STREQ(r.users[0].avatar, "/avatar/bob");
          EXPECT_EQ(+r.users[0].online_state, 1);
-         EXPECT_EQ(+r.users[0].role, 0);
+         EXPECT_EQ(+r.users[0].role, 2);  // an ordinary member
          EXPECT_EQ(+r.users[1].user_id, kCarol);
          EXPECT_EQ(+r.users[1].online_state, devserver::kOfflineState);
        }},

@@ -22,10 +22,10 @@ namespace devserver {
 
 constexpr uint32_t kChatGroupType = 0;
 
-// Roles of members, as the member lists carry them.
-constexpr uint32_t kMember = 0;
+// Roles of members, as the member lists carry them and the client reads them.
+constexpr uint32_t kGroupOwner = 0;
 constexpr uint32_t kGroupManager = 1;
-constexpr uint32_t kGroupOwner = 2;
+constexpr uint32_t kMember = 2;
 
 // Who may join a group.
 constexpr uint32_t kJoinFreely = 0;
@@ -96,6 +96,14 @@ struct ChatGroupStore {
   ChatGroup* Find(uint64_t group_id);
   ChatGroup& Create(uint64_t owner);
 };
+
+// The ready-made group pictures the image host keeps (names the client sends as a group's
+// avatar without uploading a picture).
+inline std::vector<std::string> DemoGroupAvatars() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 8; ++i) names.push_back("grp" + std::to_string(i) + ".png");
+  return names;
+}
 
 // Set-up for programs and tests, from any thread: a group owned by owner with these members.
 uint64_t AddChatGroup(UserDirectory& directory, uint64_t owner, const std::string& name,

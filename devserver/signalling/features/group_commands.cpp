@@ -169,7 +169,7 @@ void SetGroupTalkMode(Exchange& exchange) {
   });
 }
 
-// The owner makes a member a manager (control value 1) or a manager a member again (0).
+// The owner makes a member a manager (control value 1) or a manager a member again (2).
 void SetGroupManager(Exchange& exchange) {
   tp::SetGroupManagerRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
@@ -178,7 +178,7 @@ void SetGroupManager(Exchange& exchange) {
     if (group.owner != request.user_id()) return kStatusForbidden;
     const auto member = group.members.find(request.group_user_id());
     if (member == group.members.end() || member->second.role == kGroupOwner) return kStatusNotFound;
-    member->second.role = request.control_value() != 0 ? kGroupManager : kMember;
+    member->second.role = request.control_value() == kGroupManager ? kGroupManager : kMember;
     members = group.MemberIds();
     return kStatusOk;
   });

@@ -119,8 +119,8 @@ TEST_F(GroupEvents, EveryAnswerToAlicesRequestsAndEveryEventTheyCauseReachesHerH
       {[&] {
          emit groups_->getGroupUsersInfo(GroupBase{kAlice, g});
        },
-       "group GetGroupUserBaseInfo " + G + " 10001/2,10002/0", ""},
-      {[&] { emit groups_->sig_getOneGourpUserInfo(g, kBob); }, "group GetGroupUserBaseInfo " + G + " 10002/0", ""},
+       "group GetGroupUserBaseInfo " + G + " 10001/0,10002/2", ""},
+      {[&] { emit groups_->sig_getOneGourpUserInfo(g, kBob); }, "group GetGroupUserBaseInfo " + G + " 10002/2", ""},
       {[&] {
          emit groups_->getGroupManagers(GroupBase{kAlice, g});
        },
