@@ -8,6 +8,7 @@
 #include "friend_requests.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/logger.h"
+#include "own_user.h"
 #include "poolrix/shared_view_sig_sender.h"
 
 namespace {
@@ -54,8 +55,7 @@ void AudienceMenuView::setMA(quint64 userId) { setChannelManager(userId, kAllCha
 void AudienceMenuView::setVP(quint64 userId) { setChannelManager(userId, kChannelChief, kGiveRole); }
 
 void AudienceMenuView::setChannelManager(quint64 userId, int level, int action) {
-  SHOW_USER_INFO me;
-  VyClient::instance()->getUserInfoAgent()->getCurrentUserInfo(me);
+  const SHOW_USER_INFO me = ownUserRecord();
   emit room()->setChannelManageUserInfo(userId, level, me.gender, me.vipLevel, action);
 }
 

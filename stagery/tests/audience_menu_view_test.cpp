@@ -9,6 +9,7 @@
 #include "packed_value.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "room_view_test.h"
+#include "stagery/audiences_view.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -150,6 +151,27 @@ TEST_F(AudienceMenuViewTest, FriendAndGroupEntriesCarryTheOwnId) {
   EXPECT_EQ(vytest::Value(rig_.requests<AddFriendRequest_s>("AddFriend").at(0).user_id), rig_.userId());
   EXPECT_EQ(vytest::Value(rig_.requests<JoinGroupRequest_s>("JoinGroup").at(0).group_id), kRoomTwin);
   EXPECT_FALSE(menu_.existFriend(kCarol));
+}
+
+TEST_F(AudienceMenuViewTest, RejectsAndAllowsAreTheRoomAgentsSignalsAndReachTheAudienceList) {
+  auto* audiences = new AudiencesView();
+  SignalRecorder rejectedWords(room(), &RoomAgent::sig_onRejectWordMsg);
+  SignalRecorder rejectedVoices(room(), &RoomAgent::sig_onRejectVoiceMsg);
+  SignalRecorder allowedWords(room(), &RoomAgent::sig_onAllowWordMsg);
+  SignalRecorder allowedVoices(room(), &RoomAgent::sig_onAllowVoiceMsg);
+  menu_.rejectWordMsg(kCarol);
+  menu_.rejectVoiceMsg(kCarol);
+  ASSERT_TRUE(waitUntil([&] { return audiences->isRejectWord(kCarol) && audiences->isRejectVoice(kCarol); }));
+  EXPECT_FALSE(audiences->isRejectWord(kCarolTwin));
+  menu_.allowWordMsg(kCarol);
+  menu_.allowVoiceMsg(kCarol);
+  ASSERT_TRUE(waitUntil([&] { return !audiences->isRejectWord(kCarol) && !audiences->isRejectVoice(kCarol); }));
+  rig_.settle();
+  for (const auto* heard : {&rejectedWords, &rejectedVoices, &allowedWords, &allowedVoices}) {
+    ASSERT_EQ(heard->count(), 1u);
+    EXPECT_EQ(std::get<0>(heard->last()), kCarol);
+  }
+  audiences->deleteLater();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
-#include "line_driven.h"
+#include "driven_client.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "stagery/admin_list_view.h"
@@ -27,13 +27,10 @@
 #include "stagery/contribution_list_view.h"
 #include "stagery/vip_box_list_view.h"
 #include "test_room_window.h"
-#include "webmule/webmule.h"
 
 #include <QGuiApplication>
-#include <QSettings>
 #include <QStringList>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -108,21 +105,9 @@ void runCommand(const QString& text) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const QStringList arguments = app.arguments();
-  const QString http = optionOf(arguments, QStringLiteral("--http"));
-  const QString account = optionOf(arguments, QStringLiteral("--account"));
-  const QString password = optionOf(arguments, QStringLiteral("--password"));
-  if (http.isEmpty() || account.isEmpty()) {
-    std::fprintf(stderr, "usage: vy-room-view-driver --http <base URL> --account <account> --password <password>\n");
-    return 2;
-  }
-  Webmule::instance()->setServerBases(
-      {http + "/live", http + "/uploadapi", http + "/file", http + "/image/", http + "/balance"});
-  // No hall program: its start fails and is logged.
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", "/nonexistent/hall");
-
+  const auto signIn = setUpDrivenClient(app.arguments(), "vy-room-view-driver");
+  if (!signIn) return 2;
   VyClient* client = VyClient::instance();
-  client->initConnect();
   std::unique_ptr<TestRoomWindow> window;
   QObject::connect(client->getLoginAgent(), &LoginAgent::sig_loginResponse, &app,
                    [&window](const LoginResponseData& answer) {
@@ -137,7 +122,7 @@ int main(int argc, char** argv) {
   QObject commands;
   runInputLines(commands, &runCommand);
 
-  emit client->getLoginAgent()->getLogIp(account, password, 0);
+  signInDrivenClient(*signIn);
   const int code = app.exec();
   window.reset();
   return code;

@@ -20,6 +20,7 @@
 
 #include <QPixmap>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -198,21 +199,19 @@ TEST_F(SmallViewsTest, TwoRankViewsEachRepeatBothRankingsWhoeverAsked) {
 TEST_F(SmallViewsTest, LevelTipsAskForTheOwnUsersAndTheAnchorsData) {
   enter();
   anchorStarts(kAnchor, QStringLiteral("Alice"));
-  // The sign-in asked for the own card already: the mark goes after the anchor's card, which the
-  // HTTP thread may still be asking for when the agents have settled.
-  ASSERT_TRUE(waitUntil([&] {
-    const auto asked = httpValues("/live/user/info", "userid");
-    return std::find(asked.begin(), asked.end(), std::to_string(kAnchor)) != asked.end();
-  }));
+  // The room agent asks for the anchor's card itself, and the sign-in for the own one: the tips'
+  // requests are told apart by counting each user's.
+  const auto asked = [&](quint64 user) {
+    const auto all = httpValues("/live/user/info", "userid");
+    return std::count(all.begin(), all.end(), std::to_string(user));
+  };
+  ASSERT_TRUE(waitUntil([&] { return asked(kAnchor) == 1; }));
   rig_.settle();
-  const std::size_t mark = rig_.http().queries("/live/user/info").size();
+  const auto ownBefore = asked(rig_.userId());
   TipBoxView tips;
   tips.getActuserLevelRequest();
   tips.getAnchorLevleRequest();
-  ASSERT_TRUE(waitUntil([&] { return httpValues("/live/user/info", "userid", mark).size() == 2; }));
-  const auto asked = httpValues("/live/user/info", "userid", mark);
-  EXPECT_NE(std::find(asked.begin(), asked.end(), std::to_string(rig_.userId())), asked.end());
-  EXPECT_NE(std::find(asked.begin(), asked.end(), std::to_string(kAnchor)), asked.end());
+  ASSERT_TRUE(waitUntil([&] { return asked(kAnchor) == 2 && asked(rig_.userId()) == ownBefore + 1; }));
 }
 
 TEST_F(SmallViewsTest, SearchResultsAndFriendSettingsReachTheServiceWithTheOwnId) {

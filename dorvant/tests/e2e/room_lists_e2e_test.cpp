@@ -2,6 +2,7 @@
 // room window) over the facade's agents and the signalling client, against the stand-in service
 // and HTTP API of this process; Alice the anchor, Carol and Dave are raw clients in Alice's room.
 // Every id is beyond 2^32.
+#include "bobs_views.h"
 #include "directory_profiles.h"
 #include "http_stand_in.h"
 #include "qt_test_support.h"
@@ -32,83 +33,6 @@ constexpr uint32_t kGiftRose = 1;  // one coin each
 constexpr uint32_t kGiftCake = 2;  // ten coins each
 
 QString id(quint64 user) { return QString::number(user); }
-
-// Bob's process: commands in, one line per change out.
-class BobsViews {
- public:
-  ~BobsViews() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.write("quit\n");
-    process_.closeWriteChannel();
-    EXPECT_TRUE(process_.waitForFinished(20000));
-    // Its sanitizers end it with another code when they find anything.
-    EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().right(4000).toStdString();
-  }
-
-  void start(const QTemporaryDir& home, const std::string& http) {
-    QProcessEnvironment environment = client_home::secondClientEnvironment(home, "bob-");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process_.setProcessEnvironment(environment);
-    process_.start(VY_ROOM_VIEW_DRIVER,
-                   {"--http", QString::fromStdString(http), "--account", "bob", "--password", "bob123"});
-    ASSERT_TRUE(process_.waitForStarted());
-  }
-
-  void does(const QString& command) { process_.write((command + "\n").toUtf8()); }
-
-  // Waits until a line `line` has come since the last wait that found one.
-  bool said(const QString& line) {
-    return waitFor(line, [&] {
-      const int at = lines_.indexOf(line, next_);
-      if (at >= 0) next_ = at + 1;
-      return at >= 0;
-    });
-  }
-  // Waits until the latest line of its kind (its first word) is `line`: what the window shows now.
-  bool shows(const QString& line) {
-    const QString kind = line.section(' ', 0, 0) + ' ';
-    return waitFor(line, [&] {
-      for (int at = lines_.size() - 1; at >= 0; --at)
-        if (lines_.at(at).startsWith(kind) || lines_.at(at) == kind.trimmed()) return lines_.at(at) == line;
-      return false;
-    });
-  }
-  // The lines from `prefix`'s first one on, up to the one that is `end`.
-  QStringList linesUntil(const QString& prefix, const QString& end) {
-    EXPECT_TRUE(said(end));
-    QStringList found;
-    for (int at = 0; at < next_; ++at)
-      if (lines_.at(at).startsWith(prefix)) found << lines_.at(at);
-    return found;
-  }
-
- private:
-  template <typename Found>
-  bool waitFor(const QString& what, Found found) {
-    const bool ok = waitUntil(
-        [&] {
-          partial_ += QString::fromUtf8(process_.readAllStandardOutput());
-          const int end = partial_.lastIndexOf('\n');
-          if (end >= 0) {
-            lines_ << partial_.left(end).split('\n');
-            partial_ = partial_.mid(end + 1);
-          }
-          return found();
-        },
-        30000);
-    if (!ok)
-      ADD_FAILURE() << "Bob's views did not say \"" << what.toStdString() << "\"; they said:\n"
-                    << lines_.mid(qMax(0, lines_.size() - 20)).join('\n').toStdString() << "\n"
-                    << process_.readAllStandardError().right(3000).toStdString();
-    return ok;
-  }
-
-  QProcess process_;
-  QStringList lines_;
-  QString partial_;
-  int next_ = 0;
-};
 
 class RoomListsRoad : public ::testing::Test {
  protected:
@@ -155,7 +79,7 @@ class RoomListsRoad : public ::testing::Test {
   QTemporaryDir home_;
   devserver::SignallingStandIn service_;
   devserver::HttpStandIn http_;
-  BobsViews bob_;
+  BobsViews bob_{VY_ROOM_VIEW_DRIVER};
 };
 
 TEST_F(RoomListsRoad, BobsListsFollowAlicesRoom) {

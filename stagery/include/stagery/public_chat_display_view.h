@@ -1,0 +1,90 @@
+// The room's public chat pane as HTML lines: public messages (the own one once the server took
+// it), channel broadcasts, flowers, red packets, role changes, kicks, black-list entries, write
+// limits, arrivals and departures (for the room's anchor only), and lines other views ask for
+// through the shared hub. Messages of users the own user rejected (the rejected-text list) are
+// dropped. Every name, message and reason another user wrote enters a line escaped; a chat
+// text's font header is rendered by gearbin's chat_font, so no user's text becomes markup.
+//
+// One per process (instance()), made on the UI thread by its first caller and never deleted; its
+// slots run there, the agents' signals arriving queued. Ids are compared on all 64 bits.
+#pragma once
+
+#include "dorvant/records/group_records.h"
+#include "dorvant/records/manage_level.h"
+#include "dorvant/records/room_chat_records.h"
+#include "dorvant/records/room_converted_records.h"
+#include "dorvant/records/room_requests.h"
+#include "stagery/stagery_export.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
+  Q_OBJECT
+ public:
+  static PublicChatDisPlayView* instance();
+
+  // Records the current channel and the own user id; the room window calls it again after
+  // entering another channel.
+  void initData();
+  // The text of the user's own broadcast, shown once the service takes it.
+  void setBroadcastContent(QString text);
+  void getBroadcastContent(QString& text);
+  void sendChannelBroadcasteRequest(SetBroadcastRequest request);
+
+ signals:
+  void sig_showPublicChatHtml(QString showPublicChatHtml);
+  void sig_updateAnchorFlowerCount(qulonglong totalFlowerCount);
+  void sig_showPublicChatSendFlowerHtml(QString sendFlowerHtml);
+  void sig_setPublicChatUI(QString);
+
+ private slots:
+  void slot_onNotifyRecvGroupMsg(GroupTextMessageNotify notify);
+  void slot_onSendShowPublicMessage(Vy_Response_SendShowGroupMessage response);
+  void slot_onSetAmusementTaskFlower(QVariant v_res, int cseq, int err_no, QString err_msg);
+  void slot_onNotifySendFlower(QVariant res, int err_no, QString err_msg);
+  void slot_onSetBroadcast();
+  void slot_onNotifySetBroadcast(SetBroadcastNotify res);
+  void slot_cantGiveSelt();
+  void slot_noEnoughFlower(int nTimeLeft);
+  void slot_OpenRedPacketNotify(QVariant res);
+  void slot_ShowPublicChatMsg(qulonglong userid, QString strContent);
+  void slot_sendFlowerCount(int nFlowerNum);
+  void slot_audienceEnterPub(QString strName, qlonglong nVynumber);
+  void slot_audienceLeavePub(QString strName, qlonglong nVynumber);
+  void slot_showPublicWeskitTip(QString strUserName, QString strAdminName, int oldIdent, int newIdent);
+  void slot_showPublicKickUserTip(QString strName, QString strAdminName, QString channelName, QString strReason);
+  void slot_channelWriteLimit(int LimitType);
+  void slot_onNotifyChannelWriteLimitTip(QString strAdmin, qulonglong LimitType);
+  void slot_channelLimitInput(int LimitType);
+  void slot_noInputText();
+  void slot_adminControlWord(bool bDis, QString strName);
+  void slot_ownBannedWord(bool bDis, QString strAdminName);
+  void slot_audienceBannedWord(bool bDis, QString strUserName, QString strAdminName);
+  void slot_AddInfoToPublicChat(QString strContent);
+  void slot_showPublicBlackUserTip(QString strName, QString strAdminName, QString channelName, QString strReason);
+
+ private:
+  PublicChatDisPlayView();
+
+  // A chat text (font header, then message) as the pane shows it.
+  QString ChannlTalk(QString text);
+  QString ShowChannelBroadcast(QString name, QString text);
+  QString flowerNumNotEnough(int seconds);
+  QString getWeskit(manage_level level);
+  // The title of a level the room server names, empty for one outside 0 to 8.
+  QString titleOf(int level);
+  void initConnect();
+  // An arrival or departure line, for the room's anchor only.
+  void showPresence(const QString& name, qlonglong vyNumber, bool arrived);
+
+  static PublicChatDisPlayView* m_pInstance;
+
+  bool m_chatHtmlFlag = false;
+  quint64 m_channelId = 0;
+  quint64 m_selfUserId = 0;
+  QMap<int, int> m_pendingFlowerCounts;  // nothing fills it: the flower answer logs a count of 0
+  QString m_broadcastContent;
+};
