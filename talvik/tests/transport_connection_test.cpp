@@ -208,10 +208,13 @@ TEST_F(ConnectionTest, AnOversizeFrameClosesTheConnectionAndAReconnectFollows) {
   ASSERT_TRUE(handler().WaitFor(HandlerEvent::kConnection, 2, kEventConnected));
   ASSERT_TRUE(peer_.WaitForConnections(2));
 
-  // Frames ahead of it in the same read are handed on before the connection closes.
+  // Frames ahead of it in the same read are handed on before the connection closes. The packet
+  // waits in the received messages' queue and the closing in the other events' one, which the
+  // worker takes from in turn: either may reach the handler first.
   peer_.SendRaw(devserver::EncodeWireFrame(WireFrame{9, 0x4225, 4, 0, 0, "first"}) +
                 devserver::EncodeWireFrame(huge, kMaxBodyLen + 1));
   ASSERT_TRUE(handler().WaitFor(HandlerEvent::kConnection, 2, kEventClosed));
+  ASSERT_TRUE(handler().WaitFor(HandlerEvent::kPacket, 1));
   ASSERT_EQ(handler().Count(HandlerEvent::kPacket), 1u);
   EXPECT_EQ(handler().Events(HandlerEvent::kPacket).at(0).body, "first");
 }
