@@ -122,6 +122,12 @@ std::vector<std::string> HttpStandIn::requests() const {
   return requests_;
 }
 
+std::size_t HttpStandIn::answered(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = answered_.find(path);
+  return found == answered_.end() ? 0 : found->second;
+}
+
 bool HttpStandIn::failed(Route route, httplib::Response& res) {
   std::unique_lock<std::mutex> lock(mutex_);
   const auto found = failures_.find(route);
@@ -179,6 +185,10 @@ void HttpStandIn::installRoutes() {
     requests_.push_back(req.method + " " + req.path + query);
     queries_.emplace_back(req.path, std::multimap<std::string, std::string>(req.params.begin(), req.params.end()));
     return httplib::Server::HandlerResponse::Unhandled;
+  });
+  s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++answered_[req.path];
   });
 
   const auto address = [this](Route route) {

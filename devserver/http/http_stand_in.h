@@ -175,6 +175,10 @@ class HttpStandIn {
   std::vector<std::string> requests() const;
   // The decoded query parameters of every request to `path`, in order.
   std::vector<std::multimap<std::string, std::string>> queries(const std::string& path) const;
+  // How many requests to `path` have been answered (their answer handed to the connection): a
+  // request is seen before its route decides how to answer, so a test that changes a switch
+  // waits for this, not for queries(), to know the earlier request took the earlier setting.
+  std::size_t answered(const std::string& path) const;
   // The fields of every head picture upload to `path`, in order: a URL-encoded form's, or a
   // multipart form's text parts (those without a file name).
   std::vector<std::multimap<std::string, std::string>> forms(const std::string& path) const;
@@ -242,6 +246,7 @@ class HttpStandIn {
   std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;
+  std::map<std::string, std::size_t> answered_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> forms_;
   std::optional<std::string> uploadName_;
   std::map<HallDocument, std::string> hallDocuments_;

@@ -31,7 +31,7 @@ TEST_F(WebmuleTest, TheShareAnswerArrivesAsTheServiceWroteItRefusalIncluded) {
   // A failed transfer is logged; nothing is said for it.
   server_.setFailure(Route::Show, Failure::ServerError);
   Webmule::instance()->getShareLive(80001, 10001);
-  ASSERT_TRUE(waitUntil([&] { return server_.queries("/live/index/shareurl").size() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return server_.answered("/live/index/shareurl") == 3; }));
   SignalRecorder marker(HttpResSender::instance(), &HttpResSender::sig_onGetPopularAnchor);
   server_.setFailure(Route::Show, Failure::None);
   Webmule::instance()->getPopularAnchor();  // answered after the failed share
