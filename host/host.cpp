@@ -7,6 +7,7 @@
 #include "paneva/friend_list_view.h"
 #include "paneva/login_view.h"
 #include "poolrix/app_lifecycle.h"
+#include "room_window_mgr.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -77,6 +78,7 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   loginWindow_->insertLoginRecord(answer.nUserId);
   delete loginWindow_;
   showSignedIn(answer);
+  openRoomsOnRequest();
   loadFriends();
   loginView_->getNoticeAnchorList();
 }
@@ -92,6 +94,17 @@ void Host::loadFriends() {
     say(QStringLiteral("friends loaded %1").arg(count));
   });
   friends_->getBranchListAndDetailInfo();
+}
+
+// The agents exist from the sign-in on: from then on a channel to open opens its room window.
+void Host::openRoomsOnRequest() {
+  rooms_ = new RoomWindowMgr(this);
+  connect(rooms_, &RoomWindowMgr::sig_roomEntered, this,
+          [](quint64 channel) { say(QStringLiteral("room %1 entered").arg(channel)); });
+  connect(rooms_, &RoomWindowMgr::sig_roomLeft, this,
+          [](quint64 channel) { say(QStringLiteral("room %1 left").arg(channel)); });
+  connect(rooms_, &RoomWindowMgr::sig_roomRefused, this,
+          [](quint64, const QString& text) { say(QStringLiteral("prompt: ") + text); });
 }
 
 void Host::prompt(const QString& text) {

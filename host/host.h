@@ -1,6 +1,7 @@
 // The client program's own part: it makes the login view, shows the login window, answers the
 // login's result and, once signed in, shows a small window naming the user until the main panel
-// exists. Lines on standard output tell what happened (tests read them). UI thread.
+// exists and opens room windows when a channel is to be opened. Lines on standard output tell
+// what happened (tests read them). UI thread.
 #pragma once
 
 #include "dorvant/records/im_records.h"
@@ -13,6 +14,7 @@ class FriendListView;
 class LoginView;
 class LoginWindow;
 class QWidget;
+class RoomWindowMgr;
 
 class Host : public QObject {
   Q_OBJECT
@@ -22,6 +24,8 @@ class Host : public QObject {
   ~Host() override;
 
   void start();
+  // The room windows' manager, from the sign-in on; null before.
+  RoomWindowMgr* roomWindows() const { return rooms_; }
 
  private slots:
   void slot_loginResponse(LoginResponseData answer);
@@ -32,12 +36,14 @@ class Host : public QObject {
   void prompt(const QString& text);
   void loadFriends();
   void showSignedIn(const LoginResponseData& answer);
+  void openRoomsOnRequest();
 
   const bool restarted_;
   LoginView* loginView_ = nullptr;
   QPointer<LoginWindow> loginWindow_;
   QPointer<QWidget> signedInWindow_;
   FriendListView* friends_ = nullptr;  // until the main panel's friend page loads them
+  RoomWindowMgr* rooms_ = nullptr;
 };
 
 // One line on standard output, flushed.

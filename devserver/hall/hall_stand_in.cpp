@@ -1,7 +1,8 @@
 // A stand-in of the hall program for end-to-end tests: started by the agent library with the
 // hall's argument and environment, it connects to the link, sends the key, asks for the skin
-// ("getskin") 800 ms after connecting, as the hall does, and ends when the link closes or cannot
-// be made.
+// ("getskin") 800 ms after connecting, as the hall does, then sends the texts that
+// VY_HALL_STANDIN_SEND holds, separated by ";" (as a user's clicks would, "openchannelid:80001"
+// for one), and ends when the link closes or cannot be made.
 //
 // It records what it sees, one line each, in the file VY_HALL_STANDIN_RECORD names:
 //   pid <its process id>
@@ -58,8 +59,12 @@ int main(int argc, char** argv) {
   QObject::connect(&socket, &QLocalSocket::connected, [&] {
     record.line(QStringLiteral("connected"));
     socket.write(hall_link::encodeLine(QString::fromUtf8(key)));
-    QTimer::singleShot(kSkinRequestDelayMs, &socket,
-                       [&] { socket.write(hall_link::encodeLine(QStringLiteral("getskin"))); });
+    QTimer::singleShot(kSkinRequestDelayMs, &socket, [&] {
+      socket.write(hall_link::encodeLine(QStringLiteral("getskin")));
+      for (const QString& text :
+           qEnvironmentVariable("VY_HALL_STANDIN_SEND").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        socket.write(hall_link::encodeLine(text));
+    });
   });
   QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
     QStringList texts;

@@ -32,7 +32,7 @@ std::string hallPage(const std::string& heading) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
          "</title></head><body style=\"font-family: sans-serif; margin: 24px\"><h2>" + heading +
          "</h2><ul>"
-         "<li><a id=\"channel\" href=\"/room/801\">Demo room 801</a></li>"
+         "<li><a id=\"channel\" href=\"/room/80001\">Alice's stage 801</a></li>"
          "<li><a id=\"plain\" href=\"/hall/more\">More rooms</a></li>"
          "<li><a id=\"file\" href=\"file:///etc/passwd\">A local file</a></li>"
          "<li><a id=\"custom\" href=\"vyapp://open/5\">Another program</a></li>"

@@ -24,7 +24,8 @@
 //                  branch-delete <id> | state <state>
 //                  text <friend> <text> | picture <friend> <path> | voice <friend> <duration> <wav path>
 //                  quit
-//   and the chat-group lines and commands of group_commands.h.
+//   and the chat-group lines and commands of group_commands.h, the room lines and commands of
+//   room_commands.h.
 #include "dorvant/agents/buddy_agent.h"
 #include "dorvant/agents/chat_agent.h"
 #include "dorvant/agents/login_agent.h"
@@ -33,6 +34,7 @@
 #include "dorvant/vy_client.h"
 #include "group_commands.h"
 #include "line_driven.h"
+#include "room_commands.h"
 #include "webmule/service_endpoints.h"
 #include "webmule/webmule.h"
 
@@ -251,10 +253,11 @@ int main(int argc, char** argv) {
 
   printResults(&app);
   group_commands::printResults(new group_commands::ResultLines(print, &app));
+  auto* room = new room_commands::RoomWindow(client->getRoomAgent(), print, &app);
 
   // Commands are read on a thread of their own and run on the main thread, one at a time.
   QObject commands;
-  runInputLines(commands, [](const QString& text) {
+  runInputLines(commands, [room](const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     UserInfoAgent* agent = VyClient::instance()->getUserInfoAgent();
     if (words.value(0) == QLatin1String("whoami")) {
@@ -265,7 +268,7 @@ int main(int argc, char** argv) {
       agent->getUserInfo(words.at(1).toULongLong());
     } else if (words.value(0) == QLatin1String("quit")) {
       QCoreApplication::quit();
-    } else if (runImCommand(words, text) || group_commands::run(words, text, me())) {
+    } else if (runImCommand(words, text) || group_commands::run(words, text, me()) || room->run(words, me())) {
     } else if (!words.isEmpty()) {
       print(QStringLiteral("unknown ") + text);
     }

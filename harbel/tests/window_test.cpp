@@ -383,7 +383,7 @@ TEST_F(HallWindow, AClickInTheServicePageReachesTheClient) {
       ->mainFrame()
       ->findFirstElement(QStringLiteral("#channel"))
       .evaluateJavaScript(QStringLiteral("this.click()"));
-  EXPECT_TRUE(client_.waitForReceived("openchannelid:801\n"));
+  EXPECT_TRUE(client_.waitForReceived("openchannelid:80001\n"));
 }
 
 TEST_F(HallWindow, APageCannotLeadTheViewAwayFromHttp) {

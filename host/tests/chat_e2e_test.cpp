@@ -2,6 +2,7 @@
 // agent driver, both against the stand-in service of this process. What Alice sends reaches
 // Bob's window as she sent it (font, emoticon, inert text, picture, a voice that plays), and what
 // Bob composes, picks and records reaches Alice whole.
+#include "agent_driver_client.h"
 #include "directory_profiles.h"
 #include "host_client.h"
 #include "http_stand_in.h"
@@ -71,13 +72,8 @@ double wavSeconds(const QString& path) {
 
 class ChatEndToEnd : public testing::Test {
  protected:
-  ChatEndToEnd() { QDir().mkpath(home_.path() + "/alice"); }
   ~ChatEndToEnd() override {
-    if (alice_.state() != QProcess::NotRunning) {
-      alice_.write("quit\n");
-      alice_.closeWriteChannel();
-      if (!alice_.waitForFinished(10000)) alice_.kill();
-    }
+    alice_.reset();
     bob_.reset();
   }
 
@@ -90,41 +86,17 @@ class ChatEndToEnd : public testing::Test {
     ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");
     ASSERT_FALSE(bob_->waitLine("friends loaded", kAnswerMs).isEmpty()) << bob_->lines().join("\n");
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
-      environment.insert(name, home_.path() + "/alice/" + name);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("LSAN_OPTIONS", "detect_leaks=0");
-    alice_.setProcessEnvironment(environment);
-    alice_.setStandardErrorFile(home_.path() + "/alice.log");
-    alice_.start(VY_AGENT_DRIVER, {"--http", QString::fromStdString(demo_.http.baseUrl()), "--account", "alice",
-                                   "--password", "alice123"});
-    ASSERT_TRUE(alice_.waitForStarted());
+    alice_ = std::make_unique<AgentDriverClient>(home_.path() + "/alice", QString::fromStdString(demo_.http.baseUrl()),
+                                                 "alice", "alice123", home_.path() + "/alice.log");
+    ASSERT_TRUE(alice_->started());
     ASSERT_FALSE(aliceSays("login 0 10001").isEmpty());
     aliceDoes("load");
     ASSERT_FALSE(aliceSays("friends ").isEmpty());
   }
 
-  void aliceDoes(const QString& command) { alice_.write((command + "\n").toUtf8()); }
+  void aliceDoes(const QString& command) { alice_->does(command); }
   // The next line of Alice's that begins with the text.
-  QString aliceSays(const QString& start) {
-    QString found;
-    waitUntil(
-        [&] {
-          aliceOut_ += QString::fromUtf8(alice_.readAllStandardOutput());
-          const QStringList lines = aliceOut_.split('\n');
-          for (int i = aliceRead_; i + 1 < lines.size() && found.isEmpty(); ++i)
-            if (lines.at(i).startsWith(start)) {
-              found = lines.at(i);
-              aliceRead_ = i + 1;
-            }
-          return !found.isEmpty();
-        },
-        kMessageMs);
-    if (found.isEmpty())
-      ADD_FAILURE() << "Alice did not say " << start.toStdString() << ":\n" << aliceOut_.toStdString();
-    return found;
-  }
+  QString aliceSays(const QString& start) { return alice_->says(start, kMessageMs); }
 
   // What a script gives in Bob's transcript of Alice.
   QJsonValue query(const QString& script) {
@@ -144,9 +116,7 @@ class ChatEndToEnd : public testing::Test {
   QTemporaryDir home_;
   DemoService demo_{home_.path()};
   std::unique_ptr<Client> bob_;
-  QProcess alice_;
-  QString aliceOut_;
-  int aliceRead_ = 0;
+  std::unique_ptr<AgentDriverClient> alice_;
 };
 
 TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {

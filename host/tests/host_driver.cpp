@@ -17,6 +17,12 @@
 //   query <friend> live|history <script>  prints "query <result as JSON>" of the script run in a
 //                            transcript's page; a voice item clicked there prints "played <path>"
 //   prompts                  prints "shown prompt <text>" for each prompt shown, then "prompts end"
+//   open <channel>           asks to open the channel, as the hall program does
+//   rooms                    prints "rooms" and the channels of the room windows shown
+//   text <object>            prints "text <object> <its text>" (a label, line edit or button)
+//   items <object>           prints "items <object> <item>|<item>..." of a list
+//   video <object>           prints "video <object> <width>x<height>" of the picture a video shows
+//   close <object>           closes the window
 //   quit
 // Objects are found by name among the top-level windows.
 #include "fronvel/chat/buddy_chat_main.h"
@@ -26,13 +32,18 @@
 #include "glimra/prompt_widget.h"
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
+#include "poolrix/shared_view_sig_sender.h"
+#include "vy_room_window.h"
+#include "vy_video_widget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStackedWidget>
@@ -119,6 +130,41 @@ bool runChat(const QString& command, const QString& line) {
   return true;
 }
 
+// The room window commands; false for any other command.
+bool runRoom(const QString& command, const QString& name) {
+  if (command == QLatin1String("open")) {
+    emit SharedViewSigSender::instance()->sig_openChannel(name.toULongLong());
+  } else if (command == QLatin1String("rooms")) {
+    QStringList channels;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* room = qobject_cast<VyRoomWindow*>(top); room != nullptr && room->isVisible())
+        channels << QString::number(room->channelId());
+    reply(QStringLiteral("rooms ") + channels.join(QLatin1Char(' ')));
+  } else if (command == QLatin1String("text")) {
+    QString text;
+    if (auto* label = find<QLabel>(name))
+      text = label->text();
+    else if (auto* edit = find<QLineEdit>(name))
+      text = edit->text();
+    else if (auto* button = find<QAbstractButton>(name))
+      text = button->text();
+    reply(QStringLiteral("text %1 %2").arg(name, text));
+  } else if (command == QLatin1String("items")) {
+    QStringList items;
+    if (auto* list = find<QListWidget>(name))
+      for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    reply(QStringLiteral("items %1 %2").arg(name, items.join(QLatin1Char('|'))));
+  } else if (command == QLatin1String("video")) {
+    const QImage picture = find<VyVideoWidget>(name) ? find<VyVideoWidget>(name)->currentPicture() : QImage();
+    reply(QStringLiteral("video %1 %2x%3").arg(name).arg(picture.width()).arg(picture.height()));
+  } else if (command == QLatin1String("close")) {
+    if (auto* window = find<QWidget>(name)) window->close();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void run(const QString& line) {
   const QString command = line.section(QLatin1Char(' '), 0, 0);
   const QString name = line.section(QLatin1Char(' '), 1, 1);
@@ -142,7 +188,7 @@ void run(const QString& line) {
     return reply(QStringLiteral("prompts end"));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
-  } else if (runChat(command, line)) {
+  } else if (runChat(command, line) || runRoom(command, name)) {
     return;
   }
   reply(QStringLiteral("no such thing: ") + line);

@@ -31,13 +31,6 @@ constexpr quint64 kBobTwin = (quint64(9) << 32) + 2002;
 constexpr quint64 kGroupA = (quint64(5) << 32) + 70001;
 constexpr quint64 kGroupTwin = (quint64(6) << 32) + 70001;
 
-template <size_t N>
-void put(char (&field)[N], const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::memset(field, 0, N);
-  std::memcpy(field, bytes.constData(), std::min<size_t>(N - 1, static_cast<size_t>(bytes.size())));
-}
-
 template <typename Record>
 const char* bytes(const Record& record) {
   return reinterpret_cast<const char*>(&record);

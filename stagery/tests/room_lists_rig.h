@@ -29,13 +29,6 @@ constexpr quint64 kBeyond = quint64(1) << 32;
 constexpr quint64 kRoom = kBeyond + 20001;
 constexpr quint64 kAnchor = kBeyond + 30001;
 
-template <size_t N>
-void put(char (&field)[N], const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::memset(field, 0, N);
-  std::memcpy(field, bytes.constData(), std::min<size_t>(N - 1, static_cast<size_t>(bytes.size())));
-}
-
 // A member of the audience as the room server describes him.
 struct Member {
   quint64 id = 0;

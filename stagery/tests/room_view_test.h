@@ -28,13 +28,6 @@ constexpr quint64 kAnchorTwin = 10001;
 constexpr quint64 kCarol = (quint64(9) << 32) + 10003;
 constexpr quint64 kCarolTwin = 10003;
 
-template <size_t N>
-void put(char (&field)[N], const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::memset(field, 0, N);
-  std::memcpy(field, bytes.constData(), std::min<size_t>(N - 1, static_cast<size_t>(bytes.size())));
-}
-
 class RoomViewTest : public ::testing::Test {
  protected:
   RoomAgent* room() const { return VyClient::instance()->getRoomAgent(); }

@@ -55,13 +55,6 @@ std::string cardOf(quint64 userId, const QString& nickname) {
          "\"userLevel\":1}";
 }
 
-template <size_t N>
-void put(char (&field)[N], const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::memset(field, 0, N);
-  std::memcpy(field, bytes.constData(), std::min<size_t>(N - 1, static_cast<size_t>(bytes.size())));
-}
-
 }  // namespace
 
 ViewRig::ViewRig(ViewRigOptions options, QMap<quint64, QString> otherCards) : options_(std::move(options)) {

@@ -33,12 +33,15 @@
 #include "korvo/IKorvoCommon.h"
 #include "recording_korvo.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +49,15 @@
 
 class QObject;
 class QThread;
+
+// Writes the text as UTF-8 into a fixed text field of a signalling record, cut to fit and ended
+// with a zero, as the server's side of a test fills a record it plays.
+template <size_t N>
+void put(char (&field)[N], const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::memset(field, 0, N);
+  std::memcpy(field, bytes.constData(), std::min<size_t>(N - 1, static_cast<size_t>(bytes.size())));
+}
 
 // 2^32 + 1001: a user whose id is lost when cut to 32 bits.
 constexpr quint64 kViewRigUser = (quint64(1) << 32) + 1001;

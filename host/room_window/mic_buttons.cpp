@@ -1,0 +1,109 @@
+#include "mic_buttons.h"
+
+#include "stagery/mic_content_view.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+  auto* made = new QPushButton(caption, parent);
+  made->setObjectName(QLatin1String(name));
+  made->setStyleSheet(QStringLiteral(
+      "QPushButton{color:#ffffff;background:#d9534f;border-radius:4px;padding:5px 14px;font-weight:bold;}"
+      "QPushButton:disabled{background:#9a9a9a;}"));
+  return made;
+}
+
+// A caption from the microphone side shown as it came; an & in it stays an &.
+QString literal(QString caption) { return caption.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+}  // namespace
+
+MicButtons::MicButtons(MicContentView* view, QWidget* parent) : QWidget(parent), view_(view) {
+  setObjectName(QStringLiteral("micButtons"));
+  grab_ = button(this, "btn_grabMic", QStringLiteral("抢麦"));
+  control_ = button(this, "btn_controlMic", QStringLiteral("控麦"));
+  forbid_ = button(this, "btn_forbidMic", QStringLiteral("禁麦"));
+  control_->hide();
+  forbid_->hide();
+  mode_ = new QComboBox(this);
+  mode_->setObjectName(QStringLiteral("cmb_micMode"));
+  mode_->addItems({QStringLiteral("自由模式"), QStringLiteral("主席模式"), QStringLiteral("麦序模式")});
+  mode_->setCurrentIndex(QueueMicMode);
+  time_ = new QLabel(this);
+  time_->setObjectName(QStringLiteral("lbl_micTime"));
+  time_->setTextFormat(Qt::PlainText);
+  time_->hide();
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(mode_);
+  layout->addWidget(grab_);
+  layout->addWidget(control_);
+  layout->addWidget(forbid_);
+  layout->addWidget(time_);
+  layout->addStretch(1);
+
+  const auto look = [](QPushButton* target, const QString& caption, bool enabled, bool visible) {
+    target->setText(literal(caption));
+    target->setEnabled(enabled);
+    target->setVisible(visible);
+  };
+  connect(view_, &MicContentView::sig_setUIRobMicBtn, this,
+          [this, look](QueueMicModeAction action, const QString& caption, bool enabled, bool visible) {
+            grabAction_ = action;
+            look(grab_, caption, enabled, visible);
+          });
+  connect(view_, &MicContentView::sig_setUIControlMicBtn, this,
+          [this, look](ControlMicModeAction action, const QString& caption, bool enabled, bool visible) {
+            controlAction_ = action;
+            look(control_, caption, enabled, visible);
+          });
+  connect(view_, &MicContentView::sig_setUIForbidMicBtn, this,
+          [this, look](ForbidMicModeAction action, const QString& caption, bool enabled, bool visible) {
+            forbidAction_ = action;
+            look(forbid_, caption, enabled, visible);
+          });
+  connect(view_, &MicContentView::sig_setUIRobMicBtnBefor, grab_, &QPushButton::setEnabled);
+  connect(view_, &MicContentView::sig_setUIControlMicBtnBefor, control_, &QPushButton::setEnabled);
+  connect(view_, &MicContentView::sig_setUIForbidMicBtnBefor, forbid_, &QPushButton::setEnabled);
+  connect(view_, &MicContentView::sig_changeMode, this, &MicButtons::showMode);
+  connect(view_, &MicContentView::sig_setUIHideMicTimeLabel, this, &MicButtons::showTime);
+
+  connect(grab_, &QPushButton::clicked, this, [this] {
+    if (grabAction_ == QueueMicGrab)
+      view_->sendRobMicRequest();
+    else
+      view_->sendDwonMicRequest();
+  });
+  connect(control_, &QPushButton::clicked, this, [this] {
+    if (controlAction_ == ControlMicHold)
+      view_->sendControlMicTimeRequest();
+    else
+      view_->sendLetMicTimeGoRequest();
+  });
+  connect(forbid_, &QPushButton::clicked, this, [this] {
+    if (forbidAction_ == ForbidMicForbid)
+      view_->sendForbidRobMicRequest();
+    else
+      view_->sendUnForbidRobMicRequest();
+  });
+  connect(mode_, QOverload<int>::of(&QComboBox::activated), this, [this](int mode) {
+    if (mode == FreeMicMode) view_->sendFreeModeRequest();
+    if (mode == ChairmanMicMode) view_->sendChairmanModeRequest();
+    if (mode == QueueMicMode) view_->sendMicModeRequest();
+  });
+}
+
+void MicButtons::showMode(ChooseMicModeAction mode) {
+  if (mode >= FreeMicMode && mode <= QueueMicMode) mode_->setCurrentIndex(mode);
+}
+
+void MicButtons::showTime(bool show, bool held, qulonglong seconds) {
+  time_->setVisible(show);
+  time_->setText(held ? QStringLiteral("控麦中") : QStringLiteral("剩余 %1 秒").arg(seconds));
+}

@@ -1,0 +1,32 @@
+// The room window's title bar: the channel's name and short id and the anchor's name, as plain
+// text whatever they hold, with the share and favourite buttons. It shows; the window decides.
+// UI thread.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+class RoomTitle : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RoomTitle(QWidget* parent = nullptr);
+
+  void setChannel(const QString& name, quint64 shortId);
+  void setAnchor(const QString& name);
+  // The favourite button's state, without a signal.
+  void setFavourite(bool favourite);
+  bool isFavourite() const;
+
+ signals:
+  void sig_shareClicked();
+  // The user pressed the favourite button: true to add the channel.
+  void sig_favouriteClicked(bool add);
+
+ private:
+  QLabel* name_;
+  QLabel* shortId_;
+  QLabel* anchor_;
+  QPushButton* favourite_;
+};

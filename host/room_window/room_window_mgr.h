@@ -1,0 +1,31 @@
+// Opens our room window when something asks the shared view hub to open a channel (the hall
+// program's link, the main panel): one window at a time. Channel 0 is ignored; the channel that
+// is open raises its window; another channel leaves the current one first (its exit request
+// goes before the new enter). Made by the client program after signing in, when the agents
+// exist; UI thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class VyRoomWindow;
+
+class RoomWindowMgr : public QObject {
+  Q_OBJECT
+ public:
+  explicit RoomWindowMgr(QObject* parent = nullptr);
+  ~RoomWindowMgr() override;
+
+  void open(quint64 channelId);
+  // The open window, or null.
+  VyRoomWindow* window() const;
+
+ signals:
+  void sig_roomEntered(quint64 channelId);
+  void sig_roomLeft(quint64 channelId);
+  void sig_roomRefused(quint64 channelId, QString text);
+
+ private:
+  QPointer<VyRoomWindow> window_;
+};

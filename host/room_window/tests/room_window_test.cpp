@@ -1,0 +1,272 @@
+// Our room window over the facade's agents on the view rig: it shows the room as plain text,
+// hands its two video targets to the room agent when it is made, sends what its buttons and menus
+// say, shows and copies the share addresses without opening them, follows the favourite list,
+// prompts and closes on a refusal, and leaves the channel when it closes; the manager keeps one
+// window and leaves the current channel before entering another.
+#include "dorvant/hubs/room_mic_mode_sig_sender.h"
+#include "mic_queue_list.h"
+#include "poolrix/shared_view_sig_sender.h"
+#include "qt_test_support.h"
+#include "room_title.h"
+#include "room_window_mgr.h"
+#include "room_window_rig.h"
+#include "video_panel.h"
+#include "vy_room_window.h"
+#include "vy_video_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace room_window_rig;
+
+template <typename W>
+W* part(QWidget* window, const char* name) {
+  return window->findChild<W*>(QLatin1String(name));
+}
+
+QString text(QWidget* window, const char* name) {
+  if (auto* label = part<QLabel>(window, name)) return label->text();
+  if (auto* edit = part<QLineEdit>(window, name)) return edit->text();
+  if (auto* button = part<QAbstractButton>(window, name)) return button->text();
+  return QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+// The room agent's requests the window's views emit, one line each, in order.
+class RoomRequests {
+ public:
+  RoomRequests() {
+    RoomAgent* agent = room();
+    const auto on = [&](auto signal, auto line) {
+      QObject::connect(agent, signal, &context_, line, Qt::DirectConnection);
+    };
+    on(&RoomAgent::enterChannel, [this](quint64 channel) { add(QStringLiteral("enter %1").arg(channel)); });
+    on(&RoomAgent::setExitChannel, [this](quint64 by, quint64 channel, quint64 who, uint type) {
+      add(QStringLiteral("exit %1 %2 %3 %4").arg(by).arg(channel).arg(who).arg(type));
+    });
+    on(&RoomAgent::sendControlMicQueueRequest,
+       [this](MicControlType_e type, int action) { add(QStringLiteral("queue %1 %2").arg(int(type)).arg(action)); });
+    on(&RoomAgent::sendControlMicMenuRequest, [this](ControlMicMenuAction action, quint64 user) {
+      add(QStringLiteral("menu %1 %2").arg(int(action)).arg(user));
+    });
+    on(&RoomAgent::saveHostWnd, [this](void* window) { add(QStringLiteral("host %1").arg(quintptr(window))); });
+    on(&RoomAgent::saveLinkerWnd, [this](void* window) { add(QStringLiteral("linker %1").arg(quintptr(window))); });
+  }
+  QStringList take() { return std::exchange(lines_, {}); }
+
+ private:
+  void add(const QString& line) { lines_ << line; }
+  QObject context_;
+  QStringList lines_;
+};
+
+class RoomWindowTest : public ::testing::Test {
+ protected:
+  ~RoomWindowTest() override {
+    delete window_.data();
+    rig_.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // A window on the room, entered.
+  VyRoomWindow* enteredWindow(quint64 channel = kRoom) {
+    window_ = new VyRoomWindow(channel);
+    window_->show();
+    window_->enter();
+    EXPECT_TRUE(server_.enter(channel));
+    rig_.settle();
+    return window_;
+  }
+
+  void flushDeletes() {
+    rig_.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  ViewRig rig_{bob(), {{kAlice, QStringLiteral("Alice")}}};
+  RoomServer server_{rig_};
+  RoomRequests requests_;
+  QPointer<VyRoomWindow> window_;
+};
+
+TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainTextAndHandsItsVideoTargetsOverWhenMade) {
+  window_ = new VyRoomWindow(kRoom);
+  VideoPanel* video = window_->videoPanel();
+  EXPECT_EQ(requests_.take(), (QStringList{QStringLiteral("host %1").arg(quintptr(video->hostVideo()->target())),
+                                           QStringLiteral("linker %1").arg(quintptr(video->linkerVideo()->target()))}));
+  SignalRecorder entered(window_.data(), &VyRoomWindow::sig_entered);
+  window_->show();
+  window_->enter();
+  EXPECT_EQ(requests_.take(), QStringList{QStringLiteral("enter %1").arg(kRoom)});
+  ASSERT_TRUE(server_.enter(kRoom));
+  ASSERT_TRUE(entered.waitFor());
+
+  const QString hostile = QStringLiteral("<b>x</b><img src=http://127.0.0.1:1/p>");
+  ASSERT_TRUE(server_.channelInformation(kRoom, 801, QStringLiteral("<i>Alice's stage</i>")));
+  ASSERT_TRUE(server_.notice(kRoom, hostile));
+  ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("<u>Alice</u>")));
+  ASSERT_TRUE(waitUntil([&] {
+    return text(window_, "lbl_roomName") == QStringLiteral("<i>Alice's stage</i>") &&
+           text(window_, "lbl_notice") == hostile && text(window_, "lbl_roomAnchor") == QStringLiteral("<u>Alice</u>");
+  })) << text(window_, "lbl_roomName").toStdString()
+      << " / " << text(window_, "lbl_notice").toStdString();
+  EXPECT_EQ(text(window_, "lbl_roomShortId"), QStringLiteral("801"));
+  for (const char* name : {"lbl_roomName", "lbl_roomAnchor", "lbl_notice"})
+    EXPECT_EQ(part<QLabel>(window_, name)->textFormat(), Qt::PlainText) << name;
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("<i>Alice's stage</i>"));
+  EXPECT_FALSE(part<QWidget>(window_, "btn_startLive")->isVisible()) << "not Bob's show";
+  EXPECT_EQ(entered.count(), 1u);
+  EXPECT_TRUE(window_->rightColumn()->findChildren<QWidget*>().isEmpty()) << "left for the lists and chat";
+}
+
+TEST_F(RoomWindowTest, TheMicrophoneButtonsSendWhatTheySayAndManagersGetTheQueuesMenu) {
+  enteredWindow();
+  requests_.take();
+  auto* grab = part<QAbstractButton>(window_, "btn_grabMic");
+  grab->click();
+  EXPECT_EQ(requests_.take(), QStringList{"queue 3 0"});
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  emit micSide->sig_setUIRobMicBtn(QueueMicLeave, QStringLiteral("下麦 & go"), true, true);
+  emit micSide->sig_setUIControlMicBtn(ControlMicRelease, QStringLiteral("放麦"), true, true);
+  emit micSide->sig_setUIForbidMicBtn(ForbidMicOpen, QStringLiteral("开麦"), true, true);
+  ASSERT_TRUE(waitUntil([&] { return part<QWidget>(window_, "btn_forbidMic")->isVisible(); }));
+  EXPECT_EQ(grab->text(), QStringLiteral("下麦 && go"));
+  grab->click();
+  part<QAbstractButton>(window_, "btn_controlMic")->click();
+  part<QAbstractButton>(window_, "btn_forbidMic")->click();
+  EXPECT_EQ(requests_.take(), (QStringList{"queue 3 1", "queue 4 1", "queue 5 1"}));
+
+  auto* queue = part<MicQueueList>(window_, "list_micQueue");
+  setQueue({{kCarol, QStringLiteral("<i>Carol</i>")}, {kViewRigUser, QStringLiteral("Bob")}});
+  ASSERT_TRUE(waitUntil([&] { return queue->count() == 2; }));
+  EXPECT_EQ(queue->item(0)->text(), QStringLiteral("1. <i>Carol</i> (%1)").arg(kCarol));
+  EXPECT_FALSE(queue->managesQueue());
+
+  SHOW_USER_INFO me;
+  VyClient::instance()->getUserInfoAgent()->getCurrentUserInfo(me);
+  me.manageLevel = 5;
+  VyClient::instance()->getUserInfoAgent()->setCurrentUserInfo(me);
+  setQueue({{kCarol, QStringLiteral("<i>Carol</i>")}});
+  ASSERT_TRUE(waitUntil([&] { return queue->count() == 1 && queue->managesQueue(); }));
+  QMenu menu;
+  queue->buildMenu(menu, 0);
+  for (QAction* action : menu.actions())
+    if (action->text() == QStringLiteral("移出麦序") || action->text() == QStringLiteral("清空麦序")) action->trigger();
+  EXPECT_EQ(requests_.take(),
+            (QStringList{QStringLiteral("menu 6 %1").arg(kCarol), QStringLiteral("menu 5 %1").arg(kViewRigUser)}));
+}
+
+TEST_F(RoomWindowTest, ShareAddressesAreShownAndCopiedAsTheyCame) {
+  enteredWindow();
+  ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomAnchor") == QStringLiteral("Alice"); }));
+  part<QAbstractButton>(window_, "btn_share")->click();
+  ASSERT_TRUE(waitUntil([&] { return !text(window_, "edt_shareVideo").isEmpty(); }));
+  const QString base = QString::fromStdString(rig_.http().baseUrl());
+  EXPECT_EQ(text(window_, "edt_shareVideo"), base + QStringLiteral("/live/play/%1.flv").arg(kRoom));
+  EXPECT_EQ(text(window_, "edt_shareScreen"), base + QStringLiteral("/image/share_%1.png").arg(kRoom));
+  EXPECT_EQ(rig_.http().queries("/live/index/shareurl").at(0).find("anchorid")->second, std::to_string(kAlice));
+  part<QAbstractButton>(window_, "btn_copyScreen")->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), base + QStringLiteral("/image/share_%1.png").arg(kRoom));
+  // Only the share request reached the image host's side: nothing was opened.
+  for (const std::string& request : rig_.http().requests()) EXPECT_EQ(request.find("/image/share"), std::string::npos);
+
+  rig_.http().setShareRefused(true);
+  part<QAbstractButton>(window_, "btn_share")->click();
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "edt_shareVideo").isEmpty(); }));
+  EXPECT_FALSE(text(window_, "lbl_shareNote").isEmpty());
+}
+
+TEST_F(RoomWindowTest, TheFavouriteButtonFollowsTheFavouriteList) {
+  enteredWindow();
+  auto* favourite = part<QAbstractButton>(window_, "btn_favourite");
+  EXPECT_FALSE(favourite->isChecked());
+  favourite->click();
+  EXPECT_TRUE(favourite->isChecked());
+  EXPECT_EQ(favourite->text(), QStringLiteral("已收藏"));
+  ASSERT_TRUE(waitUntil([&] { return rig_.http().queries("/live/channel/fav").size() == 1; }));
+  EXPECT_EQ(rig_.http().queries("/live/channel/fav")[0].find("op")->second, "add");
+  favourite->click();
+  EXPECT_FALSE(favourite->isChecked());
+  ASSERT_TRUE(waitUntil([&] { return rig_.http().queries("/live/channel/fav").size() == 2; }));
+}
+
+TEST_F(RoomWindowTest, TheAnchorMayStartTheShow) {
+  enteredWindow();
+  ASSERT_TRUE(server_.anchor(kViewRigUser, QStringLiteral("Bob")));
+  auto* start = part<QAbstractButton>(window_, "btn_startLive");
+  ASSERT_TRUE(waitUntil([&] { return start->isVisible(); }));
+  start->click();
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_playState") == QStringLiteral("已开始直播"); }));
+  EXPECT_EQ(rig_.http().queries("/live/MobileAnchor/startLive").at(0).find("type")->second, "1");
+}
+
+TEST_F(RoomWindowTest, ARefusedEnterPromptsWithTheServicesTextAndLeavesNoWindow) {
+  RoomWindowMgr windows;
+  SignalRecorder refused(&windows, &RoomWindowMgr::sig_roomRefused);
+  windows.open(kRoom);
+  window_ = windows.window();
+  ASSERT_TRUE(server_.enter(kRoom, "403"));
+  ASSERT_TRUE(refused.waitFor());
+  const QString text = std::get<1>(refused.last());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("您被踢出此频道"))) << text.toStdString();
+  flushDeletes();
+  EXPECT_TRUE(window_.isNull());
+  QWidget* prompt = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QStringLiteral("roomRefusal") && top->isVisible()) prompt = top;
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_NE(prompt->findChildren<QLabel*>().size(), 0);
+  delete prompt;
+}
+
+TEST_F(RoomWindowTest, OneWindowAtATimeAndAnotherChannelLeavesTheCurrentOneFirst) {
+  RoomWindowMgr windows;
+  SignalRecorder left(&windows, &RoomWindowMgr::sig_roomLeft);
+  SignalRecorder<> exits(SharedViewSigSender::instance(), &SharedViewSigSender::sig_exitChannel);
+  emit SharedViewSigSender::instance()->sig_openChannel(0);
+  EXPECT_EQ(windows.window(), nullptr);
+  emit SharedViewSigSender::instance()->sig_openChannel(kRoom);
+  QPointer<VyRoomWindow> first = windows.window();
+  ASSERT_NE(first, nullptr);
+  QPointer<VyVideoWidget> firstVideo = first->videoPanel()->hostVideo();
+  emit SharedViewSigSender::instance()->sig_openChannel(kRoom);
+  EXPECT_EQ(windows.window(), first.data());
+  QStringList sent = requests_.take();
+  EXPECT_EQ(sent.filter("enter").size(), 1);
+
+  emit SharedViewSigSender::instance()->sig_openChannel(kOtherRoom);
+  sent = requests_.take();
+  const QString exit = QStringLiteral("exit %1 %2 %1 0").arg(kViewRigUser).arg(kRoom);
+  ASSERT_TRUE(sent.contains(exit)) << sent.join('\n').toStdString();
+  EXPECT_LT(sent.indexOf(exit), sent.indexOf(QStringLiteral("enter %1").arg(kOtherRoom)));
+  ASSERT_TRUE(left.waitFor() && exits.waitFor());
+  EXPECT_EQ(std::get<0>(left.last()), kRoom);
+  flushDeletes();
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(firstVideo.isNull()) << "the video goes once the room agent has left the room";
+  ASSERT_NE(windows.window(), nullptr);
+  EXPECT_EQ(windows.window()->channelId(), kOtherRoom);
+
+  windows.window()->close();
+  EXPECT_TRUE(requests_.take().contains(QStringLiteral("exit %1 %2 %1 0").arg(kViewRigUser).arg(kOtherRoom)));
+  ASSERT_TRUE(left.waitFor(2) && exits.waitFor(2));
+  flushDeletes();
+  EXPECT_EQ(windows.window(), nullptr);
+  EXPECT_EQ(exits.count(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "video_panel.h"
+
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/vy_client.h"
+#include "glimra/prompt_widget.h"
+#include "stagery/video_area_view.h"
+#include "vy_video_widget.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* toggle(QWidget* parent, const char* name, const QString& caption) {
+  auto* made = new QPushButton(caption, parent);
+  made->setObjectName(QLatin1String(name));
+  made->setCheckable(true);
+  return made;
+}
+
+QSlider* slider(QWidget* parent, const char* name) {
+  auto* made = new QSlider(Qt::Horizontal, parent);
+  made->setObjectName(QLatin1String(name));
+  made->setRange(0, 100);
+  made->setValue(80);
+  made->setFixedWidth(110);
+  return made;
+}
+
+QString literal(QString caption) { return caption.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+// Deletes the widgets on this thread after the room agent's thread has run everything queued to
+// it so far; at once when there is no agent.
+void deleteAfterRoomAgent(const QList<QPointer<QWidget>>& widgets) {
+  const auto drop = [widgets] {
+    for (const QPointer<QWidget>& widget : widgets) delete widget.data();
+  };
+  RoomAgent* room = VyClient::instance()->getRoomAgent();
+  if (!room) return drop();
+  QObject* here = widgets.isEmpty() ? nullptr : widgets.first().data();
+  if (!here) return;
+  QMetaObject::invokeMethod(
+      room, [here, drop] { QMetaObject::invokeMethod(here, drop, Qt::QueuedConnection); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), area_(area) {
+  setObjectName(QStringLiteral("videoPanel"));
+  host_ = new VyVideoWidget(this);
+  host_->setObjectName(QStringLiteral("hostVideo"));
+  host_->setMinimumSize(480, 360);
+  linker_ = new VyVideoWidget(this);
+  linker_->setObjectName(QStringLiteral("linkerVideo"));
+  linker_->setMinimumSize(240, 180);
+  linker_->hide();
+  preview_ = toggle(this, "btn_preview", QStringLiteral("预览"));
+  audio_ = toggle(this, "btn_audio", QStringLiteral("开启语音"));
+  startLive_ = new QPushButton(QStringLiteral("开始直播"), this);
+  startLive_->setObjectName(QStringLiteral("btn_startLive"));
+  startLive_->hide();
+  volume_ = slider(this, "sld_volume");
+  micVolume_ = slider(this, "sld_micVolume");
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("lbl_playState"));
+  status_->setTextFormat(Qt::PlainText);
+  status_->setStyleSheet(QStringLiteral("color:#555555;"));
+
+  auto* videos = new QHBoxLayout;
+  videos->addWidget(host_, 2);
+  videos->addWidget(linker_, 1);
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(preview_);
+  controls->addWidget(audio_);
+  controls->addWidget(new QLabel(QStringLiteral("音量"), this));
+  controls->addWidget(volume_);
+  controls->addWidget(new QLabel(QStringLiteral("麦克风"), this));
+  controls->addWidget(micVolume_);
+  controls->addStretch(1);
+  controls->addWidget(startLive_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(videos, 1);
+  layout->addWidget(status_);
+  layout->addLayout(controls);
+
+  area_->saveHostWnd(host_->target());
+  area_->saveLinkerWnd(linker_->target());
+
+  connect(preview_, &QPushButton::toggled, this,
+          [this](bool on) { on ? area_->startPreview() : area_->stopPreview(); });
+  connect(audio_, &QPushButton::toggled, this,
+          [this](bool on) { on ? area_->sendOpenAudioRequest() : area_->sendCloseAudioRequest(); });
+  connect(volume_, &QSlider::valueChanged, area_, &VideoAreaView::setVolume);
+  connect(micVolume_, &QSlider::valueChanged, area_, &VideoAreaView::setMicVolume);
+  connect(startLive_, &QPushButton::clicked, area_, &VideoAreaView::sendRequestOpenVideo);
+
+  connect(area_, &VideoAreaView::sig_setUIShowLinderWnd, linker_, &QWidget::setVisible);
+  connect(area_, &VideoAreaView::sig_setUIChangePlayStack, this, &VideoPanel::showPlayStack);
+  connect(area_, &VideoAreaView::sig_setUIPlayerControl, this,
+          [this](bool, bool, const QString&, bool showPreview, const QString& previewCaption) {
+            preview_->setVisible(showPreview);
+            if (!previewCaption.isEmpty()) preview_->setText(literal(previewCaption));
+          });
+  connect(area_, &VideoAreaView::sig_setUIVoiceBtn, this, [this](bool enabled, const QString& caption) {
+    audio_->setEnabled(enabled);
+    if (!caption.isEmpty()) audio_->setText(literal(caption));
+  });
+  connect(area_, &VideoAreaView::sig_MediaNetBroken, this,
+          [this](bool broken) { showStatus(broken ? QStringLiteral("网络中断，正在重新连接…") : QString()); });
+  connect(area_, &VideoAreaView::sig_responseHostStartLive, this,
+          [this](bool taken) { showStatus(taken ? QStringLiteral("已开始直播") : QStringLiteral("开始直播失败")); });
+  connect(area_, &VideoAreaView::sig_setUIAskAgreeLinkMic, this, &VideoPanel::askLinkMic);
+  connect(area_, &VideoAreaView::sig_showPromptBox, this,
+          [this](const QString& text) { PromptWidget::showPrompt(text, this); });
+}
+
+void VideoPanel::setOwnShow(bool own) { startLive_->setVisible(own); }
+
+void VideoPanel::showPlayStack(PlayStack stack, bool) {
+  switch (stack) {
+    case PlayStackNoMedia: return showStatus(QStringLiteral("暂无视频"));
+    case PlayStackVideoStarting: return showStatus(QStringLiteral("视频即将开始"));
+    case PlayStackVideo: return showStatus(QString());
+    case PlayStackAudioOnly: return showStatus(QStringLiteral("音频直播中"));
+    case PlayStackMediaFailed: return showStatus(QStringLiteral("媒体连接失败"));
+  }
+}
+
+void VideoPanel::showStatus(const QString& text) { status_->setText(text); }
+
+void VideoPanel::askLinkMic(const QString& question) {
+  auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("连麦邀请"), QString(),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  box->setObjectName(QStringLiteral("box_askLinkMic"));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(question);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [this](int answer) { area_->acceptLinkMic(answer == QMessageBox::Yes); });
+  box->open();
+}
+
+void VideoPanel::retire() {
+  area_->saveHostWnd(nullptr);
+  area_->saveLinkerWnd(nullptr);
+  QList<QPointer<QWidget>> videos{host_, linker_};
+  for (QWidget* video : {static_cast<QWidget*>(host_), static_cast<QWidget*>(linker_)}) {
+    video->hide();
+    video->setParent(nullptr);
+  }
+  deleteAfterRoomAgent(videos);
+}

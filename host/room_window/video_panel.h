@@ -1,0 +1,48 @@
+// The room window's video area: the anchor's picture and the link partner's (two video widgets,
+// whose render targets go to the room agent as the media engine's windows when the panel is
+// made), the preview, audio, volume and start-live controls, and how the microphone side wants
+// them to look through VideoAreaView. Questions and prompts of the microphone side are plain
+// text. UI thread.
+//
+// The media engine draws into the widgets from its own threads until the room is closed: on
+// retire() the panel takes the targets back from the agent and the widgets live on, hidden, until
+// the room agent has done what was asked of it before (leaving the room), then go.
+#pragma once
+
+#include "dorvant/records/mic_mode_types.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class VideoAreaView;
+class VyVideoWidget;
+
+class VideoPanel : public QWidget {
+  Q_OBJECT
+ public:
+  VideoPanel(VideoAreaView* area, QWidget* parent = nullptr);
+
+  VyVideoWidget* hostVideo() const { return host_; }
+  VyVideoWidget* linkerVideo() const { return linker_; }
+  // Offers the start of the show: to its anchor only.
+  void setOwnShow(bool own);
+  // Hands the targets back and lets the widgets go once the room agent has caught up.
+  void retire();
+
+ private:
+  void showPlayStack(PlayStack stack, bool panel);
+  void showStatus(const QString& text);
+  void askLinkMic(const QString& question);
+
+  VideoAreaView* const area_;
+  VyVideoWidget* host_;
+  VyVideoWidget* linker_;
+  QPushButton* preview_;
+  QPushButton* audio_;
+  QPushButton* startLive_;
+  QSlider* volume_;
+  QSlider* micVolume_;
+  QLabel* status_;
+};

@@ -1,0 +1,70 @@
+// Our live-room window: one room of one channel, built on the room state views. It enters the
+// channel when asked, shows the channel's name, short id and anchor, the notice line, the
+// microphone buttons and queue, the video area (the anchor's and the link partner's video, whose
+// targets the room agent holds from the window's making), the share box and the favourite
+// button; peer and service texts are plain text and no address is ever opened. A refused enter
+// (or being put out of the room) prompts with the service's text and closes the window. Closing
+// it leaves the channel (the exit request as the signed-in user, then the hub's sig_exitChannel)
+// and deletes it. The right-hand column is left for the audience list and the chat panes.
+//
+// Wiring only: the parts (room_title.h, mic_buttons.h, mic_queue_list.h, video_panel.h,
+// share_panel.h) show, the views talk to the agents. UI thread; made after the agents.
+#pragma once
+
+#include "stagery/show_top_menu_view.h"
+#include "stagery/stagery.h"
+
+#include <QWidget>
+
+class ChannelNoticeView;
+class MicButtons;
+class MicQueueList;
+class QLabel;
+class RoomTitle;
+class SharePanel;
+class VideoPanel;
+
+class VyRoomWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit VyRoomWindow(quint64 channelId, QWidget* parent = nullptr);
+
+  quint64 channelId() const { return channel_; }
+  // Asks the room agent to enter the channel.
+  void enter();
+  // Where the audience list and the chat panes go.
+  QWidget* rightColumn() const { return rightColumn_; }
+  VideoPanel* videoPanel() const { return video_; }
+
+ signals:
+  void sig_entered(quint64 channelId);
+  void sig_left(quint64 channelId);
+  // The service refused the room, or put the user out of it, with this text.
+  void sig_refused(quint64 channelId, QString text);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void connectHub();
+  bool isOurs(quint64 channelId) const { return channelId == channel_; }
+  void showChannel();
+  void showAnchor();
+  void showFavourite();
+  void refuse(const QString& text);
+
+  const quint64 channel_;
+  Stagery shell_;
+  ShowTopMenuView favourites_;
+  ChannelNoticeView* notice_;
+  RoomTitle* title_;
+  QLabel* noticeLine_;
+  MicButtons* micButtons_;
+  MicQueueList* queue_;
+  VideoPanel* video_;
+  SharePanel* share_;
+  QWidget* rightColumn_;
+  bool entered_ = false;
+  bool refused_ = false;
+  bool left_ = false;
+};

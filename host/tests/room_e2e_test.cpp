@@ -1,0 +1,147 @@
+// The room window end to end: Bob is vy-host-driven, whose hall program (the hall stand-in)
+// asks to open Alice's room as a click in the hall would; Alice is the agent driver in her own
+// room; both against the stand-in service of this process. Bob's window shows the room, Alice's
+// notice as she wrote it (nothing in it fetched), the share addresses and his favourite; opening
+// another room leaves hers first, closing leaves that one, and a room the service refuses
+// prompts and leaves no window.
+#include "agent_driver_client.h"
+#include "directory_profiles.h"
+#include "host_client.h"
+#include "http_stand_in.h"
+#include "qt_test_support.h"
+#include "signalling/answer_switches.h"
+#include "signalling/demo_users.h"
+#include "signalling/features/room_hall.h"
+#include "signalling/signalling_stand_in.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr quint64 kAliceRoom = 80001;
+constexpr quint64 kCarolRoom = 80002;
+constexpr int kRoomMs = 60000;
+
+class RoomWindowEndToEnd : public testing::Test {
+ protected:
+  RoomWindowEndToEnd() {
+    // Alice's room is in queue mode with her on the first microphone; its row is known to the
+    // HTTP API's channel store, where favourites go.
+    devserver::SetMicState(demo_.service.directory(), kAliceRoom, 2, devserver::kDemoAlice.user_id);
+    demo_.http.channels().putChannel({kAliceRoom, 801, "Alice's stage", "r1.png", "Alice", 0, true});
+    QSettings client(home_.path() + "/data/config_home/vy/client.ini", QSettings::IniFormat);
+    client.setValue("hallProgram", VY_HALL_STANDIN);
+  }
+  ~RoomWindowEndToEnd() override {
+    alice_.reset();
+    bob_.reset();
+  }
+
+  void aliceInHerRoom() {
+    alice_ = std::make_unique<AgentDriverClient>(home_.path() + "/alice", QString::fromStdString(demo_.http.baseUrl()),
+                                                 "alice", "alice123", home_.path() + "/alice.log");
+    ASSERT_TRUE(alice_->started());
+    ASSERT_FALSE(alice_->says("login 0 10001").isEmpty());
+    alice_->does(QStringLiteral("r-enter %1").arg(kAliceRoom));
+    ASSERT_FALSE(alice_->says(QStringLiteral("room entered %1").arg(kAliceRoom)).isEmpty());
+  }
+
+  // Bob signs in; his hall program then asks to open Alice's room.
+  void bobSignsIn() {
+    QProcessEnvironment hall;
+    hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAliceRoom));
+    hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
+    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
+    ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");
+    signIn(*bob_, "bob", "bob123", false, false);
+    ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");
+  }
+
+  // The reply of Bob's client to a query: the next line beginning with `reply`.
+  QString ask(const QString& command, const QString& reply) {
+    bob_->send(command);
+    return bob_->waitNext(reply, kRoomMs);
+  }
+  // Asks until the reply is `expected`; false (the last reply in the failure) when it never is.
+  bool shows(const QString& command, const QString& expected) {
+    QString last;
+    const bool shown = waitUntil(
+        [&] {
+          last = ask(command, command.section(' ', 0, 0) + ' ' + command.section(' ', 1, 1));
+          return last == expected;
+        },
+        kRoomMs);
+    if (!shown) ADD_FAILURE() << command.toStdString() << " gave " << last.toStdString();
+    return shown;
+  }
+
+  QTemporaryDir home_;
+  DemoService demo_{home_.path()};
+  std::unique_ptr<AgentDriverClient> alice_;
+  std::unique_ptr<Client> bob_;
+};
+
+TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAnotherAndOnClosing) {
+  aliceInHerRoom();
+  bobSignsIn();
+  ASSERT_EQ(bob_->waitLine("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom))
+      << bob_->lines().join("\n");
+  ASSERT_FALSE(alice_->says(QStringLiteral("room enter 10002")).isEmpty());
+  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Alice's stage"));
+  EXPECT_TRUE(shows("text lbl_roomShortId", "text lbl_roomShortId 801"));
+  EXPECT_TRUE(shows("text lbl_roomAnchor", "text lbl_roomAnchor Alice"));
+
+  // Alice's notice is shown as she wrote it; no picture it names is fetched.
+  const QString base = QString::fromStdString(demo_.http.baseUrl());
+  const QString notice = "<b>x</b><img src=http://127.0.0.1:1/p><img src=" + base + "/image/notice_probe.png>";
+  alice_->does("r-notice " + notice);
+  ASSERT_FALSE(alice_->says("room notice").isEmpty());
+  EXPECT_TRUE(shows("text lbl_notice", "text lbl_notice " + notice));
+  EXPECT_TRUE(demo_.http.imageServings("notice_probe.png").empty());
+
+  // The share addresses are shown to be copied; the favourite reaches the service.
+  bob_->send("click btn_share");
+  EXPECT_TRUE(shows("text edt_shareVideo",
+                    QStringLiteral("text edt_shareVideo %1/live/play/%2.flv").arg(base).arg(kAliceRoom)));
+  EXPECT_TRUE(shows("text edt_shareScreen",
+                    QStringLiteral("text edt_shareScreen %1/image/share_%2.png").arg(base).arg(kAliceRoom)));
+  bob_->send("click btn_favourite");
+  EXPECT_TRUE(waitUntil([&] {
+    const auto favourites = demo_.http.channels().favourites(devserver::kDemoBob.user_id);
+    return std::find(favourites.begin(), favourites.end(), kAliceRoom) != favourites.end();
+  }));
+  EXPECT_TRUE(shows("text btn_favourite", "text btn_favourite 已收藏"));
+
+  // Another room: Alice's is left first, and she sees Bob go.
+  bob_->send(QStringLiteral("open %1").arg(kCarolRoom));
+  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
+  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kCarolRoom));
+  EXPECT_FALSE(alice_->says(QStringLiteral("room leave 10002")).isEmpty());
+  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Carol's corner"));
+
+  // Closing leaves it.
+  bob_->send("close VyRoomWindow");
+  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kCarolRoom));
+  EXPECT_EQ(ask("rooms", "rooms"), "rooms");
+}
+
+TEST_F(RoomWindowEndToEnd, ARoomTheServiceRefusesPromptsAndLeavesNoWindow) {
+  devserver::RunAnswerCommand(demo_.service, "answer EnterChannel fail 403");
+  bobSignsIn();
+  const QString prompt = bob_->waitLine("prompt: ", kRoomMs);
+  EXPECT_TRUE(prompt.startsWith(QStringLiteral("prompt: 您被踢出此频道"))) << bob_->lines().join("\n");
+  EXPECT_FALSE(bob_->said(QStringLiteral("room %1 entered").arg(kAliceRoom)));
+  EXPECT_EQ(ask("rooms", "rooms"), "rooms");
+  bob_->send("prompts");
+  EXPECT_EQ(bob_->waitNext("shown prompt", kRoomMs), "shown prompt " + prompt.mid(8));
+}
+
+}  // namespace
