@@ -35,7 +35,8 @@
 //                GET /live/MobileAnchor/startLive?channelid=C&type=T -> {"resultcode":200}, or
 //                     {"resultcode":403} while refused (setStartLiveRefused)
 //                GET /live/PopulaUser/PoPuLaAnchor -> {"list":[{"anchorid","pic"}]}: two pictures on
-//                     the image host and a name that would leave it
+//                     the image host and a name that would leave it, or those set with
+//                     setPopularAnchors
 //                GET /live/PopulaUser/PoPuLaUser -> {"list":[]}
 //   channels:    channel_routes.cpp, over channels() (ids as decimal text; a channel the store
 //                does not know is {"resultcode":404}; a bad change {"resultcode":400}):
@@ -69,6 +70,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -152,6 +154,9 @@ class HttpStandIn {
   // The popular anchors' answer (show_routes.cpp): their ids in list order, the last one's
   // picture named to leave the image host.
   static constexpr std::uint64_t kPopularAnchors[] = {10001, 10003, 10004};
+  // The popular anchors answered from now on instead: ids and picture names in list order, as
+  // given (the pictures are not put on the image host).
+  void setPopularAnchors(std::vector<std::pair<std::uint64_t, std::string>> anchors);
 
   // The channel activity every channel and anchor is answered with from now on.
   void setActivity(const ActivityDocument& document);
@@ -243,6 +248,7 @@ class HttpStandIn {
   ActivityDocument activity_;
   bool shareRefused_ = false;
   bool startLiveRefused_ = false;
+  std::optional<std::vector<std::pair<std::uint64_t, std::string>>> popularAnchors_;
   std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;

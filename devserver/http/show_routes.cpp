@@ -28,6 +28,11 @@ void HttpStandIn::setStartLiveRefused(bool refused) {
   startLiveRefused_ = refused;
 }
 
+void HttpStandIn::setPopularAnchors(std::vector<std::pair<std::uint64_t, std::string>> anchors) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  popularAnchors_ = std::move(anchors);
+}
+
 void HttpStandIn::installShowRoutes() {
   httplib::Server& s = *server_;
   s.Get("/live/index/shareurl", [this](const httplib::Request& req, httplib::Response& res) {
@@ -54,6 +59,18 @@ void HttpStandIn::installShowRoutes() {
   s.Get("/live/PopulaUser/PoPuLaAnchor", [this](const httplib::Request&, httplib::Response& res) {
     if (failed(Route::Show, res)) return;
     std::string list;
+    std::optional<std::vector<std::pair<std::uint64_t, std::string>>> set;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      set = popularAnchors_;
+    }
+    if (set) {
+      for (const auto& [anchor, picture] : *set)
+        list += std::string(list.empty() ? "" : ",") + "{\"anchorid\":" + jsonString(std::to_string(anchor)) +
+                ",\"pic\":" + jsonString(picture) + "}";
+      res.set_content(okDocument(",\"list\":[" + list + "]"), kJson);
+      return;
+    }
     for (const std::uint64_t anchor : kPopularAnchors) {
       const bool last = anchor == kPopularAnchors[std::size(kPopularAnchors) - 1];
       const std::string picture = last ? "../popular_outside.png" : "popular_" + std::to_string(anchor) + ".png";

@@ -169,8 +169,8 @@ void ProcessAgent::send(const QString& text) {
 }
 
 void ProcessAgent::sendSkin() {
-  send(QStringLiteral("skinbgpath:") + hallSkin_.backgroundPicture);
-  send(QStringLiteral("bgcolor:") + hallSkin_.backgroundColor);
+  send(QStringLiteral("skinbgpath:") + hallSkin_.getBigSkinPath());
+  send(QStringLiteral("bgcolor:") + hallSkin_.getBgColorName());
 }
 
 void ProcessAgent::slot_newConnection(QLocalSocket* socket, qint64 peerPid, qint64 peerUid) {

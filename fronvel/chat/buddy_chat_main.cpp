@@ -83,7 +83,9 @@ void BuddyChatMain::buildForm() {
   // Title area: head, name and signature, title buttons.
   mainTop = chat_window::widget(skinWidget, "mainTop");
   mainTop->setFixedHeight(85);
-  setSkinData(SkinData{QString(), QString(), QString(), QStringLiteral("#3a8ee6")});  // until a skin is chosen
+  SkinData blue;  // until a skin is chosen
+  blue.setBgColorName(QStringLiteral("#3a8ee6"));
+  setSkinData(blue);
   auto* top = new QHBoxLayout(mainTop);
   top->setContentsMargins(0, 0, 0, 0);
   top->setSpacing(0);
@@ -329,7 +331,7 @@ void BuddyChatMain::autoReply() {
 }
 
 void BuddyChatMain::setSkinData(SkinData skindata) {
-  mainTop->setStyleSheet(QStringLiteral("QWidget#mainTop{background-color:%1;}").arg(skindata.backgroundColor));
+  mainTop->setStyleSheet(QStringLiteral("QWidget#mainTop{background-color:%1;}").arg(skindata.getBgColorName()));
 }
 
 void BuddyChatMain::slot_skinChanged(QVariant vskindata) {

@@ -35,9 +35,9 @@ GroupBaseWidget::GroupBaseWidget(QWidget* parent) : QWidget(parent), parentWindo
   }
   connect(SharedViewSigSender::instance(), &SharedViewSigSender::skinChanged, this, &GroupBaseWidget::slot_skinChanged);
   // Until a skin is chosen the client's own blue, as the chat windows have: white titles need it.
-  setSkinData(SkinView::instance()->hasCurrentSkin()
-                  ? SkinView::instance()->getCurrentSkin()
-                  : SkinData{QString(), QString(), QString(), QStringLiteral("#3a8ee6")});
+  SkinData blue;
+  blue.setBgColorName(QStringLiteral("#3a8ee6"));
+  setSkinData(SkinView::instance()->hasCurrentSkin() ? SkinView::instance()->getCurrentSkin() : blue);
 }
 
 void GroupBaseWidget::buildForm() {
@@ -102,7 +102,7 @@ void GroupBaseWidget::CloseWidget() {
 }
 
 void GroupBaseWidget::setSkinData(SkinData skin) {
-  skinWidget_->setStyleSheet(QStringLiteral("QWidget#skinWidget{background-color:%1;}").arg(skin.backgroundColor));
+  skinWidget_->setStyleSheet(QStringLiteral("QWidget#skinWidget{background-color:%1;}").arg(skin.getBgColorName()));
 }
 
 void GroupBaseWidget::slot_skinChanged(QVariant skin) {

@@ -149,7 +149,7 @@ void VyAboutWgt::openLiveUrl() {
 
 void VyAboutWgt::setSkinData(SkinData skindata) {
   skin_ = skindata;
-  setTopColor(QColor(skin_.backgroundColor));
+  setTopColor(QColor(skin_.getBgColorName()));
 }
 
 void VyAboutWgt::slot_skinChanged(QVariant vskindata) {

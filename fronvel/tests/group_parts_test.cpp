@@ -93,7 +93,7 @@ TEST_F(GroupPartsTest, ASkinChangeRecoloursEveryOpenFrameAndTheCloseButtonCloses
   }
   const QPoint bar(200, 5);
   SkinData skin;
-  skin.backgroundColor = "#2080c0";
+  skin.setBgColorName("#2080c0");
   emit SharedViewSigSender::instance()->skinChanged(QVariant::fromValue(skin));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(pixel(frames[i], bar), QColor("#2080c0")) << i;
   emit SharedViewSigSender::instance()->skinChanged(QVariant(42));  // no skin: nothing changes

@@ -197,10 +197,10 @@ TEST_F(MenuTest, ASkinOnTheHubRecoloursTheAboutBand) {
   box.show();
   const QPoint band(200, 5);
   SkinData skin;
-  skin.backgroundColor = "#2080c0";
+  skin.setBgColorName("#2080c0");
   emit SharedViewSigSender::instance()->skinChanged(QVariant::fromValue(skin));
   EXPECT_EQ(widgettest::pixel(&box, band), QColor("#2080c0"));
-  skin.backgroundColor = "#40a040";
+  skin.setBgColorName("#40a040");
   emit SharedViewSigSender::instance()->skinChanged(QVariant::fromValue(skin));
   EXPECT_EQ(widgettest::pixel(&box, band), QColor("#40a040"));
 }

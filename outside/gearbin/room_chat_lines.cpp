@@ -6,6 +6,8 @@
 #include "service_records/room_datas_def.h"
 #include "service_records/user_info_datas_def.h"
 
+#include <QUrl>
+
 namespace room_chat_html {
 
 QString noticeLine(const QString& html) {
@@ -14,6 +16,12 @@ QString noticeLine(const QString& html) {
 
 QString plainNoticeLine(const QString& html) {
   return QLatin1String(kLineOpening) + QLatin1String(kNoticeOpening) + html + QLatin1String(kLineClosing);
+}
+
+QString picture(const QString& localPath) {
+  if (localPath.isEmpty()) return QString();
+  const QString url = QUrl::fromLocalFile(localPath).toString(QUrl::FullyEncoded);
+  return QStringLiteral("<img src=\"") + url.toHtmlEscaped() + QStringLiteral("\"/>");
 }
 
 }  // namespace room_chat_html

@@ -29,6 +29,10 @@ QString downloadSaveName(const QUrl& url) {
   return isPlainName(name) ? name : QString();
 }
 
+bool isPlainBaseName(const QString& name) {
+  return isPlainName(name) && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1String(".."));
+}
+
 QString downloadTarget(const QString& url, const QString& folder) {
   const QUrl parsed(url);
   const bool webUrl = parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https");

@@ -8,6 +8,7 @@
 #include "dorvant/records/room_converted_records.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "room_state_test.h"
+#include "stagery/rp_park_view.h"
 #include "stagery/show_mid_content_view.h"
 #include "stagery/show_tool_bar_view.h"
 #include "stagery/show_top_menu_view.h"
@@ -176,6 +177,16 @@ TEST_F(MiddleAreaViewsTest, TheHeadPictureAndTheAutoLoginChoiceComeFromTheirAgen
   settings.getUpdateAutoLoginSet();
   rig_.settle();
   EXPECT_EQ(choices.count(), 0u);
+}
+
+TEST_F(MiddleAreaViewsTest, ARedPacketHandedToTheParkReachesTheMiddleAreaUnchanged) {
+  ShowMidContentView middle;
+  PacketCatcher shown;
+  QObject::connect(&middle, SIGNAL(sig_ShowRedPacketFromPark(RedPacketInfo*)), &shown, SLOT(take(RedPacketInfo*)));
+  RPParkView park;
+  auto* packet = reinterpret_cast<RedPacketInfo*>(&park);  // never read: only the pointer travels
+  park.slot_ShowRedPacket(packet);
+  EXPECT_EQ(shown.caught, std::vector<RedPacketInfo*>{packet});
 }
 
 }  // namespace

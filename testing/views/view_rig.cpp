@@ -46,13 +46,14 @@ std::string jsonText(const QString& text) {
   return ('"' + escaped + '"').toStdString();
 }
 
-// The user's card as the service gives it.
-std::string cardOf(quint64 userId, const QString& nickname) {
+// The user's card as the service gives it, with further members (each with its leading ",").
+std::string cardOf(quint64 userId, const QString& nickname, const QString& members) {
   const std::string id = jsonText(QString::number(userId));
   return "{\"userID\":" + id + ",\"nickName\":" + jsonText(nickname) +
          ",\"userName\":" + jsonText(QStringLiteral("user%1").arg(userId)) + ",\"sex\":\"女\",\"Vynum\":" + id +
          ",\"goodVynum\":\"0\",\"sign\":\"\",\"logo\":\"\",\"smalllogo\":\"\",\"biglogo\":\"\",\"viplevel\":\"0\","
-         "\"userLevel\":1}";
+         "\"userLevel\":1" +
+         members.toStdString() + "}";
 }
 
 }  // namespace
@@ -72,9 +73,10 @@ ViewRig::ViewRig(ViewRigOptions options, QMap<quint64, QString> otherCards) : op
   QMap<quint64, QString> cards = std::move(otherCards);
   cards.insert(options_.userId, options_.nickname);
   http_.setProfileStore(
-      [cards](std::uint64_t id) {
-        return cards.contains(id) ? std::optional<std::string>(cardOf(id, cards.value(id)))
-                                  : std::optional<std::string>();
+      [cards, members = cardMembers_](std::uint64_t id) {
+        if (!cards.contains(id)) return std::optional<std::string>();
+        std::lock_guard<std::mutex> lock(members->mutex);
+        return std::optional<std::string>(cardOf(id, cards.value(id), members->byUser.value(id)));
       },
       [](std::uint64_t, const std::map<std::string, std::string>&) {});
   http_.setLoginAddress("127.0.0.1", 9);  // never connected: the client is the recording one
@@ -117,6 +119,11 @@ void ViewRig::signIn() {
   ASSERT_TRUE(card.waitFor()) << "the own card never came";
   ASSERT_EQ(users->getCurrentUserId(), options_.userId);
   settle();
+}
+
+void ViewRig::setCardMembers(quint64 userId, const QString& members) {
+  std::lock_guard<std::mutex> lock(cardMembers_->mutex);
+  cardMembers_->byUser.insert(userId, members);
 }
 
 void ViewRig::play(const std::function<void(IKorvoCallBackNotify& server)>& serverSide) {

@@ -44,6 +44,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ class ViewRig {
   quint64 userId() const { return options_.userId; }
   const QString& nickname() const { return options_.nickname; }
   QString home() const { return home_.path(); }
+  // Further members of a known user's card from now on, as JSON text with a leading ","
+  // (R"(,"announcerLevel":"5")").
+  void setCardMembers(quint64 userId, const QString& members);
 
   // Calls the client's callback object on a thread of its own and waits for the call to return.
   void play(const std::function<void(IKorvoCallBackNotify& server)>& serverSide);
@@ -124,7 +128,13 @@ class ViewRig {
   // Posts a no-op to `thread` and runs this thread's events until it has come back.
   void roundTrip(QThread* thread);
 
+  struct CardMembers {
+    std::mutex mutex;
+    QMap<quint64, QString> byUser;
+  };
+
   ViewRigOptions options_;
+  std::shared_ptr<CardMembers> cardMembers_ = std::make_shared<CardMembers>();
   QTemporaryDir home_;
   devserver::HttpStandIn http_;
   RecordingKorvo* korvo_;   // the process's: the agents use it until the process ends

@@ -117,8 +117,8 @@ class HallLink : public testing::Test {
 
 SkinData skin(const QString& picture, const QString& colour) {
   SkinData data;
-  data.backgroundPicture = picture;
-  data.backgroundColor = colour;
+  data.setBigSkinPath(picture);
+  data.setBgColorName(colour);
   return data;
 }
 

@@ -45,3 +45,19 @@ TEST(DownloadTarget, IsTheFoldersFileOfTheSaveNameForWebAddressesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlainBaseName, OnlyNamesThatStayInsideTheirFolderCount) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"rose.png", true}, {"玫瑰 1.gif", true}, {"a..png", false}, {"", false},          {".", false},
+      {"..", false},      {"../x.png", false},  {"/x.png", false}, {"a\\b", false},      {"a/b.png", false},
+      {".hidden", false}, {"x\n.png", false},   {"a.b.c", true},   {"..\\x.png", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isPlainBaseName(QString::fromUtf8(c.name)), c.plain) << c.name;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // or any thread under the offscreen and minimal platforms).
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPixmap>
 #include <QString>
@@ -11,7 +12,9 @@
 
 class HttpDownLoadInterface;
 struct ANCHOR_INFO;
+struct ReciveGiftInfo;
 struct SHOW_USER_INFO;
+enum NobleLel : int;
 
 class CommonFun {
  public:
@@ -48,6 +51,12 @@ class CommonFun {
 
   // Fetches the URL into the folder under the name that ends the URL.
   static void downLoadFile(const QString& url, const QString& folder);
+
+  // The skin list's colour texts, "RRGGBB" or "AARRGGBB" with or without a leading "#": the colour,
+  // and the colour as a style sheet's "rgba(r, g, b, a)". Any other text gives an invalid colour
+  // and an empty text.
+  static QColor transformToRGBA(const QString& colour);
+  static QString transformToRGBAStr(const QString& colour);
 
   // The format of the picture at `path` as QImageReader names it ("png", "jpeg", "gif"...), read
   // from the content; empty when the file is not a picture it can read.
@@ -120,4 +129,28 @@ class CommonFun {
   static QString setShowWarnInfo(quint64 number);
   // A member put on the microphone queue (`added`), or already on it, with an optional reason.
   static QString embraceUserOnMicOrder(QString nickname, QString reason, bool added);
+
+  // --- The gift and nobility lines of the room's message area (gift_lines.cpp) -------------
+  // Names and shouts enter escaped; a picture is a local file, put in as an escaped file: URL
+  // (none for an empty path); noble levels outside 1 to 7 show no title.
+
+  // Gifts `first` on of a number sent at once: one gift when `step` is 1, else `step` gifts, or
+  // `rest` when it is not 0 (the last line of a run). `receiverPicture` is the receiving anchor's
+  // picture, shown when `hasPicture`.
+  static QString generateRecvGiftHtml(const ReciveGiftInfo& gift, qint64 first, qint64 step, qint64 rest,
+                                      bool hasPicture, QString receiverPicture);
+  // The end of a continuous gift.
+  static QString generateGiftContinusEndHtml(const ReciveGiftInfo& gift);
+  // A shout of the room.
+  static QString generateNobleSpeakHtml(NobleLel noble, QString name, QString text);
+  // A noble user came in, in the car whose picture is `carPicture` (none when empty).
+  static QString generateNobleEnterHtml(QString name, NobleLel noble, QString carPicture);
+  // The anchor's greeting to the user who came in without a noble title.
+  static QString generateUnNobleEnterHtml(NobleLel anchorNoble, QString anchorName);
+  // A noble title opened, or renewed, anywhere on the service.
+  static QString generateOpenNobleHtml(QString name, NobleLel noble);
+  static QString genertateRenewNobleHtml(QString name, NobleLel noble);
+  // `count` gifts (picture `giftPicture`) given in channel `channelId`, told to every channel.
+  static QString generatateGiftAllChannelHtml(QString name, qint64 channelId, QString giftPicture, qint64 count,
+                                              qint64 group);
 };

@@ -19,6 +19,10 @@ constexpr char kTalkClosing[] = "</i></p></div>";
 // A user's text as it may stand in a line: HTML-escaped.
 inline QString text(const QString& peerText) { return peerText.toHtmlEscaped(); }
 
+// A picture of a local file (a downloaded gift, car or head picture) as it may stand in a line: an
+// image of the file's escaped file: URL; nothing for an empty path.
+QString picture(const QString& localPath);
+
 // A notice with the pane's icon: the line opening with icon, the notice opening, `html`, the line
 // closing. `html` is markup: escape what it holds of users first.
 QString noticeLine(const QString& html);

@@ -9,6 +9,11 @@
 // character, or a ".." segment anywhere in the path.
 QString downloadSaveName(const QUrl& url);
 
+// Whether a name the service gives for a file may name a file of one of our folders: a plain base
+// name (not empty, no "/", "\", "..", control character, nor a leading "."). Anything else would
+// leave the folder, name the folder itself or hide the file.
+bool isPlainBaseName(const QString& name);
+
 // Where a download of `url` into `folder` lands: the folder's file of the save name. Empty when
 // nothing is fetched: no folder, an address that is not http or https, or a refused name.
 QString downloadTarget(const QString& url, const QString& folder);
