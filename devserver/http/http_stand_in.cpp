@@ -117,6 +117,11 @@ std::optional<std::string> HttpStandIn::file(const std::string& name) const {
   return found->second;
 }
 
+std::vector<HttpStandIn::AnchorReport> HttpStandIn::reports() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reports_;
+}
+
 std::vector<std::string> HttpStandIn::requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;

@@ -27,7 +27,8 @@
 //                a plain link, file: and custom-scheme links and a link to another host
 //   room data:   room_routes.cpp: video backgrounds, gift configuration, channel pictures,
 //                GET /live/anchor/img?anchorid=N -> {"pic":"anchor_N.png"}, served by the image host,
-//                effect-only requests (remarks, icons, leaving a union, reports)
+//                effect-only requests (remarks, icons, leaving a union); reports of an anchor,
+//                POST /uploadapi/Common/dump, kept with their evidence (reports())
 //   shows:       show_routes.cpp (route switch Show):
 //                GET /live/index/shareurl?channelid=C&anchorid=A -> {"resultcode":200,"result":
 //                     {"video":"<base>/live/play/C.flv","screenPic":"<base>/image/share_C.png"}}, or
@@ -178,6 +179,13 @@ class HttpStandIn {
   std::optional<std::string> file(const std::string& name) const;
   // Every request seen, as "METHOD path?query".
   std::vector<std::string> requests() const;
+  // Every report of an anchor: its fields (channelid, reporter, reported, type, flag) and the
+  // evidence file's bytes (empty when none came).
+  struct AnchorReport {
+    std::map<std::string, std::string> fields;
+    std::string evidence;
+  };
+  std::vector<AnchorReport> reports() const;
   // The decoded query parameters of every request to `path`, in order.
   std::vector<std::multimap<std::string, std::string>> queries(const std::string& path) const;
   // How many requests to `path` have been answered (their answer handed to the connection): a
@@ -251,6 +259,7 @@ class HttpStandIn {
   std::optional<std::vector<std::pair<std::uint64_t, std::string>>> popularAnchors_;
   std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
+  std::vector<AnchorReport> reports_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> queries_;
   std::map<std::string, std::size_t> answered_;
   std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> forms_;

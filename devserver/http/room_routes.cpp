@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <mutex>
 #include <string>
 
 namespace devserver {
@@ -51,7 +52,23 @@ void HttpStandIn::installRoomRoutes() {
   // Requests the service only takes.
   for (const char* path : {"/live/channel/modifyRemark", "/live/channel/modifyHPhoto", "/live/channel/exitChannel"})
     s.Get(path, answer(okDocument("")));
-  s.Post("/uploadapi/Common/dump", answer(okDocument("")));
+  // A report of an anchor: its fields and the evidence file, kept for tests.
+  s.Post("/uploadapi/Common/dump", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::RoomData, res)) return;
+    AnchorReport report;
+    for (const auto& [name, value] : req.params) report.fields[name] = value;
+    for (const auto& [name, part] : req.files) {
+      if (name == "file")
+        report.evidence = part.content;
+      else
+        report.fields[name] = part.content;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reports_.push_back(report);
+    }
+    res.set_content(okDocument(""), kJson);
+  });
 }
 
 }  // namespace devserver

@@ -42,6 +42,7 @@ MediaRelay::MediaRelay() : idle_since_(Clock::now()) {}
 MediaRelay::~MediaRelay() { Stop(); }
 
 int MediaRelay::Start(int port) {
+  stopping_ = false;
   listen_fd_ = OpenLoopbackListener(port);
   port_ = LocalPort(listen_fd_);
   thread_ = std::thread([this] { Serve(); });
@@ -113,6 +114,21 @@ MediaCounters MediaRelay::Counters(uint32_t uid) {
   MediaCounters counters;
   OnServingThread([&] { counters = counters_[uid]; });
   return counters;
+}
+
+std::set<uint32_t> MediaRelay::Rooms(uint32_t uid) {
+  std::set<uint32_t> rooms;
+  OnServingThread([&] {
+    for (const auto& [id, session] : sessions_)
+      if (session->greeted && session->uid == uid) rooms.insert(session->rooms.begin(), session->rooms.end());
+  });
+  return rooms;
+}
+
+uint32_t MediaRelay::Hellos(uint32_t uid) {
+  uint32_t hellos = 0;
+  OnServingThread([&] { hellos = hellos_[uid]; });
+  return hellos;
 }
 
 size_t MediaRelay::SessionCount() {
@@ -220,6 +236,7 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
       session.uid = first;
       session.greeted = has_first;
       status = has_first ? 0 : -1;
+      if (has_first) ++hellos_[first];
       break;
     case kMediaOpenRoom:
       if (!has_first || refused_rooms_.count(first)) {

@@ -46,6 +46,7 @@ class MediaRelay {
   MediaRelay& operator=(const MediaRelay&) = delete;
 
   // Listens on 127.0.0.1:port (0 picks one) and starts serving; the port. Throws when it cannot.
+  // A stopped relay starts again (its sessions are gone; counters and greetings stay).
   int Start(int port = 0);
   void Stop();
   int port() const { return port_; }
@@ -67,6 +68,9 @@ class MediaRelay {
   bool KillSession(uint32_t uid);
 
   MediaCounters Counters(uint32_t uid);
+  // The rooms the user's sessions are in; how many times the user greeted the relay.
+  std::set<uint32_t> Rooms(uint32_t uid);
+  uint32_t Hellos(uint32_t uid);
   size_t SessionCount();
   // Waits until the relay serves exactly count sessions; false after the time-out.
   bool WaitForSessionCount(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -112,6 +116,7 @@ class MediaRelay {
   std::vector<Delayed> delayed_;
   std::map<uint64_t, std::chrono::steady_clock::time_point> last_due_;
   std::map<uint32_t, MediaCounters> counters_;
+  std::map<uint32_t, uint32_t> hellos_;
   std::set<uint32_t> refused_rooms_;
   bool echo_ = false;
   int drop_percent_ = 0;

@@ -31,6 +31,7 @@ void AddDemoWorld(UserDirectory& directory) {
   AddChatGroup(directory, kDemoAlice.user_id, "Alice's friends", {kDemoBob.user_id, kDemoCarol.user_id});
   AddRoom(directory, {80001, kDemoAlice.user_id, "Alice's stage", 801});
   AddRoom(directory, {80002, kDemoCarol.user_id, "Carol's corner", 802});
+  SetGrabPower(directory, 80001, 1);
   for (const DemoUser& user : kDemoUsers) SetBalance(directory, user.user_id, kCoin, 1000);
 }
 

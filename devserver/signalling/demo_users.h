@@ -32,8 +32,9 @@ UserProfile DemoProfile(const DemoUser& user);
 // Adds the user with its profile and friend settings.
 void AddDemoUser(UserDirectory& directory, const DemoUser& user);
 // What vy-devserver serves: every demo user; alice friends with bob and carol, owner of the chat
-// group "Alice's friends" with both, anchor of room 80001 "Alice's stage" (short id 801); carol
-// anchor of room 80002 "Carol's corner" (802); 1000 coins each.
+// group "Alice's friends" with both, anchor of room 80001 "Alice's stage" (short id 801), where
+// everyone may grab the microphone; carol anchor of room 80002 "Carol's corner" (802); 1000 coins
+// each.
 void AddDemoWorld(UserDirectory& directory);
 
 }  // namespace devserver

@@ -4,7 +4,7 @@
 // removed between two signed-in users, each hearing of it; online states of signed-in and
 // signed-out users; subscriptions kept while connected;
 // a stream that breaks the frame rules drops its connection; answers switched by command name;
-// requests to join a group with a text; a room's audience pages.
+// requests to join a group with a text; a room's audience pages; the microphone queue.
 
 #include "signalling/signalling_stand_in.h"
 
@@ -548,6 +548,129 @@ TEST_F(StandIn, AudiencePagesCountTheRealUsersAndEveryoneAndFailOnDemand) {
   for (const char* wrong : {"audience 80 -1 2", "audience 80 5", "fail-pages 80 x", "audience 80 4294967296 0"}) {
     EXPECT_EQ(devserver::RunPushCommand(service, wrong), devserver::kAudienceUsage) << wrong;
   }
+}
+
+// A member of a room, on both servers and subscribed to the room's group.
+struct RoomMember {
+  RoomMember(devserver::SignallingStandIn& service, const devserver::DemoUser& user)
+      : tas(service.tas().port()), mts(service.mts().port()), id(user.user_id) {}
+  Client tas;
+  Client mts;
+  uint64_t id;
+};
+
+// One queue request of a member and the room's answer; the events of a type a member hears.
+TEST_F(StandIn, TheMicrophoneQueueActsByTypeAndTheStateTellsWhatStands) {
+  constexpr uint64_t kStage = 80001;
+  devserver::AddRoom(service.directory(), {kStage, kAlice, "Alice's stage", 801});
+  RoomMember alice(service, devserver::kDemoAlice);
+  RoomMember bob(service, devserver::kDemoBob);
+  for (RoomMember* member : {&alice, &bob}) {
+    const tp::LoginResponse answer = SignIn(member->tas, member->id == kAlice ? "alice" : "bob");
+    ASSERT_EQ(SignInAtTransfer(member->mts, member->id, answer.token()), 200);
+    vy_mts::RegisterInterestGroupIdRequest subscribe;
+    subscribe.set_user_id(member->id);
+    vy_im_group::GroupId* group = subscribe.add_groupid_list();
+    group->set_number(kStage);
+    group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
+    ASSERT_EQ(member->mts.StatusOf(vycmd::kRegisterInterestGroupId,
+                                   member->mts.Request(vycmd::kRegisterInterestGroupId, subscribe)),
+              200);
+    roomserver::enter_info enter;
+    enter.set__uid(member->id);
+    enter.set__channel_id(kStage);
+    ASSERT_EQ(member->tas.StatusOf(vycmd::kEnterChannel, member->tas.Request(vycmd::kEnterChannel, enter)), 200);
+  }
+  const auto ask = [&](RoomMember& who, roomserver::mic_control_type type, uint64_t action) {
+    roomserver::control_mic request;
+    request.set__uid(who.id);
+    request.set__channel_id(kStage);
+    request.set__type(type);
+    request.set__action(action);
+    const uint32_t cseq = who.tas.Request(vycmd::kControlMicQueue, request);
+    for (;;) {
+      const std::optional<WireFrame> frame = who.tas.NextOf(vycmd::kControlMicQueue);
+      if (!frame) return uint16_t(0);
+      if (frame->mode != 2 || frame->cseq != cseq) continue;
+      if (frame->status == 200) {
+        EXPECT_EQ(Body<roomserver::control_mic_resp>(*frame)._process_flag(), 0u);
+      }
+      return frame->status;
+    }
+  };
+  const auto state = [&] {
+    roomserver::cmd_req_by_channel request;
+    request.set__channel_id(kStage);
+    const uint32_t cseq = alice.tas.Request(vycmd::kGetMicStateInfo, request);
+    for (;;) {
+      const std::optional<WireFrame> frame = alice.tas.NextOf(vycmd::kGetMicStateInfo);
+      if (!frame) return roomserver::mic_state_info();
+      if (frame->cseq == cseq) return Body<roomserver::mic_state_info>(*frame);
+    }
+  };
+  // The next room event of type Bob hears, and who sent it.
+  const auto heard = [&](uint32_t type, std::string* body = nullptr) {
+    for (;;) {
+      const std::optional<WireFrame> frame = bob.mts.NextOf(vycmd::kDownlinkGroupMessage);
+      if (!frame) return uint64_t(0);
+      const auto group = Body<vy_mts::DownlinkGroupMessageRequest>(*frame);
+      if (group.message_type() != type) continue;
+      if (body != nullptr) *body = group.message();
+      return group.from_user_id();
+    }
+  };
+  using rs_type = roomserver::mic_control_type;
+  constexpr rs_type kVideo = roomserver::video_mode, kAudio = roomserver::audio_mode,
+                    kMode = roomserver::choose_mic_mode, kQueue = roomserver::queue_mic_mode,
+                    kControl = roomserver::control_mic_mode, kForbid = roomserver::forbid_mic_mode;
+
+  // Bob grabs the empty queue: he is first, the room hears it from him, and of him as anchor.
+  EXPECT_EQ(ask(bob, kQueue, 0), 200);
+  std::string body;
+  EXPECT_EQ(heard(2006, &body), kBob);
+  roomserver::notify_control_mic queue;
+  ASSERT_TRUE(queue.ParseFromString(body));
+  ASSERT_EQ(queue._mic_users_size(), 1);
+  EXPECT_EQ(queue._mic_users(0)._uid(), kBob);
+  EXPECT_EQ(heard(2030, &body), kBob);
+  roomserver::mic_anchor_info anchor;
+  ASSERT_TRUE(anchor.ParseFromString(body));
+  EXPECT_EQ(anchor._user_id(), kBob);
+  EXPECT_EQ(state()._current_first_up_mic_id(), kBob);
+
+  // His video and audio, not Alice's: she is not on the first microphone.
+  EXPECT_EQ(ask(bob, kVideo, 0), 200);
+  EXPECT_EQ(state()._first_id_media_state(), 1u);
+  EXPECT_EQ(ask(bob, kAudio, 0), 200);
+  EXPECT_EQ(state()._first_id_media_state(), 3u);
+  EXPECT_EQ(ask(alice, kVideo, 0), 403);
+  EXPECT_EQ(ask(bob, kVideo, 1), 200);
+  EXPECT_EQ(state()._first_id_media_state(), 2u);
+
+  // Modes, the time and grabbing are the owner's.
+  EXPECT_EQ(ask(bob, kMode, 1), 403);
+  EXPECT_EQ(ask(alice, kMode, 1), 200);
+  EXPECT_EQ(state()._current_mic_mode(), 1);
+  EXPECT_EQ(ask(alice, kMode, 2), 200);
+  EXPECT_EQ(ask(alice, kControl, 0), 200);
+  EXPECT_TRUE(state()._control_mic_state());
+  EXPECT_EQ(ask(alice, kForbid, 0), 200);
+  EXPECT_TRUE(state()._forbid_mic_state());
+
+  // Alice queues behind him (an owner grabs a forbidden microphone); he leaves and she is first.
+  EXPECT_EQ(ask(alice, kQueue, 0), 200);
+  EXPECT_EQ(ask(bob, kQueue, 1), 200);
+  roomserver::mic_state_info now = state();
+  EXPECT_EQ(now._current_first_up_mic_id(), kAlice);
+  EXPECT_EQ(now._first_id_media_state(), 0u) << "her media are her own";
+  EXPECT_EQ(heard(2030, &body), kAlice) << "Bob's leaving put her there";
+  ASSERT_TRUE(anchor.ParseFromString(body));
+  EXPECT_EQ(anchor._user_id(), kAlice);
+  EXPECT_EQ(ask(bob, kQueue, 0), 403) << "grabbing is forbidden";
+  EXPECT_EQ(ask(alice, kForbid, 1), 200);
+  EXPECT_EQ(ask(bob, kQueue, 0), 200);
+  EXPECT_EQ(ask(bob, kQueue, 2), 403) << "he is not first";
+  EXPECT_EQ(ask(alice, kQueue, 2), 200);
 }
 
 TEST(CommandTable, ACommandHasOneHandler) {

@@ -4,14 +4,15 @@
 
 #include "agent_thread_mgr.h"
 #include "audience_bridge.h"
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "dorvant/vy_client.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "mic/mic_mode_agent.h"
 #include "mic/mic_model_status.h"
+#include "mic/mic_room_port.h"
 #include "room_data.h"
 #include "room_http.h"
 #include "room_request_registry.h"
@@ -86,7 +87,9 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
       users_(c.users),
       data_(new RoomData),
       audienceHost_(new RoomAudienceHost(*this)),
-      audience_(new AudienceBridge(*audienceHost_, home)) {
+      audience_(new AudienceBridge(*audienceHost_, home)),
+      micParts_(c.micParts),
+      micPort_(MicRoomPort::forRoomAgent(this).release()) {
   registerRoomTypes();
   connectCallbacks();
   connectMicrophoneHub();
@@ -101,6 +104,8 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
 // The room data and the audience live as long as the process; an agent made by a test goes
 // with them.
 RoomAgent::~RoomAgent() {
+  delete micAgent_;
+  delete micPort_;
   delete audience_;
   delete audienceHost_;
   delete data_;
@@ -473,11 +478,29 @@ void RoomAgent::createGUID() {
   guid_ = guid;
 }
 
+// The next room connects afresh, and gets back a group chat a role took down.
 void RoomAgent::closeRoom(quint64 channelId) {
   if (micAgent_ == nullptr) return;
   micAgent_->slot_closeRoom(channelId);
-  // Closing the room's media closes the media server connection.
   setConnectFlag(false);
+}
+
+void RoomAgent::replaceMicAgent(int mode, bool deleteAtOnce) {
+  if (micAgent_ != nullptr) {
+    // Its pushes and timers end now: otherwise it would handle them beside its successor.
+    micAgent_->retire();
+    if (deleteAtOnce)
+      delete micAgent_;
+    else
+      micAgent_->deleteLater();
+    micAgent_ = nullptr;
+  }
+  if (mode != QueueMicMode) return;
+  MicAgentParts parts = micParts_ != nullptr ? *micParts_ : MicAgentParts();
+  parts.hub = &micHub_;
+  parts.role.status = &micState_;
+  parts.role.room = micPort_;
+  micAgent_ = new MicModeAgent(parts, thread());
 }
 
 void RoomAgent::SendMsg_RegisterInterestGroupIdRequest(quint64 userId, uint count, GroupType groupType,
@@ -500,19 +523,9 @@ void RoomAgent::SendMsg_UnRegisterInterestGroupIdRequest(qint64 userId, int coun
   registered(e_UnRegisterInterestGroupId, korvo_.common()->UnRegisterInterestGroupId(request));
 }
 
-// --- Forwarding to the microphone agent, media and devices ---------------------------------
-// The microphone roles are still to be built: these keep what they are given and otherwise do
-// nothing. Forwarding, media breaks and the device lists are in room_agent_media.cpp.
+// --- Window handles and the media server -----------------------------------------------------
+// Forwarding, media breaks and the device lists are in room_agent_media.cpp.
 
-void RoomAgent::slot_openAudio() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_showReportDlg() { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_reportHost(qulonglong, QString, int, int) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_recordMP4(bool, QString) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_setVolume(int) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_setMicVolume(int) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_saveAduioInfo(AUDIO_INFO) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_saveMediaInfo(MEDIA_INFO) { VY_ASSERT_THREAD(thread()); }
-void RoomAgent::slot_resetRole() { VY_ASSERT_THREAD(thread()); }
 void RoomAgent::slot_getAVServerInfoFail() { VY_ASSERT_THREAD(thread()); }
 
 void RoomAgent::slot_setUIChangePlayStack(PlayStack statck, bool bDispPanel) {

@@ -1,12 +1,12 @@
 // Entering and leaving a room: the black-list pages, the enter request, the user's own record,
 // the room's message groups and follow-up requests, the microphone state, and the exit.
 #include "audience_bridge.h"
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/records/room_callback_records.h"
 #include "gearbin/logger.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "mic/mic_mode_agent.h"
 #include "room_data.h"
 #include "room_http.h"
 #include "room_record_conversions.h"
@@ -251,12 +251,8 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
     }
     slot_getAnchorInfo();
   }
-  if (micAgent_ != nullptr) {
-    micAgent_->deleteLater();
-    micAgent_ = nullptr;
-  }
-  if (state.currentMicMode != QueueMicMode) return;
-  micAgent_ = new MicModeAgent(nullptr);
+  replaceMicAgent(state.currentMicMode, false);
+  if (micAgent_ == nullptr) return;
   QString host;
   int port = 0;
   {
@@ -272,9 +268,7 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   bool connected = false;
   getConnectFlag(connected);
   if (!connected) {
-    // Marked at once so that a second state does not connect twice; the microphone agent
-    // clears it again when the connection fails or closes.
-    setConnectFlag(true);
+    // The agent connects before the emit returns and reports how it went.
     emit micAgent_->connAVSrv(host, port, state);
   } else {
     emit micAgent_->saveMicStateInfo(state);

@@ -1,8 +1,8 @@
 // The room agent's side of the room's media: requests forwarded to the microphone agent, media
 // and network breaks, switching the microphone mode, and the media engine's device lists.
 #include "device_names.h"
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
+#include "mic/mic_mode_agent.h"
 #include "thread_check.h"
 
 void RoomAgent::slot_clickAcceptLinkMic(bool accept) {
@@ -18,6 +18,51 @@ void RoomAgent::slot_clickPreview(bool start) {
 void RoomAgent::slot_closeAudio() {
   VY_ASSERT_THREAD(thread());
   if (micAgent_ != nullptr) emit micAgent_->closeAudio();
+}
+
+void RoomAgent::slot_openAudio() {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->openAudio();
+}
+
+void RoomAgent::slot_setVolume(int nValue) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->setVolume(nValue);
+}
+
+void RoomAgent::slot_setMicVolume(int nValue) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->setMicVolume(nValue);
+}
+
+void RoomAgent::slot_recordMP4(bool bStartRecord, QString strFilePath) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->recordMP4(bStartRecord, strFilePath);
+}
+
+void RoomAgent::slot_reportHost(qulonglong nUserID, QString strFilePath, int nType, int nFlag) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->reportHost(nUserID, strFilePath, nType, nFlag);
+}
+
+void RoomAgent::slot_showReportDlg() {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->showReportWidget();
+}
+
+void RoomAgent::slot_resetRole() {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->resetCurUserRole();
+}
+
+void RoomAgent::slot_saveMediaInfo(MEDIA_INFO mediaInfo) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) emit micAgent_->saveMediaInfo(mediaInfo);
+}
+
+void RoomAgent::slot_saveAduioInfo(AUDIO_INFO audionInfo) {
+  VY_ASSERT_THREAD(thread());
+  if (micAgent_ != nullptr) micAgent_->onSaveAduioInfo(audionInfo);
 }
 
 void RoomAgent::slot_manualReOpenMedia() {
@@ -51,9 +96,7 @@ void RoomAgent::slot_mediaNetbrokenTest(bool broken) { slot_mediaNetbroken(broke
 
 void RoomAgent::slot_changeMicMode(ChooseMicModeAction micMode) {
   VY_ASSERT_THREAD(thread());
-  delete micAgent_;
-  micAgent_ = nullptr;
-  if (micMode == 2) micAgent_ = new MicModeAgent(nullptr);
+  replaceMicAgent(micMode, true);
   emit sig_changeMode(micMode);
 }
 

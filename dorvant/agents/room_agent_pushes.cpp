@@ -1,9 +1,9 @@
 // The room's pushes and the answers to the user's settings: the room data follows them, and
 // they become the views' signals, public tips and calls on the audience and microphone agent.
 #include "audience_bridge.h"
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "gearbin/logger.h"
+#include "mic/mic_mode_agent.h"
 #include "room_data.h"
 #include "room_http.h"
 #include "thread_check.h"

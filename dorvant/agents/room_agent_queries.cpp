@@ -1,11 +1,11 @@
 // Room information and permissions, the room's queries and the answers the agent keeps, the
 // HTTP client's room data, and the red-packet requests.
 #include "audience_bridge.h"
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "gearbin/logger.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "mic/mic_mode_agent.h"
 #include "room_data.h"
 #include "room_http.h"
 #include "room_request_registry.h"

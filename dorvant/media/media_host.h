@@ -32,6 +32,7 @@ class MediaHost : public QObject {
   bool stopPreview();
   // 1: the link-mic picture layout; 0: back to the full one.
   bool setImagFlex(int type);
+  bool hasHandle() const { return handle_ != nullptr; }
 
  private:
   // Stops the stream when it runs (stopFailed logged on failure), then starts it.

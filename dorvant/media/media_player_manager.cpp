@@ -153,22 +153,23 @@ bool MediaPlayerManager::destroyHost() {
   host_->stopVideo();
   host_->stopAudio();
   host_->stop();
-  host_->destroy(0);
+  if (host_->hasHandle()) host_->destroy(0);
   host_.reset();
   return true;
 }
 
 bool MediaPlayerManager::withHost(bool (MediaHost::*operation)()) { return host_ && (host_.get()->*operation)(); }
 
-bool MediaPlayerManager::destroyHostHandle() { return host_ && host_->destroy(0); }
+// Without a host (or its engine handle) what a stop wants holds already.
+bool MediaPlayerManager::destroyHostHandle() { return !host_ || !host_->hasHandle() || host_->destroy(0); }
 bool MediaPlayerManager::startHost() { return withHost(&MediaHost::start); }
 bool MediaPlayerManager::startHostAudio() { return withHost(&MediaHost::startAudio); }
 bool MediaPlayerManager::startHostPreview() { return withHost(&MediaHost::startPreview); }
 bool MediaPlayerManager::startHostVideo() { return withHost(&MediaHost::startVideo); }
-bool MediaPlayerManager::stopHost() { return withHost(&MediaHost::stop); }
-bool MediaPlayerManager::stopHostAudio() { return withHost(&MediaHost::stopAudio); }
-bool MediaPlayerManager::stopHostPreview() { return withHost(&MediaHost::stopPreview); }
-bool MediaPlayerManager::stopHostVideo() { return withHost(&MediaHost::stopVideo); }
+bool MediaPlayerManager::stopHost() { return !host_ || host_->stop(); }
+bool MediaPlayerManager::stopHostAudio() { return !host_ || host_->stopAudio(); }
+bool MediaPlayerManager::stopHostPreview() { return !host_ || host_->stopPreview(); }
+bool MediaPlayerManager::stopHostVideo() { return !host_ || host_->stopVideo(); }
 
 bool MediaPlayerManager::setHostConnectMic(int type) {
   if (!host_) return true;
@@ -180,6 +181,7 @@ bool MediaPlayerManager::setHostConnectMic(int type) {
 // --- The voice group chat --------------------------------------------------------------------
 
 bool MediaPlayerManager::createGroupChat(void* context) { return speaker_->create(context); }
+void MediaPlayerManager::setGroupMicName(const QByteArray& name) { speaker_->setMicName(name); }
 bool MediaPlayerManager::createGroupSpeaker() { return speaker_->createSpeaker(); }
 bool MediaPlayerManager::startGroupSpeaker() { return speaker_->startSpeaker(); }
 bool MediaPlayerManager::stopGroupSpeaker() { return speaker_->stopSpeaker(); }

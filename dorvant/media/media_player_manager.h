@@ -63,7 +63,10 @@ class MediaPlayerManager : public QObject {
   bool reportAllPlayers();
 
   // The host. createHost makes it when there is none, then creates and starts it; when either
-  // fails the host is stopped, destroyed and deleted. The user id is not used.
+  // fails the host is stopped, destroyed and deleted. The user id is not used. destroyHost
+  // stops what runs, destroys the engine's host if it still has one and forgets it. The stops
+  // and destroyHostHandle succeed without a host (or without its engine handle), the starts
+  // fail.
   bool createHost(quint64 userId, void* previewWindow, const QByteArray& cameraName, const QByteArray& micName);
   bool destroyHost();
   bool destroyHostHandle();
@@ -79,8 +82,10 @@ class MediaPlayerManager : public QObject {
   bool setHostConnectMic(int type);
   bool hasHost() const { return host_ != nullptr; }
 
-  // The voice group chat.
+  // The voice group chat. setGroupMicName: the speaker's capture device (UTF-8), before it is
+  // made.
   bool createGroupChat(void* context);
+  void setGroupMicName(const QByteArray& name);
   bool createGroupSpeaker();
   bool startGroupSpeaker();
   bool stopGroupSpeaker();

@@ -2,6 +2,8 @@
 // client as a process of its own. It signs in, then runs one command a line and prints one
 // result a line (flushed):
 //   started with:  --http <base URL of the HTTP API> --account <account> --password <password>
+//                  and with VY_MEDIA_DEVICES=virtual, the virtual devices: [--cameras <name>,...]
+//                  [--mics <name>,...] [--scan-pause <ms>] (a device scan's pause, 500 by default)
 //   prints:        login <result> <user id> <account number>     the sign-in's answer
 //                  kicked <result>                               the server logged this client off
 //                  hall <text>                                   a text from the hall program
@@ -26,10 +28,14 @@
 //                  quit
 //   and the chat-group lines and commands of group_commands.h, the room lines and commands of
 //   room_commands.h.
+#include "avgate/capture/camera.h"
+#include "avgate/capture/device_lists.h"
+#include "avgate/capture/virtual_audio.h"
 #include "dorvant/agents/buddy_agent.h"
 #include "dorvant/agents/chat_agent.h"
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/process_agent.h"
+#include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
 #include "group_commands.h"
@@ -44,7 +50,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +70,22 @@ QString resultLine(const QString& request, const Vy_ChatResult& result) {
 }
 
 quint64 me() { return VyClient::instance()->getUserInfoAgent()->getCurrentUserId(); }
+
+std::vector<std::string> listed(const QString& names) {
+  std::vector<std::string> out;
+  for (const QString& name : names.split(QLatin1Char(','), Qt::SkipEmptyParts)) out.push_back(name.toStdString());
+  return out;
+}
+
+// The virtual devices the options name (the engine lists them when VY_MEDIA_DEVICES=virtual).
+void setUpDevices(const QStringList& arguments) {
+  const QString cameras = option(arguments, QStringLiteral("--cameras"));
+  if (!cameras.isEmpty()) avgate::SetSyntheticCameras(listed(cameras));
+  const QString mics = option(arguments, QStringLiteral("--mics"));
+  if (!mics.isEmpty()) avgate::VirtualAudio::Instance().SetCaptureNames(listed(mics));
+  const QString pause = option(arguments, QStringLiteral("--scan-pause"));
+  if (!pause.isEmpty()) avgate::SetDeviceScanPause(std::chrono::milliseconds(pause.toInt()));
+}
 
 // Prints every friend and chat result of the agents.
 void printResults(QObject* context) {
@@ -236,6 +261,7 @@ int main(int argc, char** argv) {
   Webmule::instance()->setServerBases(
       {http + "/live", http + "/uploadapi", http + "/file", http + "/image/", http + "/balance"});
 
+  setUpDevices(arguments);
   VyClient* client = VyClient::instance();
   client->initConnect();
   LoginAgent* login = client->getLoginAgent();

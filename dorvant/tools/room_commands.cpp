@@ -3,6 +3,7 @@
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/records/room_converted_records.h"
+#include "mic_lines.h"
 
 namespace room_commands {
 
@@ -16,6 +17,8 @@ QString queueOf(const QVariant& res) {
     for (const QueueMicUser_s& user : res.value<Carried>().entries) users << QString::number(user.uid);
   return QStringLiteral("room queue ") + users.join(QLatin1Char(','));
 }
+
+std::string sinkOf(const QString& word) { return word == QLatin1String("-") ? std::string() : word.toStdString(); }
 
 }  // namespace
 
@@ -38,6 +41,16 @@ RoomWindow::RoomWindow(RoomAgent* room, std::function<void(const QString&)> writ
                    [this](const QVariant& res) { write_(queueOf<carried::ControlMicNotify_s>(res)); });
   QObject::connect(mic, &RoomMicModeSigSender::sig_OnNotifyMicControlMenu, this,
                    [this](const QVariant& res) { write_(queueOf<carried::MicControlMenuNotify_s>(res)); });
+  mic_lines::connect(room, this, [this](const QString& line) { write_(QStringLiteral("mic ") + line); });
+  emit room->saveHostWnd(host_.target());
+  emit room->saveLinkerWnd(linker_.target());
+  emit room->saveGroupChatWnd(&groupChatWindow_);
+}
+
+avgate::StampTarget* RoomWindow::window(const QString& name) {
+  if (name == QLatin1String("host")) return &host_;
+  if (name == QLatin1String("linker")) return &linker_;
+  return nullptr;
 }
 
 bool RoomWindow::run(const QStringList& words, quint64 me) {
@@ -58,6 +71,42 @@ bool RoomWindow::run(const QStringList& words, quint64 me) {
   } else if (command == QLatin1String("r-menu")) {
     emit room_->sendControlMicMenuRequest(static_cast<ControlMicMenuAction>(words.value(1).toInt()),
                                           words.value(2).toULongLong());
+  } else {
+    return runMedia(words);
+  }
+  return true;
+}
+
+bool RoomWindow::runMedia(const QStringList& words) {
+  const QString command = words.value(0);
+  if (command == QLatin1String("r-preview")) {
+    emit room_->clickPreview(words.value(1) == QLatin1String("1"));
+  } else if (command == QLatin1String("r-volume")) {
+    emit room_->setVolume(words.value(1).toInt());
+  } else if (command == QLatin1String("r-record")) {
+    emit room_->recordMP4(words.value(1) == QLatin1String("1"), words.value(2));
+  } else if (command == QLatin1String("r-report")) {
+    emit room_->reportHost(words.value(1).toULongLong(), words.value(2), words.value(3).toInt(),
+                           words.value(4).toInt());
+  } else if (command == QLatin1String("r-report-window")) {
+    emit room_->showReportDlg();
+  } else if (command == QLatin1String("r-reopen")) {
+    emit room_->manualReOpenMedia();
+  } else if ((command == QLatin1String("r-stamps") || command == QLatin1String("r-clear")) && window(words.value(1))) {
+    avgate::StampTarget* target = window(words.value(1));
+    if (command == QLatin1String("r-clear")) {
+      target->Clear();
+      write_(QStringLiteral("cleared ") + words.value(1));
+    } else {
+      write_(QStringLiteral("stamps %1 %2").arg(words.value(1), QString::fromStdString(target->Summary())));
+    }
+  } else if (command == QLatin1String("r-mark") && words.size() == 2) {
+    sinks_.Mark(sinkOf(words.value(1)));
+    write_(QStringLiteral("marked ") + words.value(1));
+  } else if (command == QLatin1String("r-tone") && words.size() == 4) {
+    const avgate::SinkMeter::Heard heard =
+        sinks_.Since(sinkOf(words.value(1)), words.value(2).toInt(), words.value(3).toInt());
+    write_(QStringLiteral("tone %1 %2 %3").arg(words.value(1)).arg(heard.hz).arg(heard.audible));
   } else {
     return false;
   }

@@ -229,7 +229,7 @@ TEST_F(RoomEndToEnd, GiftsAndTheMicrophoneQueueAreSeenByEveryone) {
   take.set__uid(kBob);
   take.set__channel_id(kRoom);
   take.set__type(rs::queue_mic_mode);
-  take.set__action(1);
+  take.set__action(0);  // grab
   const auto taken = bob.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kControlMicQueue, take);
   ASSERT_TRUE(taken && taken->status == 200);
   const rs::notify_control_mic queue = BobSees<rs::notify_control_mic>(bob, 2006);

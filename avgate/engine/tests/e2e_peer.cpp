@@ -13,10 +13,10 @@
 
 #include "avgate/capture/camera.h"
 #include "avgate/capture/device_lists.h"
+#include "avgate/capture/tone_meter.h"
 #include "avgate/capture/virtual_audio.h"
 #include "avgate/engine/vy_engine.h"
 #include "avgate/render/render_target.h"
-#include "tone_meter.h"
 
 namespace {
 

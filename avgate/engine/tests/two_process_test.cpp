@@ -14,12 +14,12 @@
 
 #include "avgate/capture/camera_stamp.h"
 #include "avgate/capture/device_lists.h"
+#include "avgate/capture/tone_meter.h"
 #include "avgate/capture/virtual_audio.h"
 #include "avgate/engine/vy_engine.h"
 #include "avgate/render/render_target.h"
 #include "media/media_relay.h"
 #include "peer_process.h"
-#include "tone_meter.h"
 
 namespace avgate {
 namespace {

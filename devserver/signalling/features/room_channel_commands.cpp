@@ -99,8 +99,7 @@ rs::user_close ClosePush(DirectoryData& data, const rs::user_close& request, uin
 std::pair<RoomEvent, RoomEvent> Leave(DirectoryData& data, Room& room, const rs::user_close& request,
                                       uint64_t leaving) {
   room.audience.erase(leaving);
-  room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), leaving), room.mic_queue.end());
-  room.free_voice.erase(leaving);
+  TakeOffMicrophone(room, leaving);
   return {MakeRoomEvent(room.channel_id, request._operator_uid(), kExitChannel, ClosePush(data, request, leaving)),
           MakeRoomEvent(room.channel_id, leaving, kOnlineUserCount, AudienceCount(room))};
 }

@@ -1,5 +1,6 @@
 #include "signalling/features/room_hall.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "signalling/features/group_delivery.h"
@@ -56,8 +57,28 @@ void ScriptEnterStatuses(UserDirectory& directory, uint64_t channel_id, std::vec
 void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, uint64_t first_mic) {
   WithRoomSetUp(directory, channel_id, [&](Room& room) {
     room.queue_mode = mode;
-    room.first_mic = first_mic;
+    if (first_mic == 0) return;
+    TakeOffMicrophone(room, first_mic);
+    room.mic_queue.insert(room.mic_queue.begin(), first_mic);
+    room.first_media = 3;
   });
+}
+
+void SetGrabPower(UserDirectory& directory, uint64_t channel_id, uint32_t power) {
+  WithRoomSetUp(directory, channel_id, [&](Room& room) { room.grab_power = power; });
+}
+
+bool TakeOffMicrophone(Room& room, uint64_t user_id) {
+  const bool wasFirst = !room.mic_queue.empty() && room.mic_queue.front() == user_id;
+  room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), user_id), room.mic_queue.end());
+  room.free_voice.erase(user_id);
+  if (room.linked_user == user_id) {
+    room.linked_user = 0;
+    room.link_media = 0;
+  }
+  if (!wasFirst) return false;
+  room.first_media = 0;
+  return !room.mic_queue.empty();
 }
 
 void BanFromRoom(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, const std::string& why) {
@@ -107,7 +128,8 @@ std::string ChannelDocument(const Room& room) {
          R"(","channelsetup":{"channellimitchatspeedisclock":"0","channellimitchatspeedeffect":"0",)"
          R"("channellimitchatspeedtime":"0","memberlimit":{"channelforbidvisitorfreemic":"0",)"
          R"("channelforbidvisitorprivatechat":"0","channellimitmambertype":"0",)"
-         R"("channelvisitorsendtextlength":"0","channelforbidpower":"0"}}})";
+         R"("channelvisitorsendtextlength":"0","channelforbidpower":")" +
+         std::to_string(room.grab_power) + R"("}}})";
 }
 
 RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t type,

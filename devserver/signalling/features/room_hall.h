@@ -64,9 +64,17 @@ struct Room {
   std::set<uint64_t> limited_messages;
   std::set<uint64_t> limited_voice;
   uint64_t typing_limit = 0;
-  int32_t mic_mode = 3;             // a mic_control_type; the queue by default
   std::vector<uint64_t> mic_queue;  // in turn; the first one speaks
   std::set<uint64_t> free_voice;
+  // The microphone's switches and what the first user and the linked one send: media states
+  // 1 video, 2 audio, 3 both.
+  bool control_mic = false;  // a manager holds the first microphone's time
+  bool forbid_mic = false;   // grabbing is forbidden
+  uint32_t first_media = 0;
+  uint32_t link_media = 0;
+  // Who may grab the microphone, as the client reads "channelforbidpower": 1 everyone, 2 level
+  // 1 up, 3 level 4 up, others nobody.
+  uint32_t grab_power = 0;
   std::map<uint64_t, double> spent;     // user -> coins spent on gifts here
   std::map<uint64_t, uint32_t> hearts;  // user -> hearts given here
   uint32_t flowers = 0;
@@ -74,10 +82,8 @@ struct Room {
   uint64_t live_since = 0;  // seconds
   uint64_t linked_user = 0;
   std::set<uint64_t> live_notify;  // users who asked to hear of the anchor's shows
-  // What the client sees of the microphone: its mode (0 free, 1 chairman, 2 queue) and the
-  // first microphone's user when the queue is empty.
+  // The microphone's mode: 0 free, 1 chairman, 2 queue.
   int32_t queue_mode = 2;
-  uint64_t first_mic = 0;
   // Scripted answers: the statuses of the next enter requests, in turn (200 when none is
   // left), and black-list pages one entry longer than asked for.
   std::vector<uint16_t> enter_statuses;
@@ -142,7 +148,9 @@ struct RoomLook {
 void SetRoomLook(UserDirectory& directory, uint64_t user_id, const RoomLook& look);
 // Scripting of a room's answers and of room commands, from any thread.
 void ScriptEnterStatuses(UserDirectory& directory, uint64_t channel_id, std::vector<uint16_t> statuses);
+// The microphone's mode, and a user put first on it sending video and audio (none for 0).
 void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, uint64_t first_mic);
+void SetGrabPower(UserDirectory& directory, uint64_t channel_id, uint32_t power);
 void BanFromRoom(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, const std::string& why);
 void SetOversizedBlackListPages(UserDirectory& directory, uint64_t channel_id, bool oversized);
 void SetCommandSwitch(UserDirectory& directory, uint16_t command, CommandSwitch behaviour);
@@ -167,6 +175,10 @@ RoomEvent MakeRoomEvent(uint64_t channel_id, uint64_t from_user_id, uint32_t typ
 // Call it outside the directory's lock.
 void PublishRoomEvent(UserDirectory& directory, const RoomEvent& event);
 void PublishRoomEvent(Exchange& exchange, const RoomEvent& event);
+
+// Takes the user off the microphone queue and free voice; the first one's media and a link
+// he was in end with him. True when another user is first now.
+bool TakeOffMicrophone(Room& room, uint64_t user_id);
 
 // The profile of a user inside a room, as room answers and events carry it.
 roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64_t user_id);

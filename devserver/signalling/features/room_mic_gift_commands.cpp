@@ -25,14 +25,15 @@ enum RoomEventType : uint32_t {
   kSetBroadcast = 2022,
   kVoiceUserChanged = 2027,
   kShoutTrumpet = 2028,
+  kAnchorMicStarted = 2030,
   kLiveStarted = 2033,
   kSetChannelLimitUser = 2034,
   kChannelWriteLimit = 2035,
   kQuitUnionChannel = 2043,
 };
 
-// Actions of the microphone queue and menu: 1 takes a place (or puts a user on the microphone),
-// 0 gives it up (or takes the user off).
+// Actions of the microphone menu and of free voice: 1 puts a user on the microphone (or lets
+// him speak), 0 takes him off.
 constexpr uint64_t kJoin = 1;
 // Limit kinds of a channel: 1 messages, 2 voice; operator_opt 1 sets, 0 lifts.
 constexpr uint64_t kLimitMessages = 1;
@@ -71,46 +72,99 @@ void RemoveFromQueue(Room& room, uint64_t user) {
   room.mic_queue.erase(std::remove(room.mic_queue.begin(), room.mic_queue.end(), user), room.mic_queue.end());
 }
 
-// Take or give up a place in the queue, or (a manager, with another type) switch the mode.
+// The events of a user put on the first microphone: the anchor's card.
+RoomEvent OnFirstMicrophone(DirectoryData& data, const Room& room) {
+  const uint64_t first = room.mic_queue.front();
+  const rs::user_info card = RoomUserInfo(data, room, first);
+  rs::mic_anchor_info anchor;
+  anchor.set__user_id(first);
+  anchor.set__anchor_calias(card._calias());
+  anchor.set__anchor_rear_light_icon(card._rear_light_icon());
+  anchor.set__anchor_type(card._anchor_type());
+  anchor.set__anchor_header_pic_id(card._header_pic_id());
+  anchor.set__anchor_rose_total(room.flowers);
+  anchor.set__vyid(card._vyid());
+  return MakeRoomEvent(room.channel_id, first, kAnchorMicStarted, anchor);
+}
+
+// One queue request, by type: 0 video and 1 audio (0 open, 1 close) of the first or the linked
+// user; 2 the mode (0 free, 1 chairman, 2 queue); 3 the queue itself (0 grab, 1 leave, 2 go on
+// when first); 4 the first microphone's time (0 hold, 1 let go); 5 grabbing (0 forbid, 1
+// allow). Modes and switches are a manager's; a forbidden grab only a manager's too. The
+// answer's process flag is 0; the room hears the change with the queue, from the user who
+// asked, and of a user put first on the microphone.
 void ControlMicQueue(Exchange& exchange) {
   rs::control_mic request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
-  RoomEvent changed;
+  const uint64_t user = request._uid();
+  const uint64_t action = request._action();
+  RoomEvent changed, anchored;
   rs::control_mic_resp answer;
   const uint16_t status =
       WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall& hall, Room& room) {
-        if (room.audience.count(request._uid()) == 0) return kStatusForbidden;
-        if (request._type() != room.mic_mode) {
-          if (hall.LevelOf(room, request._uid()) < kRoomManager) return kStatusForbidden;
-          room.mic_mode = request._type();
-        } else if (request._action() == kJoin) {
-          if (std::find(room.mic_queue.begin(), room.mic_queue.end(), request._uid()) == room.mic_queue.end()) {
-            room.mic_queue.push_back(request._uid());
+        if (room.audience.count(user) == 0) return kStatusForbidden;
+        const bool manager = hall.LevelOf(room, user) >= kRoomManager;
+        const bool queued = std::find(room.mic_queue.begin(), room.mic_queue.end(), user) != room.mic_queue.end();
+        const bool first = !room.mic_queue.empty() && room.mic_queue.front() == user;
+        bool firstChanged = false;
+        switch (request._type()) {
+          case rs::video_mode:
+          case rs::audio_mode: {
+            uint32_t* media = first ? &room.first_media : user == room.linked_user ? &room.link_media : nullptr;
+            if (media == nullptr || action > 1) return kStatusForbidden;
+            const uint32_t part = request._type() == rs::video_mode ? 1u : 2u;
+            *media = action == 0 ? (*media | part) : (*media & ~part);
+            break;
           }
-        } else {
-          RemoveFromQueue(room, request._uid());
+          case rs::choose_mic_mode:
+            if (!manager || action > 2) return kStatusForbidden;
+            room.queue_mode = static_cast<int32_t>(action);
+            break;
+          case rs::queue_mic_mode:
+            if (action == 0) {
+              if (room.forbid_mic && !manager) return kStatusForbidden;
+              if (!queued) room.mic_queue.push_back(user);
+              firstChanged = !queued && room.mic_queue.size() == 1;
+            } else if (action == 1) {
+              firstChanged = TakeOffMicrophone(room, user);
+            } else if (action == 2) {
+              if (!first) return kStatusForbidden;
+            } else {
+              return kStatusForbidden;
+            }
+            if (firstChanged) room.first_media = 0;
+            break;
+          case rs::control_mic_mode:
+          case rs::forbid_mic_mode:
+            if (!manager || action > 1) return kStatusForbidden;
+            (request._type() == rs::control_mic_mode ? room.control_mic : room.forbid_mic) = action == 0;
+            break;
+          default: return kStatusForbidden;
         }
-        answer.set__process_flag(1);
-        answer.set__uid(request._uid());
+        answer.set__process_flag(0);
+        answer.set__uid(user);
         answer.set__channel_id(room.channel_id);
         answer.set__type(request._type());
-        answer.set__action(request._action());
+        answer.set__action(action);
         answer.set__serial_num(request._serial_num());
         rs::notify_control_mic notify;
-        notify.set__uid(request._uid());
+        notify.set__uid(user);
         notify.set__channnel_id(room.channel_id);
         notify.set__type(request._type());
-        notify.set__action(request._action());
-        if (const UserEntry* user = data.Find(request._uid())) {
-          notify.set__nick_name(user->profile.nick_name);
-          notify.set__vyid(user->profile.vy_number);
+        notify.set__action(action);
+        if (const UserEntry* entry = data.Find(user)) {
+          notify.set__nick_name(entry->profile.nick_name);
+          notify.set__vyid(entry->profile.vy_number);
         }
         FillMicUsers(data, room, notify);
-        changed = MakeRoomEvent(room.channel_id, request._uid(), kControlMic, notify);
+        changed = MakeRoomEvent(room.channel_id, user, kControlMic, notify);
+        if (firstChanged || (request._type() == rs::queue_mic_mode && action == 2))
+          anchored = OnFirstMicrophone(data, room);
         return kStatusOk;
       });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
+  PublishRoomEvent(exchange, anchored);
 }
 
 // A manager puts a user of the room on the microphone or takes one off.
@@ -166,6 +220,7 @@ void GetMicUserList(Exchange& exchange) {
   exchange.AnswerOrStatus(status, answer);
 }
 
+// The room's microphone as it stands.
 void GetMicStateInfo(Exchange& exchange) {
   rs::cmd_req_by_channel request;
   if (!exchange.Parse(request)) return;
@@ -174,14 +229,14 @@ void GetMicStateInfo(Exchange& exchange) {
     answer.set__channel_id(room.channel_id);
     answer.set__current_mic_mode(room.queue_mode);
     answer.set__current_link_mic_mode(room.linked_user != 0);
-    answer.set__control_mic_state(room.mic_mode == rs::control_mic_mode);
-    answer.set__forbid_mic_state(room.mic_mode == rs::forbid_mic_mode);
-    const uint64_t first = room.mic_queue.empty() ? room.first_mic : room.mic_queue.front();
-    if (first != 0) {
-      answer.set__current_first_up_mic_id(first);
-      answer.set__first_id_media_state(3);  // video and audio
+    answer.set__control_mic_state(room.control_mic);
+    answer.set__forbid_mic_state(room.forbid_mic);
+    if (!room.mic_queue.empty()) {
+      answer.set__current_first_up_mic_id(room.mic_queue.front());
+      answer.set__first_id_media_state(room.first_media);
     }
     answer.set__current_link_mic_id(room.linked_user);
+    answer.set__link_id_media_state(room.link_media);
     for (const uint64_t user : room.free_voice) answer.add__current_speech_id(user);
     return kStatusOk;
   });

@@ -7,10 +7,14 @@
 // Device names are the engine's (UTF-8) and carried whole. A saved name is used without
 // listing the devices: an audio scan blocks the agent thread for half a second.
 //
+// A role is replaced with retire() and then deleteLater: it may be replaced from inside one of
+// its own operations, and what it tears down must be gone before the next role starts.
+//
 // Threads: the agent thread only.
 #pragma once
 
 #include "dorvant/records/room_callback_records.h"
+#include "mic_clock.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,13 +22,29 @@
 #include <QStringList>
 
 class MediaDeviceSetting;
+class MediaManager;
+class MediaPlayerManager;
 class MicModelStatus;
+class MicRoomPort;
+
+// What a role works with; null ones are the process's (the facade's room for the port), an
+// empty clock is Qt's. All must outlive the role.
+struct MicRoleParts {
+  MicModelStatus* status = nullptr;
+  MediaDeviceSetting* settings = nullptr;
+  MediaManager* media = nullptr;
+  MediaPlayerManager* players = nullptr;
+  MicRoomPort* room = nullptr;
+  MicClock clock;
+};
 
 class IMicModeAgentImpl : public QObject {
   Q_OBJECT
  public:
-  // status, settings: null for the process's; they must outlive the role.
-  explicit IMicModeAgentImpl(MicModelStatus* status = nullptr, MediaDeviceSetting* settings = nullptr);
+  explicit IMicModeAgentImpl(const MicRoleParts& parts = MicRoleParts());
+
+  // Leaves the role: stops what it runs on its own (timers) and what must not outlive it.
+  virtual void retire() {}
 
   // --- What the mic agent hands the role ---------------------------------------------------
   // Answers to the user's own requests and the room's pushes.
@@ -84,12 +104,30 @@ class IMicModeAgentImpl : public QObject {
   // Sets the manage level of the user's queue entry and stores (and emits) the queue; nothing
   // when he is not queued.
   void updateMicUserLevel(quint64 userId, int level);
+  // Sets the icon of the user's queue entries and stores (and emits) the queue.
+  void setMicUserIcon(quint64 userId, int icon);
+  // The link with userId ends: his player goes, the linker window hides, the host's picture
+  // leaves the link-mic layout, and the queue and the state forget the link (the first
+  // microphone's icon shows his media alone). False when he had no player.
+  bool endLink(quint64 userId);
 
  protected:
   MicModelStatus& status() const { return status_; }
   MediaDeviceSetting& settings() const { return settings_; }
+  MediaManager& media() const;
+  MediaPlayerManager& players() const;
+  MicRoomPort& room() const;
+  const MicClock& clock() const { return clock_; }
+  // The playback devices, listed afresh (a scan), for a player about to be made.
+  void refreshSpeakerNames(QStringList& names) const;
+  // The first of names, empty when there is none.
+  static QByteArray firstOf(const QStringList& names);
 
  private:
   MicModelStatus& status_;
   MediaDeviceSetting& settings_;
+  MediaManager* const media_;
+  MediaPlayerManager* const players_;
+  MicRoomPort* const room_;
+  const MicClock clock_;
 };

@@ -1,19 +1,18 @@
-// The room agent's media side on its own hubs, living on the test's thread: the device lists
-// from a fake engine, forwarding to the microphone agent, and media breaks around a signalling
-// break.
-#include "dorvant/agents/mic_mode_agent.h"
+// The room agent's media side on its own hubs, living on the test's thread, with microphone
+// agents made of the microphone rig (recording engine, roles that record): the device lists,
+// the microphone state's road (one connection, reported; a replaced agent hears nothing more),
+// the views' requests reaching the role, and media breaks around a signalling break.
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/user_info_agent.h"
-#include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "engine_calls.h"
 #include "korvo_common_holder.h"
-#include "qt_test_support.h"
+#include "mic_rig.h"
+#include "packed_value.h"
 #include "recording_korvo.h"
 #include "room_http.h"
 #include "webmule/http_res_sender.h"
 
-#include <gtest/gtest.h>
 #include <QThread>
 
 #include <cstring>
@@ -21,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using namespace mic_rig;
 
 // A device list of the fake engine: the names it has, and how many the second call writes.
 std::vector<std::string> listed;
@@ -44,34 +45,48 @@ class NoHttp final : public RoomHttp {
   void getAnchorPic(quint64) override {}
 };
 
-class RoomAgentMediaTest : public ::testing::Test {
+class RoomAgentMediaTest : public MicRig {
  protected:
+  RoomAgentMediaTest() {
+    SHOW_USER_INFO bob;
+    bob.userId = kBob;
+    users_->setCurrentUserInfo(bob);
+    room_.user.userId = kBob;
+    parts_ = agentParts();
+    agent_ = new RoomAgent({&holder_, &http_, HttpResSender::instance(), &roomHub_, &hub_, nullptr, users_, &kFakeLists,
+                            &status_, &parts_},
+                           QThread::currentThread());
+  }
   ~RoomAgentMediaTest() override {
-    // The microphone agent has no parent: another mode takes it away.
-    QMetaObject::invokeMethod(room_, "slot_changeMicMode", Qt::DirectConnection,
-                              Q_ARG(ChooseMicModeAction, FreeMicMode));
-    delete room_;
+    delete agent_;
     delete users_;
   }
-  MicModeAgent* startMicAgent() {
-    QMetaObject::invokeMethod(room_, "slot_changeMicMode", Qt::DirectConnection,
+  MicModeAgent* micAgent() const { return agent_->micModeAgent(); }
+  void micState(int mode, quint64 first = 0) {
+    ::GetMicStateInfoResponse_s state{};
+    state.channel_id = kRoom;
+    state.current_mic_mode = mode;
+    state.current_first_up_mic_id = first;
+    state.first_id_media_state = 3;
+    emit roomHub_.sig_OnGetMicStateInfo(QVariant::fromValue(carried::copyOf(state)), 0, 0, QStringLiteral("200"));
+  }
+  void startMicAgent() {
+    QMetaObject::invokeMethod(agent_, "slot_changeMicMode", Qt::DirectConnection,
                               Q_ARG(ChooseMicModeAction, QueueMicMode));
-    return room_->micModeAgent();
+  }
+  int connects() {
+    const std::vector<std::string> all = engine_.calls();
+    return static_cast<int>(std::count_if(all.begin(), all.end(),
+                                          [](const std::string& c) { return c.rfind("Vy_serverConnect", 0) == 0; }));
   }
 
-  const bool appReady_ = [] {
-    testApp();
-    return true;
-  }();
   RecordingKorvo korvo_;
   KorvoCommonHolder holder_{korvo_};
-  RoomSigSender hub_;
-  RoomMicModeSigSender micHub_;
+  RoomSigSender roomHub_;
   UserInfoAgent* users_ = new UserInfoAgent(QThread::currentThread());
   NoHttp http_;
-  RoomAgent* room_ =
-      new RoomAgent({&holder_, &http_, HttpResSender::instance(), &hub_, &micHub_, nullptr, users_, &kFakeLists},
-                    QThread::currentThread());
+  MicAgentParts parts_;
+  RoomAgent* agent_ = nullptr;
 };
 
 TEST_F(RoomAgentMediaTest, DeviceListsCarryTheNamesTheEngineWrote) {
@@ -95,12 +110,12 @@ TEST_F(RoomAgentMediaTest, DeviceListsCarryTheNamesTheEngineWrote) {
     std::vector<QStringList> lists;
     const auto keep = [&lists](QStringList names) { lists.push_back(names); };
     QObject receiver;
-    QObject::connect(room_, &RoomAgent::sig_setAudioDeviceStringList, &receiver, keep);
-    QObject::connect(room_, &RoomAgent::sig_setAudioSpeakerDeviceStringList, &receiver, keep);
-    QObject::connect(room_, &RoomAgent::sig_setVideoDeviceStringList, &receiver, keep);
-    emit room_->sig_getAudioDeviceStringList();
-    emit room_->sig_getAudioSpeakerDevicStringList();
-    emit room_->sig_getVideoDeviceStringList();
+    QObject::connect(agent_, &RoomAgent::sig_setAudioDeviceStringList, &receiver, keep);
+    QObject::connect(agent_, &RoomAgent::sig_setAudioSpeakerDeviceStringList, &receiver, keep);
+    QObject::connect(agent_, &RoomAgent::sig_setVideoDeviceStringList, &receiver, keep);
+    emit agent_->sig_getAudioDeviceStringList();
+    emit agent_->sig_getAudioSpeakerDevicStringList();
+    emit agent_->sig_getVideoDeviceStringList();
     ASSERT_EQ(lists.size(), 3u) << c.what;
     for (const QStringList& got : lists) {
       ASSERT_EQ(got.size(), c.expected) << c.what;
@@ -110,50 +125,133 @@ TEST_F(RoomAgentMediaTest, DeviceListsCarryTheNamesTheEngineWrote) {
   }
 }
 
-TEST_F(RoomAgentMediaTest, ViewsRequestsReachTheMicrophoneAgentOnlyWhenThereIsOne) {
-  emit room_->clickPreview(true);
-  emit room_->closeAudio();
-  emit hub_.sig_onConnectHandler(0, QStringLiteral("ok"), QStringLiteral("127.0.0.1:9000"));
-  EXPECT_EQ(room_->micModeAgent(), nullptr);
+// Each state makes a fresh agent; only the first one connects, and the connection is what the
+// agent reports. A replaced agent hears no more pushes.
+TEST_F(RoomAgentMediaTest, AQueueModeStateConnectsOnceThroughTheAgentItMakes) {
+  emit agent_->saveHostWnd(kHostWindow);
+  emit agent_->saveGroupChatWnd(kGroupWindow);
+  agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
+  emit agent_->enterChannel(kRoom);
+  micState(2, kAlice);
+  ASSERT_NE(micAgent(), nullptr);
+  EXPECT_EQ(settings_.getHostWnd(), kHostWindow) << "the windows were handed on";
+  EXPECT_EQ(connects(), 1);
+  bool connected = false;
+  agent_->getConnectFlag(connected);
+  EXPECT_TRUE(connected);
+  EXPECT_EQ(korvo_.Read([](const std::vector<RecordedRequest>& calls) {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+      if (it->method == "GetAnchorInfo") return vytest::Value(it->As<GetAnchorInfoRequest_s>().uid2);
+    return uint64_t(0);
+  }),
+            kAlice)
+      << "the first microphone's user became the anchor and is asked about";
 
-  int changed = 0;
-  QObject::connect(room_, &RoomAgent::sig_changeMode, room_, [&changed] { ++changed; });
-  MicModeAgent* agent = startMicAgent();
-  ASSERT_NE(agent, nullptr);
-  EXPECT_EQ(changed, 1);
-  emit room_->clickPreview(true);
-  emit room_->clickAcceptLinkMic(false);
-  emit room_->closeAudio();
-  emit room_->manualReOpenMedia();
-  emit hub_.sig_onConnectHandler(-1, QStringLiteral("lost"), QStringLiteral("127.0.0.1:9000"));
-  EXPECT_EQ(agent->calls(), (QStringList{"clickPreview 1", "acceptLinkMic 0", "closeAudio", "manualReOpenMedia",
-                                         "sig_onConnectHandler -1 lost 127.0.0.1:9000"}));
+  // Connected: the next agent gets the state alone, and the first one hears nothing more.
+  MicModeAgent* first = micAgent();
+  take();
+  micState(2, kAlice);
+  EXPECT_NE(micAgent(), first);
+  EXPECT_EQ(connects(), 1);
+  EXPECT_TRUE(take("role").contains("role 2 retire"));
+  carried::ControlMicNotify_s push;
+  push.record.channnel_id = kRoom;
+  emit hub_.sig_OnNotifyControlMic(QVariant::fromValue(push), 0, QStringLiteral("200"));
+  EXPECT_EQ(take("role"), (QStringList{"role 2 onNotifyControlMic"})) << "handled once";
 
-  // Another mode takes the agent away at once.
-  QMetaObject::invokeMethod(room_, "slot_changeMicMode", Qt::DirectConnection, Q_ARG(ChooseMicModeAction, FreeMicMode));
-  EXPECT_EQ(room_->micModeAgent(), nullptr);
-  EXPECT_EQ(changed, 2);
+  // A failed connection is reported: the next state connects again.
+  engine_.setResult("Vy_serverConnect", -1);
+  agent_->setConnectFlag(false);
+  micState(2, kAlice);
+  EXPECT_EQ(connects(), 2);
+  agent_->getConnectFlag(connected);
+  EXPECT_FALSE(connected);
+  engine_.setResult("Vy_serverConnect", 0);
+  micState(2, kAlice);
+  EXPECT_EQ(connects(), 3);
+
+  // Leaving closes the room's media and clears the flag: the next room connects afresh.
+  take();
+  emit agent_->setExitChannel(kBob, kRoom, kBob, 0);
+  EXPECT_TRUE(take("role").contains("role 2 closeRoomCloseMedia"));
+  agent_->getConnectFlag(connected);
+  EXPECT_FALSE(connected);
+  micState(2, kAlice);
+  EXPECT_EQ(connects(), 4);
+  // Chairman mode makes none.
+  micState(1);
+  EXPECT_EQ(micAgent(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(RoomAgentMediaTest, ViewsRequestsReachTheRoleOnlyWhenThereIsOne) {
+  const struct {
+    std::function<void()> request;
+    QString reached;
+  } rows[] = {
+      {[this] { emit agent_->clickPreview(true); }, "role 2 clickPreview"},
+      {[this] { emit agent_->clickAcceptLinkMic(false); }, "role 2 acceptLinkMic 0"},
+      {[this] { emit agent_->openAudio(); }, "role 2 openAudio"},
+      {[this] { emit agent_->closeAudio(); }, "role 2 closeAudio"},
+      {[this] { emit agent_->setVolume(0); }, "role 2 setVolume"},
+      {[this] { emit agent_->setMicVolume(40); }, "role 2 setMicVolume"},
+      {[this] { emit agent_->showReportDlg(); }, "role 2 showReportWidget"},
+      {[this] { emit agent_->reportHost(kAlice, "/e.jpg", 2, 1); }, "role 2 reportHost"},
+      {[this] { emit agent_->recordMP4(true, "/r.mp4"); }, "role 2 recordMP4"},
+      {[this] { emit hub_.sig_resetCurUserRole(); }, "make 2"},
+  };
+  for (const auto& row : rows) row.request();
+  EXPECT_EQ(take(), QStringList()) << "no agent, nowhere";
+
+  startMicAgent();
+  for (const auto& row : rows) {
+    take();
+    row.request();
+    EXPECT_TRUE(take().contains(row.reached)) << row.reached.toStdString();
+  }
+  MEDIA_INFO camera;
+  camera.sMediaName = QStringLiteral("vy:cam:rgb24:640x480@30");
+  emit agent_->saveMediaInfo(camera);
+  AUDIO_INFO audio;
+  audio.sSpeakerType = QStringLiteral("vy:speaker:1");
+  emit agent_->saveAduioInfo(audio);
+  MEDIA_INFO readCamera;
+  settings_.readMediaInfo(readCamera);
+  AUDIO_INFO readAudio;
+  settings_.readAudioInfo(readAudio);
+  EXPECT_EQ(readCamera.sMediaName, camera.sMediaName);
+  EXPECT_EQ(readAudio.sSpeakerType, audio.sSpeakerType);
+
+  // A manual reopen starts the agent's network check.
+  emit agent_->manualReOpenMedia();
+  clock_.advance(1000);
+  EXPECT_EQ(resolver_.asked, 1);
 }
 
 TEST_F(RoomAgentMediaTest, MediaBreaksPauseDuringASignallingBreakAndComeBackAfterIt) {
-  MicModeAgent* agent = startMicAgent();
-  ASSERT_NE(agent, nullptr);
+  startMicAgent();
   int broken = 0;
-  QObject::connect(room_, &RoomAgent::sig_MediaNetBroken, room_, [&broken] { ++broken; });
-  const auto breaks = [agent] { return agent->calls().count(QStringLiteral("mediaNetbroken")); };
+  QObject::connect(agent_, &RoomAgent::sig_MediaNetBroken, agent_, [&broken] { ++broken; });
+  // A break reaches the agent when its check then finds the network back.
+  const auto rebuilt = [this] {
+    clock_.advance(1000);
+    if (!resolver_.pending) return false;
+    resolver_.answer(true);
+    return take("role").contains("role 2 mediaNetbroken");
+  };
 
-  emit micHub_.sig_MediaNetBroken(true);
-  EXPECT_EQ(breaks(), 1);
-  emit room_->networkBreaks();
-  emit micHub_.sig_MediaNetBroken(true);
-  emit room_->mediaNetbroken(true);
-  EXPECT_EQ(breaks(), 1) << "not during a signalling break";
-  emit hub_.sig_onConnectHandler(-1, QStringLiteral("retry"), QString());
-  emit micHub_.sig_MediaNetBroken(true);
-  EXPECT_EQ(breaks(), 1) << "a failed connect does not end the break";
-  emit hub_.sig_onConnectHandler(0, QStringLiteral("ok"), QString());
-  emit room_->mediaNetbroken(true);
-  EXPECT_EQ(breaks(), 2) << "again once the signalling connection is back";
+  emit hub_.sig_MediaNetBroken(true);
+  EXPECT_TRUE(rebuilt());
+  emit agent_->networkBreaks();
+  emit hub_.sig_MediaNetBroken(true);
+  emit agent_->mediaNetbroken(true);
+  EXPECT_FALSE(rebuilt()) << "not during a signalling break";
+  emit roomHub_.sig_onConnectHandler(-1, QStringLiteral("retry"), QString());
+  emit hub_.sig_MediaNetBroken(true);
+  EXPECT_FALSE(rebuilt()) << "a failed connect does not end the break";
+  emit roomHub_.sig_onConnectHandler(0, QStringLiteral("ok"), QString());
+  emit agent_->mediaNetbroken(true);
+  EXPECT_TRUE(rebuilt()) << "again once the signalling connection is back";
   EXPECT_EQ(broken, 5) << "the views hear every break";
 }
 

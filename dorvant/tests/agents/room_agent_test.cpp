@@ -1,9 +1,8 @@
 // The room agent on a recording signalling client and hubs of its own, living on the test's
-// thread so that every answer is handled as it is emitted: the entering road, the microphone
-// state, leaving, documents and permissions, the pushes, and the user's actions with their
-// answers matched to their own requests.
+// thread so that every answer is handled as it is emitted: the entering road, leaving,
+// documents and permissions, the pushes, and the user's actions with their answers matched to
+// their own requests. Its microphone agents are room_agent_media_test.cpp's.
 #include "dorvant/agents/room_agent.h"
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
@@ -118,15 +117,6 @@ class RoomAgentTest : public ::testing::Test {
     user._platform_type = 7;
     user._vyid = 8002;
     emit hub_.sig_onGetUserInfo(QVariant::fromValue(user), lastCseq("GetUserInfo2"), 0, QStringLiteral("200"));
-  }
-
-  void micState(int mode, quint64 firstMic = 0) {
-    ::GetMicStateInfoResponse_s state{};
-    state.channel_id = kRoom;
-    state.current_mic_mode = mode;
-    state.current_first_up_mic_id = firstMic;
-    state.first_id_media_state = 3;
-    emit hub_.sig_OnGetMicStateInfo(QVariant::fromValue(carried::copyOf(state)), 0, 0, QStringLiteral("200"));
   }
 
   // Enters kRoom through an empty black list and a successful answer, up to the follow-ups.
@@ -339,37 +329,6 @@ TEST_F(RoomAgentTest, TheUsersOwnRecordSubscribesTheRoomAndSendsTheFollowUpsInOr
   ASSERT_TRUE(card.waitFor(2));
   EXPECT_EQ(std::get<0>(card.last()).value<SHOW_USER_INFO>().nobleLevel, 0);
   EXPECT_EQ(std::get<0>(card.last()).value<SHOW_USER_INFO>().anchorType, 0);
-}
-
-TEST_F(RoomAgentTest, AQueueModeStateHandsTheMicrophoneAgentItsWindowsAndOneConnection) {
-  emit room_->saveHostWnd(reinterpret_cast<void*>(0x10));
-  room_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
-  enterRoom();
-  micState(2, 10001);
-  MicModeAgent* mic = room_->micModeAgent();
-  ASSERT_NE(mic, nullptr);
-  EXPECT_EQ(mic->calls(),
-            (QStringList{"saveHostWnd", "saveLinkerWnd", "saveGroupChatWnd", "saveAVSrvIPPORT 127.0.0.1:9000",
-                         "saveMicVolumeWnd", "connAVSrv 127.0.0.1:9000 mode 2"}));
-  // The first microphone's user became the anchor and is asked about.
-  EXPECT_EQ(last<GetAnchorInfoRequest_s>("GetAnchorInfo").uid2, 10001u);
-
-  // Connected: the next room's agent gets the state instead.
-  micState(2);
-  EXPECT_EQ(room_->micModeAgent()->calls().last(), QStringLiteral("saveMicStateInfo mode 2"));
-  // A failed connection reported: connect again.
-  room_->setConnectFlag(false);
-  micState(2);
-  EXPECT_EQ(room_->micModeAgent()->calls().last(), QStringLiteral("connAVSrv 127.0.0.1:9000 mode 2"));
-  // Leaving closes the room's media; the next room connects again.
-  emit room_->setExitChannel(kBob, kRoom, kBob, 0);
-  EXPECT_EQ(room_->micModeAgent()->calls().last(), QStringLiteral("slot_closeRoom 20001"));
-  enterRoom();
-  micState(2);
-  EXPECT_EQ(room_->micModeAgent()->calls().last(), QStringLiteral("connAVSrv 127.0.0.1:9000 mode 2"));
-  // Chairman mode removes the agent and makes none.
-  micState(1);
-  EXPECT_EQ(room_->micModeAgent(), nullptr);
 }
 
 TEST_F(RoomAgentTest, LeavingRemovesBothGroupsThenExitsAndResetsTheRoomOnly) {

@@ -78,9 +78,11 @@ TEST(SharedRecords, ResetsKeepWhatTheyMustAndClearTheRest) {
   queue.init();  // empty stays empty
   EXPECT_TRUE(queue.users.isEmpty());
   queue.count = 2;
+  queue.channelId = 20001;
   queue.users << MicUserInfo() << MicUserInfo();
   queue.init();
   EXPECT_EQ(queue.count, 0);
+  EXPECT_EQ(queue.channelId, 0u);
   EXPECT_TRUE(queue.users.isEmpty());
 
   MicStateInfo state;

@@ -13,6 +13,7 @@ TEST_F(RoomRoad, BobEntersAlicesRoomGetsItsDataAndTheMicrophoneAndLeaves) {
   SignalRecorder settings(room_, &RoomAgent::sig_onGetChannelInfo);
   SignalRecorder anchor(room_, &RoomAgent::sig_updateShowActAnchorInfo);
   SignalRecorder gifts(room_, &RoomAgent::sig_onGetGift);
+  SignalRecorder noMedia(room_, &RoomAgent::sig_setUIChangePlayStack);
   bobEnters();
   EXPECT_TRUE(room_->isInRoom());
 
@@ -30,22 +31,24 @@ TEST_F(RoomRoad, BobEntersAlicesRoomGetsItsDataAndTheMicrophoneAndLeaves) {
   ASSERT_TRUE(gifts.waitFor());
   EXPECT_TRUE(std::get<0>(gifts.last()).contains(QStringLiteral("Rose")));
 
-  // The microphone state names Alice on the first microphone in queue mode.
+  // The microphone state names Alice on the first microphone in queue mode: the microphone
+  // agent tries the media server the HTTP API named, where nobody listens.
   ASSERT_TRUE(anchor.waitFor());
   EXPECT_EQ(std::get<0>(anchor.last()).value<ANCHOR_INFO>().anchorId, kAlice);
-  ASSERT_TRUE(waitUntil([&] { return micCalls().contains(QStringLiteral("connAVSrv 127.0.0.1:9700 mode 2")); }));
-  EXPECT_EQ(micCalls().mid(0, 5), (QStringList{"saveHostWnd", "saveLinkerWnd", "saveGroupChatWnd",
-                                               "saveAVSrvIPPORT 127.0.0.1:9700", "saveMicVolumeWnd"}));
+  ASSERT_TRUE(noMedia.waitFor());
+  EXPECT_EQ(std::get<0>(noMedia.last()), PlayStackNoMedia);
+  bool connected = true;
+  room_->getConnectFlag(connected);
+  EXPECT_FALSE(connected);
 
+  SignalRecorder queues(room_, &RoomAgent::sig_setMiclistDataForUI);
   emit room_->setExitChannel(kBob, kRoom, kBob, 0);
-  ASSERT_TRUE(waitUntil([&] { return micCalls().contains(QStringLiteral("slot_closeRoom 20001")); }));
-  EXPECT_FALSE(room_->isInRoom());
-  // Entering again connects the media again.
+  ASSERT_TRUE(queues.waitFor());
+  EXPECT_TRUE(std::get<0>(queues.last()).users.isEmpty()) << "leaving empties the queue";
+  EXPECT_TRUE(waitUntil([&] { return !room_->isInRoom(); }));
+  // Entering again tries the media server again.
   bobEnters();
-  ASSERT_TRUE(waitUntil([&] {
-    const QStringList calls = micCalls();
-    return !calls.isEmpty() && calls.last() == QStringLiteral("connAVSrv 127.0.0.1:9700 mode 2");
-  }));
+  ASSERT_TRUE(noMedia.waitFor(2));
 }
 
 TEST_F(RoomRoad, EachWayOfNotGettingInEndsWithItsText) {

@@ -6,7 +6,6 @@
 
 #include "directory_profiles.h"
 #include "dorvant/agents/login_agent.h"
-#include "dorvant/agents/mic_mode_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/vy_client.h"
@@ -37,6 +36,7 @@ class RoomRoad : public testing::Test {
  protected:
   RoomRoad() {
     testApp();
+    qputenv("VY_MEDIA_DEVICES", "virtual");  // a microphone-queue room starts the media engine
     client_home::liveIn(home_, VY_HALL_STANDIN);
     qputenv("VY_HALL_STANDIN_RECORD", QDir(home_.path()).filePath("hall.txt").toUtf8());
 
@@ -102,15 +102,6 @@ class RoomRoad : public testing::Test {
     // The room's write limit, read on entering, is in (its list of limited users is read after
     // it): read back later, it would undo a change the test makes next.
     ASSERT_TRUE(limited.waitFor());
-  }
-
-  // What the microphone agent of the room was told, read on the agent's thread.
-  QStringList micCalls() {
-    QStringList calls;
-    QMetaObject::invokeMethod(
-        room_, [&] { calls = room_->micModeAgent() != nullptr ? room_->micModeAgent()->calls() : QStringList(); },
-        Qt::BlockingQueuedConnection);
-    return calls;
   }
 
   // A raw client in the room, subscribed to its group.

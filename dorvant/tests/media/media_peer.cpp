@@ -12,10 +12,10 @@
 // sink played since its mark ("-" is the default sink, the group chat's). A lost media connection
 // prints "broken 0" (or 1) as the views are told.
 #include "avgate/capture/camera.h"
-#include "avgate/capture/camera_stamp.h"
 #include "avgate/capture/device_lists.h"
+#include "avgate/capture/tone_meter.h"
 #include "avgate/capture/virtual_audio.h"
-#include "avgate/render/render_target.h"
+#include "avgate/render/stamp_target.h"
 #include "device_names.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "gearbin/file_path_mgr.h"
@@ -23,7 +23,6 @@
 #include "media_group.h"
 #include "media_manager.h"
 #include "media_player_manager.h"
-#include "tone_meter.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -33,38 +32,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Reads the stamp of every picture shown.
-class StampTarget {
- public:
-  StampTarget() : target_{present, this} {}
-  VyRenderTarget* target() { return &target_; }
-  std::vector<avgate::CameraStamp> stamps() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return stamps_;
-  }
-
- private:
-  static void present(void* context, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
-                      int64_t) {
-    auto* self = static_cast<StampTarget*>(context);
-    avgate::CameraStamp stamp;
-    const auto luma = [&](int x, int y) { return int(planes[0][y * linesizes[0] + x]); };
-    if (!avgate::ReadStamp(luma, width, height, &stamp)) return;
-    std::lock_guard<std::mutex> hold(self->lock_);
-    self->stamps_.push_back(stamp);
-  }
-
-  VyRenderTarget target_;
-  std::mutex lock_;
-  std::vector<avgate::CameraStamp> stamps_;
-};
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -121,11 +92,7 @@ class Peer {
       players.createPlayer(user, player_.target(), speaker);
       say("play " + std::string(players.startPlayerAll(user) ? "1 " : "0 ") + speaker.toStdString());
     } else if (command == "stamps") {
-      const std::vector<avgate::CameraStamp> stamps = player_.stamps();
-      bool rising = true;
-      for (size_t i = 1; i < stamps.size(); ++i) rising &= stamps[i].counter > stamps[i - 1].counter;
-      say("stamps " + std::to_string(stamps.size()) + " " +
-          std::to_string(stamps.empty() ? 0 : stamps.back().sender_id) + " " + (rising ? "1" : "0"));
+      say("stamps " + player_.Summary());
     } else if (command == "volume") {
       result(players.setAllVolume(std::atoi(words.at(1).c_str())));
     } else if (command == "group") {
@@ -142,19 +109,12 @@ class Peer {
     } else if (command == "mp4stop") {
       result(players.stopAllMp4());
     } else if (command == "mark") {
-      const std::string sink = sinkOf(words.at(1));
-      marks_[sink] = avgate::VirtualAudio::Instance().Played(sink).size();
+      sinks_.Mark(sinkOf(words.at(1)));
       say("mark");
     } else if (command == "tone") {
-      const std::string sink = sinkOf(words.at(1));
-      std::vector<avgate::PlayedBuffer> played = avgate::VirtualAudio::Instance().Played(sink);
-      played.erase(played.begin(), played.begin() + static_cast<long>(std::min(marks_[sink], played.size())));
-      long audible = 0;
-      for (const avgate::PlayedBuffer& buffer : played)
-        for (int16_t s : buffer.pcm) audible += s > 500 || s < -500;
-      say("tone " +
-          std::to_string(avgate::DominantTone(played, std::atoi(words.at(2).c_str()), std::atoi(words.at(3).c_str()))) +
-          " " + std::to_string(audible));
+      const avgate::SinkMeter::Heard heard =
+          sinks_.Since(sinkOf(words.at(1)), std::atoi(words.at(2).c_str()), std::atoi(words.at(3).c_str()));
+      say("tone " + std::to_string(heard.hz) + " " + std::to_string(heard.audible));
     } else {
       say(command + " unknown");
     }
@@ -162,10 +122,10 @@ class Peer {
 
  private:
   const Options options_;
-  StampTarget preview_;
-  StampTarget player_;
+  avgate::StampTarget preview_;
+  avgate::StampTarget player_;
   int groupWindow_ = 0;
-  std::map<std::string, size_t> marks_;
+  avgate::SinkMeter sinks_;
 };
 
 }  // namespace

@@ -191,6 +191,13 @@ void RecordingEngine::clearCalls() {
   calls_.clear();
 }
 
+void RecordingEngine::startOver() {
+  std::lock_guard<std::mutex> hold(lock_);
+  calls_.clear();
+  results_.clear();
+  handlesGiven_ = 0;
+}
+
 void RecordingEngine::setDevices(Devices kind, std::vector<std::string> names, int written) {
   std::lock_guard<std::mutex> hold(lock_);
   devices_[kind] = {std::move(names), written};

@@ -37,6 +37,9 @@ class RecordingEngine {
   // The calls of one function.
   int count(const std::string& function) const;
   void clearCalls();
+  // Forgets the calls and the scripted results, and numbers handles from #1 again (the test's
+  // earlier handles must be gone).
+  void startOver();
 
   // written: how many names the call with buffers writes at most.
   void setDevices(Devices kind, std::vector<std::string> names, int written = INT_MAX);

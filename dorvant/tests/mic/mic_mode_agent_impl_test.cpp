@@ -55,6 +55,13 @@ class BareRole final : public IMicModeAgentImpl {
   void createPlayerMedia() override {}
 };
 
+MicRoleParts parts(MicModelStatus* status, MediaDeviceSetting* settings) {
+  MicRoleParts p;
+  p.status = status;
+  p.settings = settings;
+  return p;
+}
+
 std::vector<std::string> names(int count, const std::string& stem) {
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) out.push_back(stem + std::to_string(i));
@@ -66,7 +73,7 @@ class MicRoleBaseTest : public ::testing::Test {
   MicRoleBaseTest()
       : status_(&hub_, {[] { return SHOW_USER_INFO(); }, [] { return CHANNEL_INFO(); }}),
         settings_(dir_.path() + "/", &mixerApi_),
-        role_(&status_, &settings_) {}
+        role_(parts(&status_, &settings_)) {}
   int scans() const {
     int n = 0;
     for (const char* list : {"Vy_getAudioMicDeviceList", "Vy_getAudioSpeakerDeviceList", "Vy_getVideoDeviceList"})

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -96,6 +97,12 @@ TEST_F(WebmuleTest, RoomRequestsForTheirEffectReachTheServiceAndFailuresAreLogge
   EXPECT_NE(std::find_if(seen.begin(), seen.end(),
                          [](const std::string& r) { return r.rfind("POST /uploadapi/Common/dump", 0) == 0; }),
             seen.end());
+  ASSERT_TRUE(waitUntil([&] { return server_.reports().size() == 1; }));
+  const devserver::HttpStandIn::AnchorReport report = server_.reports().front();
+  EXPECT_EQ(report.evidence, "evidence");
+  EXPECT_EQ(report.fields,
+            (std::map<std::string, std::string>{
+                {"channelid", "20001"}, {"reporter", "10002"}, {"reported", "10001"}, {"type", "2"}, {"flag", "0"}}));
 
   server_.setFailure(Route::RoomData, Failure::ServerError);
   client->exitUnion(20001);

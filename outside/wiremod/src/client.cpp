@@ -24,7 +24,14 @@ PayloadWriter User(uint32_t user_id) {
 
 Client::Client(const Callbacks& callbacks) : callbacks_(callbacks) {}
 
-Client::~Client() { Close(); }
+// A broken connection's receive thread may still be telling of the loss: it is waited for, so
+// that it never reaches a client that is gone.
+Client::~Client() {
+  Close();
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait(hold,
+                [&] { return reporting_loss_ == std::thread::id() || reporting_loss_ == std::this_thread::get_id(); });
+}
 
 void Client::Log(int kind, const char* format, ...) {
   if (!callbacks_.log) return;
@@ -106,10 +113,10 @@ int Client::Reconnect() {
   return 0;
 }
 
+// A connection that broke is closed already: closing it succeeds.
 int Client::Close() {
-  const bool had = CurrentLink() != nullptr;
   DropLink();
-  return had ? 0 : -1;
+  return 0;
 }
 
 bool Client::IsConnected() {
@@ -326,10 +333,14 @@ void Client::OnLinkLost() {
     if (!link_ || !link_->OnReceiveThread()) return;  // an old or closed connection
     connected_ = false;
     link_.reset();  // the receive thread ends after this call; the link frees itself then
+    reporting_loss_ = std::this_thread::get_id();
     changed_.notify_all();
   }
   Log(2, "[Vywire] connection to the relay lost\n");
   if (callbacks_.event) callbacks_.event(callbacks_.context, VYWIRE_EVENT_CONNECTION_LOST, 0);
+  std::lock_guard<std::mutex> hold(lock_);
+  reporting_loss_ = std::thread::id();
+  changed_.notify_all();
 }
 
 }  // namespace wiremod

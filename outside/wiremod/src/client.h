@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "link.h"
 #include "wiremod/vywire.h"
@@ -99,6 +100,8 @@ class Client final : public LinkSink {
   bool delivering_data_ = false;
   int delivering_user_ = 0;
   bool delivering_group_ = false;
+  // The receive thread telling of a broken connection, outside the lock (none when idle).
+  std::thread::id reporting_loss_;
 };
 
 }  // namespace wiremod

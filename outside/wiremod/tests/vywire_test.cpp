@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "callback_recorder.h"
+#include "media/media_relay.h"
 #include "media_backends.h"
 #include "wiremod/vywire.h"
 
@@ -209,6 +211,7 @@ TEST_P(VywireTest, LostConnectionRaisesTheEventOnce) {
   EXPECT_EQ(Vywire_isConnected(), 0);
   EXPECT_EQ(Vywire_openRoom(5, 0), -1);
   EXPECT_EQ(Vywire_uploadAVdata(0, "x", 1), -1);
+  EXPECT_EQ(Vywire_close(), 0) << "a broken connection is closed";
   ASSERT_EQ(Vywire_reconnect(), 0);
   EXPECT_EQ(Vywire_close(), 0);
   const auto events = recorder().events();
@@ -280,6 +283,28 @@ TEST(VywireWithoutClient, EveryCallFailsSafely) {
                                     Vywire_release()};
   for (int result : results) EXPECT_EQ(result, -1);
   EXPECT_EQ(Vywire_isConnected(), 0);
+}
+
+// What the relay tells of a user: the rooms his sessions are in and his greetings, across a
+// relay that stops and starts again on its port.
+TEST(VywireOverRelay, TheRelayTellsAUsersRoomsAndGreetingsAndComesBack) {
+  devserver::MediaRelay relay;
+  const int port = relay.Start(0);
+  ASSERT_EQ(Vywire_new(CallbackRecorder::OnData, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(Vywire_connect("127.0.0.1", port, 1, kSelf), 0);
+  EXPECT_EQ(relay.Hellos(kSelf), 1u);
+  ASSERT_EQ(Vywire_openRoom(5, 0), 0);
+  ASSERT_EQ(Vywire_openRoom(6, 0), 0);
+  EXPECT_EQ(relay.Rooms(kSelf), (std::set<uint32_t>{5, 6}));
+  ASSERT_EQ(Vywire_closeRoom(5), 0);
+  EXPECT_EQ(relay.Rooms(kSelf), (std::set<uint32_t>{6}));
+  relay.Stop();
+  EXPECT_EQ(Vywire_connect("127.0.0.1", port, 1, kSelf), -1) << "stopped";
+  ASSERT_EQ(relay.Start(port), port);
+  ASSERT_EQ(Vywire_connect("127.0.0.1", port, 1, kSelf), 0);
+  EXPECT_EQ(relay.Hellos(kSelf), 2u);
+  EXPECT_TRUE(relay.Rooms(kSelf).empty()) << "a new session";
+  EXPECT_EQ(Vywire_release(), 0);
 }
 
 TEST(VywireWithoutRelay, ConnectFailsAndTheClientStaysUsable) {

@@ -9,8 +9,10 @@
 // leaves. The getters and a few requests (red packets, hasAuthority) run on their caller's
 // thread under the room-data lock.
 //
-// Incomplete: the microphone forwarding, media breaks and device-list slots exist and do
-// nothing until the media engine is built; the microphone agent only records what it is told.
+// The microphone agent of a room in microphone-queue mode lives on this agent's thread; each
+// new microphone state replaces it (the old one is retired at once and deleted later). The
+// media connection flag is what the microphone agents report: the next agent connects only
+// when it is clear, and leaving a room clears it.
 #pragma once
 
 #include "dorvant/export.h"
@@ -32,6 +34,8 @@ class HttpResSender;
 class KorvoCommonHolder;
 class MicModeAgent;
 class MicModelStatus;
+class MicRoomPort;
+struct MicAgentParts;
 struct MediaDeviceLists;
 class QThread;
 class RoomMicModeSigSender;
@@ -51,6 +55,9 @@ struct RoomAgentCollaborators {
   UserInfoAgent* users = nullptr;             // null: the facade's
   const MediaDeviceLists* devices = nullptr;  // null: the media engine's
   MicModelStatus* micState = nullptr;         // the microphone state; null: the process's
+  // What its microphone agents are made of (the hub, state and room are this agent's); null:
+  // the process's media.
+  const MicAgentParts* micParts = nullptr;
 };
 
 class DORVANT_EXPORT RoomAgent : public QObject {
@@ -98,8 +105,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   int getRPLuckyList(GetRPLuckyListInfo info);
   int getRedPackListInfo(GetRedPackListInfo info);
 
-  // The media connection as the microphone agent reports it: true once connected, false after
-  // a failed connect and whenever the media server is closed.
+  // The media connection as the microphone agent reports it: true after a successful server
+  // connect, false after a failed one and when the room is left.
   void setConnectFlag(bool connected);
   void getConnectFlag(bool& out) const;
 
@@ -426,7 +433,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   int slot_setUserQuitUnion(qulonglong ChannelID);
   int slot_shoutTrumpet(QString content);
 
-  // Forwarding to the microphone agent, media and devices (the media engine's; no effect yet).
+  // Forwarding to the microphone agent, media and devices.
   void slot_clickPreview(bool preview);
   void slot_openAudio();
   void slot_closeAudio();
@@ -465,6 +472,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
  private:
   struct RoomData;
   friend class RoomAudienceHost;
+  friend class RoomAgentMicPort;
 
   void connectRequests();
   void connectCallbacks();
@@ -484,6 +492,9 @@ class DORVANT_EXPORT RoomAgent : public QObject {
 
   void createGUID();
   void closeRoom(quint64 channelId);
+  // Retires the microphone agent and makes a new one when mode is microphone-queue mode;
+  // deleted at once or later (from inside a slot it may have called).
+  void replaceMicAgent(int mode, bool deleteAtOnce);
   int getChannelBlackList(qint64 userId, qint64 channelId, int pageIndex, int pageSize);
   int sendEnterChannelRequest(qint64 channelId, qint64 userId);
   void sendEnterChnlRequests();
@@ -514,6 +525,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   RoomData* const data_;
   AudienceHost* const audienceHost_;  // what the audience feeder reads of this agent
   AudienceBridge* const audience_;
+  const MicAgentParts* const micParts_;
+  MicRoomPort* const micPort_;  // the microphone agents' way back to this agent
   MicModeAgent* micAgent_ = nullptr;
   bool networkBreaks_ = false;
   mutable QMutex guidMutex_;

@@ -186,10 +186,12 @@ struct MicUserInfo {
 // The microphone queue in queue order.
 struct MicUserList {
   int count = 0;
+  quint64 channelId = 0;  // the room the queue was rebuilt for
   QList<MicUserInfo> users;
 
   void init() {
     count = 0;
+    channelId = 0;
     if (!users.isEmpty()) users.clear();
   }
 };

@@ -46,7 +46,8 @@ int Vywire_release(void);
 int Vywire_connect(const char* ip, int port, int flag, int userId);
 /* Connects again to the last address, then opens the rooms and streams that were open. */
 int Vywire_reconnect(void);
-/* Closes the connection without an event; streams and rooms are forgotten by the relay. */
+/* Closes the connection without an event; streams and rooms are forgotten by the relay. 0 also
+ * when the connection broke before (it is closed). */
 int Vywire_close(void);
 /* 1 while connected, else 0. */
 int Vywire_isConnected(void);

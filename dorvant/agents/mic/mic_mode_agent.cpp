@@ -1,0 +1,323 @@
+// The microphone agent's media connection, the microphone state it is handed, the network
+// check after a break, its settings and windows, closing and the choice of the role.
+#include "mic_mode_agent.h"
+
+#include "anchor_mic_impl.h"
+#include "audience_mic_impl.h"
+#include "gearbin/logger.h"
+#include "media_device_setting.h"
+#include "media_manager.h"
+#include "media_player_manager.h"
+#include "mic_model_status.h"
+#include "mic_room_port.h"
+#include "pending_mic_impl.h"
+#include "webmule/webmule.h"
+
+#include <QHostInfo>
+#include <QUrl>
+
+namespace {
+
+void logError(const QString& text) { Logger::instance()->LogError(text); }
+void logDebug(const QString& text) { Logger::instance()->LogDebug(text); }
+
+std::atomic<bool> processDevicesListed{false};
+
+IMicModeAgentImpl* builtRole(int kind, const MicRoleParts& parts) {
+  switch (kind) {
+    case AnchorRole: return new AnchorMicImpl(parts);
+    case AudienceRole: return new AudienceMicImpl(parts);
+    case LinkMicPartnerRole:
+    case ManagerRole: return new PendingMicImpl(kind, parts);
+    default: return nullptr;
+  }
+}
+
+// The live API's host: the service's web host, which answers while the network is there.
+QString liveApiHost() { return QUrl(Webmule::instance()->serverBases().liveApi).host(); }
+
+void lookUpWithQt(const QString& host, QObject* context, std::function<void(bool)> done) {
+  QHostInfo::lookupHost(host, context, [done = std::move(done)](const QHostInfo& info) {
+    done(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
+  });
+}
+
+// The parts with the process's in place of the missing ones.
+MicAgentParts resolved(MicAgentParts parts) {
+  MicRoleParts& role = parts.role;
+  if (role.status == nullptr) role.status = MicModelStatus::instance();
+  if (role.settings == nullptr) role.settings = MediaDeviceSetting::instance();
+  if (role.media == nullptr) role.media = MediaManager::instance();  // starts the engine
+  if (role.players == nullptr) role.players = role.media->playerManager();
+  if (role.room == nullptr) role.room = MicRoomPort::facade();
+  role.clock = role.clock.orSystem();
+  if (!parts.liveWebHost) parts.liveWebHost = liveApiHost;
+  if (!parts.lookUpHost) parts.lookUpHost = lookUpWithQt;
+  if (parts.devicesListed == nullptr) parts.devicesListed = &processDevicesListed;
+  if (!parts.makeRole) parts.makeRole = builtRole;
+  return parts;
+}
+
+}  // namespace
+
+MicModeAgent::MicModeAgent(const MicAgentParts& parts, QThread* home)
+    : BaseMicAgent(parts.hub, home), parts_(resolved(parts)) {
+  checkTimer_ = parts_.role.clock.makeTimer(this, [this] { slot_checkNetWork(); });
+  chooseRoleByLevel(currentLevel());
+}
+
+MicModeAgent::~MicModeAgent() {
+  if (role_) role_->retire();
+  delete role_.data();
+}
+
+void MicModeAgent::retire() {
+  disconnectHub();
+  checkTimer_->stop();
+  if (role_) role_->retire();
+}
+
+MicModelStatus& MicModeAgent::status() const { return *parts_.role.status; }
+MediaDeviceSetting& MicModeAgent::settings() const { return *parts_.role.settings; }
+MediaManager& MicModeAgent::media() const { return *parts_.role.media; }
+MediaPlayerManager& MicModeAgent::players() const { return *parts_.role.players; }
+MicRoomPort& MicModeAgent::room() const { return *parts_.role.room; }
+
+int MicModeAgent::currentLevel() const { return room().currentUser().manageLevel; }
+quint64 MicModeAgent::currentUserId() const { return room().currentUser().userId; }
+
+// --- The role --------------------------------------------------------------------------------
+
+void MicModeAgent::setRoleKind(int kind) {
+  QMutexLocker lock(&roleKindMutex_);
+  roleKind_ = kind;
+}
+
+int MicModeAgent::getRoleKind() const {
+  QMutexLocker lock(&roleKindMutex_);
+  return roleKind_;
+}
+
+void MicModeAgent::createRoleImpl() {
+  if (role_) {
+    role_->retire();
+    role_->deleteLater();
+    role_ = nullptr;
+  }
+  const int kind = getRoleKind();
+  role_ = parts_.makeRole(kind, parts_.role);
+  status().setCurUserRole(static_cast<UserRole>(kind));
+}
+
+void MicModeAgent::chooseRoleByLevel(int level) {
+  const int kind = level >= 4 ? ManagerRole : AudienceRole;
+  setRoleKind(kind);
+  createRoleImpl();
+  status().setUIControlMicBtnBefor(kind == ManagerRole);
+  status().setUIForbidMicBtnBefor(kind == ManagerRole);
+}
+
+void MicModeAgent::checkMicHolderRole(quint64 userId) {
+  if (userId != currentUserId()) return;
+  const MicStateInfo state = status().getMicStateInfo();
+  if (state.currentFirstUpMicId == userId) {
+    setRoleKind(AnchorRole);
+    createRoleImpl();
+  } else if (state.currentLinkMicId == userId) {
+    setRoleKind(LinkMicPartnerRole);
+    createRoleImpl();
+  }
+}
+
+void MicModeAgent::checkLinkMicRole(quint64 userId) {
+  if (userId != currentUserId()) return;
+  if (status().getMicStateInfo().currentLinkMicId != userId) return;
+  setRoleKind(LinkMicPartnerRole);
+  createRoleImpl();
+}
+
+void MicModeAgent::acceptLinkMicRole(bool accept) {
+  if (!accept) {
+    chooseRoleByLevel(currentLevel());
+    return;
+  }
+  setRoleKind(LinkMicPartnerRole);
+  createRoleImpl();
+}
+
+void MicModeAgent::onResetCurUserRole() { chooseRoleByLevel(currentLevel()); }
+
+// --- The media server ------------------------------------------------------------------------
+
+void MicModeAgent::setMediaServerConnected(bool connected) {
+  QMutexLocker lock(&connectedMutex_);
+  connected_ = connected;
+}
+
+bool MicModeAgent::isMediaServerConnected() const {
+  QMutexLocker lock(&connectedMutex_);
+  return connected_;
+}
+
+int MicModeAgent::connectMediaServ() {
+  const QByteArray address = settings().getAVSrvIP().toLatin1();
+  const bool connected = media().serverConnect(currentUserId(), address, settings().getAVSrvPort());
+  // The room agent keeps it for the next agent of this room.
+  room().setConnectFlag(connected);
+  if (!connected) {
+    logError(QStringLiteral("MicModeAgent::connectMediaServ()-->Connect MediaServer error"));
+    return 3;
+  }
+  setMediaServerConnected(true);
+  void* window = settings().getGroupChatWnd();
+  if (window == nullptr) {
+    logError(QStringLiteral("MicModeAgent::connectMediaServ()-->GroupChatWnd isnull."));
+    return 1;
+  }
+  if (!players().createGroupChat(window)) {
+    logError(QStringLiteral("MicModeAgent::connectMediaServ()-->CreateGroupChat error"));
+    setMediaServerConnected(false);
+    return 1;
+  }
+  QStringList microphones;
+  if (role_) role_->getMicDeviceList(microphones);
+  players().setGroupMicName(microphones.isEmpty() ? QByteArray() : microphones.first().toUtf8());
+  if (!players().createGroupSpeaker()) {
+    logError(QStringLiteral("MicModeAgent::connectMediaServ()-->CreateGroupSpeaker error"));
+    return 2;
+  }
+  return 0;
+}
+
+void MicModeAgent::enterRoom() {
+  const quint64 channel = room().currentChannel().channelId;
+  const QString failed = QStringLiteral("MicModeAgent::enterRoom()-->Vy_Enterroom error");
+  if (!media().enterRoom(channel)) logError(failed);
+  if (!players().groupChatEnterRoom()) logError(failed);
+}
+
+// Without a group chat there is no free voice, but the room plays: the state is stored, the
+// media room entered and the queue asked as after a full connection.
+void MicModeAgent::onConnAVSrv(const QString&, int, const MicStateInfo& state) {
+  const int result = connectMediaServ();
+  if (result == 3) {
+    status().setUIChangePlayStack(PlayStackNoMedia, false);
+    return;
+  }
+  if (result != 0)
+    logError(QStringLiteral("MicModeAgent::onConnAVSrv():no %1; the room plays without free voice.")
+                 .arg(result == 1 ? QStringLiteral("group chat") : QStringLiteral("group chat speaker")));
+  onSaveMicStateInfo(state);
+}
+
+void MicModeAgent::onSaveMicStateInfo(const MicStateInfo& state) {
+  MicModelStatus& store = status();
+  store.setMicStateInfo(state);
+  store.setUIHideMicTimeLabel(state.anchorRemainMicTime > 0, state.controlMicState,
+                              static_cast<qulonglong>(static_cast<qint64>(state.anchorRemainMicTime)));
+  store.updateRobMicBtn();
+  store.updateForbidMicBtn(state.forbidMicState ? ForbidMicOpen : ForbidMicForbid);
+  store.changeMode(static_cast<ChooseMicModeAction>(state.currentMicMode));
+  store.setUIShowLinderWnd(state.currentLinkMicMode);
+  const int media = state.firstIdMediaState;
+  store.setUIChangePlayStack(media == 2                 ? PlayStackAudioOnly
+                             : media == 1 || media == 3 ? PlayStackVideoStarting
+                                                        : PlayStackNoMedia,
+                             false);
+  enterRoom();
+  room().sendGetMicUserListRequest();
+}
+
+// --- Breaks and the network check ------------------------------------------------------------
+
+void MicModeAgent::onMediaNetbroken() {
+  reopenAfterBreak_ = true;
+  if (!checkTimer_->isActive()) checkTimer_->start(kCheckIntervalMs);
+}
+
+void MicModeAgent::onManualReOpenMedia() {
+  reopenAfterBreak_ = false;
+  if (!checkTimer_->isActive()) checkTimer_->start(kCheckIntervalMs);
+}
+
+void MicModeAgent::onConnectHandler(int error, const QString&, const QString&) {
+  QMutexLocker lock(&connectErrorMutex_);
+  lastConnectError_ = error;
+}
+
+int MicModeAgent::getTalvikConnectErrNo() const {
+  QMutexLocker lock(&connectErrorMutex_);
+  return lastConnectError_;
+}
+
+// A look-up blocks for as long as the resolver takes: it runs beside the agent thread, and a
+// tick while one is under way waits for it.
+void MicModeAgent::slot_checkNetWork() {
+  if (lookUpPending_) return;
+  lookUpPending_ = true;
+  parts_.lookUpHost(parts_.liveWebHost(), this, [this](bool resolved) { hostLookedUp(resolved); });
+}
+
+void MicModeAgent::hostLookedUp(bool resolved) {
+  lookUpPending_ = false;
+  if (!checkTimer_->isActive()) return;  // the room was closed meanwhile
+  if (!resolved) {
+    logError(QStringLiteral("检测网络连接--未连接！"));
+    return;
+  }
+  logDebug(QStringLiteral("检测网络连接--连接成功！"));
+  if (getTalvikConnectErrNo() != 0) return;
+  logDebug(QStringLiteral("IM连接成功！"));
+  checkTimer_->stop();
+  reconnectMedia(reopenAfterBreak_);
+}
+
+void MicModeAgent::reconnectMedia(bool afterBreak) {
+  if (afterBreak) {
+    if (role_) role_->mediaNetbroken();
+    return;
+  }
+  const int result = connectMediaServ();
+  if (result == 3) {
+    status().setUIChangePlayStack(PlayStackMediaFailed, false);
+    logDebug(QStringLiteral("重连媒体服务器失败！"));
+    return;
+  }
+  if (result == 1) {
+    status().setUIChangePlayStack(PlayStackNoMedia, false);
+    logDebug(QStringLiteral("重连媒体服务器,CreateGroupChat失败！"));
+  } else if (result == 2) {
+    status().setUIChangePlayStack(PlayStackNoMedia, false);
+    logDebug(QStringLiteral("重连媒体服务器,createSpeaker失败！"));
+  }
+  enterRoom();
+  if (role_) role_->manualReOpenMedia();
+}
+
+// --- Settings and windows --------------------------------------------------------------------
+
+void MicModeAgent::onMediaServerInfo(const QString& host, int port) {
+  settings().setAVSrvIP(host);
+  settings().setAVSrvPort(port);
+}
+
+void MicModeAgent::onGetAVServerInfoFail() {
+  logError(QStringLiteral("MicModeAgent::onGetAVServerInfoFail()-->获取媒体服务器端口和IP失败。"));
+}
+
+void MicModeAgent::onSaveAduioInfo(const AUDIO_INFO& info) { settings().writeAudioInfo(info); }
+void MicModeAgent::onSaveMediaInfo(const MEDIA_INFO& info) { settings().writeMediaInfo(info); }
+void MicModeAgent::onSaveHostWnd(void* window) { settings().setHostWnd(window); }
+void MicModeAgent::onSaveLinkerWnd(void* window) { settings().setLinkerWnd(window); }
+void MicModeAgent::onSaveGroupChatWnd(void* window) { settings().setGroupChatWnd(window); }
+void MicModeAgent::onSaveMicVolumeWnd(void* window) { settings().setMicVolumeWnd(window); }
+
+// --- Closing ---------------------------------------------------------------------------------
+
+void MicModeAgent::closeRoomCloseMedia(quint64 channelId) {
+  checkTimer_->stop();
+  MicUserList empty;
+  empty.init();
+  status().setMicUserList(empty);
+  if (role_) role_->closeRoomCloseMedia(channelId);
+}

@@ -1,0 +1,90 @@
+#include "mic_room_port.h"
+
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/agents/util_agent.h"
+#include "dorvant/vy_client.h"
+#include "webmule/webmule.h"
+
+// The room agent's requests are its own signals, connected to its slots on its thread, where
+// the microphone logic runs too: each is sent before the emit returns.
+class RoomAgentMicPort final : public MicRoomPort {
+ public:
+  explicit RoomAgentMicPort(RoomAgent* room) : fixed_(room) {}
+
+  SHOW_USER_INFO currentUser() const override {
+    RoomAgent* r = room();
+    return r != nullptr ? r->currentUser() : SHOW_USER_INFO();
+  }
+  CHANNEL_INFO currentChannel() const override {
+    CHANNEL_INFO channel;
+    if (RoomAgent* r = room()) r->getCurrentChannelInfo(channel);
+    return channel;
+  }
+  ANCHOR_INFO currentAnchor() const override {
+    ANCHOR_INFO anchor;
+    if (RoomAgent* r = room()) r->getCurrentAnchorInfo(anchor);
+    return anchor;
+  }
+  bool audienceInfo(quint64 userId, SHOW_USER_INFO& out) const override {
+    RoomAgent* r = room();
+    return r != nullptr && r->getAudienceInfo(out, userId);
+  }
+
+  void sendControlMicQueueRequest(int type, int action) override {
+    if (RoomAgent* r = room()) emit r->sendControlMicQueueRequest(static_cast<MicControlType_e>(type), action);
+  }
+  void sendControlMicMenuRequest(int action, quint64 userId) override {
+    if (RoomAgent* r = room()) emit r->sendControlMicMenuRequest(static_cast<ControlMicMenuAction>(action), userId);
+  }
+  void sendFreeVoiceRequest(int action) override {
+    if (RoomAgent* r = room()) emit r->sendFreeVoiceRequest(static_cast<FreeVoiceAction>(action));
+  }
+  void sendGetMicUserListRequest() override {
+    if (RoomAgent* r = room()) emit r->sendGetMicUserListRequest();
+  }
+  void sendGetFreeVoiceUserListRequest() override {
+    if (RoomAgent* r = room()) emit r->sendGetFreeVoiceUserListRequest();
+  }
+  void sendSetAnchorHeartBeat(quint64 start, quint64 length) override {
+    if (RoomAgent* r = room()) emit r->sendSetAnchorHeartBeat(start, length);
+  }
+  void askMicState(quint64 userId, quint64 channelId) override {
+    if (RoomAgent* r = room()) emit r->sig_getMicStateInfo(userId, channelId);
+  }
+
+  void setConnectFlag(bool connected) override {
+    if (RoomAgent* r = room()) r->setConnectFlag(connected);
+  }
+  void hideAnchor() override {
+    if (UtilAgent* util = VyClient::instance()->getUtilAgent()) emit util->sig_hideTag();
+    RoomAgent* r = room();
+    if (r == nullptr) return;
+    emit r->sig_hideAnchor();
+    r->setCurrentAnchorInfo(ANCHOR_INFO());
+  }
+  void updateAnchorFlowerTotal(qint64 total) override {
+    if (RoomAgent* r = room()) emit r->sig_updateAnchorFlowerTotalNum(total);
+  }
+
+  void requestStartLive(quint64 channelId, int type) override {
+    Webmule::instance()->requestStartLive(channelId, type);
+  }
+  void reportAnchor(quint64 channelId, quint64 reporterId, quint64 reportedId, int type, const QByteArray& evidence,
+                    int flag) override {
+    Webmule::instance()->reportAnchor(channelId, reporterId, reportedId, type, evidence, flag);
+  }
+
+ private:
+  RoomAgent* room() const { return fixed_ != nullptr ? fixed_ : VyClient::instance()->getRoomAgent(); }
+
+  RoomAgent* const fixed_;
+};
+
+std::unique_ptr<MicRoomPort> MicRoomPort::forRoomAgent(RoomAgent* room) {
+  return std::make_unique<RoomAgentMicPort>(room);
+}
+
+MicRoomPort* MicRoomPort::facade() {
+  static MicRoomPort* const port = new RoomAgentMicPort(nullptr);
+  return port;
+}

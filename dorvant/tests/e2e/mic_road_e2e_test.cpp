@@ -1,0 +1,253 @@
+// The microphone road over loopback: the stand-in service, its HTTP API and the media relay in
+// this process; Bob signed in here through the facade's agents, Alice and Carol agent drivers
+// in processes of their own, every client on virtual devices. Alice takes the microphone of the
+// demo room and hosts; whoever enters sees and hears her; broken media connections are built
+// again; leaving takes the room's media down; a report carries its evidence.
+#include "avgate/capture/device_lists.h"
+#include "avgate/capture/tone_meter.h"
+#include "avgate/render/stamp_target.h"
+#include "driver_process.h"
+#include "gearbin/file_path_mgr.h"
+#include "media/media_relay.h"
+#include "media_player_manager.h"
+#include "room_road.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace room_road;
+using namespace std::chrono_literals;
+
+constexpr quint64 kStage = 80001;
+const QString kAliceCamera = QStringLiteral("vy:cam:yuy2:480x360@30:id=10001");
+
+// A camera stamp summary "COUNT SENDER RISING" as numbers.
+struct Stamps {
+  int count = 0;
+  quint64 sender = 0;
+  bool rising = false;
+  explicit Stamps(const QString& summary) {
+    const QStringList words = summary.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    count = words.value(0).toInt();
+    sender = words.value(1).toULongLong();
+    rising = words.value(2) == QLatin1String("1");
+  }
+};
+
+class MicRoad : public RoomRoad {
+ protected:
+  MicRoad() {
+    avgate::SetDeviceScanPause(0ms);
+    devserver::AddRoom(service_.directory(), {kStage, kAlice, "Alice's stage", 801});
+    devserver::SetGrabPower(service_.directory(), kStage, 1);
+    relayPort_ = relay_.Start(0);
+    http_.setMediaAddress("127.0.0.1", relayPort_);
+    emit room_->saveHostWnd(host_.target());
+    emit room_->saveLinkerWnd(linker_.target());
+    emit room_->saveGroupChatWnd(&groupWindow_);
+  }
+
+  QString httpBase() const { return QString::fromStdString(http_.baseUrl()); }
+
+  std::unique_ptr<DriverProcess> driver(const QString& account, const QStringList& devices = {}) {
+    return std::make_unique<DriverProcess>(home_, httpBase(), account, devices + QStringList{"--scan-pause", "0"});
+  }
+
+  // Alice enters the demo room, takes its empty microphone, previews, then opens her video and
+  // audio, each confirmed by the room.
+  void aliceHosts(DriverProcess& alice) {
+    alice.does(QStringLiteral("r-enter %1").arg(kStage));
+    ASSERT_TRUE(alice.says(QStringLiteral("room entered %1").arg(kStage))) << alice.unread();
+    ASSERT_TRUE(alice.says("mic role 3")) << "the owner manages the room: " << alice.unread();
+    alice.does("r-mic 3 0");
+    ASSERT_TRUE(alice.says("mic role 3")) << "her grab is answered: " << alice.unread();
+    alice.does("r-preview 1");
+    ASSERT_TRUE(alice.says("mic role 0")) << "on the first microphone she is the anchor: " << alice.unread();
+    ASSERT_TRUE(alice.says("mic stack 2 0")) << "her preview shows: " << alice.unread();
+    opensVideoAndAudio(alice);
+  }
+  void opensVideoAndAudio(DriverProcess& alice) {
+    alice.does("r-mic 0 0");
+    ASSERT_TRUE(alice.says("mic tools 0 1")) << "her video is on: " << alice.unread();
+    alice.does("r-mic 1 0");
+    ASSERT_TRUE(alice.says("mic voice 1 自由发言")) << "her audio is on: " << alice.unread();
+    // Her video made her host anew, whose camera counts from the start: the preview's earlier
+    // pictures are forgotten.
+    alice.does("r-clear host");
+    ASSERT_TRUE(alice.says("cleared host"));
+  }
+
+  // Waits until a driver's host window showed 20 pictures of Alice's with rising counters.
+  bool showsAlice(DriverProcess& client) {
+    return waitUntil(
+        [&] {
+          const Stamps seen(client.ask("r-stamps host", "stamps host").section(' ', 2));
+          return seen.count >= 20 && seen.sender == kAlice && seen.rising;
+        },
+        30000);
+  }
+  // Waits until Bob's host window showed count more pictures of sender with rising counters.
+  bool bobSees(quint64 sender, int count = 20) {
+    return waitUntil(
+        [&] {
+          const Stamps seen(QString::fromStdString(host_.Summary()));
+          return seen.count >= count && seen.sender == sender && seen.rising;
+        },
+        30000);
+  }
+  // What Bob's first speaker played over the next second.
+  avgate::SinkMeter::Heard bobHears() {
+    sinks_.Mark("vy:speaker:0");
+    std::this_thread::sleep_for(1s);
+    return sinks_.Since("vy:speaker:0", 48000, 2);
+  }
+  // Runs f on the agent thread (where the media objects live) and returns what it gives.
+  template <typename F>
+  auto onAgentThread(F f) {
+    decltype(f()) result{};
+    QMetaObject::invokeMethod(
+        room_, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+  }
+  bool bobPlays(quint64 user) {
+    return onAgentThread([user] { return MediaPlayerManager::instance()->getPlayer(user) != nullptr; });
+  }
+  bool bobConnected() {
+    bool connected = false;
+    room_->getConnectFlag(connected);
+    return connected;
+  }
+  void bobLeaves() {
+    SignalRecorder queues(room_, &RoomAgent::sig_setMiclistDataForUI);
+    emit room_->setExitChannel(kBob, kStage, kBob, 0);
+    ASSERT_TRUE(queues.waitFor());
+    EXPECT_TRUE(std::get<0>(queues.last()).users.isEmpty()) << "the views' queue is emptied";
+    ASSERT_TRUE(waitUntil([&] { return !room_->isInRoom(); }));
+  }
+
+  devserver::MediaRelay relay_;
+  int relayPort_ = 0;
+  avgate::StampTarget host_;
+  avgate::StampTarget linker_;
+  int groupWindow_ = 0;
+  avgate::SinkMeter sinks_;
+};
+
+TEST_F(MicRoad, AnAnchorIsSeenAndHeardByWhoeverEntersAndEveryBrokenConnectionIsBuiltAgain) {
+  auto alice = driver("alice", {"--cameras", kAliceCamera, "--mics", "vy:mic:tone:440"});
+  aliceHosts(*alice);
+  ASSERT_TRUE(showsAlice(*alice)) << "her preview shows her camera: " << alice->line().toStdString();
+
+  bobSignsIn();
+  SignalRecorder stacks(room_, &RoomAgent::sig_setUIChangePlayStack);
+  bobEnters(kStage);
+  ASSERT_TRUE(bobSees(kAlice)) << host_.Summary();
+  ASSERT_TRUE(waitUntil([&] { return stacks.count() >= 2 && std::get<0>(stacks.last()) == PlayStackVideo; }));
+  EXPECT_EQ(std::get<0>(stacks.at(stacks.count() - 2)), PlayStackAudioOnly) << "her sound, then her pictures";
+  avgate::SinkMeter::Heard heard;
+  ASSERT_TRUE(waitUntil([&] { return (heard = bobHears()).audible > 20000; }, 30000));
+  EXPECT_NEAR(heard.hz, 440, 30) << "Bob's first speaker plays her microphone";
+
+  auto carol = driver("carol");
+  carol->does(QStringLiteral("r-enter %1").arg(kStage));
+  ASSERT_TRUE(carol->says(QStringLiteral("room entered %1").arg(kStage)));
+  EXPECT_TRUE(showsAlice(*carol)) << "Carol sees her too: " << carol->line().toStdString();
+  carol->does("r-mark vy:speaker:0");
+  ASSERT_TRUE(carol->says("marked"));
+  std::this_thread::sleep_for(1s);
+  const QStringList carolHears = carol->ask("r-tone vy:speaker:0 48000 2", "tone vy:speaker:0").split(' ');
+  EXPECT_NEAR(carolHears.value(2).toInt(), 440, 30) << carol->line().toStdString();
+
+  emit room_->setVolume(0);
+  std::this_thread::sleep_for(1500ms);  // what was queued at the old volume plays out
+  EXPECT_EQ(bobHears().audible, 0) << "silent at volume 0";
+
+  // The relay drops Bob: his player is made again through a fresh microphone state.
+  ASSERT_TRUE(relay_.KillSession(kBob));
+  ASSERT_TRUE(waitUntil([&] { return relay_.Hellos(kBob) == 2; }, 20000)) << "Bob greets the relay again";
+  ASSERT_TRUE(waitUntil([&] { return relay_.Rooms(kBob).count(kStage) == 1; })) << "and enters its media room";
+  ASSERT_TRUE(waitUntil([&] { return bobPlays(kAlice); }));
+  host_.Clear();
+  EXPECT_TRUE(bobSees(kAlice, 10)) << host_.Summary();
+
+  // The relay drops Alice: her host is made again (her camera counts from the start), and Bob's
+  // pictures come back.
+  ASSERT_TRUE(relay_.KillSession(kAlice));
+  ASSERT_TRUE(waitUntil([&] { return relay_.Hellos(kAlice) == 2; }, 20000)) << alice->unread();
+  ASSERT_TRUE(alice->says("mic stack 2 0")) << "her rebuild succeeded: " << alice->unread();
+  const uint64_t before = relay_.Counters(kAlice).video_packets_in;
+  ASSERT_TRUE(waitUntil([&] { return relay_.Counters(kAlice).video_packets_in > before + 10; }));
+  host_.Clear();
+  EXPECT_TRUE(bobSees(kAlice, 10)) << host_.Summary();
+  const auto started = http_.queries("/live/MobileAnchor/startLive");
+  ASSERT_EQ(started.size(), 1u) << "her show was started again at the service";
+  EXPECT_EQ(started.front().find("channelid")->second, "80001");
+  EXPECT_EQ(started.front().find("type")->second, "1");
+}
+
+TEST_F(MicRoad, WithoutTheRelayNobodyPlaysOnceItIsBackTheRoomPlaysAndLeavingTakesItDown) {
+  auto alice = driver("alice", {"--cameras", kAliceCamera, "--mics", "vy:mic:tone:440"});
+  aliceHosts(*alice);
+  bobSignsIn();
+  bobEnters(kStage);
+  ASSERT_TRUE(bobSees(kAlice, 10)) << host_.Summary();
+  bobLeaves();
+
+  // The relay stops: Alice's rebuild fails, and Bob entering gets no media.
+  relay_.Stop();
+  ASSERT_TRUE(alice->says("mic stack 4 0")) << alice->unread();
+  SignalRecorder stacks(room_, &RoomAgent::sig_setUIChangePlayStack);
+  bobEnters(kStage);
+  ASSERT_TRUE(stacks.waitFor());
+  EXPECT_EQ(std::get<0>(stacks.last()), PlayStackNoMedia);
+  EXPECT_FALSE(bobConnected()) << "the connection failed and the room agent knows it";
+
+  // Back: Alice reopens her media and opens her video and audio again; Bob enters again and
+  // plays.
+  ASSERT_EQ(relay_.Start(relayPort_), relayPort_);
+  alice->does("r-reopen");
+  ASSERT_TRUE(waitUntil([&] { return http_.queries("/live/MobileAnchor/startLive").size() == 1; }, 20000))
+      << "her show starts again at the service: " << alice->unread();
+  opensVideoAndAudio(*alice);
+  bobLeaves();
+  host_.Clear();
+  bobEnters(kStage);
+  ASSERT_TRUE(bobSees(kAlice, 10)) << host_.Summary();
+  EXPECT_TRUE(bobConnected());
+  EXPECT_TRUE(bobPlays(kAlice));
+
+  // Bob reports Alice with a snapshot of what he sees.
+  SignalRecorder shown(room_, &RoomAgent::sig_setUIShowReport);
+  emit room_->showReportDlg();
+  ASSERT_TRUE(shown.waitFor());
+  const QDir reports(FilePathMgr::instance()->getUserInformHostPath());
+  QString snapshot;
+  ASSERT_TRUE(waitUntil([&] {
+    const QStringList found = reports.entryList({"Report_10001_*.jpg"}, QDir::Files);
+    if (found.isEmpty() || QFileInfo(reports.filePath(found.first())).size() == 0) return false;
+    snapshot = reports.filePath(found.first());
+    return true;
+  }));
+  QFile file(snapshot);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray evidence = file.readAll();
+  emit room_->reportHost(kAlice, snapshot, 2, 0);
+  ASSERT_TRUE(waitUntil([&] { return http_.reports().size() == 1; }));
+  const devserver::HttpStandIn::AnchorReport report = http_.reports().front();
+  EXPECT_EQ(report.evidence, evidence.toStdString());
+  EXPECT_EQ(report.fields.at("reported"), "10001");
+  EXPECT_EQ(report.fields.at("reporter"), "10002");
+  EXPECT_EQ(report.fields.at("channelid"), "80001");
+
+  // Leaving empties the queue, takes the players down and leaves the media room.
+  bobLeaves();
+  EXPECT_FALSE(bobPlays(kAlice));
+  EXPECT_TRUE(waitUntil([&] { return relay_.Rooms(kBob).empty(); }));
+}
+
+}  // namespace
