@@ -1,0 +1,202 @@
+// A room entered through the agents to Bob's first picture and first sound of the anchor, against
+// the engine alone (a bare client: connect, enter, a player on the same anchor), in alternating
+// rounds, with the engine's device-scan pause of 500 ms and at 0. The stand-in service, its HTTP
+// API and the media relay run in this process with Bob, signed in through the facade's agents;
+// the anchor is avgate_e2e_peer in a process of its own, hosting the synthetic camera and a tone.
+// The goal: with the pause at 0, p50 within 150 ms of the engine alone.
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api_at_stand_in.h"
+#include "avgate/capture/device_lists.h"
+#include "avgate/capture/virtual_audio.h"
+#include "avgate/engine/vy_engine.h"
+#include "avgate/render/stamp_target.h"
+#include "client_home.h"
+#include "directory_profiles.h"
+#include "dorvant/agents/login_agent.h"
+#include "dorvant/agents/room_agent.h"
+#include "dorvant/vy_client.h"
+#include "gearbin/logger.h"
+#include "http_stand_in.h"
+#include "interleaved.h"
+#include "media/media_relay.h"
+#include "peer_process.h"
+#include "signalling/features/room_hall.h"
+#include "signalling/signalling_stand_in.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr quint64 kAnchor = 10001;
+constexpr quint64 kViewer = 10002;
+constexpr quint64 kStage = 80001;
+constexpr int kRounds = 12;
+const char* const kSpeaker = "vy:speaker:0";
+
+int64_t WallMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Runs the event loop until condition holds; false after limit.
+bool Until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
+  const auto deadline = Clock::now() + limit;
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// When the speaker first played something audible since begun (wall clock, microseconds); 0
+// while it has not.
+int64_t FirstSoundSince(int64_t begun) {
+  for (const avgate::PlayedBuffer& buffer : avgate::VirtualAudio::Instance().Played(kSpeaker)) {
+    if (buffer.wall_us < begun) continue;
+    for (int16_t s : buffer.pcm)
+      if (s > 2000 || s < -2000) return buffer.wall_us;
+  }
+  return 0;
+}
+
+struct Round {
+  double picture_ms = 0;
+  double sound_ms = 0;
+};
+
+// Waits for the window's first picture and the speaker's first sound after begun.
+bool Measure(avgate::StampTarget& window, int64_t begun, Round* out) {
+  int64_t sound = 0;
+  if (!Until([&] { return window.FirstShownUs() != 0 && (sound = FirstSoundSince(begun)) != 0; })) return false;
+  out->picture_ms = double(window.FirstShownUs() - begun) / 1000;
+  out->sound_ms = double(sound - begun) / 1000;
+  return true;
+}
+
+void Report(const char* what, const std::vector<double>& ours, const std::vector<double>& raw, bool goal) {
+  const vybench::Percentiles a = vybench::Summarise(ours);
+  const vybench::Percentiles b = vybench::Summarise(raw);
+  const double extra = a.p50 - b.p50;
+  std::printf("%s: room p50 %.1f ms, p99 %.1f ms; engine alone p50 %.1f ms, p99 %.1f ms; p50 %+.1f ms%s\n", what, a.p50,
+              a.p99, b.p50, b.p99, extra, goal ? (extra <= 150 ? " (within 150 ms)" : " (MORE than 150 ms)") : "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  client_home::liveIn(home, QStringLiteral("/nonexistent/hall"));
+  qputenv("VY_MEDIA_DEVICES", "virtual");
+  qputenv("VY_LOG_DIR", QDir(home.path()).filePath("log").toUtf8());
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  Logger::instance()->setSink([](Logger::Level, const QString&) {});  // lines are made, not written
+
+  // The service: Bob and the anchor, the anchor on the first microphone of her room.
+  devserver::SignallingStandIn service;
+  client_home::addUser(service.directory(), kAnchor, 880001, "alice", "alice123", "Alice");
+  client_home::addUser(service.directory(), kViewer, 880002, "bob", "bob123", "Bob");
+  devserver::AddRoom(service.directory(), {kStage, kAnchor, "Alice's stage", 801});
+  devserver::SetMicState(service.directory(), kStage, 2, kAnchor);
+  service.Start();
+  devserver::HttpStandIn http;
+  devserver::ServeDirectoryCards(http, service.directory());
+  if (http.start() <= 0) return 1;
+  devserver::MediaRelay relay;
+  const int port = relay.Start(0);
+  http.setLoginAddress(devserver::SignallingServer::kHost, service.tas().port());
+  http.setMediaAddress("127.0.0.1", port);
+  serveApiFrom(http);
+
+  avgate::PeerProcess anchor({AVGATE_E2E_PEER, "--port", std::to_string(port), "--uid", std::to_string(kAnchor),
+                              "--room", std::to_string(kStage), "--host",
+                              "vy:cam:yuy2:480x360@30:id=" + std::to_string(kAnchor), "vy:mic:tone:440"});
+  if (anchor.WaitLine("ready") != "ready") {
+    std::fprintf(stderr, "the anchor cannot host\n");
+    return 1;
+  }
+
+  VyClient::instance()->initConnect();
+  RoomAgent* room = VyClient::instance()->getRoomAgent();
+  LoginAgent* login = VyClient::instance()->getLoginAgent();
+  bool signedIn = false;
+  QObject::connect(login, &LoginAgent::sig_loginResponse, &app,
+                   [&](const LoginResponseData& answer) { signedIn = answer.nResult == 0; });
+  emit login->getLogIp("bob", "bob123", 0);
+  if (!Until([&] { return signedIn; })) {
+    std::fprintf(stderr, "Bob cannot sign in\n");
+    return 1;
+  }
+  avgate::StampTarget host;
+  int groupWindow = 0;
+  emit room->saveHostWnd(host.target());
+  emit room->saveGroupChatWnd(&groupWindow);
+  int64_t entered = 0;
+  QObject::connect(room, &RoomAgent::sig_enterChannelSucced, &app, [&](qint64) { entered = WallMicros(); });
+
+  // Bob enters, sees and hears her, and leaves again.
+  const auto throughTheRoom = [&](Round* out) {
+    host.Clear();
+    entered = 0;
+    emit room->enterChannel(kStage);
+    if (!Until([&] { return entered != 0; }) || !Measure(host, entered, out)) return false;
+    emit room->setExitChannel(kViewer, kStage, kViewer, 0);
+    return Until([&] { return !room->isInRoom(); });
+  };
+  // The same anchor played with the engine's calls alone.
+  const auto engineAlone = [&](Round* out) {
+    avgate::StampTarget window;
+    const int64_t begun = WallMicros();
+    Vy_serverConnect(static_cast<int>(kViewer), "127.0.0.1", port);
+    Vy_enterRoom(static_cast<int>(kStage), 0);
+    int flags = 3;
+    Vy_Player* player =
+        Vy_playerCreate(static_cast<int>(kAnchor), &flags, window.target(), window.target(), nullptr, kSpeaker);
+    Vy_playerStart(player);
+    Vy_playerStartAudio(player);
+    Vy_playerStartVideo(player);
+    const bool ok = Measure(window, begun, out);
+    Vy_playerStopAudio(player);
+    Vy_playerStopVideo(player);
+    Vy_playerStop(player);
+    Vy_playerDestroy(player);
+    Vy_leaveRoom(static_cast<int>(kStage));
+    return ok;
+  };
+
+  for (const auto pause : {500ms, 0ms}) {
+    avgate::SetDeviceScanPause(pause);
+    std::vector<double> ourPictures, ourSounds, rawPictures, rawSounds;
+    for (int round = 0; round < kRounds; ++round) {
+      Round ours, theirs;
+      if (!throughTheRoom(&ours) || !engineAlone(&theirs)) {
+        std::fprintf(stderr, "round %d: no picture or no sound\n", round);
+        return 1;
+      }
+      ourPictures.push_back(ours.picture_ms);
+      ourSounds.push_back(ours.sound_ms);
+      rawPictures.push_back(theirs.picture_ms);
+      rawSounds.push_back(theirs.sound_ms);
+    }
+    std::printf("device-scan pause %lld ms, %d rounds each, interleaved\n", static_cast<long long>(pause.count()),
+                kRounds);
+    Report("room entered to the first picture", ourPictures, rawPictures, pause == 0ms);
+    Report("room entered to the first sound", ourSounds, rawSounds, pause == 0ms);
+  }
+  QMetaObject::invokeMethod(
+      room, [] {}, Qt::BlockingQueuedConnection);
+  return 0;
+}
