@@ -2,9 +2,12 @@
 
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
+#include "fronvel/chat/group_chat_main.h"
+#include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/login/login_window.h"
 #include "glimra/prompt_widget.h"
 #include "paneva/friend_list_view.h"
+#include "paneva/groups_view.h"
 #include "paneva/login_view.h"
 #include "poolrix/app_lifecycle.h"
 #include "room_window_mgr.h"
@@ -35,6 +38,7 @@ void Host::start() {
   connect(loginView_, &LoginView::sig_onPasswordNotRemembered, this, [this] {
     if (!loginWindow_) prompt(LoginWindow::passwordNotRememberedText());
   });
+  connect(loginView_, &LoginView::sig_recvGroupMessage, this, &Host::slot_recvGroupMessage);
   loginWindow_ = new LoginWindow();
   // Before the stored logins arrive: a restarted client does not sign in by itself, so two
   // clients of one account do not sign each other out in turn.
@@ -61,6 +65,12 @@ void Host::slot_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData) {
   say(QStringLiteral("message from %1 kind %2").arg(msg.fromUserId).arg(msg.msgType));
 }
 
+// Until the main panel routes messages, a group's message opens the group's window.
+void Host::slot_recvGroupMessage(RecvGroupMessage_UI msg) {
+  GroupChatMainMgr::instance()->open(msg.groupId, true)->recvGroupMessage(msg);
+  say(QStringLiteral("group message from %1 in %2 kind %3").arg(msg.senderId).arg(msg.groupId).arg(msg.msgType));
+}
+
 void Host::slot_loginResponse(LoginResponseData answer) {
   if (!loginWindow_) return;  // signed in already: a repeated sign-in only refreshed the session
   if (loginWindow_->isCanncelLogin()) {
@@ -80,6 +90,7 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   showSignedIn(answer);
   openRoomsOnRequest();
   loadFriends();
+  loadGroups();
   loginView_->getNoticeAnchorList();
 }
 
@@ -105,6 +116,18 @@ void Host::openRoomsOnRequest() {
           [](quint64 channel) { say(QStringLiteral("room %1 left").arg(channel)); });
   connect(rooms_, &RoomWindowMgr::sig_roomRefused, this,
           [](quint64, const QString& text) { say(QStringLiteral("prompt: ") + text); });
+}
+
+// A group's chat view exists once the group list has named the group: until the main panel's group
+// page asks for the list, the host does.
+void Host::loadGroups() {
+  GroupsView* groups = GroupsView::instance();
+  connect(groups, &GroupsView::sig_onGetGroupList, this,
+          [](const GetGroupListResponse_UI& list) { say(QStringLiteral("groups loaded %1").arg(list.groups.size())); });
+  // A group window closed by a group event says so.
+  connect(groups, &GroupsView::sig_onNotifyKickoutGroupUser, this,
+          [](const KickoutGroupUserNotify_UI& kick) { say(QStringLiteral("put out of group %1").arg(kick.groupId)); });
+  groups->getGroupList();
 }
 
 void Host::prompt(const QString& text) {

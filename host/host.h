@@ -4,6 +4,7 @@
 // what happened (tests read them). UI thread.
 #pragma once
 
+#include "dorvant/records/group_records.h"
 #include "dorvant/records/im_records.h"
 #include "dorvant/records/login_record.h"
 
@@ -31,10 +32,12 @@ class Host : public QObject {
   void slot_loginResponse(LoginResponseData answer);
   void slot_loginRecords(QList<LoginRecord> records);
   void slot_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData friendInfo);
+  void slot_recvGroupMessage(RecvGroupMessage_UI msg);
 
  private:
   void prompt(const QString& text);
   void loadFriends();
+  void loadGroups();
   void showSignedIn(const LoginResponseData& answer);
   void openRoomsOnRequest();
 

@@ -4,6 +4,7 @@
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/records/im_records.h"
+#include "gearbin/chat_content.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/logger.h"
 #include "group_file_receiver.h"
@@ -45,12 +46,6 @@ Notify receivedIn(const RecvGroupMsgRequest_t& message) {
 }
 
 }  // namespace
-
-FontSplit splitFontHeader(const QString& content) {
-  const int brace = content.indexOf(QLatin1Char('}'));
-  if (brace < 0) return {QString(), content};
-  return {content.left(brace + 1), content.mid(brace + 1)};
-}
 
 std::vector<char> interestBlock(quint64 userId, int groupType, const QList<quint64>& groupIds) {
   std::vector<char> block(sizeof(InterestGroupIdRequest_s) + sizeof(GroupId_s) * static_cast<size_t>(groupIds.size()),
@@ -383,7 +378,7 @@ void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
   if (message.group_type != 0) return;  // a room's group: the room chat agent's
   const QString content = text(message.message);
   if (message.message_type == kGroupText) {
-    const FontSplit split = splitFontHeader(content);
+    const chat_content::Split split = chat_content::splitHeader(content);
     auto notify = receivedIn<GroupTextMessageNotify>(message);
     notify.text = split.text;
     notify.fontHeader = split.header;
@@ -391,7 +386,7 @@ void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
     return;
   }
   if (message.message_type == kGroupPicture) {
-    const FontSplit split = splitFontHeader(content);
+    const chat_content::Split split = chat_content::splitHeader(content);
     auto notify = receivedIn<GroupPictureMessageNotify>(message);
     notify.fileName = split.text;
     notify.fontHeader = split.header;

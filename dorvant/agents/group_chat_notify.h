@@ -29,14 +29,6 @@
 // Kinds of group message content.
 enum GroupMessageKind : uint32_t { kGroupText = 0, kGroupPicture = 1, kGroupVoice = 2 };
 
-// A message's content split at its first "}": the font header (the brace included) and what
-// follows; without a brace the header is empty and the text is the whole content.
-struct FontSplit {
-  QString header;
-  QString text;
-};
-FontSplit splitFontHeader(const QString& content);
-
 // The subscribe and unsubscribe record: the user, then one entry per group, all of one type.
 std::vector<char> interestBlock(quint64 userId, int groupType, const QList<quint64>& groupIds);
 // The member-profile record: the group, then the members' ids.

@@ -3,6 +3,7 @@
 #include "dorvant/agents/group_chat_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/vy_client.h"
+#include "gearbin/chat_content.h"
 
 #include <QFile>
 
@@ -227,7 +228,9 @@ bool run(const QStringList& words, const QString& text, quint64 me) {
     for (const QString& word : words.mid(1)) groups << word.toULongLong();
     emit agent->registerInterestedGroups(RegisterInterestedGroups{me, 0, groups});
   } else if (command == QLatin1String("g-text")) {
-    emit agent->sendGroupTextMessage(GroupTextMessage{me, group, rest(text, 2), rest(text, 2)});
+    // Sent as given, font header and all; the text after the header is what is kept.
+    const QString content = rest(text, 2);
+    emit agent->sendGroupTextMessage(GroupTextMessage{me, group, chat_content::splitHeader(content).text, content});
   } else if (command == QLatin1String("g-picture")) {
     emit agent->sendGroupPictureMessage(GroupPictureMessage{me, group, rest(text, 2), QString(), QString()});
   } else if (command == QLatin1String("g-voice")) {

@@ -7,7 +7,8 @@
 //              g-notice <group> <text> | g-kick <group> <member> | g-manager <group> <member> <value>
 //              g-invite <group> <user>... | g-invite-reply <group> <inviter> <code> <reason>
 //              g-card <group> <member> | g-talk <group> <mode> | g-subscribe <group>...
-//              g-text <group> <text> | g-picture <group> <path> | g-voice <group> <duration> <wav path>
+//              g-text <group> [<font header>]<text> | g-picture <group> <path>
+//              g-voice <group> <duration> <wav path>
 //              g-head <group> <picture path>
 //   information lines: GetGroupInfo <group> <owner> <name> <notice> avatar=<avatar>;
 //              NotifyUpdateGroupInfo <group> <who changed it> <name>|<notice>|<avatar>

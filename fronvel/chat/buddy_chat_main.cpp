@@ -20,12 +20,9 @@
 #include "stagery/skin_view.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -34,15 +31,6 @@ namespace {
 constexpr int kNormalPanelWidth = 138;
 constexpr int kHistoryPanelWidth = 404;
 
-BuddyChatMain::PictureAsker& pictureAsker() {
-  static BuddyChatMain::PictureAsker asker = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Open File"), QStringLiteral("/"),
-        QStringLiteral("图片 (*.png *.bmp *.jpg *.jpeg);;PNG (*png);;BMP (*bmp);;JPG (*jpg);;JPEG (*jpeg)"));
-  };
-  return asker;
-}
-
 }  // namespace
 
 BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
@@ -50,7 +38,6 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
   buildForm();
   fillTitleArea();
   buildMenus();
-  widget_record->hide();
   composer_ = new ChatComposer(textEdit_chat, this);
   connectAll();
   textEdit_chat->installEventFilter(this);
@@ -63,8 +50,6 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
 }
 
 BuddyChatMain::~BuddyChatMain() { delete chatView_; }
-
-void BuddyChatMain::setPictureAsker(PictureAsker asker) { pictureAsker() = std::move(asker); }
 
 void BuddyChatMain::buildForm() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("BuddyChatMain"));
@@ -113,10 +98,10 @@ void BuddyChatMain::buildForm() {
   names->addWidget(lbl_buddyNickname);
   names->addStretch();
   QWidget* topRight = chat_window::widget(mainTop, "topRight");
-  topRight->setFixedWidth(110);
-  btn_min = chat_window::pictureButton(topRight, "btn_min", {5, 0, 32, 30}, true);
-  btn_max = chat_window::pictureButton(topRight, "btn_max", {40, 0, 32, 30}, true);
-  btn_close = chat_window::pictureButton(topRight, "btn_close", {75, 0, 30, 30}, true);
+  const chat_window::TitleButtons title = chat_window::titleButtons(topRight);
+  btn_min = title.min;
+  btn_max = title.max;
+  btn_close = title.close;
   btn_close->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
   top->addWidget(topLeft);
   top->addWidget(topCenter, 1);
@@ -129,63 +114,19 @@ void BuddyChatMain::buildForm() {
   skin->addLayout(body, 1);
 
   // Left: transcript, recording bar, input area.
-  leftArea = chat_window::widget(skinWidget, "leftArea");
-  leftArea->setMinimumWidth(451);
-  auto* left = chat_window::vbox(leftArea);
-  QWidget* show = chat_window::widget(leftArea, "show");
-  show->setMinimumHeight(240);
-  webView_showMsg = new ChatWebView(show);
-  webView_showMsg->setObjectName(QStringLiteral("webView_showMsg"));
-  chat_window::vbox(show)->addWidget(webView_showMsg);
-  widget_record = new AudioRecorderWidget(leftArea);
-  widget_record->setObjectName(QStringLiteral("widget_record"));
-  widget_record->setMinimumHeight(30);
-  QWidget* inputArea = chat_window::widget(leftArea, "inputArea");
-  inputArea->setMinimumHeight(150);
-  inputArea->setMaximumHeight(250);
-  // Extra height goes to the transcript; the input keeps its least.
-  inputArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-  auto* input = chat_window::vbox(inputArea);
-  QWidget* inputTop = chat_window::widget(inputArea, "inputTop");
-  inputTop->setFixedHeight(30);
-  auto* tools = new QHBoxLayout(inputTop);
-  tools->setContentsMargins(5, 0, 5, 0);
-  tools->setSpacing(5);
-  btn_face = chat_window::pictureButton(inputTop, "btn_face", {0, 0, 24, 24});
-  btn_micphone = chat_window::pictureButton(inputTop, "btn_micphone", {0, 0, 24, 24});
-  btn_pic = chat_window::pictureButton(inputTop, "btn_pic", {0, 0, 24, 24});
-  btn_screenCapture = chat_window::pictureButton(inputTop, "btn_screenCapture", {0, 0, 24, 24});
-  btn_record = chat_window::pictureButton(inputTop, "btn_record", {0, 0, 74, 24});
-  for (QPushButton* b : {btn_face, btn_micphone, btn_pic, btn_screenCapture}) tools->addWidget(b);
-  tools->addStretch();
-  tools->addWidget(btn_record);
-  QWidget* inputCenter = chat_window::widget(inputArea, "inputCenter");
-  textEdit_chat = new RichTextEditEx(inputCenter);
-  textEdit_chat->setObjectName(QStringLiteral("textEdit_chat"));
-  textEdit_chat->setStyleSheet(chat_window::inputStyleSheet());
-  textEdit_chat->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  chat_window::vbox(inputCenter)->addWidget(textEdit_chat);
-  QWidget* inputBottom = chat_window::widget(inputArea, "inputBottom");
-  inputBottom->setFixedHeight(30);
-  auto* send = new QHBoxLayout(inputBottom);
-  send->setContentsMargins(0, 0, 0, 0);
-  send->setSpacing(0);
-  btn_chatClose = chat_window::pictureButton(inputBottom, "btn_chatClose", {0, 0, 70, 24});
-  btn_send = chat_window::pictureButton(inputBottom, "btn_send", {0, 0, 61, 24});
-  btn_sendMenu = chat_window::pictureButton(inputBottom, "btn_sendMenu", {0, 0, 27, 24}, false, "btn_sendmenu");
-  send->addStretch(20);
-  send->addWidget(btn_chatClose, 1);
-  send->addSpacerItem(new QSpacerItem(9, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  send->addWidget(btn_send, 1);
-  send->addWidget(btn_sendMenu, 1);
-  send->addStretch(1);
-  input->addWidget(inputTop);
-  input->addWidget(inputCenter, 1);
-  input->addWidget(inputBottom);
-  left->addWidget(show, 1);
-  left->addWidget(widget_record);
-  left->addWidget(chat_window::line(leftArea, "line", Qt::Horizontal));
-  left->addWidget(inputArea);
+  const chat_window::LeftArea left = chat_window::leftArea(skinWidget, 451);
+  leftArea = left.area;
+  webView_showMsg = left.transcript;
+  widget_record = left.recordBar;
+  btn_face = left.face;
+  btn_micphone = left.micphone;
+  btn_pic = left.pic;
+  btn_screenCapture = left.screenCapture;
+  btn_record = left.record;
+  textEdit_chat = left.input;
+  btn_chatClose = left.chatClose;
+  btn_send = left.send;
+  btn_sendMenu = left.sendMenu;
   body->addWidget(leftArea, 1);
   body->addWidget(chat_window::line(skinWidget, "line_v", Qt::Vertical));
 
@@ -210,15 +151,16 @@ void BuddyChatMain::buildForm() {
   decoration->addWidget(users);
   normal->addWidget(rightArea);
   QWidget* pageLog = chat_window::widget(stackedWidget_right, "page_chatlog");
-  chat_window::HistoryPage history = chat_window::historyPage(pageLog);
+  const chat_window::HistoryPage history = chat_window::historyPage(pageLog);
   btn_chatLogClose = history.close;
   webView_chatLog = history.transcript;
   btn_chatLog_first = history.first;
   btn_chatLog_prev = history.previous;
-  spinBox = history.spinBox;
-  label_totalPage = history.total;
   btn_chatLog_next = history.next;
   btn_chatLog_last = history.last;
+  history_ = std::make_unique<HistoryPanel>(
+      history, HistoryPanel::Requests{[this] { chatView_->getDBMessageCount(); },
+                                      [this](int page, int size) { chatView_->getDBMessages(page, size); }});
   stackedWidget_right->addWidget(pageNormal);
   stackedWidget_right->addWidget(pageLog);
   stackedWidget_right->setCurrentIndex(0);
@@ -230,11 +172,7 @@ void BuddyChatMain::buildForm() {
 
 void BuddyChatMain::buildMenus() {
   sendModeMenu_ = new BuddyChatBaseMenu(this);
-  sendWithEnter_ = sendModeMenu_->addAction(QStringLiteral("按Enter键发送消息"));
-  sendWithCtrlEnter_ = sendModeMenu_->addAction(QStringLiteral("按Ctrl+Enter键发送消息"));
-  sendWithEnter_->setCheckable(true);
-  sendWithCtrlEnter_->setCheckable(true);
-  sendWithEnter_->setChecked(true);
+  sendKeys_ = chat_window::addSendKeys(sendModeMenu_);
   connect(sendModeMenu_, &QMenu::triggered, this, &BuddyChatMain::slot_sendModeMenu_Triggered);
 }
 
@@ -339,36 +277,16 @@ void BuddyChatMain::slot_skinChanged(QVariant vskindata) {
 }
 
 bool BuddyChatMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == textEdit_chat && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      const QAction* consulted = key->modifiers() == Qt::ControlModifier ? sendWithCtrlEnter_ : sendWithEnter_;
-      if (consulted->isChecked()) {
-        slot_sendTextMessage();
-        return true;
-      }
-    }
+  if (watched == textEdit_chat && chat_window::isSendKey(sendKeys_, event)) {
+    slot_sendTextMessage();
+    return true;
   }
   return MoveAndZoomWidget::eventFilter(watched, event);
 }
 
 void BuddyChatMain::slot_minWidget() { showMinimized(); }
 
-void BuddyChatMain::slot_maxWidget() {
-  const bool maximised = isMaximized();
-  setMaxButtonPictures(!maximised);
-  if (maximised)
-    showNormal();
-  else
-    showMaximized();
-}
-
-void BuddyChatMain::setMaxButtonPictures(bool maximised) {
-  chat_window::setButtonPictures(
-      btn_max, maximised ? QStringLiteral("btn_recovery_nor.png") : QStringLiteral("btn_max.png"),
-      maximised ? QStringLiteral("btn_recovery_hover.png") : QStringLiteral("btn_max_hover.png"),
-      maximised ? QStringLiteral("btn_recovery_pressed.png") : QStringLiteral("btn_max_pressed.png"), true);
-}
+void BuddyChatMain::slot_maxWidget() { chat_window::toggleMaximised(this, btn_max); }
 
 void BuddyChatMain::slot_closeWidget() { emit sigClose(friendId_); }
 
@@ -383,14 +301,13 @@ void BuddyChatMain::slot_showSoundRecordWidget() {
 
 void BuddyChatMain::slot_finishedRecord(QString filepath, QString filename, quint64 recorderId, quint64 duration) {
   if (recorderId != friendId_) return;
-  lastRecordingDuration_ = duration;
   chatView_->sendSound(QString(), filepath + QLatin1Char('/') + filename, int(duration));
 }
 
 void BuddyChatMain::slot_canceledRecord(quint64) {}
 
 void BuddyChatMain::slot_showOpenPictureDlg() {
-  const QString path = pictureAsker()(this);
+  const QString path = chat_window::askPicture(this);
   if (path.isEmpty()) return;
   chatView_->sendPicture(QString(), path);
 }
@@ -413,21 +330,15 @@ void BuddyChatMain::slot_sendTextMessage() {
     return;
   }
   // Pressed again while the same text waits for its answer: it goes once.
-  if (pendingTexts_.contains(text)) return;
-  sendText(text);
-}
-
-void BuddyChatMain::sendText(const QString& text) {
+  if (!composer_->beginSend(text)) return;
   SHOW_USER_INFO self;
   RoomCommonDataMgr::instance()->getCurrentUserInfo(self);
-  pendingTexts_ << text;
   chatView_->sendText(QString(), CommonFun::convertSendTextToJson(composer_->sendRecord(text, self)));
 }
 
 void BuddyChatMain::slot_onSendTextMsg(ChatContentInfo info) {
   webView_showMsg->appendSelfBubbleFontEx(info);
-  // The input is cleared only while it holds what was sent: a new draft stays.
-  if (pendingTexts_.removeOne(info.content) && composer_->messageText() == info.content) textEdit_chat->clear();
+  composer_->sendEchoed(info.content);
 }
 
 void BuddyChatMain::slot_onSendPictureMsg(ChatPicInfo pic) { webView_showMsg->appendSelfBubble(pic); }
@@ -437,7 +348,7 @@ void BuddyChatMain::slot_onSendSoundMsg(ChatVoiceInfo voice) {
 }
 
 void BuddyChatMain::slot_onSendMsgFailed(Vy_ChatResult, Vy_SendMsgRequest request) {
-  if (request.msgType == 0) pendingTexts_.removeOne(chat_content::splitHeader(request.content).text);
+  if (request.msgType == 0) composer_->sendFailed(chat_content::splitHeader(request.content).text);
   webView_showMsg->appendNotice(QStringLiteral("发送失败"));
 }
 
@@ -445,20 +356,14 @@ void BuddyChatMain::slot_showSendModeMenu() {
   sendModeMenu_->exec(btn_sendMenu->mapToGlobal(QPoint(btn_sendMenu->width(), 0)));
 }
 
-void BuddyChatMain::slot_sendModeMenu_Triggered(QAction* action) {
-  if (action != sendWithEnter_ && action != sendWithCtrlEnter_) return;
-  sendWithEnter_->setChecked(action == sendWithEnter_);
-  sendWithCtrlEnter_->setChecked(action == sendWithCtrlEnter_);
-}
+void BuddyChatMain::slot_sendModeMenu_Triggered(QAction* action) { chat_window::chooseSendKey(sendKeys_, action); }
 
 void BuddyChatMain::slot_showChatLogWidget() {
   if (!historyShown_) {
     stackedWidget_right->setCurrentIndex(1);
     setRightPanelWidth(kHistoryPanelWidth);
     historyShown_ = true;
-    webView_chatLog->loadChatPage();
-    countAsked_ = true;
-    chatView_->getDBMessageCount();
+    history_->open();
   } else {
     stackedWidget_right->setCurrentIndex(0);
     setRightPanelWidth(kNormalPanelWidth);
@@ -478,34 +383,18 @@ void BuddyChatMain::setRightPanelWidth(int width) {
   resize(left + width + 2, height());
 }
 
-// Every chat view hears every count: only the one this window asked for turns its pages, so a
-// count asked elsewhere never moves the page the user is reading.
 void BuddyChatMain::slot_onGetDBMessageCount(int count, quint64 friendId) {
-  if (friendId != friendId_ || !countAsked_) return;
-  countAsked_ = false;
-  const int page = pager_.counted(count);
-  label_totalPage->setText(pager_.totalText());
-  spinBox->setValue(pager_.currentPage());
-  // The history was cleared when it opened.
-  if (page > 0) chatView_->getDBMessages(page, HistoryPager::kPageSize);
+  if (friendId == friendId_) history_->counted(count);
 }
 
-void BuddyChatMain::slot_firstPage() { turnTo(pager_.first()); }
-void BuddyChatMain::slot_prevPage() { turnTo(pager_.previous()); }
-void BuddyChatMain::slot_nextPage() { turnTo(pager_.next()); }
-void BuddyChatMain::slot_lastPage() { turnTo(pager_.last()); }
-
-void BuddyChatMain::turnTo(int page) {
-  if (page == 0) return;
-  label_totalPage->setText(pager_.totalText());
-  spinBox->setValue(pager_.currentPage());
-  webView_chatLog->loadChatPage();
-  chatView_->getDBMessages(page, HistoryPager::kPageSize);
-}
+void BuddyChatMain::slot_firstPage() { history_->first(); }
+void BuddyChatMain::slot_prevPage() { history_->previous(); }
+void BuddyChatMain::slot_nextPage() { history_->next(); }
+void BuddyChatMain::slot_lastPage() { history_->last(); }
 
 void BuddyChatMain::slot_onGetDBMessages(QList<MessageInfo> page) {
   // A page that comes after the user turned on is not the one shown.
-  if (!pager_.answered()) return;
+  if (!history_->answered()) return;
   for (const MessageInfo& row : page) showHistoryRow(row);
 }
 

@@ -8,12 +8,13 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
+#include <memory>
 
 #include "dorvant/records/chat_history_records.h"
 #include "dorvant/records/im_records.h"
 #include "dorvant/records/skin_data.h"
-#include "fronvel/chat/history_pager.h"
+#include "fronvel/chat/chat_window_parts.h"
+#include "fronvel/chat/history_panel.h"
 #include "fronvel/fronvel_export.h"
 #include "gearbin/chat_content.h"
 #include "kitvel/move_and_zoom_widget.h"
@@ -27,7 +28,6 @@ class QAction;
 class QHeadEllipseBtn;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
 class RichTextEditEx;
 
@@ -35,9 +35,6 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   Q_OBJECT
 
  public:
-  // Asks for a picture file to send; empty when the user cancels.
-  using PictureAsker = std::function<QString(QWidget* parent)>;
-
   BuddyChatMain(quint64 friendId, QWidget* parent = nullptr);
   ~BuddyChatMain() override;
 
@@ -48,12 +45,9 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   // keeps what the user is typing.
   void autoReply();
 
-  // Replaces the open-file dialog of the picture button (tests, the driven host).
-  static void setPictureAsker(PictureAsker asker);
-
   ChatWebView* transcript() const { return webView_showMsg; }
   ChatWebView* historyTranscript() const { return webView_chatLog; }
-  const HistoryPager& pager() const { return pager_; }
+  const HistoryPager& pager() const { return history_->pager(); }
 
  public slots:
   void setSkinData(SkinData skindata);
@@ -99,12 +93,7 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   void connectAll();
   void fillTitleArea();
   void setHeadPicture(const QString& address, int onlineState);
-  void setMaxButtonPictures(bool maximised);
   void setRightPanelWidth(int width);
-  // Sends a text with the current font; pending until its echo or its failure.
-  void sendText(const QString& text);
-  // Shows and asks for a page the pager turned to (0: none).
-  void turnTo(int page);
   void showHistoryRow(const MessageInfo& row);
   QString displayName(const Vy_FriendBaseInfoData& info) const;
 
@@ -134,8 +123,6 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   ChatWebView* webView_chatLog = nullptr;
   QPushButton* btn_chatLog_first = nullptr;
   QPushButton* btn_chatLog_prev = nullptr;
-  QSpinBox* spinBox = nullptr;
-  QLabel* label_totalPage = nullptr;
   QPushButton* btn_chatLog_next = nullptr;
   QPushButton* btn_chatLog_last = nullptr;
 
@@ -143,14 +130,9 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   ChatView* chatView_;
   ChatComposer* composer_ = nullptr;
   BuddyChatBaseMenu* sendModeMenu_ = nullptr;
-  QAction* sendWithEnter_ = nullptr;
-  QAction* sendWithCtrlEnter_ = nullptr;
+  chat_window::SendKeys sendKeys_{};
   bool historyShown_ = false;
-  HistoryPager pager_;
-  bool countAsked_ = false;
-  quint64 lastRecordingDuration_ = 0;
-  // Texts sent and not yet answered: their echo clears the input only while it still holds them.
-  QStringList pendingTexts_;
+  std::unique_ptr<HistoryPanel> history_;
   QString headAddress_;
   int headState_ = 0;
 };

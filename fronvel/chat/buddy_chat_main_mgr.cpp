@@ -1,6 +1,7 @@
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 
 #include "fronvel/chat/buddy_chat_main.h"
+#include "fronvel/chat/chat_window_parts.h"
 
 BuddyChatMainMgr* BuddyChatMainMgr::instance() {
   static BuddyChatMainMgr* manager = new BuddyChatMainMgr();  // lives until the process ends
@@ -14,12 +15,7 @@ BuddyChatMain* BuddyChatMainMgr::open(quint64 friendId, bool show) {
     connect(window, &BuddyChatMain::sigClose, this, &BuddyChatMainMgr::slot_close);
     windows_.insert(friendId, window);
   }
-  if (show) {
-    window->activateWindow();
-    window->showNormal();
-  } else {
-    window->hide();
-  }
+  chat_window::present(window, show);
   return window;
 }
 

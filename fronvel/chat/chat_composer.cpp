@@ -100,6 +100,18 @@ ChatContentInfo ChatComposer::sendRecord(const QString& text, const SHOW_USER_IN
   return info;
 }
 
+bool ChatComposer::beginSend(const QString& text) {
+  if (pending_.contains(text)) return false;
+  pending_ << text;
+  return true;
+}
+
+void ChatComposer::sendEchoed(const QString& text) {
+  if (pending_.removeOne(text) && messageText() == text) input_->clear();
+}
+
+void ChatComposer::sendFailed(const QString& text) { pending_.removeOne(text); }
+
 void ChatComposer::slot_movieGifLabelClicked(QString gifPath, QString) {
   popup_->hide();
   input_->addAnimation(gifPath);

@@ -1,11 +1,14 @@
 // What the user composes in a chat window's input, shared by the one-to-one and group windows:
 // the character format the font bar sets (the bold flag apart, as the bar last reported it), the
-// emoticon and font popup, and the message a send takes from the input: its text, emoticon
-// pictures written as their tokens, and the record that goes with it. UI thread.
+// emoticon and font popup, the message a send takes from the input (its text, emoticon
+// pictures written as their tokens, and the record that goes with it), and the texts sent and
+// not yet answered: a text waits for its echo, which clears the input only while it still holds
+// that text, and is not sent again while it waits. UI thread.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
+#include <QStringList>
 #include <QTextCharFormat>
 
 #include "fronvel/fronvel_export.h"
@@ -37,6 +40,13 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
   // The record of a text to send (font as "1"/"0" flags, the sender fields of `self`).
   ChatContentInfo sendRecord(const QString& text, const SHOW_USER_INFO& self) const;
 
+  // A send of the text is to go: false while the same text waits for its answer.
+  bool beginSend(const QString& text);
+  // Its echo: the input is cleared while it still holds the text; a draft typed since stays.
+  void sendEchoed(const QString& text);
+  // It failed: the input keeps it and it may go again.
+  void sendFailed(const QString& text);
+
  public slots:
   void slot_movieGifLabelClicked(QString gifPath, QString infoEx);
   void slot_fontFamilyChanged(QFont font);
@@ -54,6 +64,7 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
   ChatFontAndEmoticons* popup_;
   QTextCharFormat format_;
   bool bold_ = false;
+  QStringList pending_;
 };
 
 // The text of a document as a message: emoticon pictures as tokens ("[name]"), other pictures

@@ -1,12 +1,18 @@
 #include "fronvel/chat/chat_window_parts.h"
 
+#include "fronvel/chat/audio_recorder_widget.h"
 #include "fronvel/chat/chat_web_view.h"
+#include "kitvel/rich_text_edit_ex.h"
 
+#include <QAction>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -92,6 +98,92 @@ QString inputStyleSheet() {
       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
 }
 
+TitleButtons titleButtons(QWidget* topRight) {
+  topRight->setFixedWidth(110);
+  return {pictureButton(topRight, "btn_min", {5, 0, 32, 30}, true),
+          pictureButton(topRight, "btn_max", {40, 0, 32, 30}, true),
+          pictureButton(topRight, "btn_close", {75, 0, 30, 30}, true)};
+}
+
+void setMaxButtonPictures(QPushButton* max, bool maximised) {
+  setButtonPictures(max, maximised ? QStringLiteral("btn_recovery_nor.png") : QStringLiteral("btn_max.png"),
+                    maximised ? QStringLiteral("btn_recovery_hover.png") : QStringLiteral("btn_max_hover.png"),
+                    maximised ? QStringLiteral("btn_recovery_pressed.png") : QStringLiteral("btn_max_pressed.png"),
+                    true);
+}
+
+void toggleMaximised(QWidget* window, QPushButton* max) {
+  const bool maximised = window->isMaximized();
+  setMaxButtonPictures(max, !maximised);
+  if (maximised)
+    window->showNormal();
+  else
+    window->showMaximized();
+}
+
+LeftArea leftArea(QWidget* parent, int minimumWidth) {
+  LeftArea parts{};
+  parts.area = widget(parent, "leftArea");
+  parts.area->setMinimumWidth(minimumWidth);
+  auto* left = vbox(parts.area);
+  QWidget* show = widget(parts.area, "show");
+  show->setMinimumHeight(240);
+  parts.transcript = new ChatWebView(show);
+  parts.transcript->setObjectName(QStringLiteral("webView_showMsg"));
+  vbox(show)->addWidget(parts.transcript);
+  parts.recordBar = new AudioRecorderWidget(parts.area);
+  parts.recordBar->setObjectName(QStringLiteral("widget_record"));
+  parts.recordBar->setMinimumHeight(30);
+  parts.recordBar->hide();
+  QWidget* inputArea = widget(parts.area, "inputArea");
+  inputArea->setMinimumHeight(150);
+  inputArea->setMaximumHeight(250);
+  // Extra height goes to the transcript; the input keeps its least.
+  inputArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  auto* input = vbox(inputArea);
+  QWidget* inputTop = widget(inputArea, "inputTop");
+  inputTop->setFixedHeight(30);
+  auto* tools = new QHBoxLayout(inputTop);
+  tools->setContentsMargins(5, 0, 5, 0);
+  tools->setSpacing(5);
+  parts.face = pictureButton(inputTop, "btn_face", {0, 0, 24, 24});
+  parts.micphone = pictureButton(inputTop, "btn_micphone", {0, 0, 24, 24});
+  parts.pic = pictureButton(inputTop, "btn_pic", {0, 0, 24, 24});
+  parts.screenCapture = pictureButton(inputTop, "btn_screenCapture", {0, 0, 24, 24});
+  parts.record = pictureButton(inputTop, "btn_record", {0, 0, 74, 24});
+  for (QPushButton* b : {parts.face, parts.micphone, parts.pic, parts.screenCapture}) tools->addWidget(b);
+  tools->addStretch();
+  tools->addWidget(parts.record);
+  QWidget* inputCenter = widget(inputArea, "inputCenter");
+  parts.input = new RichTextEditEx(inputCenter);
+  parts.input->setObjectName(QStringLiteral("textEdit_chat"));
+  parts.input->setStyleSheet(inputStyleSheet());
+  parts.input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  vbox(inputCenter)->addWidget(parts.input);
+  QWidget* inputBottom = widget(inputArea, "inputBottom");
+  inputBottom->setFixedHeight(30);
+  auto* send = new QHBoxLayout(inputBottom);
+  send->setContentsMargins(0, 0, 0, 0);
+  send->setSpacing(0);
+  parts.chatClose = pictureButton(inputBottom, "btn_chatClose", {0, 0, 70, 24});
+  parts.send = pictureButton(inputBottom, "btn_send", {0, 0, 61, 24});
+  parts.sendMenu = pictureButton(inputBottom, "btn_sendMenu", {0, 0, 27, 24}, false, "btn_sendmenu");
+  send->addStretch(20);
+  send->addWidget(parts.chatClose, 1);
+  send->addSpacerItem(new QSpacerItem(9, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  send->addWidget(parts.send, 1);
+  send->addWidget(parts.sendMenu, 1);
+  send->addStretch(1);
+  input->addWidget(inputTop);
+  input->addWidget(inputCenter, 1);
+  input->addWidget(inputBottom);
+  left->addWidget(show, 1);
+  left->addWidget(parts.recordBar);
+  left->addWidget(line(parts.area, "line", Qt::Horizontal));
+  left->addWidget(inputArea);
+  return parts;
+}
+
 HistoryPage historyPage(QWidget* page) {
   HistoryPage parts{};
   auto* column = vbox(page);
@@ -137,6 +229,54 @@ HistoryPage historyPage(QWidget* page) {
   column->addWidget(holder, 1);
   column->addWidget(bar);
   return parts;
+}
+
+SendKeys addSendKeys(QMenu* menu) {
+  SendKeys keys{menu->addAction(QStringLiteral("按Enter键发送消息")),
+                menu->addAction(QStringLiteral("按Ctrl+Enter键发送消息"))};
+  keys.enter->setCheckable(true);
+  keys.ctrlEnter->setCheckable(true);
+  keys.enter->setChecked(true);
+  return keys;
+}
+
+void chooseSendKey(const SendKeys& keys, QAction* chosen) {
+  if (chosen != keys.enter && chosen != keys.ctrlEnter) return;
+  keys.enter->setChecked(chosen == keys.enter);
+  keys.ctrlEnter->setChecked(chosen == keys.ctrlEnter);
+}
+
+bool isSendKey(const SendKeys& keys, const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  return (key->modifiers() == Qt::ControlModifier ? keys.ctrlEnter : keys.enter)->isChecked();
+}
+
+namespace {
+
+PictureAsker& pictureAsker() {
+  static PictureAsker asker = [](QWidget* parent) {
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Open File"), QStringLiteral("/"),
+        QStringLiteral("图片 (*.png *.bmp *.jpg *.jpeg);;PNG (*png);;BMP (*bmp);;JPG (*jpg);;JPEG (*jpeg)"));
+  };
+  return asker;
+}
+
+}  // namespace
+
+QString askPicture(QWidget* parent) { return pictureAsker()(parent); }
+
+void setPictureAsker(PictureAsker asker) { pictureAsker() = std::move(asker); }
+
+void present(QWidget* window, bool show) {
+  if (show) {
+    window->activateWindow();
+    window->showNormal();
+  } else {
+    window->hide();
+  }
 }
 
 QString screenshotPath(const QString& folder) {

@@ -1,20 +1,27 @@
 // The pieces both chat windows build their forms from and the small rules they share: picture
-// buttons in three states, separators, the input's look, the history page, where a screenshot
-// goes and the refusal of an empty message. UI thread.
+// buttons in three states, separators, the input's look, the title buttons, the left part
+// (transcript, recording bar, input area), the history page, the send keys, where a screenshot
+// goes, the picture dialog and the refusal of an empty message. UI thread.
 #pragma once
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "fronvel/fronvel_export.h"
 
+class AudioRecorderWidget;
 class ChatWebView;
+class QAction;
+class QEvent;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 class QWidget;
+class RichTextEditEx;
 
 namespace chat_window {
 
@@ -36,6 +43,36 @@ void setButtonPictures(QPushButton* button, const QString& normal, const QString
 // The input's style sheet (also the group notice's).
 QString inputStyleSheet();
 
+// The minimise, maximise and close buttons of a title area's right end ("topRight").
+struct TitleButtons {
+  QPushButton* min;
+  QPushButton* max;
+  QPushButton* close;
+};
+TitleButtons titleButtons(QWidget* topRight);
+// The maximise button's pictures: "restore" while the window is maximised.
+void setMaxButtonPictures(QPushButton* max, bool maximised);
+// The maximise button pressed: maximised windows come back, others are maximised.
+void toggleMaximised(QWidget* window, QPushButton* max);
+
+// The left part of a chat window ("leftArea"): the transcript, the recording bar (hidden), the
+// tool row, the input and the send row.
+struct LeftArea {
+  QWidget* area;
+  ChatWebView* transcript;
+  AudioRecorderWidget* recordBar;
+  QPushButton* face;
+  QPushButton* micphone;
+  QPushButton* pic;
+  QPushButton* screenCapture;
+  QPushButton* record;
+  RichTextEditEx* input;
+  QPushButton* chatClose;
+  QPushButton* send;
+  QPushButton* sendMenu;
+};
+LeftArea leftArea(QWidget* parent, int minimumWidth);
+
 // The history page: header with its close cross, transcript, paging bar.
 struct HistoryPage {
   QPushButton* close;
@@ -48,6 +85,28 @@ struct HistoryPage {
   QPushButton* last;
 };
 HistoryPage historyPage(QWidget* page);
+
+// The send-mode menu's two choices: Enter sends (checked at first) or Ctrl+Enter sends.
+struct SendKeys {
+  QAction* enter;
+  QAction* ctrlEnter;
+};
+SendKeys addSendKeys(QMenu* menu);
+// One of the two chosen: it alone is checked. Other actions change nothing.
+void chooseSendKey(const SendKeys& keys, QAction* chosen);
+// Whether a key press in the input sends: Return or Enter with exactly Ctrl when Ctrl+Enter is
+// chosen, with any other modifiers when Enter is.
+bool isSendKey(const SendKeys& keys, const QEvent* event);
+
+// Asks for a picture file to send; empty when the user cancels. The default is the open-file
+// dialog of pictures.
+using PictureAsker = std::function<QString(QWidget* parent)>;
+FRONVEL_EXPORT QString askPicture(QWidget* parent);
+// Replaces the dialog (tests, the driven host).
+FRONVEL_EXPORT void setPictureAsker(PictureAsker asker);
+
+// Shows a chat window normal and active, or hides it.
+void present(QWidget* window, bool show);
 
 // A new screenshot's file in `folder`: the time to the millisecond and, when that file exists
 // already, a number, so a screenshot never replaces one sent before.

@@ -97,3 +97,21 @@ panel() {  # $1 name, $2 height
 }
 panel show_girl 240
 panel show_girl_half 138
+
+# The group window's title row: its tabs and tools in white on the skin's colour, a light plate
+# under the pointer, and the decorative paper plane beside the group's number.
+groupTool() {  # $1 name, $2 width, $3 text
+  local plates=("none" "rgba(255,255,255,0.25)" "rgba(0,0,0,0.15)")
+  for i in 0 1 2; do
+    "$convert" -size "${2}x26" xc:none -fill "${plates[$i]}" -draw "roundrectangle 0,0 $(( $2 - 1 )),25 3,3" \
+      -fill white -font "$font" -pointsize 12 -gravity center -annotate +0+0 "$3" "PNG32:$out/$1${states[$i]}.png"
+  done
+}
+groupTool btn_groupChat 74 "群聊天"
+groupTool btn_groupInvite 73 "邀请好友"
+groupTool btn_groupSet 46 "设置"
+for i in 0 1 2; do
+  "$convert" -size 30x24 xc:none -fill "rgba(255,255,255,0.9)" -stroke none \
+    -draw "polygon 4,12 26,4 19,20" -fill "rgba(255,255,255,0.6)" -draw "polygon 13,15 26,4 14,20" \
+    "PNG32:$out/btn_plane${states[$i]}.png"
+done

@@ -1,7 +1,8 @@
-// The one-to-one chat window end to end: Bob is vy-host-driven with virtual microphones, Alice the
-// agent driver, both against the stand-in service of this process. What Alice sends reaches
-// Bob's window as she sent it (font, emoticon, inert text, picture, a voice that plays), and what
-// Bob composes, picks and records reaches Alice whole.
+// The chat windows end to end: Bob is vy-host-driven with virtual microphones, Alice the agent
+// driver, both against the stand-in service of this process. What Alice sends, to Bob or to their
+// group, reaches Bob's window as she sent it (font, emoticon, inert text, picture, a voice that
+// plays), and what Bob composes, picks and records reaches Alice whole; when Alice puts Bob out
+// of the group, his group window closes.
 #include "agent_driver_client.h"
 #include "directory_profiles.h"
 #include "host_client.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr quint64 kAlice = 10001;
 constexpr quint64 kBob = 10002;
 constexpr int kMessageMs = 60000;
+constexpr quint64 kGroup = 70001;  // the demo world's "Alice's friends"
 
 // A mono 8 kHz 16-bit WAV of a 440 Hz tone.
 QByteArray toneWav(int seconds) {
@@ -98,12 +100,72 @@ class ChatEndToEnd : public testing::Test {
   // The next line of Alice's that begins with the text.
   QString aliceSays(const QString& start) { return alice_->says(start, kMessageMs); }
 
-  // What a script gives in Bob's transcript of Alice.
-  QJsonValue query(const QString& script) {
-    bob_->send("query 10001 live " + script);
+  // What a script gives in Bob's transcript of Alice, or (prefix "gquery 70001") of the group.
+  QJsonValue query(const QString& script, const QString& prefix = "query 10001") {
+    bob_->send(prefix + " live " + script);
     const QString line = bob_->waitNext("query ", kMessageMs);
     return QJsonDocument::fromJson(line.mid(6).toUtf8()).array().at(0);
   }
+
+  // Alice's greeting (a header and "[微笑]"), her hostile text, her picture and her two seconds of
+  // voice, as Bob's live transcript (of `prefix`) shows them: the voice plays.
+  void expectAlicesFourItems(const QString& prefix) {
+    const QJsonObject page =
+        QJsonDocument::fromJson(
+            query("(function(){var out=[];var b=document.getElementsByClassName('bubbleContent');"
+                  "for(var i=0;i<b.length;i++){var s=getComputedStyle(b[i]);out.push({text:"
+                  "b[i].textContent,family:s.fontFamily,color:s.color,size:s.fontSize,weight:"
+                  "s.fontWeight,images:Array.prototype.map.call(b[i].getElementsByTagName('img'),"
+                  "function(m){return m.getAttribute('src')+' '+m.naturalWidth;}),voices:"
+                  "b[i].getElementsByClassName('voicebg').length});}var t=Array.prototype.map.call("
+                  "document.getElementsByClassName('otherChatTitle'),function(e){return e.textContent;});"
+                  "return JSON.stringify({items:out,titles:t,hacked:typeof window.vyHacked});})()",
+                  prefix)
+                .toString()
+                .toUtf8())
+            .object();
+    EXPECT_EQ(page["hacked"].toString(), "undefined");
+    const QJsonArray items = page["items"].toArray();
+    ASSERT_EQ(items.size(), 4) << QJsonDocument(page).toJson().toStdString();
+    for (const QJsonValue& title : page["titles"].toArray())
+      EXPECT_TRUE(title.toString().simplified().startsWith("Alice ")) << title.toString().toStdString();
+    const QJsonObject greeting = items[0].toObject();
+    EXPECT_EQ(greeting["text"].toString(), "hello ");
+    EXPECT_TRUE(greeting["family"].toString().startsWith("宋体")) << greeting["family"].toString().toStdString();
+    EXPECT_EQ(greeting["color"].toString(), "rgb(255, 0, 0)");
+    EXPECT_EQ(greeting["size"].toString(), "18px");
+    EXPECT_EQ(greeting["weight"].toString(), "bold");
+    EXPECT_EQ(greeting["images"].toArray().at(0).toString().section(' ', 0, 0), "qrc:/exp/Resources/exp/10.gif");
+    EXPECT_EQ(items[1].toObject()["text"].toString(), kHostile);
+    const QString shownPicture = items[2].toObject()["images"].toArray().at(0).toString();
+    EXPECT_TRUE(shownPicture.startsWith("file://")) << shownPicture.toStdString();
+    EXPECT_TRUE(shownPicture.endsWith(" 600")) << "the picture loads: " << shownPicture.toStdString();
+    EXPECT_EQ(items[3].toObject()["voices"].toInt(), 1);
+
+    query("document.getElementsByClassName('voicebg')[0].click()", prefix);
+    const QString played = bob_->waitLine("played ", kMessageMs).mid(7);  // said before the query's answer
+    EXPECT_NEAR(wavSeconds(played), 2.0, 0.1) << played.toStdString();
+  }
+
+  // A plain picture in the test's folder: Alice's is 600 pixels wide.
+  QString picture(const char* name, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = home_.path() + "/" + name;
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+  QString alicesPicture() { return picture("alice_picture.png", {600, 400}, QColor(30, 120, 200)); }
+  QString bobsPicture() { return picture("bob_picture.png", {320, 200}, QColor(200, 60, 30)); }
+  static bool sameFile(const QString& one, const QString& other) {
+    QFile a(one), b(other);
+    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+  }
+
+  static constexpr const char* kGreeting =
+      R"({"f":"宋体","c":"#ff0000","s":"18","b":"100","nickname":"Alice"}hello [微笑])";
+  static constexpr const char* kHostile =
+      R"(<img src=x onerror="window.vyHacked=1"><script>window.vyHacked=2</script>'%1\)";
 
   QString file(const char* name, const QByteArray& bytes) {
     const QString path = home_.path() + "/" + name;
@@ -121,51 +183,16 @@ class ChatEndToEnd : public testing::Test {
 
 TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
   signInBoth();
-  QImage image(600, 400, QImage::Format_RGB32);
-  image.fill(QColor(30, 120, 200));
-  const QString alicePicture = home_.path() + "/alice_picture.png";
-  ASSERT_TRUE(image.save(alicePicture));
-
-  aliceDoes(R"(text 10002 {"f":"宋体","c":"#ff0000","s":"18","b":"100","nickname":"Alice"}hello [微笑])");
+  aliceDoes(QStringLiteral("text 10002 ") + kGreeting);
   ASSERT_FALSE(bob_->waitNext("message from 10001 kind 0", kMessageMs).isEmpty()) << bob_->lines().join("\n");
-  aliceDoes(R"(text 10002 <img src=x onerror="window.vyHacked=1"><script>window.vyHacked=2</script>'%1\)");
+  aliceDoes(QStringLiteral("text 10002 ") + kHostile);
   ASSERT_FALSE(bob_->waitNext("message from 10001 kind 0", kMessageMs).isEmpty());
-  aliceDoes("picture 10002 " + alicePicture);
+  aliceDoes("picture 10002 " + alicesPicture());
   ASSERT_FALSE(bob_->waitNext("message from 10001 kind 1", kMessageMs).isEmpty()) << bob_->lines().join("\n");
   aliceDoes("voice 10002 2 " + file("alice_voice.wav", toneWav(2)));
   ASSERT_FALSE(bob_->waitNext("message from 10001 kind 2", kMessageMs).isEmpty()) << bob_->lines().join("\n");
 
-  const QJsonObject page =
-      QJsonDocument::fromJson(query("(function(){var out=[];var b=document.getElementsByClassName('bubbleContent');"
-                                    "for(var i=0;i<b.length;i++){var s=getComputedStyle(b[i]);out.push({text:"
-                                    "b[i].textContent,family:s.fontFamily,color:s.color,size:s.fontSize,weight:"
-                                    "s.fontWeight,images:Array.prototype.map.call(b[i].getElementsByTagName('img'),"
-                                    "function(m){return m.getAttribute('src')+' '+m.naturalWidth;}),voices:"
-                                    "b[i].getElementsByClassName('voicebg').length});}return JSON.stringify({items:"
-                                    "out,hacked:typeof window.vyHacked});})()")
-                                  .toString()
-                                  .toUtf8())
-          .object();
-  EXPECT_EQ(page["hacked"].toString(), "undefined");
-  const QJsonArray items = page["items"].toArray();
-  ASSERT_EQ(items.size(), 4) << QJsonDocument(page).toJson().toStdString();
-  const QJsonObject greeting = items[0].toObject();
-  EXPECT_EQ(greeting["text"].toString(), "hello ");
-  EXPECT_TRUE(greeting["family"].toString().startsWith("宋体")) << greeting["family"].toString().toStdString();
-  EXPECT_EQ(greeting["color"].toString(), "rgb(255, 0, 0)");
-  EXPECT_EQ(greeting["size"].toString(), "18px");
-  EXPECT_EQ(greeting["weight"].toString(), "bold");
-  EXPECT_EQ(greeting["images"].toArray().at(0).toString().section(' ', 0, 0), "qrc:/exp/Resources/exp/10.gif");
-  EXPECT_EQ(items[1].toObject()["text"].toString(),
-            R"(<img src=x onerror="window.vyHacked=1"><script>window.vyHacked=2</script>'%1\)");
-  const QString shownPicture = items[2].toObject()["images"].toArray().at(0).toString();
-  EXPECT_TRUE(shownPicture.startsWith("file://")) << shownPicture.toStdString();
-  EXPECT_TRUE(shownPicture.endsWith(" 600")) << "the picture loads: " << shownPicture.toStdString();
-  EXPECT_EQ(items[3].toObject()["voices"].toInt(), 1);
-
-  query("document.getElementsByClassName('voicebg')[0].click()");
-  const QString played = bob_->waitLine("played ", kMessageMs).mid(7);
-  EXPECT_NEAR(wavSeconds(played), 2.0, 0.1) << played.toStdString();
+  expectAlicesFourItems("query 10001");
 
   // Bob answers in bold red with an emoticon, then a picture, then two seconds of his microphone.
   bob_->send("font 10001 bold 1");
@@ -183,15 +210,10 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
     EXPECT_TRUE(header.contains(key)) << key;
   EXPECT_EQ(text.mid(headerEnd), "red and bold [微笑]");
 
-  QImage bobsImage(320, 200, QImage::Format_RGB32);
-  bobsImage.fill(QColor(200, 60, 30));
-  const QString bobPicture = home_.path() + "/bob_picture.png";
-  ASSERT_TRUE(bobsImage.save(bobPicture));
+  const QString bobPicture = bobsPicture();
   bob_->send("picture 10001 " + bobPicture);
   const QString received = aliceSays("recv 10002 1 ").section(' ', 4);
-  QFile sent(bobPicture), got(received);
-  ASSERT_TRUE(sent.open(QIODevice::ReadOnly) && got.open(QIODevice::ReadOnly)) << received.toStdString();
-  EXPECT_EQ(got.readAll(), sent.readAll());
+  EXPECT_TRUE(sameFile(received, bobPicture)) << received.toStdString();
 
   bob_->send("record 10001 2");
   ASSERT_FALSE(bob_->waitNext("recorded 10001", kMessageMs).isEmpty());
@@ -202,6 +224,74 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
   // Bob's own messages stand in his transcript too.
   EXPECT_TRUE(waitUntil(
       [&] { return query("document.getElementsByClassName('selfChatBubble').length").toDouble() == 3; }, kMessageMs));
+}
+
+TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
+  signInBoth();
+  ASSERT_EQ(bob_->waitLine("groups loaded", kAnswerMs), "groups loaded 1") << bob_->lines().join("\n");
+  // Bob's window is open, its members known, before Alice writes: the titles name her.
+  bob_->send("gchat 70001");
+  ASSERT_FALSE(bob_->waitNext("gchat 70001 open", kMessageMs).isEmpty());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        bob_->send("gname 70001 10001");
+        return bob_->waitNext("gname 70001 10001", kMessageMs) == "gname 70001 10001 Alice";
+      },
+      kMessageMs));
+
+  aliceDoes(QStringLiteral("g-text 70001 ") + kGreeting);
+  ASSERT_FALSE(bob_->waitNext("group message from 10001 in 70001 kind 0", kMessageMs).isEmpty())
+      << bob_->lines().join("\n");
+  aliceDoes(QStringLiteral("g-text 70001 ") + kHostile);
+  ASSERT_FALSE(bob_->waitNext("group message from 10001 in 70001 kind 0", kMessageMs).isEmpty());
+  aliceDoes("g-picture 70001 " + alicesPicture());
+  ASSERT_FALSE(bob_->waitNext("group message from 10001 in 70001 kind 1", kMessageMs).isEmpty())
+      << bob_->lines().join("\n");
+  aliceDoes("g-voice 70001 2 " + file("alice_voice.wav", toneWav(2)));
+  ASSERT_FALSE(bob_->waitNext("group message from 10001 in 70001 kind 2", kMessageMs).isEmpty())
+      << bob_->lines().join("\n");
+  expectAlicesFourItems("gquery 70001");
+
+  // Bob answers the group in bold red with an emoticon, then a picture, then two seconds of voice.
+  bob_->send("gfont 70001 bold 1");
+  bob_->send("gfont 70001 color #ff0000");
+  bob_->send("gtype 70001 red and bold ");
+  bob_->send("gemoticon 70001 微笑");
+  bob_->send("gsend 70001");
+  const QString text = aliceSays("group NotifyRecvGroupTextMessage 70001 10002 ").section(' ', 4);
+  const QString headerText = text.section('|', 0, 0);
+  const QJsonObject header = QJsonDocument::fromJson(headerText.toUtf8()).object();
+  EXPECT_TRUE(header["b"].toString().startsWith('1')) << text.toStdString();
+  EXPECT_EQ(header["c"].toString(), "#ff0000");
+  EXPECT_EQ(header["nickname"].toString(), "Bob");
+  EXPECT_EQ(text.section('|', 1), "red and bold [微笑]");
+
+  const QString bobPicture = bobsPicture();
+  bob_->send("gpicture 70001 " + bobPicture);
+  const QString picture = aliceSays("group NotifyRecvGroupPictureMessage 70001 10002 ");
+  EXPECT_TRUE(sameFile(picture.section("path=", 1).section(" name=", 0, 0), bobPicture)) << picture.toStdString();
+
+  bob_->send("grecord 70001 2");
+  ASSERT_FALSE(bob_->waitNext("grecorded 70001", kMessageMs).isEmpty());
+  const QString voice = aliceSays("group NotifyRecvGroupVoiceMessage 70001 10002 ");
+  EXPECT_EQ(voice.section(' ', 4, 4), "2") << voice.toStdString();
+  EXPECT_NEAR(wavSeconds(voice.section("path=", 1).section(" name=", 0, 0)), 2.0, 0.15) << voice.toStdString();
+
+  // Bob's own three stand in his group transcript under his name.
+  EXPECT_TRUE(waitUntil(
+      [&] { return query("document.getElementsByClassName('selfChatBubble').length", "gquery 70001").toDouble() == 3; },
+      kMessageMs));
+  EXPECT_EQ(query("Array.prototype.map.call(document.getElementsByClassName('selfChatTitle'),"
+                  "function(e){return e.textContent.trim().split(' ')[0];}).join(',')",
+                  "gquery 70001")
+                .toString(),
+            "Bob,Bob,Bob");
+
+  // Alice puts Bob out: his group window closes.
+  aliceDoes(QStringLiteral("g-kick 70001 10002"));
+  ASSERT_FALSE(bob_->waitNext("put out of group 70001", kMessageMs).isEmpty()) << bob_->lines().join("\n");
+  bob_->send("gwindow 70001");
+  EXPECT_EQ(bob_->waitNext("gwindow 70001", kMessageMs), "gwindow 70001 0");
 }
 
 }  // namespace

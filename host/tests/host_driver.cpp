@@ -23,12 +23,19 @@
 //   items <object>           prints "items <object> <item>|<item>..." of a list
 //   video <object>           prints "video <object> <width>x<height>" of the picture a video shows
 //   close <object>           closes the window
+//   gchat, gtype, gemoticon, gfont, gsend, gpicture, grecord ("grecorded <group>"), ghistory,
+//   gturn, gquery <group> ...  the same in the group's chat window ("gchat <group> open")
+//   gwindow <group>          prints "gwindow <group> 1" while the group has a window, else 0
+//   gname <group> <member>   prints "gname <group> <member> <his name in the group's window>"
 //   quit
 // Objects are found by name among the top-level windows.
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
 #include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_window_parts.h"
+#include "fronvel/chat/group_chat_main.h"
+#include "fronvel/chat/group_chat_main_mgr.h"
 #include "glimra/prompt_widget.h"
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
@@ -76,25 +83,43 @@ void clickIn(QWidget* window, const char* name) {
   if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(name))) button->click();
 }
 
-// The chat window commands; false for any other command.
+// A chat window as the commands work it: the same form in both kinds.
+struct ChatWindow {
+  QWidget* window;
+  ChatWebView* live;
+  ChatWebView* history;
+};
+
+// The chat window commands; false for any other command. "g" before a command works the group's
+// window instead of the friend's.
 bool runChat(const QString& command, const QString& line) {
   static const QStringList commands{"chat",    "type",   "emoticon", "font", "send",
                                     "picture", "record", "history",  "turn", "query"};
-  if (!commands.contains(command)) return false;
-  const quint64 friendId = line.section(QLatin1Char(' '), 1, 1).toULongLong();
+  const bool group = command.startsWith(QLatin1Char('g')) && commands.contains(command.mid(1));
+  if (!group && !commands.contains(command)) return false;
+  const QString verb = group ? command.mid(1) : command;
+  const quint64 id = line.section(QLatin1Char(' '), 1, 1).toULongLong();
   const QString rest = line.section(QLatin1Char(' '), 2);
-  BuddyChatMain* window = BuddyChatMainMgr::instance()->open(friendId, true);
+  ChatWindow chat{};
+  if (group) {
+    GroupChatMain* window = GroupChatMainMgr::instance()->open(id, true);
+    chat = {window, window->transcript(), window->historyTranscript()};
+  } else {
+    BuddyChatMain* window = BuddyChatMainMgr::instance()->open(id, true);
+    chat = {window, window->transcript(), window->historyTranscript()};
+  }
+  QWidget* window = chat.window;
   // A voice item clicked says which file it would play.
-  window->transcript()->setVoicePlayer([](const QString& path) { reply(QStringLiteral("played ") + path); });
+  chat.live->setVoicePlayer([](const QString& path) { reply(QStringLiteral("played ") + path); });
   auto* composer = window->findChild<ChatComposer*>();
   auto* input = window->findChild<QTextEdit*>(QStringLiteral("textEdit_chat"));
-  if (command == QLatin1String("chat")) {
-    reply(QStringLiteral("chat %1 open").arg(friendId));
-  } else if (command == QLatin1String("type")) {
+  if (verb == QLatin1String("chat")) {
+    reply(QStringLiteral("%1 %2 open").arg(command).arg(id));
+  } else if (verb == QLatin1String("type")) {
     input->insertPlainText(rest);
-  } else if (command == QLatin1String("emoticon")) {
+  } else if (verb == QLatin1String("emoticon")) {
     composer->slot_movieGifLabelClicked(kitvel::emoticonGifPath(rest), rest);
-  } else if (command == QLatin1String("font")) {
+  } else if (verb == QLatin1String("font")) {
     const QString what = rest.section(QLatin1Char(' '), 0, 0);
     const QString value = rest.section(QLatin1Char(' '), 1);
     if (what == QLatin1String("bold")) composer->slot_fontBoldChanged(value == QLatin1String("1"));
@@ -103,26 +128,26 @@ bool runChat(const QString& command, const QString& line) {
     if (what == QLatin1String("color")) composer->slot_fontColorChanged(QColor(value));
     if (what == QLatin1String("size")) composer->slot_fontSizeChanged(value);
     if (what == QLatin1String("family")) composer->slot_fontFamilyChanged(QFont(value));
-  } else if (command == QLatin1String("send")) {
+  } else if (verb == QLatin1String("send")) {
     clickIn(window->findChild<QWidget*>(QStringLiteral("inputBottom")), "btn_send");
-  } else if (command == QLatin1String("picture")) {
-    BuddyChatMain::setPictureAsker([rest](QWidget*) { return rest; });
+  } else if (verb == QLatin1String("picture")) {
+    chat_window::setPictureAsker([rest](QWidget*) { return rest; });
     clickIn(window, "btn_pic");
-  } else if (command == QLatin1String("record")) {
+  } else if (verb == QLatin1String("record")) {
     clickIn(window, "btn_micphone");
-    QPointer<BuddyChatMain> recording(window);
-    QTimer::singleShot(int(rest.toDouble() * 1000), qApp, [recording, friendId] {
+    QPointer<QWidget> recording(window);
+    QTimer::singleShot(int(rest.toDouble() * 1000), qApp, [recording, command, id] {
       if (!recording) return;
       if (auto* bar = recording->findChild<QWidget*>(QStringLiteral("widget_record"))) clickIn(bar, "btn_send");
-      reply(QStringLiteral("recorded %1").arg(friendId));
+      reply(QStringLiteral("%1ed %2").arg(command).arg(id));
     });
-  } else if (command == QLatin1String("history")) {
+  } else if (verb == QLatin1String("history")) {
     clickIn(window, "btn_record");
-  } else if (command == QLatin1String("turn")) {
+  } else if (verb == QLatin1String("turn")) {
     const QByteArray name = "btn_chatLog_" + rest.toLatin1();
     clickIn(window, name.constData());
-  } else if (command == QLatin1String("query")) {
-    ChatWebView* view = rest.startsWith(QLatin1String("history")) ? window->historyTranscript() : window->transcript();
+  } else if (verb == QLatin1String("query")) {
+    ChatWebView* view = rest.startsWith(QLatin1String("history")) ? chat.history : chat.live;
     const QVariant result = view->page()->mainFrame()->evaluateJavaScript(rest.section(QLatin1Char(' '), 1));
     const QJsonDocument json = QJsonDocument::fromVariant(QVariantList{result});
     reply(QStringLiteral("query ") + QString::fromUtf8(json.toJson(QJsonDocument::Compact)));
@@ -186,6 +211,13 @@ void run(const QString& line) {
       if (auto* box = qobject_cast<PromptWidget*>(top); box != nullptr && box->isVisible())
         reply(QStringLiteral("shown prompt ") + box->promptContent());
     return reply(QStringLiteral("prompts end"));
+  } else if (command == QLatin1String("gname")) {
+    const QString member = rest.section(QLatin1Char(' '), 0, 0);
+    GroupChatMain* window = GroupChatMainMgr::instance()->open(name.toULongLong(), true);
+    return reply(QStringLiteral("gname %1 %2 %3").arg(name, member, window->memberName(member.toULongLong())));
+  } else if (command == QLatin1String("gwindow")) {
+    const quint64 group = name.toULongLong();
+    return reply(QStringLiteral("gwindow %1 %2").arg(group).arg(GroupChatMainMgr::instance()->hasWidget(group)));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line) || runRoom(command, name)) {

@@ -33,9 +33,10 @@ void ChatView::sendPicture(QString, QString filePath) { send(PictureMessage, fil
 void ChatView::sendSound(QString, QString filePath, int seconds) { send(VoiceMessage, filePath, seconds); }
 
 void ChatView::send(int kind, const QString& content, int seconds) {
-  if (m_pChatAgent == nullptr) return;
+  UserInfoAgent* self = VyClient::instance()->getUserInfoAgent();
+  if (m_pChatAgent == nullptr || self == nullptr) return;
   Vy_SendMsgRequest request;
-  request.fromUserId = VyClient::instance()->getUserInfoAgent()->getCurrentUserId();
+  request.fromUserId = self->getCurrentUserId();
   request.toUserId = m_friendId;
   request.msgType = kind;
   request.content = content;
@@ -62,7 +63,9 @@ void ChatView::send(int kind, const QString& content, int seconds) {
   }
 }
 
-void ChatView::getDBMessageCount() { emit m_pChatAgent->getDBMessageCount(m_friendId); }
+void ChatView::getDBMessageCount() {
+  if (m_pChatAgent != nullptr) emit m_pChatAgent->getDBMessageCount(m_friendId);
+}
 
 void ChatView::getDBMessages(int page, int count) { HistoryPages::instance()->askFriendPage(m_friendId, page, count); }
 
@@ -75,7 +78,7 @@ bool ChatView::getFriendBaseInfo(Vy_FriendBaseInfoData& out) {
 
 QString ChatView::selfDisplayName() const {
   SHOW_USER_INFO self;
-  VyClient::instance()->getUserInfoAgent()->getCurrentUserInfo(self);
+  if (UserInfoAgent* agent = VyClient::instance()->getUserInfoAgent()) agent->getCurrentUserInfo(self);
   return self.nickName.isEmpty() ? self.userName : self.nickName;
 }
 

@@ -15,6 +15,7 @@
 
 namespace {
 
+// Null before the agents are made (VyClient::initConnect): then nothing is asked or stored.
 GroupChatAgent* agent() { return VyClient::instance()->getGroupChatAgent(); }
 
 QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
@@ -34,7 +35,8 @@ GroupChatView::GroupChatView(quint64 groupId, quint64 userId, QObject* parent)
           &GroupChatView::slot_onNotifyGroupPicture);
   connect(hub, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupVoiceMessage, this,
           &GroupChatView::slot_onNotifyGroupAudio);
-  connect(agent(), &GroupChatAgent::sig_onGetDBMessageCount, this, &GroupChatView::sig_onGetDBMessageCount);
+  if (agent() != nullptr)
+    connect(agent(), &GroupChatAgent::sig_onGetDBMessageCount, this, &GroupChatView::sig_onGetDBMessageCount);
   connect(HistoryPages::instance(), &HistoryPages::sig_groupPage, this, &GroupChatView::slot_onGetDBMessages);
 }
 
@@ -43,18 +45,22 @@ GroupChatView::~GroupChatView() = default;
 // --- Requests ---------------------------------------------------------------------------------
 
 void GroupChatView::sendGroupMessage(QString plainText, QString content) {
-  emit agent()->sendGroupTextMessage(GroupTextMessage{m_userId, m_groupId, plainText, content});
+  if (agent() != nullptr) emit agent()->sendGroupTextMessage(GroupTextMessage{m_userId, m_groupId, plainText, content});
 }
 
 void GroupChatView::sendGroupPicture(QString filePath, QString second) {
-  emit agent()->sendGroupPictureMessage(GroupPictureMessage{m_userId, m_groupId, filePath, second, QString()});
+  if (agent() != nullptr)
+    emit agent()->sendGroupPictureMessage(GroupPictureMessage{m_userId, m_groupId, filePath, second, QString()});
 }
 
 void GroupChatView::encodSendGroupAudio(QString wavPath, quint64 seconds, QString extra) {
-  emit agent()->sig_encodWAVFile(GroupVoiceMessage{m_userId, m_groupId, seconds, wavPath, extra, QString()});
+  if (agent() != nullptr)
+    emit agent()->sig_encodWAVFile(GroupVoiceMessage{m_userId, m_groupId, seconds, wavPath, extra, QString()});
 }
 
-void GroupChatView::getDBMessageCount() { emit agent()->getDBMessageCount(m_groupId); }
+void GroupChatView::getDBMessageCount() {
+  if (agent() != nullptr) emit agent()->getDBMessageCount(m_groupId);
+}
 
 void GroupChatView::getDBMessages(int page, int count) {
   HistoryPages::instance()->askGroupPage(m_groupId, page, count);
@@ -64,13 +70,14 @@ QString GroupChatView::getUserNickName(quint64 userId) {
   const QString nickname = GroupsView::instance()->createGroupUsersView(m_groupId)->getGroupUserNickname(userId);
   if (!nickname.isEmpty() || userId != m_userId) return nickname;
   SHOW_USER_INFO self;
-  VyClient::instance()->getUserInfoAgent()->getCurrentUserInfo(self);
+  if (UserInfoAgent* own = VyClient::instance()->getUserInfoAgent()) own->getCurrentUserInfo(self);
   return self.nickName;
 }
 
 void GroupChatView::store(quint64 senderId, int kind, const QString& content) {
-  emit agent()->addMessageToDatabase(m_groupId, senderId, getUserNickName(senderId), kind, content,
-                                     QDateTime::currentDateTime());
+  if (agent() != nullptr)
+    emit agent()->addMessageToDatabase(m_groupId, senderId, getUserNickName(senderId), kind, content,
+                                       QDateTime::currentDateTime());
 }
 
 // --- Answers to the own sends -----------------------------------------------------------------

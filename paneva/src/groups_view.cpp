@@ -53,7 +53,7 @@ GroupsView::GroupsView() : QObject(nullptr) {
 
 GroupsView::~GroupsView() = default;
 
-quint64 GroupsView::getCurrentUserId() const { return m_userInfoAgent->getCurrentUserId(); }
+quint64 GroupsView::getCurrentUserId() const { return m_userInfoAgent ? m_userInfoAgent->getCurrentUserId() : 0; }
 
 GroupBase GroupsView::base(quint64 groupId) const { return GroupBase{getCurrentUserId(), groupId}; }
 

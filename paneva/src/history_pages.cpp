@@ -10,20 +10,26 @@ HistoryPages* HistoryPages::instance() {
   return pages;
 }
 
+// Before the agents are made (VyClient::initConnect) there is nobody to ask and nothing comes.
 HistoryPages::HistoryPages() : QObject(nullptr) {
-  connect(VyClient::instance()->getChatAgent(), &ChatAgent::sig_onGetMsgList, this, &HistoryPages::slot_friendPage);
-  connect(VyClient::instance()->getGroupChatAgent(), &GroupChatAgent::sig_onGetGrpMsgList, this,
-          &HistoryPages::slot_groupPage);
+  if (ChatAgent* chat = VyClient::instance()->getChatAgent())
+    connect(chat, &ChatAgent::sig_onGetMsgList, this, &HistoryPages::slot_friendPage);
+  if (GroupChatAgent* groups = VyClient::instance()->getGroupChatAgent())
+    connect(groups, &GroupChatAgent::sig_onGetGrpMsgList, this, &HistoryPages::slot_groupPage);
 }
 
 void HistoryPages::askFriendPage(quint64 friendId, int page, int count) {
+  ChatAgent* agent = VyClient::instance()->getChatAgent();
+  if (agent == nullptr) return;
   waitingFriends_ << friendId;
-  emit VyClient::instance()->getChatAgent()->getDBMessages(friendId, page, count);
+  emit agent->getDBMessages(friendId, page, count);
 }
 
 void HistoryPages::askGroupPage(quint64 groupId, int page, int count) {
+  GroupChatAgent* agent = VyClient::instance()->getGroupChatAgent();
+  if (agent == nullptr) return;
   waitingGroups_ << groupId;
-  emit VyClient::instance()->getGroupChatAgent()->getDBMessages(groupId, page, count);
+  emit agent->getDBMessages(groupId, page, count);
 }
 
 bool HistoryPages::answered(QList<quint64>& waiting, bool empty, quint64 rowsId, quint64& id) {

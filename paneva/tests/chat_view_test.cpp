@@ -4,9 +4,11 @@
 #include "paneva/chat_view.h"
 
 #include "commands/command_table.h"
+#include "dorvant/vy_client.h"
 #include "hall_view_test.h"
 #include "packed_value.h"
 #include "paneva/friend_list_view.h"
+#include "paneva/group_chat_view.h"
 
 #include <QDir>
 
@@ -192,6 +194,35 @@ TEST_F(ChatViewTest, AHistoryPageReachesTheViewOfItsFriendAndAnEmptyOneTheViewTh
   rig_.settle();
   EXPECT_EQ(bobPages.count(), 1u);
   EXPECT_EQ(twinPages.count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Before the client made its agents (VyClient::initConnect) the chat views ask, send and store
+// nothing; a window made that early must not bring the process down.
+TEST(ChatViewsWithoutAgentsTest, AskAndSendNothing) {
+  ASSERT_EQ(VyClient::instance()->getChatAgent(), nullptr);
+  ChatView chat(hall_test::kBob, nullptr);
+  SignalRecorder<Vy_ChatResult, Vy_SendMsgRequest> failed(&chat, &ChatView::sig_sendMsgFailed);
+  chat.getDBMessageCount();
+  chat.getDBMessages(1, 10);
+  chat.sendText(QString(), QStringLiteral("text"));
+  chat.sendPicture(QString(), QStringLiteral("/p.png"));
+  chat.sendSound(QString(), QStringLiteral("/v.wav"), 3);
+  Vy_FriendBaseInfoData info;
+  EXPECT_FALSE(chat.getFriendBaseInfo(info));
+
+  GroupChatView group(hall_test::kGroupA, 0, nullptr);
+  group.getDBMessageCount();
+  group.getDBMessages(1, 10);
+  group.sendGroupMessage(QStringLiteral("text"), QStringLiteral("{}text"));
+  group.sendGroupPicture(QStringLiteral("/p.png"), QString());
+  group.encodSendGroupAudio(QStringLiteral("/v.wav"), 3, QString());
+  EXPECT_TRUE(group.getUserNickName(hall_test::kBob).isEmpty());
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(failed.count(), 0u);
 }
 
 }  // namespace

@@ -536,13 +536,18 @@ TEST_F(GroupChatAgentTest, ATextMessageGoesOutWholeAndItsAnswerIsTheResult) {
   EXPECT_EQ(std::get<0>(sent.last()).result, kRequestTimedOut);
 }
 
-TEST_F(GroupChatAgentTest, AReceivedTextIsSplitAtItsFirstBrace) {
+// The header ends where its JSON object closes: a "}" in a nickname stays in the header.
+TEST_F(GroupChatAgentTest, AReceivedTextIsSplitWhereItsHeaderCloses) {
   SignalRecorder texts(&results_, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage);
   const struct {
     const char* content;
     const char* header;
     const char* text;
-  } rows[] = {{"{\"size\":9}hello}", "{\"size\":9}", "hello}"}, {"plain", "", "plain"}, {"}", "}", ""}};
+  } rows[] = {{"{\"size\":9}hello}", "{\"size\":9}", "hello}"},
+              {"{\"nickname\":\"a}b\",\"s\":\"9\"}hi", "{\"nickname\":\"a}b\",\"s\":\"9\"}", "hi"},
+              {"plain", "", "plain"},
+              {"}", "", "}"},
+              {"{\"s\":\"9\" never closed", "", "{\"s\":\"9\" never closed"}};
   for (const auto& row : rows) {
     RecvGroupMsgRequest_t message;
     message.group_id = 4294967301ull;
@@ -555,10 +560,11 @@ TEST_F(GroupChatAgentTest, AReceivedTextIsSplitAtItsFirstBrace) {
   RecvGroupMsgRequest_t roomMessage;
   roomMessage.group_type = 1;  // a room's group: not ours
   emit answers_.sig_onNotifyRecvGroupMsg(roomMessage);
-  ASSERT_TRUE(texts.waitFor(3));
+  constexpr size_t kRows = sizeof rows / sizeof rows[0];
+  ASSERT_TRUE(texts.waitFor(kRows));
   waitUntil([] { return false; }, 100);
-  ASSERT_EQ(texts.count(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(texts.count(), kRows);
+  for (size_t i = 0; i < kRows; ++i) {
     const GroupTextMessageNotify got = std::get<0>(texts.at(i));
     EXPECT_EQ(got.fontHeader, rows[i].header) << i;
     EXPECT_EQ(got.text, rows[i].text) << i;

@@ -1,0 +1,150 @@
+// The group chat window as a user sees it: a long name cut with its tip shown, the notice, the
+// members, a conversation (two fonts, an emoticon, a picture, a voice message, a hostile text,
+// the own echo); the group menu; the history.
+#include "dorvant/agents/group_chat_agent.h"
+#include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
+#include "dorvant/vy_client.h"
+#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/group_base_menu.h"
+#include "fronvel/chat/group_chat_main.h"
+#include "fronvel/chat/group_chat_main_mgr.h"
+#include "fronvel/chat/tip_grp_chat_main_grp_name.h"
+#include "gearbin/file_path_mgr.h"
+#include "paneva/group_cache.h"
+#include "paneva/groups_view.h"
+#include "screenshot_main.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr quint64 kAlice = 10001;
+constexpr quint64 kBob = 10002;
+constexpr quint64 kCarol = 10003;
+constexpr quint64 kGroup = 70001;
+const QString kTime = QStringLiteral("2024-05-06 07:08:09");
+
+QString picture() {
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("court.png"));
+  QImage image(220, 130, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.fillRect(image.rect(), QColor(60, 150, 90));
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawRect(QRect(12, 12, 196, 106));
+  painter.drawLine(110, 12, 110, 118);
+  painter.end();
+  image.save(path);
+  return path;
+}
+
+// The signed-in user's group 70001 with its members, as the groups view keeps them after the
+// service answered; the agents run, but nobody signs in (the user's id is 0).
+void knowTheGroup() {
+  static QTemporaryDir home;  // the user's files (history) stay out of the real home
+  static const bool known = [] {
+    FilePathMgr::instance()->initFileSys(kAlice, home.path());
+    VyClient::instance()->initConnect();
+    GroupsView::instance()->createGroupUsersView(kGroup);  // listening before the answers come
+    GroupChatSigSenderForUI* hub = GroupChatSigSenderForUI::instance();
+    emit hub->sig_onGetGroupList(GroupListResponse{
+        0,
+        {GroupItem{kGroup, QStringLiteral("周末羽毛球俱乐部·城东体育馆三号场固定活动群"), 0, QString(), QString()}}});
+    CGroups::instance()->setGroupExtendInfo(
+        kGroup, 0, QString(), QStringLiteral("每周六下午两点开打，请自带球拍。\n<b>迟到</b>请在群里说一声。"), 0,
+        500001, kAlice);
+    emit hub->sig_onGetGroupUserBaseInfo(
+        GetGroupUsersInfoResponse{kGroup,
+                                  {GroupMemberItem{kAlice, QStringLiteral("Alice"), 0, QString(), 0, 0},
+                                   GroupMemberItem{kBob, QStringLiteral("Bob"), 0, QString(), 0, 1},
+                                   GroupMemberItem{kCarol, QStringLiteral("Carol"), 0, QString(), 0, 2}}});
+    return true;
+  }();
+  Q_UNUSED(known);
+}
+
+GroupChatMain* groupWindow() {
+  knowTheGroup();
+  GroupChatMain* window = GroupChatMainMgr::instance()->open(kGroup, true);
+  window->move(60, 40);
+  QElapsedTimer waited;
+  waited.start();
+  while ((!window->transcript()->isPageReady() || !window->historyTranscript()->isPageReady()) &&
+         waited.elapsed() < 15000)
+    QTest::qWait(20);
+  return window;
+}
+
+RecvGroupMessage_UI received(quint64 sender, int kind, const QString& content, const QString& header = QString(),
+                             qint64 seconds = 0) {
+  RecvGroupMessage_UI message;
+  message.groupId = kGroup;
+  message.senderId = sender;
+  message.time = kTime;
+  message.msgType = kind;
+  message.content = content;
+  message.fontHeader = header;
+  message.duration = seconds;
+  return message;
+}
+
+}  // namespace
+
+VY_SCREENSHOT(group_chat_window) {
+  GroupChatMain* window = groupWindow();
+  window->recvGroupMessage(received(kBob, 0, QStringLiteral("周六见！我带新球 [微笑]"),
+                                    QStringLiteral(R"({"f":"宋体","c":"#c0392b","s":"16","b":"100"})")));
+  window->recvGroupMessage(received(kCarol, 1, picture()));
+  window->recvGroupMessage(received(kBob, 2, QStringLiteral("/nonexistent/bob.wav"), QString(), 3));
+  window->recvGroupMessage(
+      received(kCarol, 0, QStringLiteral("<script>alert(1)</script><img src=x onerror=alert(2)>")));
+  emit VyClient::instance()->getGroupChatAgent()->getDBMessageCount(kGroup);  // nothing asked: no page turns
+  GroupTextMessage_UI own{0,
+                          kGroup,
+                          kAlice,
+                          kTime,
+                          QStringLiteral("好的，两点见 [OK]"),
+                          QStringLiteral(R"({"f":"微软雅黑","c":"#1f5fa8","s":"14","b":"010"})")};
+  QMetaObject::invokeMethod(window, "slot_onSendGroupMessage", Q_ARG(GroupTextMessage_UI, own));
+  // The pointer over the cut name.
+  auto* name = window->findChild<QPushButton*>(QStringLiteral("groupName"));
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(name, &enter);
+  QTest::qWait(300);
+  return window;
+}
+
+VY_SCREENSHOT(group_chat_window_menu) {
+  GroupChatMain* window = groupWindow();
+  auto* button = window->findChild<QPushButton*>(QStringLiteral("btn_groupSet"));
+  auto* menu = window->findChildren<GroupBaseMenu*>().first();
+  // The menu runs modally; it is photographed while it is up.
+  QTimer::singleShot(0, menu, [menu, button] { menu->popup(button->mapToGlobal(QPoint(button->width(), 0))); });
+  QTest::qWait(200);
+  return window;
+}
+
+VY_SCREENSHOT(group_chat_window_history) {
+  GroupChatMain* window = groupWindow();
+  // 23 stored messages, one a picture: the history opens on the third page, its text rows.
+  GroupChatAgent* agent = VyClient::instance()->getGroupChatAgent();
+  const QDateTime start(QDate(2024, 5, 6), QTime(7, 0, 0));
+  const char* const texts[] = {"这周谁来？", "我来 [微笑]", "<b>not bold</b> 只是文字"};
+  for (int i = 0; i < 23; ++i) {
+    const quint64 sender = i % 2 ? kAlice : kBob;
+    emit agent->addMessageToDatabase(kGroup, sender, sender == kAlice ? QStringLiteral("Alice") : QStringLiteral("Bob"),
+                                     i == 21 ? 1 : 0, i == 21 ? picture() : QString::fromUtf8(texts[i % 3]),
+                                     start.addSecs(90 * i));
+  }
+  window->findChild<QPushButton*>(QStringLiteral("btn_record"))->click();
+  QTest::qWait(600);
+  return window;
+}
