@@ -4,6 +4,7 @@
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/group_chat_main.h"
 #include "fronvel/chat/group_chat_main_mgr.h"
+#include "fronvel/groups/main_group_widget.h"
 #include "fronvel/login/login_window.h"
 #include "glimra/prompt_widget.h"
 #include "paneva/friend_list_view.h"
@@ -13,6 +14,7 @@
 #include "room_window_mgr.h"
 
 #include <QLabel>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -90,7 +92,7 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   showSignedIn(answer);
   openRoomsOnRequest();
   loadFriends();
-  loadGroups();
+  tellGroups();
   loginView_->getNoticeAnchorList();
 }
 
@@ -118,16 +120,15 @@ void Host::openRoomsOnRequest() {
           [](quint64, const QString& text) { say(QStringLiteral("prompt: ") + text); });
 }
 
-// A group's chat view exists once the group list has named the group: until the main panel's group
-// page asks for the list, the host does.
-void Host::loadGroups() {
+// The group tab asks for the group list (a group's chat view exists once the list has named the
+// group); the host tells what came.
+void Host::tellGroups() {
   GroupsView* groups = GroupsView::instance();
   connect(groups, &GroupsView::sig_onGetGroupList, this,
           [](const GetGroupListResponse_UI& list) { say(QStringLiteral("groups loaded %1").arg(list.groups.size())); });
   // A group window closed by a group event says so.
   connect(groups, &GroupsView::sig_onNotifyKickoutGroupUser, this,
           [](const KickoutGroupUserNotify_UI& kick) { say(QStringLiteral("put out of group %1").arg(kick.groupId)); });
-  groups->getGroupList();
 }
 
 void Host::prompt(const QString& text) {
@@ -139,16 +140,20 @@ void Host::showSignedIn(const LoginResponseData& answer) {
   auto* window = new QWidget();
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(QStringLiteral("Vy"));
-  window->resize(280, 120);
+  window->resize(300, 620);
   auto* layout = new QVBoxLayout(window);
   auto* name = new QLabel(QStringLiteral("%1 (%2)").arg(answer.strNickName).arg(answer.nVyNum), window);
   name->setObjectName(QStringLiteral("userName"));
   name->setStyleSheet(QStringLiteral("font-size:18px;color:#37a0e8;"));
   name->setAlignment(Qt::AlignCenter);
-  auto* note = new QLabel(QStringLiteral("已登录。主面板尚未完成。"), window);
-  note->setAlignment(Qt::AlignCenter);
+  // Until the main panel exists, its pages stand here as tabs.
+  auto* tabs = new QTabWidget(window);
+  tabs->setObjectName(QStringLiteral("pageTabs"));
+  auto* groups = new MainGroupWidget(tabs);
+  tabs->addTab(groups, QStringLiteral("群组"));
   layout->addWidget(name);
-  layout->addWidget(note);
+  layout->addWidget(tabs, 1);
+  groups->init();
   signedInWindow_ = window;
   window->show();
   say(QStringLiteral("signed in as %1 (%2)").arg(answer.strNickName).arg(answer.nUserId));

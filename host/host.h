@@ -37,7 +37,7 @@ class Host : public QObject {
  private:
   void prompt(const QString& text);
   void loadFriends();
-  void loadGroups();
+  void tellGroups();
   void showSignedIn(const LoginResponseData& answer);
   void openRoomsOnRequest();
 

@@ -65,10 +65,14 @@ int main(int, char** argv) {
   }
   std::printf("alice is friends with bob and carol; bob confirms new friends himself\n");
   std::printf("chat group 70001 \"Alice's friends\": alice (owner), bob and carol\n");
+  std::printf(
+      "chat groups of alice's that others join: 70002 \"Alice's open house\" (anyone),\n"
+      "  70003 \"Alice's book club\" (alice or carol approves), 70004 \"Alice's quiet room\" (nobody)\n");
+  std::printf("chat group 70005 \"Bob's band\": bob (owner), carol (manager)\n");
   std::printf("room 80001 \"Alice's stage\": alice is the anchor; everyone has 1000 coins for gifts\n");
   std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
   std::printf("and personal notices, e.g.: notice-to 10002 {\"cmd\":\"vipER\",\"content\":{}}\n");
-  std::printf("and answer switches, e.g.: answer UpdateGroupNotice fail 500 | answer JoinGroupVerify code 2\n");
+  std::printf("and answer switches, e.g.: answer UpdateGroupNotice fail 500 | answer ExitGroup code 5\n");
   std::printf("and fills a room's audience, e.g.: audience 80001 1200 300 (users, robots)\n");
   std::fflush(stdout);
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: answer <command> fail <status> | answer <command> never | answer <command> now\n"
-    "       answer JoinGroupVerify code <code>";
+    "       answer JoinGroupVerify|ExitGroup|DeleteGroup code <code>";
 
 const vycmd::Command* CommandNamed(const std::string& name) {
   for (const vycmd::Command& command : vycmd::kCommands) {
@@ -30,7 +30,7 @@ std::string RunAnswerCommand(SignallingStandIn& service, const std::string& line
   if (command == nullptr) return "no such command: " + name;
   SignallingServer& server =
       command->server == vycmd::Server::kTas ? static_cast<SignallingServer&>(service.tas()) : service.mts();
-  const bool join_verify = command->id == vycmd::kJoinGroupVerify;
+  const bool takes_code = TakesAnswerCode(command->id);
   uint32_t value = 0;
   if (mode == "fail") {
     if (!(words >> value) || value == 0 || value == kStatusOk || value > UINT16_MAX) {
@@ -46,12 +46,12 @@ std::string RunAnswerCommand(SignallingStandIn& service, const std::string& line
   if (mode == "now") {
     server.FailWith(command->id, 0);
     server.Swallow(command->id, false);
-    if (join_verify) AnswerJoinVerifyWith(service.directory(), std::nullopt);
+    if (takes_code) AnswerWithCode(service.directory(), command->id, std::nullopt);
     return name + " is answered at once";
   }
-  if (mode == "code" && join_verify) {
+  if (mode == "code" && takes_code) {
     if (!(words >> value)) return kUsage;
-    AnswerJoinVerifyWith(service.directory(), value);
+    AnswerWithCode(service.directory(), command->id, value);
     return name + " is answered with code " + std::to_string(value);
   }
   return kUsage;

@@ -3,7 +3,9 @@
 //   answer <command> fail <status>       answered with that frame status and no body
 //   answer <command> never               recorded, never answered
 //   answer <command> now                 answered by its handler again, at once
-//   answer JoinGroupVerify code <code>   every request to join with a text gets that code
+//   answer JoinGroupVerify|ExitGroup|DeleteGroup code <code>
+//                                        every request to join with a text, to leave or to
+//                                        dissolve a group gets that result code and changes nothing
 // where <command> is a name of the command table, for example UpdateGroupNotice; the switch
 // goes to the server that carries the command.
 //

@@ -28,7 +28,14 @@ void AddDemoWorld(UserDirectory& directory) {
   for (const DemoUser& user : kDemoUsers) AddDemoUser(directory, user);
   directory.MakeFriends(kDemoAlice.user_id, kDemoBob.user_id);
   directory.MakeFriends(kDemoAlice.user_id, kDemoCarol.user_id);
-  AddChatGroup(directory, kDemoAlice.user_id, "Alice's friends", {kDemoBob.user_id, kDemoCarol.user_id});
+  const uint64_t alice = kDemoAlice.user_id;
+  const uint64_t bob = kDemoBob.user_id;
+  const uint64_t carol = kDemoCarol.user_id;
+  AddChatGroup(directory, alice, "Alice's friends", {bob, carol});
+  AddChatGroup(directory, alice, "Alice's open house", {}, kJoinFreely);
+  MakeGroupManager(directory, AddChatGroup(directory, alice, "Alice's book club", {carol}, kJoinWithConsent), carol);
+  AddChatGroup(directory, alice, "Alice's quiet room", {}, kJoinClosed);
+  MakeGroupManager(directory, AddChatGroup(directory, bob, "Bob's band", {carol}), carol);
   AddRoom(directory, {80001, kDemoAlice.user_id, "Alice's stage", 801});
   AddRoom(directory, {80002, kDemoCarol.user_id, "Carol's corner", 802});
   SetGrabPower(directory, 80001, 1);

@@ -31,10 +31,12 @@ inline constexpr DemoUser kDemoUsers[] = {kDemoAlice, kDemoBob, kDemoCarol};
 UserProfile DemoProfile(const DemoUser& user);
 // Adds the user with its profile and friend settings.
 void AddDemoUser(UserDirectory& directory, const DemoUser& user);
-// What vy-devserver serves: every demo user; alice friends with bob and carol, owner of the chat
-// group "Alice's friends" with both, anchor of room 80001 "Alice's stage" (short id 801), where
-// everyone may grab the microphone; carol anchor of room 80002 "Carol's corner" (802); 1000 coins
-// each.
+// What vy-devserver serves: every demo user; alice friends with bob and carol; the chat groups
+// 70001 "Alice's friends" (alice's, with bob and carol), 70002 "Alice's open house" (anyone may
+// join), 70003 "Alice's book club" (carol manages it with alice; they approve who joins), 70004
+// "Alice's quiet room" (nobody may join) and 70005 "Bob's band" (carol manages it with bob);
+// alice the anchor of room 80001 "Alice's stage" (short id 801), where everyone may grab the
+// microphone, carol of room 80002 "Carol's corner" (802); 1000 coins each.
 void AddDemoWorld(UserDirectory& directory);
 
 }  // namespace devserver

@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "MessageTransferServer.pb.h"
@@ -424,7 +425,7 @@ TEST_F(StandIn, AnswersSwitchedByCommandNameFailNeverComeOrComeAtOnceAgain) {
       {"answer GetGroupInfo fail 70000", "a failure status is a number from 1 to 65535 other than 200"},
       {"answer GetGroupInfo code 2",
        "usage: answer <command> fail <status> | answer <command> never | answer "
-       "<command> now\n       answer JoinGroupVerify code <code>"},
+       "<command> now\n       answer JoinGroupVerify|ExitGroup|DeleteGroup code <code>"},
   };
   for (const auto& row : refused) EXPECT_EQ(devserver::RunAnswerCommand(service, row.line), row.reply) << row.line;
   EXPECT_EQ(client.StatusOf(vycmd::kGetGroupInfo, ask()), 200);
@@ -462,6 +463,105 @@ TEST_F(StandIn, ARequestToJoinWithATextWaitsForAManagerIsRefusedOrGetsTheSwitche
     EXPECT_EQ(response.result().code(), row.code) << row.text;
     EXPECT_EQ(response.result().msg(), row.text);
   }
+}
+
+// Bob joins Alice's groups by their rule, sees the managers of one he applies to, and is refused,
+// then admitted, by her decision's code; leaving and dissolving answer a switched result code and
+// change nothing until the switch is off.
+TEST_F(StandIn, GroupsAdmitByTheirRuleAndLeavingOrDissolvingCanBeAnsweredWithAFailure) {
+  auto group = [&](const char* name, uint32_t rule) {
+    return devserver::AddChatGroup(service.directory(), kAlice, name, {}, rule);
+  };
+  const uint64_t open = group("Open", devserver::kJoinFreely);
+  const uint64_t consent = group("Consent", devserver::kJoinWithConsent);
+  const uint64_t closed = group("Closed", devserver::kJoinClosed);
+  Client alice(service.tas().port());
+  Client bob(service.tas().port());
+  ASSERT_EQ(SignIn(alice, "alice").result().code(), 0u);
+  ASSERT_EQ(SignIn(bob, "bob").result().code(), 0u);
+  // Bob's request about the group (0: none), and its answer.
+  const auto ask = [&](uint16_t cmd, uint64_t group_id, auto request) {
+    request.set_user_id(kBob);
+    if constexpr (!std::is_same_v<decltype(request), tp::GetGroupListRequest>) request.set_group_id(group_id);
+    const uint32_t cseq = bob.Request(cmd, request);
+    for (;;) {
+      const std::optional<WireFrame> answer = bob.NextOf(cmd);
+      if (!answer || answer->cseq == cseq) return answer;
+    }
+  };
+  const auto isMember = [&](uint64_t group_id) {
+    const std::optional<WireFrame> answer = ask(vycmd::kGetGroupList, 0, tp::GetGroupListRequest());
+    const tp::GetGroupListResponse list = Body<tp::GetGroupListResponse>(*answer);
+    for (const tp::GroupListItem& item : list.group_item())
+      if (item.group_id() == group_id) return true;
+    return false;
+  };
+
+  const struct {
+    uint64_t group;
+    uint32_t answered;
+    bool member;
+  } joins[] = {{open, 1, true}, {consent, 2, false}, {closed, 3, false}};
+  for (const auto& join : joins) {
+    const std::optional<WireFrame> answer = ask(vycmd::kJoinGroup, join.group, tp::JoinGroupRequest());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(Body<tp::JoinGroupResponse>(*answer).verify_type(), join.answered) << join.group;
+    EXPECT_EQ(isMember(join.group), join.member) << join.group;
+  }
+
+  // Not a member, Bob still sees the managers he is to apply to.
+  const std::optional<WireFrame> managers = ask(vycmd::kGetGroupManagerList, consent, tp::GetGroupManagerListRequest());
+  ASSERT_TRUE(managers);
+  ASSERT_EQ(Body<tp::GetGroupManagerListResponse>(*managers).group_user_id_size(), 1);
+  EXPECT_EQ(Body<tp::GetGroupManagerListResponse>(*managers).group_user_id(0), kAlice);
+  for (const uint32_t decision : {2u, 1u}) {  // refused, then admitted
+    tp::JoinGroupVerifyRequest apply;
+    apply.set_verify_type(2);
+    apply.set_verify_msg("let me in");
+    apply.set_group_manager_id(kAlice);
+    ask(vycmd::kJoinGroupVerify, consent, apply);
+    tp::JoinGroupConfirmRequest confirm;
+    confirm.mutable_result()->set_code(decision);
+    confirm.mutable_result()->set_msg(decision == 1 ? "ok" : "full");
+    confirm.set_user_id(kAlice);
+    confirm.set_group_user_id(kBob);
+    confirm.set_group_id(consent);
+    EXPECT_EQ(alice.StatusOf(vycmd::kJoinGroupConfirm, alice.Request(vycmd::kJoinGroupConfirm, confirm)), 200);
+    const std::optional<WireFrame> told = bob.NextOf(vycmd::kJoinGroupNotify);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(Body<tp::JoinGroupNotify>(*told).result().code(), decision);
+    EXPECT_EQ(isMember(consent), decision == 1);
+  }
+
+  const struct {
+    const char* switch_line;
+    uint16_t cmd;
+    uint32_t code;
+    bool member_after;
+  } leaves[] = {
+      {"answer ExitGroup code 5", vycmd::kExitGroup, 5, true},
+      {"answer ExitGroup now", vycmd::kExitGroup, 0, false},
+  };
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.switch_line);
+    devserver::RunAnswerCommand(service, leave.switch_line);
+    const std::optional<WireFrame> answer = ask(leave.cmd, open, tp::ExitGroupRequest());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(Body<tp::ExitGroupResponse>(*answer).result().code(), leave.code);
+    EXPECT_EQ(Body<tp::ExitGroupResponse>(*answer).group_id(), open);
+    EXPECT_EQ(isMember(open), leave.member_after);
+  }
+  devserver::RunAnswerCommand(service, "answer DeleteGroup code 5");
+  tp::DeleteGroupRequest drop;
+  drop.set_user_id(kAlice);
+  drop.set_group_id(consent);
+  const uint32_t cseq = alice.Request(vycmd::kDeleteGroup, drop);
+  std::optional<WireFrame> dropped;
+  while ((dropped = alice.NextOf(vycmd::kDeleteGroup)) && dropped->cseq != cseq) {
+  }
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(Body<tp::DeleteGroupResponse>(*dropped).result().code(), 5u);
+  EXPECT_TRUE(isMember(consent));
 }
 
 TEST_F(StandIn, AudiencePagesCountTheRealUsersAndEveryoneAndFailOnDemand) {

@@ -204,9 +204,15 @@ bool run(const QStringList& words, const QString& text, quint64 me) {
   } else if (command == QLatin1String("g-drop")) {
     emit agent->dropGroup(base);
   } else if (command == QLatin1String("g-verify")) {
-    emit agent->joinGroupVerify(JoinGroupVerify{me, group, second, 1, rest(text, 3)});
+    emit agent->joinGroupVerify(JoinGroupVerify{me, group, second, 2, rest(text, 3)});  // to one manager
   } else if (command == QLatin1String("g-confirm")) {
-    emit agent->joinGroupConfirm(JoinGroupConfirm{words.value(3).toInt(), QString(), me, second, group});
+    emit agent->joinGroupConfirm(JoinGroupConfirm{words.value(3).toInt(), rest(text, 4), me, second, group});
+  } else if (command == QLatin1String("g-rename")) {
+    UpdateGroupInfo change;
+    change.userId = me;
+    change.groupId = group;
+    change.groupName = rest(text, 2);
+    emit agent->updateGroupInfo(change);
   } else if (command == QLatin1String("g-notice")) {
     emit agent->updateGroupNotice(UpdateGroupNotice{me, group, rest(text, 2)});
   } else if (command == QLatin1String("g-kick")) {

@@ -3,8 +3,9 @@
 //                                              named by its signal without the prefix sig_on
 //   commands:  g-list | g-info <group> | g-option <group> | g-members <group> | g-managers <group>
 //              g-create <verify type> <name> | g-join <group> | g-quit <group> | g-drop <group>
-//              g-verify <group> <manager> <text> | g-confirm <group> <applicant> <code>
-//              g-notice <group> <text> | g-kick <group> <member> | g-manager <group> <member> <value>
+//              g-verify <group> <manager> <text> | g-confirm <group> <applicant> <code> [<reason>]
+//              g-rename <group> <name> (the other texts emptied) | g-notice <group> <text>
+//              g-kick <group> <member> | g-manager <group> <member> <value>
 //              g-invite <group> <user>... | g-invite-reply <group> <inviter> <code> <reason>
 //              g-card <group> <member> | g-talk <group> <mode> | g-subscribe <group>...
 //              g-text <group> [<font header>]<text> | g-picture <group> <path>

@@ -1,6 +1,7 @@
 #include "fronvel/groups/group_create.h"
 
 #include "fronvel/groups/group_base_widget.h"
+#include "fronvel/groups/group_form.h"
 #include "paneva/groups_view.h"
 
 #include <QCheckBox>
@@ -20,14 +21,6 @@ QFont captionFont() {
 }
 
 QFont textFont() { return QFont(QStringLiteral("微软雅黑")); }
-
-template <typename W>
-W* placed(QWidget* parent, const char* objectName, QRect geometry) {
-  auto* widget = new W(parent);
-  widget->setObjectName(QLatin1String(objectName));
-  widget->setGeometry(geometry);
-  return widget;
-}
 
 template <typename W>
 W* placedText(QWidget* parent, const char* objectName, QRect geometry, const QString& text, const QFont& font) {

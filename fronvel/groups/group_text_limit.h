@@ -21,6 +21,9 @@ constexpr int kCardNickname = 64;
 constexpr int kCardPhone = 20;
 constexpr int kCardEmail = 32;
 constexpr int kCardRemark = 500;
+// An application to join, and the reason of a refusal or of an answer to an invitation.
+constexpr int kApplication = 64;
+constexpr int kReason = 128;
 }  // namespace group_limits
 
 class FRONVEL_EXPORT Utf8Limit {

@@ -7,12 +7,8 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QPainter>
-#include <QStandardItemModel>
 
 namespace {
-
-constexpr int kIdRole = Qt::UserRole + 1;
-constexpr int kRecordRole = Qt::UserRole + 2;
 
 const QColor kHighlight(232, 210, 221);
 
@@ -30,7 +26,7 @@ void paintMemberRow(QPainter* painter, const QStyleOptionViewItem& option, const
   painter->setRenderHint(QPainter::TextAntialiasing);
   painter->setRenderHint(QPainter::Antialiasing);
   if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) painter->fillRect(option.rect, kHighlight);
-  if (const std::optional<Record> row = recordOf<Record>(index.data(kRecordRole))) {
+  if (const std::optional<Record> row = recordOf<Record>(index.data(GroupRowList::kRecordRole))) {
     const QPoint corner = option.rect.topLeft();
     painter->drawText(name.translated(corner), Qt::AlignLeft | Qt::AlignVCenter, row->nickName);
     painter->setRenderHint(QPainter::Antialiasing);
@@ -48,67 +44,6 @@ QString groupRoleBadge(int role) {
     case 1: return QStringLiteral(":/vest/Resource/vest/vest_w_4.png");
     default: return QStringLiteral(":/vest/Resource/vest/vest_w_0.png");
   }
-}
-
-// --- Both lists -------------------------------------------------------------------------------
-
-GroupMemberListBase::GroupMemberListBase(QWidget* parent, QStyledItemDelegate* delegate, int rowHeight)
-    : QListView(parent), model_(new QStandardItemModel(this)), rowHeight_(rowHeight) {
-  setMouseTracking(true);
-  setCursor(Qt::ArrowCursor);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  delegate->setParent(this);
-  setItemDelegateForColumn(0, delegate);
-  model_->setSortRole(kIdRole);
-  setModel(model_);
-}
-
-void GroupMemberListBase::fill(QStandardItem* item, quint64 userId, const QVariant& record) const {
-  item->setData(QVariant::fromValue<qulonglong>(userId), kIdRole);
-  item->setData(record, kRecordRole);
-  item->setSizeHint(QSize(0, rowHeight_));
-}
-
-bool GroupMemberListBase::addRow(quint64 userId, const QVariant& record) {
-  if (items_.contains(userId)) return false;
-  auto* item = new QStandardItem();
-  fill(item, userId, record);
-  model_->appendRow(item);
-  items_.insert(userId, item);
-  return true;
-}
-
-bool GroupMemberListBase::updateRow(quint64 userId, const QVariant& record) {
-  QStandardItem* item = items_.value(userId);
-  if (item == nullptr) return false;
-  fill(item, userId, record);
-  return true;
-}
-
-QVariant GroupMemberListBase::rowRecord(quint64 userId) const {
-  const QStandardItem* item = items_.value(userId);
-  return item != nullptr ? item->data(kRecordRole) : QVariant();
-}
-
-int GroupMemberListBase::removeItem(quint64 userId) {
-  QStandardItem* item = items_.value(userId);
-  if (item == nullptr) return 0;
-  model_->removeRow(item->row());
-  return items_.remove(userId);
-}
-
-void GroupMemberListBase::clearItems() {
-  model_->clear();
-  items_.clear();
-}
-
-QList<quint64> GroupMemberListBase::userIds() const {
-  QList<quint64> ids;
-  for (int row = 0; row < model_->rowCount(); ++row) ids << model_->item(row)->data(kIdRole).toULongLong();
-  return ids;
 }
 
 // --- The member panel's list ------------------------------------------------------------------
@@ -145,7 +80,8 @@ void GroupUserListView::contextMenuEvent(QContextMenuEvent* event) {
   const QModelIndex index = indexAt(event->pos());
   if (index.row() < 0) return;
   menu_->clear();
-  const std::optional<GroupUserListViewInfo> target = recordOf<GroupUserListViewInfo>(index.data(kRecordRole));
+  const std::optional<GroupUserListViewInfo> target =
+      recordOf<GroupUserListViewInfo>(index.data(GroupRowList::kRecordRole));
   if (!target) return;
   menu_->addActions(menu_->getActions(menuKind(*target)));
   menu_->setUserId(target->userId);

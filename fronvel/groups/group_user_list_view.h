@@ -7,9 +7,8 @@
 #pragma once
 
 #include "fronvel/fronvel_export.h"
+#include "fronvel/groups/group_row_list.h"
 
-#include <QListView>
-#include <QMap>
 #include <QMetaType>
 #include <QPixmap>
 #include <QString>
@@ -18,8 +17,6 @@
 #include <optional>
 
 class QAction;
-class QStandardItem;
-class QStandardItemModel;
 class GroupUserContextMenu;
 
 // Roles of a member: 0 the owner, 1 a manager, 2 (or any other value) an ordinary member.
@@ -39,31 +36,22 @@ Q_DECLARE_METATYPE(GroupUserListViewExInfo)
 // The badge picture of a role.
 FRONVEL_EXPORT QString groupRoleBadge(int role);
 
-// What both lists share: the model (member id in Qt::UserRole + 1, the row record in
-// Qt::UserRole + 2), the rows by member, the group.
-class FRONVEL_EXPORT GroupMemberListBase : public QListView {
+// What both lists share: a row per member (group_row_list.h), and the group.
+class FRONVEL_EXPORT GroupMemberListBase : public GroupRowList {
  public:
   void setGroupId(quint64 groupId) { groupId_ = groupId; }
   quint64 groupId() const { return groupId_; }
   // The number of rows removed: 0 or 1.
-  int removeItem(quint64 userId);
-  void clearItems();
+  int removeItem(quint64 userId) { return takeRow(userId) ? 1 : 0; }
+  void clearItems() { clearRows(); }
   // The members' ids in row order.
-  QList<quint64> userIds() const;
+  QList<quint64> userIds() const { return rowIds(); }
 
  protected:
-  GroupMemberListBase(QWidget* parent, QStyledItemDelegate* delegate, int rowHeight);
-  bool addRow(quint64 userId, const QVariant& record);
-  bool updateRow(quint64 userId, const QVariant& record);
-  QVariant rowRecord(quint64 userId) const;
+  using GroupRowList::GroupRowList;
 
  private:
-  void fill(QStandardItem* item, quint64 userId, const QVariant& record) const;
-
-  QStandardItemModel* model_;
-  QMap<quint64, QStandardItem*> items_;
   quint64 groupId_ = 0;
-  const int rowHeight_;
 };
 
 class FRONVEL_EXPORT GroupUserListView : public GroupMemberListBase {

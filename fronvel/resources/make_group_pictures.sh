@@ -43,3 +43,13 @@ done
   "PNG32:$out/icon_clear_press.png"
 "$convert" -size 20x13 xc:none -fill "#3a8ee6" -draw "roundrectangle 0,0 19,12 3,3" -stroke white -strokewidth 1.5 \
   -draw "line 5,6 14,6" -draw "polyline 11,3 14,6 11,9" "PNG32:$out/icon_enter_press.png"
+
+# The notices' prompt icon: a blue disc with a white "i".
+"$convert" -size 36x36 xc:none -fill "#3daef2" -draw "circle 18,18 18,2" -fill white -draw "circle 18,10 18,7.5" \
+  -draw "roundrectangle 15.5,15 20.5,28 2,2" "PNG32:$out/icon_prompt.png"
+
+# The empty group page's links: a magnifier (find a group) and a plus (create one).
+"$convert" -size 16x16 xc:none -fill none -stroke "#3daef2" -strokewidth 2 -draw "circle 6.5,6.5 6.5,2" \
+  -draw "line 10,10 14,14" "PNG32:$out/icon_searchGroup.png"
+"$convert" -size 16x16 xc:none -fill "#3daef2" -draw "roundrectangle 0,0 15,15 3,3" -stroke white -strokewidth 2 \
+  -draw "line 8,3.5 8,12.5" -draw "line 3.5,8 12.5,8" "PNG32:$out/icon_createGroup.png"

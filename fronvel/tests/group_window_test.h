@@ -10,6 +10,7 @@
 #include "paneva/group_cache.h"
 #include "paneva/group_users_view.h"
 #include "paneva/groups_view.h"
+#include "reading_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,21 +108,9 @@ class GroupWindowTest : public HallViewTest {
 // Right-clicks the member's row as a person does and reads the menu that opens; chooses the
 // entry of that caption when one is given. Empty when no menu opens. The list must be shown.
 inline QStringList rightClick(GroupMemberListBase* list, int row, const QString& choose = QString()) {
-  QStringList captions;
-  QTimer::singleShot(0, list, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return;
-    for (QAction* action : menu->actions()) captions << action->text();
-    for (QAction* action : menu->actions())
-      if (action->text() == choose) action->trigger();
-    menu->close();
-  });
   const QRect rect = list->visualRect(list->model()->index(row, 0));
   const QPoint at = row >= 0 ? rect.center() : QPoint(5, list->viewport()->height() - 3);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(list->viewport(), &event);
-  QCoreApplication::processEvents();
-  return captions;
+  return reading_widgets::rightClick(list, at, choose);
 }
 
 // A mouse event at a point on the screen, sent to the widget.

@@ -228,7 +228,8 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
 
 TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
   signInBoth();
-  ASSERT_EQ(bob_->waitLine("groups loaded", kAnswerMs), "groups loaded 1") << bob_->lines().join("\n");
+  // Alice's friends and his own band.
+  ASSERT_EQ(bob_->waitLine("groups loaded", kAnswerMs), "groups loaded 2") << bob_->lines().join("\n");
   // Bob's window is open, its members known, before Alice writes: the titles name her.
   bob_->send("gchat 70001");
   ASSERT_FALSE(bob_->waitNext("gchat 70001 open", kMessageMs).isEmpty());

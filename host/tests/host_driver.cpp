@@ -28,7 +28,8 @@
 //   gwindow <group>          prints "gwindow <group> 1" while the group has a window, else 0
 //   gname <group> <member>   prints "gname <group> <member> <his name in the group's window>"
 //   quit
-// Objects are found by name among the top-level windows.
+// and the group tab's commands of group_tab_driver.h. Objects are found by name among the
+// top-level windows.
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
@@ -37,6 +38,7 @@
 #include "fronvel/chat/group_chat_main.h"
 #include "fronvel/chat/group_chat_main_mgr.h"
 #include "glimra/prompt_widget.h"
+#include "group_tab_driver.h"
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -220,7 +222,7 @@ void run(const QString& line) {
     return reply(QStringLiteral("gwindow %1 %2").arg(group).arg(GroupChatMainMgr::instance()->hasWidget(group)));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
-  } else if (runChat(command, line) || runRoom(command, name)) {
+  } else if (runChat(command, line) || runRoom(command, name) || group_tab_driver::run(line, reply)) {
     return;
   }
   reply(QStringLiteral("no such thing: ") + line);

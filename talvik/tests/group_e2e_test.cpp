@@ -328,6 +328,7 @@ TEST_F(GroupEndToEnd, StoredNoticesAreReplayedAfterTheSignIn) {
   confirm.user_id = kAlice;
   confirm.group_user_id = kBob;
   confirm.group_id = closed;
+  confirm.result_code = 1;  // agreed
   Put(confirm.result_msg, "welcome");
   ExpectAnswer("RecvMsg_JoinGroupConfirmReqsponse", korvo->JoinGroupConfirm(&confirm),
                [](const RecordedCall& call) { EXPECT_EQ(call.As<Result_t>().code, 0); });
@@ -676,7 +677,7 @@ std::vector<RequestCase> RequestCases() {
        [](const RecordedCall& call, uint64_t band) {
          EXPECT_EQ(+call.As<JoinGroupResponse_s>().group_id, band + 2);
          EXPECT_EQ(+call.As<JoinGroupResponse_s>().user_id, kAlice);
-         EXPECT_EQ(+call.As<JoinGroupResponse_s>().verify_type, 0);
+         EXPECT_EQ(+call.As<JoinGroupResponse_s>().verify_type, 1);  // joined at once
        }},
       {"leave it again",
        [](IKorvoCommon& k, uint64_t band) {

@@ -1,5 +1,7 @@
 #include "signalling/features/chat_groups.h"
 
+#include "commands/command_table.h"
+
 #include "signalling/features/group_delivery.h"
 #include "signalling/features/message_store.h"
 
@@ -50,8 +52,32 @@ uint64_t AddChatGroup(UserDirectory& directory, uint64_t owner, const std::strin
   });
 }
 
-void AnswerJoinVerifyWith(UserDirectory& directory, std::optional<uint32_t> code) {
-  directory.With([&](DirectoryData& data) { data.Extension<ChatGroupStore>().join_verify_answer = code; });
+void MakeGroupManager(UserDirectory& directory, uint64_t group_id, uint64_t user_id) {
+  directory.With([&](DirectoryData& data) {
+    if (ChatGroup* group = data.Extension<ChatGroupStore>().Find(group_id))
+      group->members[user_id].role = kGroupManager;
+  });
+}
+
+bool TakesAnswerCode(uint16_t cmd) {
+  return cmd == vycmd::kJoinGroupVerify || cmd == vycmd::kExitGroup || cmd == vycmd::kDeleteGroup;
+}
+
+void AnswerWithCode(UserDirectory& directory, uint16_t cmd, std::optional<uint32_t> code) {
+  directory.With([&](DirectoryData& data) {
+    std::map<uint16_t, uint32_t>& codes = data.Extension<ChatGroupStore>().answer_codes;
+    if (code)
+      codes[cmd] = *code;
+    else
+      codes.erase(cmd);
+  });
+}
+
+std::optional<uint32_t> SwitchedCode(DirectoryData& data, uint16_t cmd) {
+  const std::map<uint16_t, uint32_t>& codes = data.Extension<ChatGroupStore>().answer_codes;
+  const auto found = codes.find(cmd);
+  if (found == codes.end()) return std::nullopt;
+  return found->second;
 }
 
 void PublishGroupEvent(UserDirectory& directory, uint64_t group_id, const std::vector<uint64_t>& users,

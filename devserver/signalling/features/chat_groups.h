@@ -27,10 +27,13 @@ constexpr uint32_t kGroupOwner = 0;
 constexpr uint32_t kGroupManager = 1;
 constexpr uint32_t kMember = 2;
 
-// Who may join a group.
-constexpr uint32_t kJoinFreely = 0;
-constexpr uint32_t kJoinWithConsent = 1;  // a manager confirms each request
-constexpr uint32_t kJoinClosed = 2;
+// Who may join a group, as groups are created with and join answers carry it.
+constexpr uint32_t kJoinFreely = 1;
+constexpr uint32_t kJoinWithConsent = 2;  // a manager confirms each request
+constexpr uint32_t kJoinClosed = 3;
+
+// A manager's decision on a request to join, as the decision and the requester's notice carry it.
+constexpr uint32_t kJoinAgreed = 1;  // 2 refuses, with the reason as the text
 
 // The answer's code to a request to join with a verification text.
 constexpr uint32_t kJoinRefused = 0;  // with the reason as the answer's text
@@ -89,9 +92,9 @@ struct ChatGroupStore {
   std::map<uint64_t, ChatGroup> groups;
   uint64_t next_group_id = 70001;
   uint32_t next_group_number = 500001;
-  // A test's switch: every request to join with a text is answered with this code, and nothing
-  // else happens.
-  std::optional<uint32_t> join_verify_answer;
+  // A test's switches, by command (a request to join with a text, to leave, to dissolve): every
+  // such request is answered with this result code, and nothing else happens.
+  std::map<uint16_t, uint32_t> answer_codes;
 
   ChatGroup* Find(uint64_t group_id);
   ChatGroup& Create(uint64_t owner);
@@ -109,9 +112,16 @@ inline std::vector<std::string> DemoGroupAvatars() {
 uint64_t AddChatGroup(UserDirectory& directory, uint64_t owner, const std::string& name,
                       const std::vector<uint64_t>& members, uint32_t verify_type = kJoinFreely);
 
-// From any thread: requests to join with a text are answered with code from now on, whatever
-// the group; none lets the groups decide again.
-void AnswerJoinVerifyWith(UserDirectory& directory, std::optional<uint32_t> code);
+// The commands a test may have answered with a result code of its choice.
+bool TakesAnswerCode(uint16_t cmd);
+// Set-up, from any thread: the member becomes a manager of the group.
+void MakeGroupManager(UserDirectory& directory, uint64_t group_id, uint64_t user_id);
+
+// From any thread: requests of cmd (one TakesAnswerCode accepts) are answered with code from now
+// on, whatever the group; none lets the groups decide again.
+void AnswerWithCode(UserDirectory& directory, uint16_t cmd, std::optional<uint32_t> code);
+// Under the directory's lock: the code a switch set for cmd, if any.
+std::optional<uint32_t> SwitchedCode(DirectoryData& data, uint16_t cmd);
 
 // Runs f(data, group) under the directory's lock for the group of group_id and returns the status
 // f returns; 404 without calling f when there is no such group.

@@ -3,6 +3,7 @@
 // group events on the message transfer server. Managers change a group; only its owner dissolves
 // it and appoints managers.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,7 +197,10 @@ void DeleteGroup(Exchange& exchange) {
   tp::DeleteGroupRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
   std::vector<uint64_t> members;
+  std::optional<uint32_t> forced;
   const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData& data, ChatGroup& group) {
+    forced = SwitchedCode(data, vycmd::kDeleteGroup);
+    if (forced) return kStatusOk;
     if (group.owner != request.user_id()) return kStatusForbidden;
     members = group.MemberIds();
     const uint64_t id = group.group_id;
@@ -208,8 +212,9 @@ void DeleteGroup(Exchange& exchange) {
     return;
   }
   tp::DeleteGroupResponse response;
-  SetResult(response.mutable_result(), 0, "ok");
+  SetResult(response.mutable_result(), forced.value_or(0), forced ? "answered by the switch" : "ok");
   exchange.Answer(response);
+  if (forced) return;
   ums::NotifyDeleteGroupRequest event;
   event.set_super_admin_user_id(request.user_id());
   PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(), kEventGroupDropped,
@@ -244,17 +249,20 @@ void GetGroupOption(Exchange& exchange) {
                                          });
 }
 
+// Anyone may ask: who applies to join a group sends his application to each of its managers.
 void GetGroupManagerList(Exchange& exchange) {
   tp::GetGroupManagerListRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
-  MemberRead<tp::GetGroupManagerListResponse>(exchange, request.group_id(),
-                                              [&](const ChatGroup& group, tp::GetGroupManagerListResponse& response) {
-                                                const std::vector<uint64_t> managers = group.Managers();
-                                                response.set_group_id(group.group_id);
-                                                response.set_sum_num(static_cast<uint32_t>(managers.size()));
-                                                for (const uint64_t id : managers) response.add_group_user_id(id);
-                                                SetResult(response.mutable_result(), 0, "ok");
-                                              });
+  tp::GetGroupManagerListResponse response;
+  const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData&, ChatGroup& group) {
+    const std::vector<uint64_t> managers = group.Managers();
+    response.set_group_id(group.group_id);
+    response.set_sum_num(static_cast<uint32_t>(managers.size()));
+    for (const uint64_t id : managers) response.add_group_user_id(id);
+    SetResult(response.mutable_result(), 0, "ok");
+    return kStatusOk;
+  });
+  exchange.AnswerOrStatus(status, response);
 }
 
 void SetGroupMsgMode(Exchange& exchange) {

@@ -65,15 +65,16 @@ void JoinGroup(Exchange& exchange) {
   }
 }
 
-// A request to join a group that needs consent goes to each of its managers and waits for one
-// of them; any other group refuses it.
+// A request to join a group that needs consent goes to the manager it names (a client sends one
+// to each manager), or to every manager when it names none, and waits for one of them; any
+// other group refuses it.
 void JoinGroupVerify(Exchange& exchange) {
   tp::JoinGroupVerifyRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
   tp::JoinGroupVerifyResponse response;
   std::vector<uint64_t> managers;
   const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData& data, ChatGroup& group) {
-    const std::optional<uint32_t> forced = data.Extension<ChatGroupStore>().join_verify_answer;
+    const std::optional<uint32_t> forced = SwitchedCode(data, vycmd::kJoinGroupVerify);
     if (forced) {
       SetResult(response.mutable_result(), *forced, "answered by the switch");
     } else if (group.IsMember(request.user_id())) {
@@ -83,6 +84,7 @@ void JoinGroupVerify(Exchange& exchange) {
     } else {
       group.waiting.insert(request.user_id());
       managers = group.Managers();
+      if (group.IsManager(request.group_manager_id())) managers = {request.group_manager_id()};
       SetResult(response.mutable_result(), kJoinWaitsForManager, "waiting for a manager");
     }
     return kStatusOk;
@@ -95,7 +97,7 @@ void JoinGroupVerify(Exchange& exchange) {
   }
 }
 
-// A manager's decision on a waiting user (result code 0 admits); the user hears of it.
+// A manager's decision on a waiting user (result code 1 admits, 2 refuses); the user hears of it.
 void JoinGroupConfirm(Exchange& exchange) {
   tp::JoinGroupConfirmRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
@@ -105,7 +107,7 @@ void JoinGroupConfirm(Exchange& exchange) {
     if (!group.IsManager(request.user_id())) return kStatusForbidden;
     if (group.waiting.count(requester) == 0) return kStatusNotFound;
     group.waiting.erase(requester);
-    if (request.result().code() == 0) members = Admit(group, requester);
+    if (request.result().code() == kJoinAgreed) members = Admit(group, requester);
     return kStatusOk;
   });
   exchange.AnswerStatus(status);
@@ -167,7 +169,10 @@ void ExitGroup(Exchange& exchange) {
   tp::ExitGroupRequest request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request.user_id())) return;
   std::vector<uint64_t> members;
-  const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData&, ChatGroup& group) {
+  std::optional<uint32_t> forced;
+  const uint16_t status = WithGroup(exchange, request.group_id(), [&](DirectoryData& data, ChatGroup& group) {
+    forced = SwitchedCode(data, vycmd::kExitGroup);
+    if (forced) return kStatusOk;
     if (!group.IsMember(request.user_id()) || group.owner == request.user_id()) return kStatusForbidden;
     members = group.MemberIds();
     group.members.erase(request.user_id());
@@ -180,8 +185,9 @@ void ExitGroup(Exchange& exchange) {
   tp::ExitGroupResponse response;
   response.set_user_id(request.user_id());
   response.set_group_id(request.group_id());
-  SetResult(response.mutable_result(), 0, "ok");
+  SetResult(response.mutable_result(), forced.value_or(0), forced ? "answered by the switch" : "ok");
   exchange.Answer(response);
+  if (forced) return;
   PublishGroupEvent(exchange.directory(), request.group_id(), members, request.user_id(), kEventMemberLeft);
 }
 

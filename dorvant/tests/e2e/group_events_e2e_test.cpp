@@ -115,7 +115,7 @@ TEST_F(GroupEvents, EveryAnswerToAlicesRequestsAndEveryEventTheyCauseReachesHerH
       {[&] {
          emit groups_->getGroupOptionInfo(GroupBase{kAlice, g});
        },
-       "group GetGroupOption " + G + " 0 0 0", ""},
+       "group GetGroupOption " + G + " 0 1 0", ""},
       {[&] {
          emit groups_->getGroupUsersInfo(GroupBase{kAlice, g});
        },
@@ -176,7 +176,7 @@ TEST_F(GroupEvents, EveryAnswerToAlicesRequestsAndEveryEventTheyCauseReachesHerH
 // invitation, joins, quits; Bob asks to join hers and she consents.
 TEST_F(GroupEvents, JoinVerificationsInvitationsAndConsentReachBothSidesOnce) {
   signInBoth();
-  const quint64 k = bobsGroup(1, QString::fromUtf8("乐队"));
+  const quint64 k = bobsGroup(2, QString::fromUtf8("乐队"));  // a manager approves who joins
   ASSERT_NE(k, 0u);
   const QString K = QString::number(k);
   const JoinGroupVerify verify{kAlice, k, kBob, 1, QString::fromUtf8("让我进去")};
@@ -190,7 +190,7 @@ TEST_F(GroupEvents, JoinVerificationsInvitationsAndConsentReachBothSidesOnce) {
       {[&] {
          emit groups_->joinGroup(GroupBase{kAlice, k});
        },
-       "group JoinGroup " + K + " 1", ""},
+       "group JoinGroup " + K + " 2", ""},
       {[&] { emit groups_->joinGroupVerify(verify); },
        "group JoinGroupVerify " + K + " 0 success:manager will confirm!", ""},
       {[&] {
@@ -200,9 +200,9 @@ TEST_F(GroupEvents, JoinVerificationsInvitationsAndConsentReachBothSidesOnce) {
        "group JoinGroupVerify " + K + " 2 answered by the switch", ""},
       {[&] {
          switchAnswers("answer JoinGroupVerify now");
-         bobDoes("g-confirm " + K + " 10001 0");
+         bobDoes("g-confirm " + K + " 10001 1");
        },
-       "group NotifyJoinGroupAudit " + K + " 10001 0 ", "group NotifyJoinGroup " + K + " 10001"},
+       "group NotifyJoinGroupAudit " + K + " 10001 1 ", "group NotifyJoinGroup " + K + " 10001"},
       {[&] { emit groups_->joinGroupVerify(verify); }, "group JoinGroupVerify " + K + " 1 already a member", ""},
       {[&] {
          emit groups_->quitGroup(GroupBase{kAlice, k});
@@ -214,18 +214,18 @@ TEST_F(GroupEvents, JoinVerificationsInvitationsAndConsentReachBothSidesOnce) {
   EXPECT_TRUE(bobSays("group JoinGroupConfirm " + K + " 0 success"));
 
   SignalRecorder created(results_, &GroupChatSigSenderForUI::sig_onCreateGroup);
-  emit groups_->createGroup(CreateGroup{kAlice, QString::fromUtf8("我的"), "", 1, 0, "", 0, 0});
+  emit groups_->createGroup(CreateGroup{kAlice, QString::fromUtf8("我的"), "", 2, 0, "", 0, 0});
   ASSERT_TRUE(created.waitFor());
   const quint64 h = std::get<0>(created.last()).groupId;
   const QString H = QString::number(h);
   runOnce({
       {[&] { bobDoes("g-verify " + H + " 10001 hi"); }, "group NotifyJoinGroupVerify " + H + " 10002 10001 hi", ""},
       {[&] {
-         emit groups_->joinGroupConfirm(JoinGroupConfirm{0, "welcome", kAlice, kBob, h});
+         emit groups_->joinGroupConfirm(JoinGroupConfirm{1, "welcome", kAlice, kBob, h});
        },
        "group JoinGroupConfirm " + H + " 0 success", "group NotifyJoinGroup " + H + " 10002"},
   });
-  EXPECT_TRUE(bobSays("group NotifyJoinGroupAudit " + H + " 10002 0 welcome"));
+  EXPECT_TRUE(bobSays("group NotifyJoinGroupAudit " + H + " 10002 1 welcome"));
 }
 
 TEST_F(GroupEvents, TheGroupListRegistersEveryListedGroupInOneRequestAndANewGroupBeforeItIsShown) {

@@ -47,6 +47,7 @@ class GroupRoad : public ImRoad {
     CreateGroup request;
     request.userId = kAlice;
     request.groupName = QString::fromUtf8("粉丝群");
+    request.verifyType = 1;  // anyone may join
     emit groups_->createGroup(request);
     EXPECT_TRUE(created.waitFor());
     if (created.count() == 0) return 0;
@@ -57,7 +58,7 @@ class GroupRoad : public ImRoad {
     const quint64 group = made.groupId;
     SignalRecorder joined(results_, &GroupChatSigSenderForUI::sig_onNotifyJoinGroup);
     bobDoes(QString("g-join %1").arg(group));
-    EXPECT_TRUE(bobSays(QString("group JoinGroup %1 0").arg(group)));
+    EXPECT_TRUE(bobSays(QString("group JoinGroup %1 1").arg(group)));  // joined at once
     bobDoes("g-list");
     EXPECT_TRUE(bobSays(QString("group GetGroupList %1:").arg(group) + QString::fromUtf8("粉丝群")));
     EXPECT_TRUE(joined.waitFor());
