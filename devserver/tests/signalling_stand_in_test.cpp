@@ -42,6 +42,7 @@ namespace tp = TerminalProtocol;
 
 constexpr uint64_t kAlice = devserver::kDemoAlice.user_id;
 constexpr uint64_t kBob = devserver::kDemoBob.user_id;
+constexpr uint64_t kCarol = devserver::kDemoCarol.user_id;
 constexpr uint16_t kNoSuchCommand = 0x41F0;  // a number the command table has no row for
 
 // One client connection, blocking with a time-out.
@@ -292,7 +293,6 @@ TEST_F(StandIn, FriendsAskedConfirmedAndRemovedHearOfIt) {
 TEST_F(StandIn, OnlineStatesCarryTheChosenStateAndAddressAndSignedOutUsersAreOffline) {
   devserver::AddDemoUser(service.directory(), devserver::kDemoCarol);
   service.directory().MakeFriends(kAlice, kBob);
-  constexpr uint64_t kCarol = devserver::kDemoCarol.user_id;
   const std::string transfer_host = "127.0.0.1";
   const uint32_t transfer_port = static_cast<uint32_t>(service.mts().port());
   Client alice(service.tas().port());
@@ -659,44 +659,57 @@ struct RoomMember {
   uint64_t id;
 };
 
+// Rooms of the stand-in, and members who enter them.
+class StandInRoom : public StandIn {
+ protected:
+  // The member signs in on both servers, subscribes to the room's group and enters the room.
+  static void EnterRoom(RoomMember& member, const char* account, uint64_t channel) {
+    const tp::LoginResponse answer = SignIn(member.tas, account);
+    ASSERT_EQ(SignInAtTransfer(member.mts, member.id, answer.token()), 200);
+    vy_mts::RegisterInterestGroupIdRequest subscribe;
+    subscribe.set_user_id(member.id);
+    vy_im_group::GroupId* group = subscribe.add_groupid_list();
+    group->set_number(channel);
+    group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
+    ASSERT_EQ(member.mts.StatusOf(vycmd::kRegisterInterestGroupId,
+                                  member.mts.Request(vycmd::kRegisterInterestGroupId, subscribe)),
+              200);
+    roomserver::enter_info enter;
+    enter.set__uid(member.id);
+    enter.set__channel_id(channel);
+    ASSERT_EQ(member.tas.StatusOf(vycmd::kEnterChannel, member.tas.Request(vycmd::kEnterChannel, enter)), 200);
+  }
+  // The status of the answer to request cseq of command; a taken request's process flag is 0.
+  template <typename Answer>
+  static uint16_t AnswerStatus(Client& client, uint16_t command, uint32_t cseq) {
+    for (;;) {
+      const std::optional<WireFrame> frame = client.NextOf(command);
+      if (!frame) return 0;
+      if (frame->mode != 2 || frame->cseq != cseq) continue;
+      if (frame->status == 200) {
+        EXPECT_EQ(Body<Answer>(*frame)._process_flag(), 0u);
+      }
+      return frame->status;
+    }
+  }
+};
+
 // One queue request of a member and the room's answer; the events of a type a member hears.
-TEST_F(StandIn, TheMicrophoneQueueActsByTypeAndTheStateTellsWhatStands) {
+TEST_F(StandInRoom, TheMicrophoneQueueActsByTypeAndTheStateTellsWhatStands) {
   constexpr uint64_t kStage = 80001;
   devserver::AddRoom(service.directory(), {kStage, kAlice, "Alice's stage", 801});
   RoomMember alice(service, devserver::kDemoAlice);
   RoomMember bob(service, devserver::kDemoBob);
-  for (RoomMember* member : {&alice, &bob}) {
-    const tp::LoginResponse answer = SignIn(member->tas, member->id == kAlice ? "alice" : "bob");
-    ASSERT_EQ(SignInAtTransfer(member->mts, member->id, answer.token()), 200);
-    vy_mts::RegisterInterestGroupIdRequest subscribe;
-    subscribe.set_user_id(member->id);
-    vy_im_group::GroupId* group = subscribe.add_groupid_list();
-    group->set_number(kStage);
-    group->set_type(vy_im_group::COMPERE_GROUP_TYPE);
-    ASSERT_EQ(member->mts.StatusOf(vycmd::kRegisterInterestGroupId,
-                                   member->mts.Request(vycmd::kRegisterInterestGroupId, subscribe)),
-              200);
-    roomserver::enter_info enter;
-    enter.set__uid(member->id);
-    enter.set__channel_id(kStage);
-    ASSERT_EQ(member->tas.StatusOf(vycmd::kEnterChannel, member->tas.Request(vycmd::kEnterChannel, enter)), 200);
-  }
+  EnterRoom(alice, "alice", kStage);
+  EnterRoom(bob, "bob", kStage);
   const auto ask = [&](RoomMember& who, roomserver::mic_control_type type, uint64_t action) {
     roomserver::control_mic request;
     request.set__uid(who.id);
     request.set__channel_id(kStage);
     request.set__type(type);
     request.set__action(action);
-    const uint32_t cseq = who.tas.Request(vycmd::kControlMicQueue, request);
-    for (;;) {
-      const std::optional<WireFrame> frame = who.tas.NextOf(vycmd::kControlMicQueue);
-      if (!frame) return uint16_t(0);
-      if (frame->mode != 2 || frame->cseq != cseq) continue;
-      if (frame->status == 200) {
-        EXPECT_EQ(Body<roomserver::control_mic_resp>(*frame)._process_flag(), 0u);
-      }
-      return frame->status;
-    }
+    return AnswerStatus<roomserver::control_mic_resp>(who.tas, vycmd::kControlMicQueue,
+                                                      who.tas.Request(vycmd::kControlMicQueue, request));
   };
   const auto state = [&] {
     roomserver::cmd_req_by_channel request;
@@ -771,6 +784,76 @@ TEST_F(StandIn, TheMicrophoneQueueActsByTypeAndTheStateTellsWhatStands) {
   EXPECT_EQ(ask(bob, kQueue, 0), 200);
   EXPECT_EQ(ask(bob, kQueue, 2), 403) << "he is not first";
   EXPECT_EQ(ask(alice, kQueue, 2), 200);
+}
+
+// The managers' menu as the client numbers its actions: the queue after each, as the room
+// hears it, and the first microphone announced when it changes hands.
+TEST_F(StandInRoom, TheManagersMenuActsAsTheClientNumbersItsActions) {
+  constexpr uint64_t kStage = 80001;
+  devserver::AddDemoUser(service.directory(), devserver::kDemoCarol);
+  devserver::AddRoom(service.directory(), {kStage, kAlice, "Alice's stage", 801});
+  RoomMember alice(service, devserver::kDemoAlice);
+  RoomMember bob(service, devserver::kDemoBob);
+  RoomMember carol(service, devserver::kDemoCarol);
+  EnterRoom(alice, "alice", kStage);
+  EnterRoom(bob, "bob", kStage);
+  EnterRoom(carol, "carol", kStage);
+  // The queue of the next menu event Bob hears; the next event of a type.
+  const auto eventHeard = [&](uint32_t type) -> std::optional<std::string> {
+    for (;;) {
+      const std::optional<WireFrame> frame = bob.mts.NextOf(vycmd::kDownlinkGroupMessage);
+      if (!frame) return std::nullopt;
+      const auto group = Body<vy_mts::DownlinkGroupMessageRequest>(*frame);
+      if (group.message_type() == type) return group.message();
+    }
+  };
+  const auto queueHeard = [&] {
+    std::vector<uint64_t> users;
+    {
+      const std::optional<std::string> message = eventHeard(2007);
+      if (!message) return std::vector<uint64_t>{0};
+      roomserver::notify_mic_control_menu notify;
+      EXPECT_TRUE(notify.ParseFromString(*message));
+      for (const auto& user : notify._mic_users()) users.push_back(user._uid());
+    }
+    return users;
+  };
+  const auto menu = [&](RoomMember& who, uint64_t action, uint64_t target) {
+    roomserver::mic_control_menu request;
+    request.set__operator_id(who.id);
+    request.set__to_uid(target);
+    request.set__channel_id(kStage);
+    request.set__action_(action);
+    return AnswerStatus<roomserver::mic_control_menu_resp>(who.tas, vycmd::kControlMenuMic,
+                                                           who.tas.Request(vycmd::kControlMenuMic, request));
+  };
+  using Queue = std::vector<uint64_t>;
+  const struct {
+    uint64_t action;
+    uint64_t target;
+    Queue queue;
+    bool anchored;
+  } steps[] = {
+      {8, kBob, {kBob}, true},                     // add: Bob is first
+      {8, kCarol, {kBob, kCarol}, false},          // add behind him
+      {8, kAlice, {kBob, kCarol, kAlice}, false},  //
+      {4, kAlice, {kBob, kAlice, kCarol}, false},  // up
+      {2, kCarol, {kBob, kCarol, kAlice}, false},  // to microphone 2
+      {3, kBob, {kCarol, kBob, kAlice}, true},     // down: Carol is first
+      {7, kCarol, {kCarol, kBob, kAlice}, false},  // more time
+      {6, kCarol, {kBob, kAlice}, true},           // removed: Bob is first again
+      {5, kAlice, {}, false},                      // cleared
+  };
+  for (const auto& step : steps) {
+    ASSERT_EQ(menu(alice, step.action, step.target), 200) << step.action;
+    EXPECT_EQ(queueHeard(), step.queue) << step.action;
+    if (!step.anchored) continue;
+    roomserver::mic_anchor_info anchor;
+    const std::optional<std::string> message = eventHeard(2030);
+    ASSERT_TRUE(message && anchor.ParseFromString(*message)) << step.action;
+    EXPECT_EQ(anchor._user_id(), step.queue.front()) << step.action;
+  }
+  EXPECT_EQ(menu(bob, 5, kBob), 403) << "the menu is a manager's";
 }
 
 TEST(CommandTable, ACommandHasOneHandler) {

@@ -6,7 +6,7 @@
 #include "stagery/video_area_view.h"
 #include "vy_video_widget.h"
 
-#include <QGridLayout>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -35,18 +37,19 @@ QSlider* slider(QWidget* parent, const char* name) {
 
 QString literal(QString caption) { return caption.replace(QLatin1Char('&'), QLatin1String("&&")); }
 
-// Deletes the widgets on this thread after the room agent's thread has run everything queued to
-// it so far; at once when there is no agent.
-void deleteAfterRoomAgent(const QList<QPointer<QWidget>>& widgets) {
-  const auto drop = [widgets] {
-    for (const QPointer<QWidget>& widget : widgets) delete widget.data();
+// Deletes the widgets on the UI thread after the room agent's thread has run everything queued
+// to it so far; at once when there is no agent. Only the shared list crosses the threads.
+void deleteAfterRoomAgent(QList<QPointer<QWidget>> widgets) {
+  auto held = std::make_shared<QList<QPointer<QWidget>>>(std::move(widgets));
+  const auto drop = [held] {
+    for (const QPointer<QWidget>& widget : *held) delete widget.data();
+    held->clear();
   };
   RoomAgent* room = VyClient::instance()->getRoomAgent();
   if (!room) return drop();
-  QObject* here = widgets.isEmpty() ? nullptr : widgets.first().data();
-  if (!here) return;
+  QCoreApplication* ui = QCoreApplication::instance();
   QMetaObject::invokeMethod(
-      room, [here, drop] { QMetaObject::invokeMethod(here, drop, Qt::QueuedConnection); }, Qt::QueuedConnection);
+      room, [ui, drop] { QMetaObject::invokeMethod(ui, drop, Qt::QueuedConnection); }, Qt::QueuedConnection);
 }
 
 }  // namespace

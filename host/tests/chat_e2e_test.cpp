@@ -3,8 +3,8 @@
 // group, reaches Bob's window as she sent it (font, emoticon, inert text, picture, a voice that
 // plays), and what Bob composes, picks and records reaches Alice whole; when Alice puts Bob out
 // of the group, his group window closes.
-#include "agent_driver_client.h"
 #include "directory_profiles.h"
+#include "driver_process.h"
 #include "host_client.h"
 #include "http_stand_in.h"
 #include "qt_test_support.h"
@@ -88,17 +88,19 @@ class ChatEndToEnd : public testing::Test {
     ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");
     ASSERT_FALSE(bob_->waitLine("friends loaded", kAnswerMs).isEmpty()) << bob_->lines().join("\n");
 
-    alice_ = std::make_unique<AgentDriverClient>(home_.path() + "/alice", QString::fromStdString(demo_.http.baseUrl()),
-                                                 "alice", "alice123", home_.path() + "/alice.log");
-    ASSERT_TRUE(alice_->started());
-    ASSERT_FALSE(aliceSays("login 0 10001").isEmpty());
+    alice_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "alice");
+    ASSERT_EQ(alice_->line(), "login 0 10001 880001");
     aliceDoes("load");
     ASSERT_FALSE(aliceSays("friends ").isEmpty());
   }
 
   void aliceDoes(const QString& command) { alice_->does(command); }
   // The next line of Alice's that begins with the text.
-  QString aliceSays(const QString& start) { return alice_->says(start, kMessageMs); }
+  QString aliceSays(const QString& start) {
+    if (alice_->says(start, kMessageMs)) return alice_->line();
+    ADD_FAILURE() << "Alice did not say " << start.toStdString() << ":\n" << alice_->unread();
+    return QString();
+  }
 
   // What a script gives in Bob's transcript of Alice, or (prefix "gquery 70001") of the group.
   QJsonValue query(const QString& script, const QString& prefix = "query 10001") {
@@ -178,7 +180,7 @@ class ChatEndToEnd : public testing::Test {
   QTemporaryDir home_;
   DemoService demo_{home_.path()};
   std::unique_ptr<Client> bob_;
-  std::unique_ptr<AgentDriverClient> alice_;
+  std::unique_ptr<DriverProcess> alice_;
 };
 
 TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {

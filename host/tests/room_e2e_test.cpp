@@ -1,13 +1,15 @@
 // The room window end to end: Bob is vy-host-driven, whose hall program (the hall stand-in)
-// asks to open Alice's room as a click in the hall would; Alice is the agent driver in her own
-// room; both against the stand-in service of this process. Bob's window shows the room, Alice's
-// notice as she wrote it (nothing in it fetched), the share addresses and his favourite; opening
-// another room leaves hers first, closing leaves that one, and a room the service refuses
-// prompts and leaves no window.
-#include "agent_driver_client.h"
+// asks to open Alice's room as a click in the hall would; Alice is the agent driver hosting her
+// own room; both on virtual devices against the stand-in service and the media relay of this
+// process. Bob's window shows the room, Alice's picture, her notice as she wrote it (nothing in
+// it fetched) and the queue; he joins it and she clears it; the share addresses and his favourite;
+// opening another room leaves hers first, closing leaves that one, and a room the service
+// refuses prompts and leaves no window.
 #include "directory_profiles.h"
+#include "driver_process.h"
 #include "host_client.h"
 #include "http_stand_in.h"
+#include "media/media_relay.h"
 #include "qt_test_support.h"
 #include "signalling/answer_switches.h"
 #include "signalling/demo_users.h"
@@ -33,10 +35,11 @@ constexpr int kRoomMs = 60000;
 class RoomWindowEndToEnd : public testing::Test {
  protected:
   RoomWindowEndToEnd() {
-    // Alice's room is in queue mode with her on the first microphone; its row is known to the
-    // HTTP API's channel store, where favourites go.
-    devserver::SetMicState(demo_.service.directory(), kAliceRoom, 2, devserver::kDemoAlice.user_id);
+    // Everyone may grab the microphone of Alice's room; its row is known to the HTTP API's channel
+    // store, where favourites go; the media relay serves its shows.
+    devserver::SetGrabPower(demo_.service.directory(), kAliceRoom, 1);
     demo_.http.channels().putChannel({kAliceRoom, 801, "Alice's stage", "r1.png", "Alice", 0, true});
+    demo_.http.setMediaAddress("127.0.0.1", relay_.Start(0));
     QSettings client(home_.path() + "/data/config_home/vy/client.ini", QSettings::IniFormat);
     client.setValue("hallProgram", VY_HALL_STANDIN);
   }
@@ -45,18 +48,29 @@ class RoomWindowEndToEnd : public testing::Test {
     bob_.reset();
   }
 
-  void aliceInHerRoom() {
-    alice_ = std::make_unique<AgentDriverClient>(home_.path() + "/alice", QString::fromStdString(demo_.http.baseUrl()),
-                                                 "alice", "alice123", home_.path() + "/alice.log");
-    ASSERT_TRUE(alice_->started());
-    ASSERT_FALSE(alice_->says("login 0 10001").isEmpty());
+  // Alice enters her room, takes its empty microphone, previews, then opens her video and audio,
+  // each confirmed by the room.
+  void aliceHosts() {
+    alice_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "alice",
+                                             QStringList{"--scan-pause", "0"});
     alice_->does(QStringLiteral("r-enter %1").arg(kAliceRoom));
-    ASSERT_FALSE(alice_->says(QStringLiteral("room entered %1").arg(kAliceRoom)).isEmpty());
+    ASSERT_TRUE(alice_->says(QStringLiteral("room entered %1").arg(kAliceRoom))) << alice_->unread();
+    ASSERT_TRUE(alice_->says("mic role 3")) << alice_->unread();
+    alice_->does("r-mic 3 0");
+    ASSERT_TRUE(alice_->says("mic role 3")) << alice_->unread();
+    alice_->does("r-preview 1");
+    ASSERT_TRUE(alice_->says("mic role 0")) << alice_->unread();
+    ASSERT_TRUE(alice_->says("mic stack 2 0")) << alice_->unread();
+    alice_->does("r-mic 0 0");
+    ASSERT_TRUE(alice_->says("mic tools 0 1")) << alice_->unread();
+    alice_->does("r-mic 1 0");
+    ASSERT_TRUE(alice_->says("mic voice 1")) << alice_->unread();
   }
 
   // Bob signs in; his hall program then asks to open Alice's room.
   void bobSignsIn() {
     QProcessEnvironment hall;
+    hall.insert("VY_MEDIA_DEVICES", "virtual");
     hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAliceRoom));
     hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
     bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
@@ -85,27 +99,42 @@ class RoomWindowEndToEnd : public testing::Test {
 
   QTemporaryDir home_;
   DemoService demo_{home_.path()};
-  std::unique_ptr<AgentDriverClient> alice_;
+  devserver::MediaRelay relay_;
+  std::unique_ptr<DriverProcess> alice_;
   std::unique_ptr<Client> bob_;
 };
 
 TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAnotherAndOnClosing) {
-  aliceInHerRoom();
+  aliceHosts();
   bobSignsIn();
   ASSERT_EQ(bob_->waitLine("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom))
       << bob_->lines().join("\n");
-  ASSERT_FALSE(alice_->says(QStringLiteral("room enter 10002")).isEmpty());
+  ASSERT_TRUE(alice_->says(QStringLiteral("room enter 10002"))) << alice_->unread();
   EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Alice's stage"));
   EXPECT_TRUE(shows("text lbl_roomShortId", "text lbl_roomShortId 801"));
   EXPECT_TRUE(shows("text lbl_roomAnchor", "text lbl_roomAnchor Alice"));
+  // The room agent drew Alice's show into the host video of Bob's window.
+  EXPECT_TRUE(waitUntil([&] { return ask("video hostVideo", "video hostVideo") != "video hostVideo 0x0"; }, kRoomMs))
+      << bob_->lines().join("\n").toStdString();
 
   // Alice's notice is shown as she wrote it; no picture it names is fetched.
   const QString base = QString::fromStdString(demo_.http.baseUrl());
   const QString notice = "<b>x</b><img src=http://127.0.0.1:1/p><img src=" + base + "/image/notice_probe.png>";
   alice_->does("r-notice " + notice);
-  ASSERT_FALSE(alice_->says("room notice").isEmpty());
+  ASSERT_TRUE(alice_->says("room notice")) << alice_->unread();
   EXPECT_TRUE(shows("text lbl_notice", "text lbl_notice " + notice));
   EXPECT_TRUE(demo_.http.imageServings("notice_probe.png").empty());
+
+  // Bob's window shows the queue as he found it; he grabs the microphone and Alice sees him queued
+  // behind her, on the room's push and in her microphone side's queue; she clears the queue.
+  // (An audience member's microphone side does not follow the queue's pushes yet.)
+  EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)"));
+  bob_->send("click btn_grabMic");
+  EXPECT_TRUE(alice_->says("room queue 10001,10002\n")) << alice_->unread();
+  EXPECT_TRUE(alice_->says(QStringLiteral("mic queue %1 10001:").arg(kAliceRoom))) << alice_->unread();
+  EXPECT_TRUE(alice_->line().contains(",10002:")) << alice_->line().toStdString();
+  alice_->does("r-menu 5 10001");
+  EXPECT_TRUE(alice_->says("room queue \n")) << alice_->unread();
 
   // The share addresses are shown to be copied; the favourite reaches the service.
   bob_->send("click btn_share");
@@ -124,7 +153,7 @@ TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAno
   bob_->send(QStringLiteral("open %1").arg(kCarolRoom));
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kCarolRoom));
-  EXPECT_FALSE(alice_->says(QStringLiteral("room leave 10002")).isEmpty());
+  EXPECT_TRUE(alice_->says(QStringLiteral("room leave 10002"))) << alice_->unread();
   EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Carol's corner"));
 
   // Closing leaves it.

@@ -171,12 +171,22 @@ TEST_F(MiddleAreaViewsTest, TheHeadPictureAndTheAutoLoginChoiceComeFromTheirAgen
   ASSERT_TRUE(heads.waitFor());
   EXPECT_EQ(std::get<0>(heads.last()).toImage(), picture.toImage());
 
-  // The rig's user has no remembered login: nothing is said.
+  // The rig's user has no remembered login: nothing is said. Once remembered, the choice is read
+  // and changed in the user's row.
   SysSettingView settings;
   SignalRecorder choices(&settings, &SysSettingView::sig_onGetAutoLoginSet);
   settings.getUpdateAutoLoginSet();
   rig_.settle();
   EXPECT_EQ(choices.count(), 0u);
+  VyClient::instance()->getLoginAgent()->insertLoginRecord(QStringLiteral("bob"), QString(), true, false, QString(),
+                                                           kViewRigUser);
+  settings.getUpdateAutoLoginSet();
+  ASSERT_TRUE(choices.waitFor());
+  EXPECT_FALSE(std::get<0>(choices.last()));
+  settings.updateAutoLoginSet(true);
+  settings.getUpdateAutoLoginSet();
+  ASSERT_TRUE(choices.waitFor(2));
+  EXPECT_TRUE(std::get<0>(choices.last()));
 }
 
 TEST_F(MiddleAreaViewsTest, ARedPacketHandedToTheParkReachesTheMiddleAreaUnchanged) {

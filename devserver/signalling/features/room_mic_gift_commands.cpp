@@ -32,8 +32,7 @@ enum RoomEventType : uint32_t {
   kQuitUnionChannel = 2043,
 };
 
-// Actions of the microphone menu and of free voice: 1 puts a user on the microphone (or lets
-// him speak), 0 takes him off.
+// Actions of free voice: 1 lets a user speak, 0 stops him.
 constexpr uint64_t kJoin = 1;
 // Limit kinds of a channel: 1 messages, 2 voice; operator_opt 1 sets, 0 lifts.
 constexpr uint64_t kLimitMessages = 1;
@@ -167,43 +166,93 @@ void ControlMicQueue(Exchange& exchange) {
   PublishRoomEvent(exchange, anchored);
 }
 
-// A manager puts a user of the room on the microphone or takes one off.
+// The managers' menu of the microphone queue, as the client numbers its actions.
+enum MicMenuAction : uint64_t {
+  kMenuLink = 0,      // link the user's microphone with the first one
+  kMenuUnlink = 1,    // end the link
+  kMenuToSecond = 2,  // move the user to microphone 2 (second in the queue)
+  kMenuDown = 3,      // one place down
+  kMenuUp = 4,        // one place up
+  kMenuClear = 5,     // clear the whole queue
+  kMenuRemove = 6,    // take the user off the queue
+  kMenuAddTime = 7,   // more speaking time: the queue stays
+  kMenuAdd = 8,       // put the user at the end of the queue
+};
+
+// A manager's menu action on a user of the room (on the queue, for the moves). The answer's
+// process flag is 0; the room hears the change with the queue, and of a user put first on the
+// microphone.
 void ControlMenuMic(Exchange& exchange) {
   rs::mic_control_menu request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._operator_id())) return;
-  RoomEvent changed;
+  const uint64_t target = request._to_uid();
+  const uint64_t action = request._action_();
+  RoomEvent changed, anchored;
   rs::mic_control_menu_resp answer;
   const uint16_t status =
       WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall& hall, Room& room) {
-        if (hall.LevelOf(room, request._operator_id()) < kRoomManager || room.audience.count(request._to_uid()) == 0) {
+        if (hall.LevelOf(room, request._operator_id()) < kRoomManager || room.audience.count(target) == 0) {
           return kStatusForbidden;
         }
-        RemoveFromQueue(room, request._to_uid());
-        if (request._action_() == kJoin) room.mic_queue.insert(room.mic_queue.begin(), request._to_uid());
-        answer.set__process_flag(1);
-        answer.set__to_uid(request._to_uid());
+        std::vector<uint64_t>& queue = room.mic_queue;
+        const uint64_t firstBefore = queue.empty() ? 0 : queue.front();
+        const auto place = std::find(queue.begin(), queue.end(), target);
+        const bool queued = place != queue.end();
+        switch (action) {
+          case kMenuLink: room.linked_user = target; break;
+          case kMenuUnlink:
+            if (room.linked_user == target) room.linked_user = 0;
+            break;
+          case kMenuToSecond:
+            if (queued && queue.size() > 1) {
+              queue.erase(place);
+              queue.insert(queue.begin() + 1, target);
+            }
+            break;
+          case kMenuDown:
+            if (queued && place + 1 != queue.end()) std::iter_swap(place, place + 1);
+            break;
+          case kMenuUp:
+            if (queued && place != queue.begin()) std::iter_swap(place, place - 1);
+            break;
+          case kMenuClear:
+            for (const uint64_t user : std::vector<uint64_t>(queue)) TakeOffMicrophone(room, user);
+            break;
+          case kMenuRemove: TakeOffMicrophone(room, target); break;
+          case kMenuAddTime: break;
+          case kMenuAdd:
+            if (!queued) queue.push_back(target);
+            break;
+          default: return kStatusForbidden;
+        }
+        const bool firstChanged = !queue.empty() && queue.front() != firstBefore;
+        if (queue.empty() || firstChanged) room.first_media = 0;
+        answer.set__process_flag(0);
+        answer.set__to_uid(target);
         answer.set__channel_id(room.channel_id);
         answer.set__operator_id(request._operator_id());
-        answer.set__action_(request._action_());
+        answer.set__action_(action);
         rs::notify_mic_control_menu notify;
         notify.set__operator_id(request._operator_id());
-        notify.set__to_uid(request._to_uid());
+        notify.set__to_uid(target);
         notify.set__channel_id(room.channel_id);
-        notify.set__action_(request._action_());
+        notify.set__action_(action);
         if (const UserEntry* user = data.Find(request._operator_id())) {
           notify.set__nick_name(user->profile.nick_name);
           notify.set__vyid(user->profile.vy_number);
         }
-        if (const UserEntry* user = data.Find(request._to_uid())) {
+        if (const UserEntry* user = data.Find(target)) {
           notify.set__to_nick_name(user->profile.nick_name);
           notify.set__to_vyid(user->profile.vy_number);
         }
         FillMicUsers(data, room, notify);
         changed = MakeRoomEvent(room.channel_id, request._operator_id(), kMicControlMenu, notify);
+        if (firstChanged) anchored = OnFirstMicrophone(data, room);
         return kStatusOk;
       });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, changed);
+  PublishRoomEvent(exchange, anchored);
 }
 
 void GetMicUserList(Exchange& exchange) {

@@ -1,13 +1,14 @@
-// A client of an end-to-end test in a process of its own: vy-agent-driver signed in against the
-// test's stand-in service, with its own home and virtual devices. The test writes commands and
-// waits for the lines the driver prints (agent_driver.cpp, room_commands.h).
+// A client of an end-to-end test in a process of its own: vy-agent-driver (VY_AGENT_DRIVER, the
+// test target defines it) signed in against the test's stand-in service, with its own XDG
+// folders in the test's home and virtual devices. The test writes commands and waits for the
+// lines the driver prints (dorvant/tools/agent_driver.cpp, room_commands.h).
 #pragma once
 
-#include "client_home.h"
 #include "qt_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,9 @@ class DriverProcess {
   // Signs in as account (password account + "123"); extra are the driver's further options.
   DriverProcess(const QTemporaryDir& home, const QString& httpBase, const QString& account,
                 const QStringList& extra = QStringList()) {
-    QProcessEnvironment environment = client_home::secondClientEnvironment(home, account + "-");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      environment.insert(name, QDir(home.path()).filePath(account + "-" + name));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("VY_MEDIA_DEVICES", "virtual");
     process_.setProcessEnvironment(environment);
