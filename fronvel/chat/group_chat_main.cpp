@@ -7,6 +7,7 @@
 #include "fronvel/chat/group_base_menu.h"
 #include "fronvel/chat/tip_grp_chat_main_grp_name.h"
 #include "fronvel/groups/group_create.h"
+#include "fronvel/groups/group_users_widget_ex.h"
 #include "gearbin/chat_content.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/file_path_mgr.h"
@@ -219,7 +220,8 @@ QWidget* GroupChatMain::buildGroupPage(QWidget* parent) {
   QWidget* users = chat_window::widget(rightArea, "users");
   auto* usersColumn = chat_window::vbox(users);
   usersColumn->addWidget(titleRow(users, "users_title", "label_usersTitle", QStringLiteral("群成员"), 5));
-  usersContent = new QWidget(users);
+  // The members, read-only, until the member panel with its actions takes this place.
+  usersContent = new GroupUsersWidgetEx(users);
   usersContent->setObjectName(QStringLiteral("usersContent"));
   usersColumn->addWidget(usersContent, 1);
   column->addWidget(notice);
@@ -239,7 +241,7 @@ void GroupChatMain::buildMenus() {
 }
 
 void GroupChatMain::connectAll() {
-  GroupsView::instance()->createGroupUsersView(groupId_)->getGroupUsersInfo();  // the members' names
+  usersContent->setGroupId(groupId_);  // asks for the members: their names title the messages
   connect(btn_min, &QPushButton::clicked, this, &GroupChatMain::slot_minWidget);
   connect(btn_max, &QPushButton::clicked, this, &GroupChatMain::slot_maxWidget);
   connect(btn_close, &QPushButton::clicked, this, &GroupChatMain::slot_closeWidget);

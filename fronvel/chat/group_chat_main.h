@@ -26,6 +26,7 @@ class ChatComposer;
 class ChatWebView;
 class GroupBaseMenu;
 class GroupChatView;
+class GroupUsersWidgetEx;
 class QAction;
 class QPushButton;
 class QStackedWidget;
@@ -139,7 +140,7 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   QPushButton* btn_sendMenu = nullptr;
   QStackedWidget* stackedWidget_right = nullptr;
   QTextEdit* textEdit_notice = nullptr;
-  QWidget* usersContent = nullptr;
+  GroupUsersWidgetEx* usersContent = nullptr;
   QPushButton* btn_chatLogClose = nullptr;
   ChatWebView* webView_chatLog = nullptr;
   QPushButton* btn_chatLog_first = nullptr;

@@ -15,6 +15,7 @@
 #include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/chat/tip_grp_chat_main_grp_name.h"
 #include "fronvel/groups/group_create.h"
+#include "fronvel/groups/group_user_list_view.h"
 #include "gearbin/chat_content.h"
 #include "gearbin/file_path_mgr.h"
 #include "group_window_test.h"
@@ -306,6 +307,19 @@ TEST_F(GroupChatWindowTest, MessagesOfItsGroupShowUnderTheirSendersNamesAndOther
             QStringLiteral("7"));
   EXPECT_TRUE(shown(view, ".chatNotice").first().endsWith(QStringLiteral("图片接收失败")));
   EXPECT_TRUE(view->refusedRequests().isEmpty());
+}
+
+TEST_F(GroupChatWindowTest, TheMemberPanelListsTheMembersTheWindowAskedForOnce) {
+  listGroup();
+  GroupChatMain* window = openGroup();
+  answerMembers({{kViewRigUser, QStringLiteral("Alice"), 0}, {kBob, QStringLiteral("Bob"), 2}});
+  auto* members = window->findChild<GroupUserListViewEx*>();
+  ASSERT_NE(members, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return members->userIds().size() == 2; }, kWait));
+  EXPECT_EQ(members->userIds(), (QList<quint64>{kViewRigUser, kBob}));
+  EXPECT_EQ(window->memberName(kBob), QStringLiteral("Bob"));
+  rig_.settle();
+  EXPECT_EQ(rig_.count("GetGroupUserList"), 1u) << "the panel's request names the senders too";
 }
 
 // --- The right panel and the history ------------------------------------------------------------

@@ -46,8 +46,8 @@ QString picture() {
   return path;
 }
 
-// The signed-in user's group 70001 with its members, as the groups view keeps them after the
-// service answered; the agents run, but nobody signs in (the user's id is 0).
+// The signed-in user's group 70001, as the groups view keeps it after the service answered; the agents run, but nobody
+// signs in (the user's id is 0).
 void knowTheGroup() {
   static QTemporaryDir home;  // the user's files (history) stay out of the real home
   static const bool known = [] {
@@ -61,11 +61,6 @@ void knowTheGroup() {
     CGroups::instance()->setGroupExtendInfo(
         kGroup, 0, QString(), QStringLiteral("每周六下午两点开打，请自带球拍。\n<b>迟到</b>请在群里说一声。"), 0,
         500001, kAlice);
-    emit hub->sig_onGetGroupUserBaseInfo(
-        GetGroupUsersInfoResponse{kGroup,
-                                  {GroupMemberItem{kAlice, QStringLiteral("Alice"), 0, QString(), 0, 0},
-                                   GroupMemberItem{kBob, QStringLiteral("Bob"), 0, QString(), 0, 1},
-                                   GroupMemberItem{kCarol, QStringLiteral("Carol"), 0, QString(), 0, 2}}});
     return true;
   }();
   Q_UNUSED(known);
@@ -74,6 +69,12 @@ void knowTheGroup() {
 GroupChatMain* groupWindow() {
   knowTheGroup();
   GroupChatMain* window = GroupChatMainMgr::instance()->open(kGroup, true);
+  // The service's member list, answering the window's request.
+  emit GroupChatSigSenderForUI::instance()->sig_onGetGroupUserBaseInfo(
+      GetGroupUsersInfoResponse{kGroup,
+                                {GroupMemberItem{kAlice, QStringLiteral("Alice"), 0, QString(), 0, 0},
+                                 GroupMemberItem{kBob, QStringLiteral("Bob"), 0, QString(), 0, 1},
+                                 GroupMemberItem{kCarol, QStringLiteral("Carol"), 0, QString(), 0, 2}}});
   window->move(60, 40);
   QElapsedTimer waited;
   waited.start();
