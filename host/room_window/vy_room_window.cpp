@@ -44,6 +44,7 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   new QVBoxLayout(rightColumn_);
 
   auto* queueColumn = new QVBoxLayout;
+  queueColumn->setSpacing(6);
   auto* queueCaption = new QLabel(QStringLiteral("麦序"), this);
   queueCaption->setStyleSheet(QStringLiteral("font-weight:bold;color:#2b3a55;"));
   queueColumn->addWidget(queueCaption);
@@ -54,6 +55,8 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   stage->addWidget(share_);
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(12, 10, 12, 10);
+  // A nested layout takes its parent's spacing, here 0: the queue would touch the video.
+  middle->setSpacing(12);
   middle->addLayout(stage, 1);
   middle->addLayout(queueColumn);
   queue_->setFixedWidth(220);
