@@ -3,6 +3,7 @@
 // what he and the others do: a group he creates that Carol applies to, Alice's groups he joins,
 // applies to and is invited into, a rename by a manager of his own group, leaving (once refused
 // by the service), a row's chat window, dissolving, until his last group is gone.
+#include "driver_process.h"
 #include "host_client.h"
 #include "signalling/answer_switches.h"
 
@@ -23,10 +24,9 @@ class GroupTabEndToEnd : public testing::Test {
     ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");
     signIn(*bob_, "bob", "bob123", false, false);
     ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");
-    alice_ = std::make_unique<AgentDriver>(home_.path(), demo_.http.baseUrl(), "alice", "alice123");
-    carol_ = std::make_unique<AgentDriver>(home_.path(), demo_.http.baseUrl(), "carol", "carol123");
-    ASSERT_FALSE(alice_->says("login 0 10001").isEmpty()) << alice_->output();
-    ASSERT_FALSE(carol_->says("login 0 10003").isEmpty()) << carol_->output();
+    const QString http = QString::fromStdString(demo_.http.baseUrl());
+    alice_ = std::make_unique<DriverProcess>(home_, http, "alice");
+    carol_ = std::make_unique<DriverProcess>(home_, http, "carol");
   }
 
   // The tab's line as Bob's driver prints it, once it matches.
@@ -84,8 +84,8 @@ class GroupTabEndToEnd : public testing::Test {
   QTemporaryDir home_;
   DemoService demo_{home_.path()};
   std::unique_ptr<Client> bob_;
-  std::unique_ptr<AgentDriver> alice_;
-  std::unique_ptr<AgentDriver> carol_;
+  std::unique_ptr<DriverProcess> alice_;
+  std::unique_ptr<DriverProcess> carol_;
 };
 
 TEST_F(GroupTabEndToEnd, BobsTabFollowsEveryJoinInvitationChangeAndDeparture) {
@@ -105,11 +105,11 @@ TEST_F(GroupTabEndToEnd, BobsTabFollowsEveryJoinInvitationChangeAndDeparture) {
 
   // Carol applies; Bob agrees in the reply dialog.
   carol_->does("g-join 70006");
-  EXPECT_FALSE(carol_->says("group JoinGroup 70006 2").isEmpty()) << carol_->output();
+  EXPECT_TRUE(carol_->says("group JoinGroup 70006 2")) << carol_->unread();
   carol_->does("g-verify 70006 10002 我也想读书");
   EXPECT_TRUE(sees("GroupJoinReply", "用户 10003 申请加入群 读书会 附加消息： 我也想读书", false));
   ASSERT_TRUE(press("GroupJoinReply", "btn_ok"));
-  EXPECT_FALSE(carol_->says("group NotifyJoinGroupAudit 70006 10003 1 ok").isEmpty()) << carol_->output();
+  EXPECT_TRUE(carol_->says("group NotifyJoinGroupAudit 70006 10003 1 ok")) << carol_->unread();
 
   // Alice's open group takes him at once; her closed one takes nobody.
   const QString open = "70002/10001/Alice's open house";
@@ -126,8 +126,8 @@ TEST_F(GroupTabEndToEnd, BobsTabFollowsEveryJoinInvitationChangeAndDeparture) {
                    "您将申请加入群 Alice's book club 为了您的账号安全，在执行操作之前需要确认您的身份", false));
   bob_->send("dialog-set GroupJoinApply lineEdit_reason 我喜欢读书");
   ASSERT_TRUE(press("GroupJoinApply", "btn_ok"));
-  EXPECT_FALSE(alice_->says("group NotifyJoinGroupVerify 70003 10002 10001 我喜欢读书").isEmpty()) << alice_->output();
-  EXPECT_FALSE(carol_->says("group NotifyJoinGroupVerify 70003 10002 10003 我喜欢读书").isEmpty()) << carol_->output();
+  EXPECT_TRUE(alice_->says("group NotifyJoinGroupVerify 70003 10002 10001 我喜欢读书")) << alice_->unread();
+  EXPECT_TRUE(carol_->says("group NotifyJoinGroupVerify 70003 10002 10003 我喜欢读书")) << carol_->unread();
   carol_->does("g-confirm 70003 10002 2 只收老会员");
   EXPECT_TRUE(sees("GroupJoinReject", "管理员 拒绝您加入群 Alice's book club 的请求 拒绝理由： 只收老会员"));
   EXPECT_TRUE(tabIs("group tab list " + friends + "|" + band + "|" + club + "|" + open));
@@ -136,13 +136,12 @@ TEST_F(GroupTabEndToEnd, BobsTabFollowsEveryJoinInvitationChangeAndDeparture) {
   alice_->does("g-invite 70003 10002");
   EXPECT_TRUE(sees("GroupInviteReply", "群管理员 邀请您加入群 Alice's book club ，您是否接收邀请？", false));
   ASSERT_TRUE(press("GroupInviteReply", "pushButton_Accept"));
-  EXPECT_FALSE(alice_->says("group NotifyInviteJoinGroupReply 70003 10002 1 很高兴加入该群").isEmpty())
-      << alice_->output();
+  EXPECT_TRUE(alice_->says("group NotifyInviteJoinGroupReply 70003 10002 1 很高兴加入该群")) << alice_->unread();
   EXPECT_TRUE(sees("PromptWidget", "群组邀请 您已经加入该群"));
   const QString bookClub = "70003/10001/Alice's book club";
   EXPECT_TRUE(tabIs("group tab list " + friends + "|" + band + "|" + club + "|" + open + "|" + bookClub));
-  EXPECT_EQ(alice_->output().count("group NotifyJoinGroupVerify 70003 10002"), 1);
-  EXPECT_EQ(carol_->output().count("group NotifyJoinGroupVerify 70003 10002"), 1);
+  EXPECT_EQ(alice_->printed().count("group NotifyJoinGroupVerify 70003 10002"), 1);
+  EXPECT_EQ(carol_->printed().count("group NotifyJoinGroupVerify 70003 10002"), 1);
 
   // Carol, a manager of Bob's band, renames it: the row follows and stays his own.
   carol_->does("g-rename 70005 Bob's new band");

@@ -19,9 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-#include <string>
-
 // Longer than the login road's own deadline for one attempt.
 inline constexpr int kAnswerMs = 90000;
 inline constexpr int kStartMs = 60000;
@@ -160,53 +157,4 @@ class DemoService {
   devserver::SignallingStandIn service;
   devserver::HttpStandIn http;
   const QString config;
-};
-
-// vy-agent-driver as a second client, signed in as `account` with its files under home: driven
-// through its console and read line by line.
-class AgentDriver {
- public:
-  AgentDriver(const QString& home, const std::string& httpBase, const QString& account, const QString& password) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
-      environment.insert(name, home + "/" + account + "/" + name);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("LSAN_OPTIONS", "detect_leaks=0");
-    process_.setProcessEnvironment(environment);
-    process_.setStandardErrorFile(home + "/" + account + ".log");
-    process_.start(VY_AGENT_DRIVER,
-                   {"--http", QString::fromStdString(httpBase), "--account", account, "--password", password});
-  }
-  ~AgentDriver() {
-    if (process_.state() == QProcess::NotRunning) return;
-    does("quit");
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(10000)) process_.kill();
-  }
-
-  void does(const QString& command) { process_.write((command + "\n").toUtf8()); }
-  // The first line that begins with the text after those an earlier call returned, waiting for
-  // it; an empty text on time-out.
-  QString says(const QString& start, int ms = kAnswerMs) {
-    QString found;
-    waitUntil(
-        [&] {
-          out_ += QString::fromUtf8(process_.readAllStandardOutput());
-          const QStringList lines = out_.split('\n');
-          for (int i = read_; i + 1 < lines.size() && found.isEmpty(); ++i)
-            if (lines.at(i).startsWith(start)) {
-              found = lines.at(i);
-              read_ = i + 1;
-            }
-          return !found.isEmpty() || process_.state() == QProcess::NotRunning;
-        },
-        ms);
-    return found;
-  }
-  QString output() const { return out_; }
-
- private:
-  QProcess process_;
-  QString out_;
-  int read_ = 0;  // of out_'s lines, for says
 };

@@ -68,6 +68,11 @@ class DriverProcess {
     said_ += QString::fromUtf8(process_.readAllStandardOutput());
     return said_.mid(read_).right(4000).toStdString();
   }
+  // Everything it printed so far, read or not.
+  QString printed() {
+    said_ += QString::fromUtf8(process_.readAllStandardOutput());
+    return said_;
+  }
 
  private:
   QProcess process_;
