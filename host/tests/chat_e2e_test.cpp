@@ -1,8 +1,9 @@
 // The chat windows end to end: Bob is vy-host-driven with virtual microphones, Alice the agent
 // driver, both against the stand-in service of this process. What Alice sends, to Bob or to their
 // group, reaches Bob's window as she sent it (font, emoticon, inert text, picture, a voice that
-// plays), and what Bob composes, picks and records reaches Alice whole; when Alice puts Bob out
-// of the group, his group window closes.
+// plays), and what Bob composes, picks and records reaches Alice whole; Bob pages the group's
+// history, where every text stays text; when Alice puts Bob out of the group, his group window
+// closes.
 #include "directory_profiles.h"
 #include "driver_process.h"
 #include "host_client.h"
@@ -70,6 +71,15 @@ double wavSeconds(const QString& path) {
   if (u16(22) != 1 || u32(24) != 8000 || u16(34) != 16) return -1;
   const int data = bytes.indexOf("data", 12);
   return data < 0 ? -1 : double(bytes.size() - data - 8) / 16000.0;
+}
+
+// Bob's two seconds of microphone as Alice gets them. The driver stops the recording on a timer,
+// which fires late on a loaded machine (2.16 s was seen with the suite running) and at most a
+// little early; the length sent, rounded, says 2.
+void expectTwoSecondsOfVoice(const QString& path) {
+  const double seconds = wavSeconds(path);
+  EXPECT_GE(seconds, 1.85) << path.toStdString();
+  EXPECT_LT(seconds, 2.5) << path.toStdString();
 }
 
 class ChatEndToEnd : public testing::Test {
@@ -221,7 +231,7 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
   ASSERT_FALSE(bob_->waitNext("recorded 10001", kMessageMs).isEmpty());
   const QString voice = aliceSays("recv 10002 2 ");
   EXPECT_EQ(voice.section(' ', 3, 3), "2");
-  EXPECT_NEAR(wavSeconds(voice.section(' ', 4)), 2.0, 0.15) << voice.toStdString();
+  expectTwoSecondsOfVoice(voice.section(' ', 4));
 
   // Bob's own messages stand in his transcript too.
   EXPECT_TRUE(waitUntil(
@@ -278,7 +288,7 @@ TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
   ASSERT_FALSE(bob_->waitNext("grecorded 70001", kMessageMs).isEmpty());
   const QString voice = aliceSays("group NotifyRecvGroupVoiceMessage 70001 10002 ");
   EXPECT_EQ(voice.section(' ', 4, 4), "2") << voice.toStdString();
-  EXPECT_NEAR(wavSeconds(voice.section("path=", 1).section(" name=", 0, 0)), 2.0, 0.15) << voice.toStdString();
+  expectTwoSecondsOfVoice(voice.section("path=", 1).section(" name=", 0, 0));
 
   // Bob's own three stand in his group transcript under his name.
   EXPECT_TRUE(waitUntil(
@@ -289,6 +299,46 @@ TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
                   "gquery 70001")
                 .toString(),
             "Bob,Bob,Bob");
+
+  // Eight more of Alice's texts give Bob's stored group history two pages: her ten texts, his text
+  // and his picture. It opens on the newest page; the page before holds the first texts, each under
+  // its sender's name, tokens and markup kept as text.
+  for (int i = 1; i <= 8; ++i) {
+    aliceDoes(QStringLiteral("g-text 70001 line %1").arg(i));
+    ASSERT_FALSE(bob_->waitNext("group message from 10001 in 70001 kind 0", kMessageMs).isEmpty());
+  }
+  const auto historyRows = [&] {
+    bob_->send(
+        "gquery 70001 history (function(){var t=document.getElementsByClassName('commonChatTitle'),"
+        "b=document.getElementsByClassName('bubbleContent'),out=[];for(var i=0;i<b.length;i++)out.push("
+        "t[i].textContent.trim().split(' ')[0]+': '+b[i].textContent+(b[i].getElementsByTagName('*').length?"
+        "' (with elements)':''));return JSON.stringify({rows:out,hacked:typeof window.vyHacked});})()");
+    const QJsonObject page =
+        QJsonDocument::fromJson(QJsonDocument::fromJson(bob_->waitNext("query ", kMessageMs).mid(6).toUtf8())
+                                    .array()
+                                    .at(0)
+                                    .toString()
+                                    .toUtf8())
+            .object();
+    EXPECT_EQ(page["hacked"].toString(), "undefined");
+    QStringList rows;
+    for (const QJsonValue& row : page["rows"].toArray()) rows << row.toString();
+    return rows;
+  };
+  bob_->send("ghistory 70001");
+  const QStringList newest{"Alice: line 7", "Alice: line 8"};
+  EXPECT_TRUE(waitUntil([&] { return historyRows() == newest; }, kMessageMs)) << historyRows().join('\n').toStdString();
+  bob_->send("gturn 70001 prev");
+  const QStringList first{QStringLiteral("Alice: hello [微笑]"),
+                          QStringLiteral("Alice: ") + kHostile,
+                          QStringLiteral("Bob: red and bold [微笑]"),
+                          "Alice: line 1",
+                          "Alice: line 2",
+                          "Alice: line 3",
+                          "Alice: line 4",
+                          "Alice: line 5",
+                          "Alice: line 6"};
+  EXPECT_TRUE(waitUntil([&] { return historyRows() == first; }, kMessageMs)) << historyRows().join('\n').toStdString();
 
   // Alice puts Bob out: his group window closes.
   aliceDoes(QStringLiteral("g-kick 70001 10002"));
