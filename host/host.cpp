@@ -12,6 +12,8 @@
 #include "paneva/login_view.h"
 #include "poolrix/app_lifecycle.h"
 #include "room_window_mgr.h"
+#include "stagery/gift_table_view.h"
+#include "stagery/skin_view.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -33,6 +35,10 @@ Host::~Host() {
 
 void Host::start() {
   loginView_ = new LoginView(this);
+  // The skin list is read once; the login window and every later window take the current skin.
+  // After the login view, which makes the agents: the shared view hub it makes passes the room
+  // agent's news on only when it is made after them.
+  SkinView::instance();
   connect(loginView_, &LoginView::sig_loginResponse, this, &Host::slot_loginResponse);
   connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &Host::slot_loginRecords);
   connect(loginView_, &LoginView::sig_recvFriendMessage, this, &Host::slot_recvFriendMessage);
@@ -90,6 +96,10 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   loginWindow_->insertLoginRecord(answer.nUserId);
   delete loginWindow_;
   showSignedIn(answer);
+  // The user's own skin, now that his settings folder is known; the gift catalogue before any
+  // room, so that no gift configuration is missed (until the main panel makes them).
+  SkinView::instance()->readSkinSetting();
+  GiftTableView::instance();
   openRoomsOnRequest();
   loadFriends();
   tellGroups();

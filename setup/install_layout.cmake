@@ -5,7 +5,8 @@
 #   <prefix>/Rozu.desktop   the menu entry, starting the starter (scripts/install-local puts it
 #                           into the menu)
 #   <prefix>/<version>/     the host program "Vy", the hall program "Harbel" and the libraries of
-#                           ours they link, which find each other through RPATH $ORIGIN
+#                           ours they link, which find each other through RPATH $ORIGIN, and the
+#                           skin packs in skin/Skins/ beside them
 set(VY_VERSION_FOLDER "12.123" CACHE STRING "Name of the version folder of an installation")
 
 install(TARGETS vy_starter Ridmore RUNTIME DESTINATION .)
@@ -48,6 +49,9 @@ endforeach()
 install(CODE "file(RENAME
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VY_VERSION_FOLDER}/$<TARGET_FILE_NAME:${VY_HOST_TARGET}>\"
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VY_VERSION_FOLDER}/Vy\")")
+
+# The skin packs, as the tree lays them out beside the programs (stagery's vy_skins).
+install(DIRECTORY ${VY_PROGRAM_FOLDER}/skin DESTINATION ${VY_VERSION_FOLDER})
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/Launcher.xml.in ${CMAKE_CURRENT_BINARY_DIR}/Launcher.xml
   @ONLY)

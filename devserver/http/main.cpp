@@ -4,6 +4,7 @@
 #include "http_stand_in.h"
 #include "media/media_address.h"
 #include "signalling/features/chat_groups.h"
+#include "signalling/features/gift_catalogue.h"
 #include "signalling/features/room_catalogues.h"
 
 #include <csignal>
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   servers[1].putDemoHallIcons();
   // And the pictures of the signalling stand-in's demo car catalogue.
   servers[1].putDemoPictures(devserver::DemoCarPictures());
+  // And the pictures of its gift catalogue.
+  servers[1].putDemoPictures(devserver::DemoGiftPictures());
   // And the ready-made group pictures a group's owner may choose.
   servers[1].putDemoPictures(devserver::DemoGroupAvatars());
   std::fflush(stdout);

@@ -9,6 +9,8 @@ namespace room_commands {
 
 namespace {
 
+constexpr int kCoins = 1;  // the currency gifts are paid in
+
 // The users of a queue the room server pushes, in its order.
 template <typename Carried>
 QString queueOf(const QVariant& res) {
@@ -36,6 +38,28 @@ RoomWindow::RoomWindow(RoomAgent* room, std::function<void(const QString&)> writ
                    [this](quint64 user) { write_(QStringLiteral("room enter %1").arg(user)); });
   QObject::connect(room, &RoomAgent::sig_audienceLeave, this,
                    [this](quint64 user) { write_(QStringLiteral("room leave %1").arg(user)); });
+  QObject::connect(room, &RoomAgent::sig_onReciveGift, this,
+                   [this](const QVariant&, int, int err, QString) { write_(QStringLiteral("room gift %1").arg(err)); });
+  QObject::connect(room, &RoomAgent::sig_onShoutTrumpet, this, [this](const QVariant&, int, int err, QString) {
+    write_(QStringLiteral("room shout %1").arg(err));
+  });
+  QObject::connect(room, &RoomAgent::sig_onSetAmusementTaskHeart, this, [this](const QVariant&, int, int err, QString) {
+    write_(QStringLiteral("room heart %1").arg(err));
+  });
+  QObject::connect(room, &RoomAgent::sig_updateHeartCount, this,
+                   [this](int left) { write_(QStringLiteral("room hearts %1").arg(left)); });
+  QObject::connect(room, &RoomAgent::sig_SendRedPackResponse, this,
+                   [this](int code) { write_(QStringLiteral("room redpacket %1").arg(code)); });
+  QObject::connect(room, &RoomAgent::sig_onNotifyReciveGift, this, [this](const QVariant& res, int, QString) {
+    if (!res.canConvert<SendGiftNotify>()) return;
+    const SendGiftNotify gift = res.value<SendGiftNotify>();
+    write_(QStringLiteral("room gift-from %1 %2 %3").arg(gift._uid).arg(gift._gift_id).arg(gift._count));
+  });
+  QObject::connect(room, &RoomAgent::sig_onNotifyClickHeart, this, [this](const QVariant& res, int, QString) {
+    if (!res.canConvert<ClickHeartNotify>()) return;
+    const ClickHeartNotify heart = res.value<ClickHeartNotify>();
+    write_(QStringLiteral("room heart-from %1 %2").arg(heart._uid).arg(heart._operator_uid));
+  });
   RoomMicModeSigSender* mic = RoomMicModeSigSender::instance();
   QObject::connect(mic, &RoomMicModeSigSender::sig_OnNotifyControlMic, this,
                    [this](const QVariant& res) { write_(queueOf<carried::ControlMicNotify_s>(res)); });
@@ -71,6 +95,24 @@ bool RoomWindow::run(const QStringList& words, quint64 me) {
   } else if (command == QLatin1String("r-menu")) {
     emit room_->sendControlMicMenuRequest(static_cast<ControlMicMenuAction>(words.value(1).toInt()),
                                           words.value(2).toULongLong());
+  } else if (command == QLatin1String("r-gift")) {
+    emit room_->sendGift(words.value(1), words.value(2).toInt(), kCoins);
+  } else if (command == QLatin1String("r-shout")) {
+    emit room_->shoutTrumpet(words.mid(1).join(QLatin1Char(' ')));
+  } else if (command == QLatin1String("r-heart")) {
+    emit room_->sendHeart();
+  } else if (command == QLatin1String("r-redpacket")) {
+    CHANNEL_INFO channel;
+    room_->getCurrentChannelInfo(channel);
+    SendRedPackInfo packet;
+    packet.user_id = me;
+    packet.receivers = QString::number(channel.channelId);
+    packet.rule_id = 1;
+    packet.total_money = words.value(1).toDouble();
+    packet.total_num = words.value(2).toUInt();
+    packet.source = 1;
+    packet.wishing = words.mid(3).join(QLatin1Char(' '));
+    room_->sendRedPacket(packet);
   } else {
     return runMedia(words);
   }

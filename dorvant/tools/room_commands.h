@@ -2,12 +2,20 @@
 //   prints:    room entered <channel> | room tip <text> | room notice <text>
 //              room enter <user> | room leave <user>      another user came into or left the room
 //              room queue <user>,...                      the microphone queue the server pushes
+//              room gift <result> | room shout <result> | room heart <result>   the answers
+//              room hearts <left>                         the user's hearts left today
+//              room redpacket <result>                    the red-packet service's answer
+//              room gift-from <user> <gift> <count>       a gift given in the room
+//              room heart-from <user> <anchor>            a heart given in the room
 //              mic <line>                                 every microphone signal the room window
 //                                                         gets (mic_lines.h)
 //   commands:  r-enter <channel> | r-leave | r-notice <text> | r-mic <type> <action>
 //              r-menu <action> <user> | r-preview 0|1 | r-volume <percent>
 //              r-record 1 <path> | r-record 0 | r-report <user> <path> <type> <flag>
 //              r-report-window | r-reopen
+//              r-gift <gift> <count>                      paid in coins
+//              r-shout <text> | r-heart
+//              r-redpacket <money> <shares> <wish>        into the current room
 //              r-stamps host|linker -> stamps <window> <count> <sender> <rising>
 //              r-clear host|linker (forgets the stamps read so far)
 //              r-mark <sink> | r-tone <sink> <rate> <channels> -> tone <sink> <hz> <audible>

@@ -1,15 +1,34 @@
 #include "vy_room_window.h"
 
+#include "activity_badge.h"
+#include "dorvant/records/room_converted_records.h"
+#include "gearbin/common_fun.h"
+#include "gearbin/file_path_mgr.h"
+#include "gift_bar.h"
 #include "glimra/prompt_widget.h"
 #include "mic_buttons.h"
 #include "mic_queue_list.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
+#include "red_packet_dialog.h"
+#include "red_packet_panel.h"
+#include "room_banner.h"
+#include "room_message_area.h"
 #include "room_title.h"
 #include "share_panel.h"
+#include "skin_backdrop.h"
+#include "stagery/chal_notify_view.h"
 #include "stagery/channel_notice_view.h"
+#include "stagery/gift_area_view.h"
+#include "stagery/gift_table_view.h"
+#include "stagery/gift_web_control_view.h"
+#include "stagery/heart_flash_view.h"
 #include "stagery/mic_content_view.h"
 #include "stagery/mic_list_view.h"
+#include "stagery/rp_park_view.h"
+#include "stagery/show_mid_content_view.h"
+#include "stagery/skin_view.h"
+#include "stagery/tag_info_view.h"
 #include "stagery/video_area_view.h"
 #include "video_panel.h"
 
@@ -41,17 +60,38 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   rightColumn_->setFixedWidth(300);
   rightColumn_->setAttribute(Qt::WA_StyledBackground);
   rightColumn_->setStyleSheet(QStringLiteral("#rightColumn{background:#eef1f6;border-left:1px solid #d5dbe5;}"));
-  new QVBoxLayout(rightColumn_);
+  auto* rightLayout = new QVBoxLayout(rightColumn_);
+  rightLayout->setContentsMargins(8, 8, 8, 8);
+  tag_ = new TagInfoView(this);
+  hearts_ = new HeartFlashView(this);
+  giftControl_ = new GiftWebControlView(this);
+  channelNotices_ = new ChalNotifyView(this);
+  middle_ = new ShowMidContentView(this);
+  park_ = new RPParkView(this);
+  FilePathMgr* folders = FilePathMgr::instance();
+  messages_ = new RoomMessageArea(
+      {folders->getUserGiftPath(), folders->getUserCarPicPath(), folders->getShareImagePath()}, rightColumn_);
+  messages_->setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:1px solid #d5dbe5;}"));
+  redPackets_ = new RedPacketPanel(channelId, middle_, park_, rightColumn_);
+  rightLayout->addWidget(messages_, 1);
+  rightLayout->addWidget(redPackets_);
+  backdrop_ = new SkinBackdrop(this);
+  banner_ = new RoomBanner(backdrop_);
+  giftBar_ = new GiftBar(GiftTableView::instance(), GiftAreaView::instance(), backdrop_);
+  badge_ = new ActivityBadge(tag_, backdrop_);
 
   auto* queueColumn = new QVBoxLayout;
   queueColumn->setSpacing(6);
+  queueColumn->addWidget(badge_, 0, Qt::AlignHCenter);
   auto* queueCaption = new QLabel(QStringLiteral("麦序"), this);
   queueCaption->setStyleSheet(QStringLiteral("font-weight:bold;color:#2b3a55;"));
   queueColumn->addWidget(queueCaption);
   queueColumn->addWidget(queue_, 1);
   auto* stage = new QVBoxLayout;
+  stage->setSpacing(6);
   stage->addWidget(video_, 1);
   stage->addWidget(micButtons_);
+  stage->addWidget(giftBar_);
   stage->addWidget(share_);
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(12, 10, 12, 10);
@@ -60,15 +100,19 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   middle->addLayout(stage, 1);
   middle->addLayout(queueColumn);
   queue_->setFixedWidth(220);
-  auto* left = new QVBoxLayout;
+  auto* left = new QVBoxLayout(backdrop_);
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
   left->addWidget(noticeLine_);
+  auto* bannerRow = new QHBoxLayout;
+  bannerRow->setContentsMargins(12, 8, 12, 0);
+  bannerRow->addWidget(banner_);
+  left->addLayout(bannerRow);
   left->addLayout(middle, 1);
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(0);
-  body->addLayout(left, 1);
+  body->addWidget(backdrop_, 1);
   body->addWidget(rightColumn_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -86,6 +130,73 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
     showFavourite();
   });
   connectHub();
+  connectGifts();
+}
+
+void VyRoomWindow::connectGifts() {
+  GiftAreaView* gifts = GiftAreaView::instance();
+  GiftTableView* catalogue = GiftTableView::instance();
+  connect(gifts, &GiftAreaView::sig_infoToHtml, messages_, &RoomMessageArea::appendLine);
+  connect(gifts, &GiftAreaView::sig_receiveGiftFlash, banner_, [this, catalogue](const ReciveGiftContinueInfo& gift) {
+    const QString name = catalogue->getGiftName(gift.giftId);
+    banner_->announce(gift.senderName + QStringLiteral(" 送出 %1 个 ").arg(gift.count) + name,
+                      QPixmap(gift.giftPicture));
+  });
+  connect(hearts_, &HeartFlashView::sig_sendHeart, banner_, [this](qulonglong, const QString& nickname) {
+    banner_->announce(QStringLiteral("♥ ") + nickname + QStringLiteral(" 点亮了爱心"));
+  });
+  connect(hearts_, &HeartFlashView::sig_updateHeartNum, giftBar_, &GiftBar::setHeartsLeft);
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_updateHeartCount, giftBar_,
+          &GiftBar::setHeartsLeft);
+  SHOW_USER_INFO me;
+  RoomCommonDataMgr::instance()->getCurrentUserInfo(me);
+  giftBar_->setHeartsLeft(me.heartCount);
+  connect(giftBar_, &GiftBar::sig_heartClicked, giftControl_, &GiftWebControlView::sendHeart);
+  connect(giftBar_, &GiftBar::sig_redPacketClicked, this, &VyRoomWindow::sendRedPacket);
+  connect(giftControl_, &GiftWebControlView::sig_SendRedPackResponse, redPackets_, &RedPacketPanel::showSendResult);
+
+  connect(channelNotices_, &ChalNotifyView::sig_openNobelFlash, banner_, [this](const QVariant& notice) {
+    const ChannelNotifyInfo n = notice.value<ChannelNotifyInfo>();
+    const QString verb =
+        n.cmd == QLatin1String("KeepNobility") ? QStringLiteral(" 续费了 ") : QStringLiteral(" 开通了 ");
+    banner_->announce(QStringLiteral("恭喜 ") + n.nickName + verb + CommonFun::nobleTitleName(n.nobility));
+  });
+  connect(channelNotices_, &ChalNotifyView::sig_getGiftFlash, banner_, [this, catalogue](const QVariant& notice) {
+    const ChannelNotifyInfo n = notice.value<ChannelNotifyInfo>();
+    if (n.cmd == QLatin1String("RedPacket")) {
+      banner_->announce(n.nickName + QStringLiteral(" 在 ") + n.channelName + QStringLiteral(" 发出了全站红包"));
+      return;
+    }
+    banner_->announce(n.nickName + QStringLiteral(" 送出 %1 个 ").arg(n.count) + catalogue->getGiftName(n.giftId),
+                      QPixmap(catalogue->getGiftPngLocalPath(n.giftId)));
+  });
+  connect(channelNotices_, &ChalNotifyView::sig_nobleCome, banner_, [this](int noble, const QString& nickname) {
+    banner_->announce(CommonFun::nobleTitleName(noble) + QLatin1Char(' ') + nickname + QStringLiteral(" 驾临直播间"));
+  });
+
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::skinChanged, this, [this](const QVariant& skin) {
+    if (skin.canConvert<SkinData>()) showSkin(skin.value<SkinData>());
+  });
+  if (SkinView::instance()->hasCurrentSkin()) showSkin(SkinView::instance()->getCurrentSkin());
+}
+
+void VyRoomWindow::showSkin(const SkinData& skin) {
+  backdrop_->setSkin(skin);
+  const QColor band = skin.getBgColor().isValid() ? skin.getBgColor() : QColor(0x2b, 0x3a, 0x55);
+  title_->setStyleSheet(
+      QStringLiteral("#roomTitle{background:rgb(%1,%2,%3);}").arg(band.red()).arg(band.green()).arg(band.blue()));
+}
+
+void VyRoomWindow::sendRedPacket() {
+  RedPacketDialog dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  SendRedPackInfo packet = dialog.packet();
+  SHOW_USER_INFO me;
+  RoomCommonDataMgr::instance()->getCurrentUserInfo(me);
+  packet.user_id = me.userId;
+  packet.user_vy = me.vyNum;
+  packet.receivers = QString::number(channel_);
+  giftControl_->sendRedPackInfo(packet);
 }
 
 void VyRoomWindow::connectHub() {

@@ -2,10 +2,14 @@
 // channel when asked, shows the channel's name, short id and anchor, the notice line, the
 // microphone buttons and queue, the video area (the anchor's and the link partner's video, whose
 // targets the room agent holds from the window's making), the share box and the favourite
-// button; peer and service texts are plain text and no address is ever opened. A refused enter
+// button; the message area with the room's gift, shout and nobility lines, the gift bar with
+// hearts and red packets, the banner of animations and channel-wide flashes, the activity badge,
+// the red packets of the room and the current skin's colour and picture. Peer and service texts
+// are plain text (the message area's lines escape them) and no address is ever opened. A refused enter
 // (or being put out of the room) prompts with the service's text and closes the window. Closing
 // it leaves the channel (the exit request as the signed-in user, then the hub's sig_exitChannel)
-// and deletes it. The right-hand column is left for the audience list and the chat panes.
+// and deletes it. The right-hand column holds the messages and red packets, with room for the
+// audience list and the chat panes.
 //
 // Wiring only: the parts (room_title.h, mic_buttons.h, mic_queue_list.h, video_panel.h,
 // share_panel.h) show, the views talk to the agents. UI thread; made after the agents.
@@ -16,12 +20,25 @@
 
 #include <QWidget>
 
+class ActivityBadge;
+class ChalNotifyView;
 class ChannelNoticeView;
+class GiftBar;
+class GiftWebControlView;
+class HeartFlashView;
 class MicButtons;
 class MicQueueList;
 class QLabel;
+class RedPacketPanel;
+class RoomBanner;
+class RoomMessageArea;
 class RoomTitle;
+class RPParkView;
 class SharePanel;
+class ShowMidContentView;
+class SkinBackdrop;
+class SkinData;
+class TagInfoView;
 class VideoPanel;
 
 class VyRoomWindow : public QWidget {
@@ -32,7 +49,7 @@ class VyRoomWindow : public QWidget {
   quint64 channelId() const { return channel_; }
   // Asks the room agent to enter the channel.
   void enter();
-  // Where the audience list and the chat panes go.
+  // The room's messages and red packets; where the audience list and the chat panes go.
   QWidget* rightColumn() const { return rightColumn_; }
   VideoPanel* videoPanel() const { return video_; }
 
@@ -52,6 +69,10 @@ class VyRoomWindow : public QWidget {
   void showAnchor();
   void showFavourite();
   void refuse(const QString& text);
+  // The gift, heart, badge, red-packet and notice views and what they show.
+  void connectGifts();
+  void showSkin(const SkinData& skin);
+  void sendRedPacket();
 
   const quint64 channel_;
   Stagery shell_;
@@ -64,6 +85,18 @@ class VyRoomWindow : public QWidget {
   VideoPanel* video_;
   SharePanel* share_;
   QWidget* rightColumn_;
+  TagInfoView* tag_;
+  HeartFlashView* hearts_;
+  GiftWebControlView* giftControl_;
+  ChalNotifyView* channelNotices_;
+  ShowMidContentView* middle_;
+  RPParkView* park_;
+  SkinBackdrop* backdrop_;
+  RoomBanner* banner_;
+  GiftBar* giftBar_;
+  ActivityBadge* badge_;
+  RoomMessageArea* messages_;
+  RedPacketPanel* redPackets_;
   bool entered_ = false;
   bool refused_ = false;
   bool left_ = false;

@@ -22,6 +22,10 @@
 //   text <object>            prints "text <object> <its text>" (a label, line edit or button)
 //   items <object>           prints "items <object> <item>|<item>..." of a list
 //   video <object>           prints "video <object> <width>x<height>" of the picture a video shows
+//   lines <object>           prints "lines <object> <line>|<line>..." of a text browser, as shown
+//   pictures <object>        prints "pictures <object> <name> ..." of the pictures a text browser holds
+//   visible <object>         prints "visible <object> 0|1"
+//   gifts                    prints "gifts <id>:<local picture>,..." of the gift catalogue
 //   close <object>           closes the window
 //   gchat, gtype, gemoticon, gfont, gsend, gpicture, grecord ("grecorded <group>"), ghistory,
 //   gturn, gquery <group> ...  the same in the group's chat window ("gchat <group> open")
@@ -42,6 +46,7 @@
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
 #include "poolrix/shared_view_sig_sender.h"
+#include "stagery/gift_table_view.h"
 #include "vy_room_window.h"
 #include "vy_video_widget.h"
 
@@ -56,7 +61,11 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextEdit>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QTextStream>
 #include <QTimer>
 #include <QWebFrame>
@@ -184,6 +193,26 @@ bool runRoom(const QString& command, const QString& name) {
   } else if (command == QLatin1String("video")) {
     const QImage picture = find<VyVideoWidget>(name) ? find<VyVideoWidget>(name)->currentPicture() : QImage();
     reply(QStringLiteral("video %1 %2x%3").arg(name).arg(picture.width()).arg(picture.height()));
+  } else if (command == QLatin1String("lines") || command == QLatin1String("pictures")) {
+    QStringList found;
+    if (auto* browser = find<QTextBrowser>(name))
+      for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (command == QLatin1String("lines"))
+          found << block.text().remove(QChar::ObjectReplacementCharacter).simplified();
+        for (auto it = block.begin(); command == QLatin1String("pictures") && !it.atEnd(); ++it)
+          if (it.fragment().charFormat().isImageFormat()) found << it.fragment().charFormat().toImageFormat().name();
+      }
+    reply(command + QLatin1Char(' ') + name + QLatin1Char(' ') +
+          found.join(command == QLatin1String("lines") ? QLatin1Char('|') : QLatin1Char(' ')));
+  } else if (command == QLatin1String("visible")) {
+    auto* widget = find<QWidget>(name);
+    reply(QStringLiteral("visible %1 %2").arg(name).arg(widget && widget->isVisible() ? 1 : 0));
+  } else if (command == QLatin1String("gifts")) {
+    QMap<int, GiftInfo> gifts;
+    GiftTableView::instance()->getGiftInfoMap(gifts);
+    QStringList pictures;
+    for (const GiftInfo& gift : gifts) pictures << QStringLiteral("%1:%2").arg(gift.id).arg(gift.picLocalPath);
+    reply(QStringLiteral("gifts ") + pictures.join(QLatin1Char(',')));
   } else if (command == QLatin1String("close")) {
     if (auto* window = find<QWidget>(name)) window->close();
   } else {

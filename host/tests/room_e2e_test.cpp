@@ -6,11 +6,10 @@
 // opening another room leaves hers first, closing leaves that one, and a room the service
 // refuses prompts and leaves no window.
 #include "directory_profiles.h"
-#include "driver_process.h"
-#include "host_client.h"
 #include "http_stand_in.h"
 #include "media/media_relay.h"
 #include "qt_test_support.h"
+#include "room_e2e_rig.h"
 #include "signalling/answer_switches.h"
 #include "signalling/demo_users.h"
 #include "signalling/features/room_hall.h"
@@ -18,21 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
-
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-constexpr quint64 kAliceRoom = 80001;
 constexpr quint64 kCarolRoom = 80002;
-constexpr int kRoomMs = 60000;
 
-class RoomWindowEndToEnd : public testing::Test {
+class RoomWindowEndToEnd : public RoomEndToEndRig {
  protected:
   RoomWindowEndToEnd() {
     // Everyone may grab the microphone of Alice's room; its row is known to the HTTP API's channel
@@ -40,13 +31,8 @@ class RoomWindowEndToEnd : public testing::Test {
     devserver::SetGrabPower(demo_.service.directory(), kAliceRoom, 1);
     demo_.http.channels().putChannel({kAliceRoom, 801, "Alice's stage", "r1.png", "Alice", 0, true});
     demo_.http.setMediaAddress("127.0.0.1", relay_.Start(0));
-    QSettings client(home_.path() + "/data/config_home/vy/client.ini", QSettings::IniFormat);
-    client.setValue("hallProgram", VY_HALL_STANDIN);
   }
-  ~RoomWindowEndToEnd() override {
-    alice_.reset();
-    bob_.reset();
-  }
+  ~RoomWindowEndToEnd() override { stopClients(); }
 
   // Alice enters her room, takes its empty microphone, previews, then opens her video and audio,
   // each confirmed by the room.
@@ -67,41 +53,7 @@ class RoomWindowEndToEnd : public testing::Test {
     ASSERT_TRUE(alice_->says("mic voice 1")) << alice_->unread();
   }
 
-  // Bob signs in; his hall program then asks to open Alice's room.
-  void bobSignsIn() {
-    QProcessEnvironment hall;
-    hall.insert("VY_MEDIA_DEVICES", "virtual");
-    hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAliceRoom));
-    hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
-    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
-    ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");
-    signIn(*bob_, "bob", "bob123", false, false);
-    ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");
-  }
-
-  // The reply of Bob's client to a query: the next line beginning with `reply`.
-  QString ask(const QString& command, const QString& reply) {
-    bob_->send(command);
-    return bob_->waitNext(reply, kRoomMs);
-  }
-  // Asks until the reply is `expected`; false (the last reply in the failure) when it never is.
-  bool shows(const QString& command, const QString& expected) {
-    QString last;
-    const bool shown = waitUntil(
-        [&] {
-          last = ask(command, command.section(' ', 0, 0) + ' ' + command.section(' ', 1, 1));
-          return last == expected;
-        },
-        kRoomMs);
-    if (!shown) ADD_FAILURE() << command.toStdString() << " gave " << last.toStdString();
-    return shown;
-  }
-
-  QTemporaryDir home_;
-  DemoService demo_{home_.path()};
   devserver::MediaRelay relay_;
-  std::unique_ptr<DriverProcess> alice_;
-  std::unique_ptr<Client> bob_;
 };
 
 TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAnotherAndOnClosing) {

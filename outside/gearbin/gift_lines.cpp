@@ -13,9 +13,8 @@ using room_chat_html::text;
 
 // The title of a noble level, in brackets; nothing for none or a level the service does not name.
 QString nobleTitle(int level) {
-  static const char* const kTitles[] = {"勋爵", "男爵", "子爵", "伯爵", "侯爵", "公爵", "国王"};
-  if (level < Lord_lvl || level > kingliness_lvl) return QString();
-  return QStringLiteral("<span class=\"noble\">[") + QString::fromUtf8(kTitles[level - 1]) + QStringLiteral("]</span>");
+  const QString title = CommonFun::nobleTitleName(level);
+  return title.isEmpty() ? QString() : QStringLiteral("<span class=\"noble\">[") + title + QStringLiteral("]</span>");
 }
 
 QString name(const QString& userName) {
@@ -38,6 +37,11 @@ QString giftsCovered(qint64 first, qint64 step, qint64 rest) {
 }
 
 }  // namespace
+
+QString CommonFun::nobleTitleName(int level) {
+  static const char* const kTitles[] = {"勋爵", "男爵", "子爵", "伯爵", "侯爵", "公爵", "国王"};
+  return level < Lord_lvl || level > kingliness_lvl ? QString() : QString::fromUtf8(kTitles[level - 1]);
+}
 
 QString CommonFun::generateRecvGiftHtml(const ReciveGiftInfo& gift, qint64 first, qint64 step, qint64 rest,
                                         bool hasPicture, QString receiverPicture) {

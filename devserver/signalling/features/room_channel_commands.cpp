@@ -547,7 +547,7 @@ void SetAmusementTaskHeart(Exchange& exchange) {
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._uid())) return;
   RoomEvent clicked;
   rs::click_heart_response answer;
-  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
+  const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
     const uint32_t hearts = ++room.hearts[request._uid()];
     answer.set__user_id(request._uid());
     answer.set__anchor_id(room.anchor);
@@ -557,6 +557,10 @@ void SetAmusementTaskHeart(Exchange& exchange) {
     *answer.mutable__task() = TaskOf(room, request._uid());
     rs::click_heart_notify notify;
     *notify.mutable__heart_task() = request;
+    // The room learns who gave it: the giver's alias and number.
+    const rs::user_info giver = RoomUserInfo(data, room, request._uid());
+    notify.mutable__heart_task()->set__calias(giver._calias());
+    notify.mutable__heart_task()->set__vyid(giver._vyid());
     clicked = MakeRoomEvent(room.channel_id, request._uid(), kClickHeart, notify);
     return kStatusOk;
   });

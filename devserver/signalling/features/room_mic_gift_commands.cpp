@@ -8,6 +8,7 @@
 
 #include "commands/command_table.h"
 #include "signalling/feature_registry.h"
+#include "signalling/features/gift_catalogue.h"
 #include "signalling/features/room_catalogues.h"
 #include "signalling/features/room_hall.h"
 
@@ -523,15 +524,7 @@ void GetGift(Exchange& exchange) {
   rs::cmd_req request;
   if (!exchange.Parse(request)) return;
   rs::global_gift_conf answer;
-  std::string json = "{\"gifts\":[";
-  WithHall(exchange, [&](DirectoryData&, RoomHall& hall) {
-    for (const auto& [id, gift] : hall.gifts) {
-      if (json.back() != '[') json += ',';
-      json += "{\"id\":" + std::to_string(id) + ",\"name\":\"" + gift.name +
-              "\",\"price\":" + std::to_string(gift.price) + "}";
-    }
-  });
-  answer.set__gift_json(json + "]}");
+  exchange.directory().With([&](DirectoryData& data) { answer.set__gift_json(GiftDocument(data)); });
   exchange.Answer(answer);
 }
 

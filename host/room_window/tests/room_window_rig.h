@@ -8,15 +8,19 @@
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
 #include "korvo/room_records.h"
+#include "qt_test_support.h"
 #include "view_rig.h"
+#include "vy_video_widget.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace room_window_rig {
@@ -129,6 +133,34 @@ inline void setQueue(const std::vector<std::pair<quint64, QString>>& users) {
   }
   queue.count = queue.users.size();
   room()->setMicUserList(queue);
+}
+
+// A stage in YV12, as the media engine presents a decoded picture: a dusky backdrop, a warm
+// spotlight and the anchor's silhouette.
+inline void presentStage(VyVideoWidget* video) {
+  constexpr int kWidth = 640, kHeight = 360;
+  std::vector<uint8_t> y(kWidth * kHeight), u(kWidth * kHeight / 4), v(kWidth * kHeight / 4);
+  for (int row = 0; row < kHeight; ++row)
+    for (int column = 0; column < kWidth; ++column) {
+      const double dx = (column - kWidth / 2.0) / 180.0, dy = (row - kHeight / 3.0) / 160.0;
+      const double light = std::exp(-(dx * dx + dy * dy));
+      const double body = std::hypot((column - kWidth / 2.0) / 45.0, (row - 250.0) / 95.0) < 1.0 ||
+                                  std::hypot((column - kWidth / 2.0) / 28.0, (row - 140.0) / 30.0) < 1.0
+                              ? 1.0
+                              : 0.0;
+      y[row * kWidth + column] = static_cast<uint8_t>(std::lround(30 + 190 * light * (1 - 0.8 * body)));
+    }
+  for (int row = 0; row < kHeight / 2; ++row)
+    for (int column = 0; column < kWidth / 2; ++column) {
+      u[row * kWidth / 2 + column] = static_cast<uint8_t>(110 + row / 6);
+      v[row * kWidth / 2 + column] = static_cast<uint8_t>(150 + column / 12);
+    }
+  const uint8_t* const planes[3] = {y.data(), u.data(), v.data()};
+  const int lines[3] = {kWidth, kWidth / 2, kWidth / 2};
+  VyRenderTarget* target = video->target();
+  std::thread engine([&] { target->present(target->ctx, planes, lines, kWidth, kHeight, 0); });
+  engine.join();
+  waitUntil([&] { return !video->currentPicture().isNull(); });
 }
 
 }  // namespace room_window_rig

@@ -129,7 +129,11 @@ TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainTextAndHandsItsVideoTargetsOverWhenM
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("<i>Alice's stage</i>"));
   EXPECT_FALSE(part<QWidget>(window_, "btn_startLive")->isVisible()) << "not Bob's show";
   EXPECT_EQ(entered.count(), 1u);
-  EXPECT_TRUE(window_->rightColumn()->findChildren<QWidget*>().isEmpty()) << "left for the lists and chat";
+  // The right-hand column holds the room's messages and red packets, with room for the lists and chat.
+  QStringList column;
+  for (QWidget* part : window_->rightColumn()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    column << part->objectName();
+  EXPECT_EQ(column, (QStringList{"txt_roomMessages", "redPacketPanel"}));
 }
 
 TEST_F(RoomWindowTest, TheMicrophoneButtonsSendWhatTheySayAndManagersGetTheQueuesMenu) {

@@ -131,6 +131,10 @@ class CommonFun {
   static QString embraceUserOnMicOrder(QString nickname, QString reason, bool added);
 
   // --- The gift and nobility lines of the room's message area (gift_lines.cpp) -------------
+  // The name of a noble title ("侯爵"), plain text; empty for none and for a level the service
+  // does not name.
+  static QString nobleTitleName(int level);
+
   // Names and shouts enter escaped; a picture is a local file, put in as an escaped file: URL
   // (none for an empty path); noble levels outside 1 to 7 show no title.
 

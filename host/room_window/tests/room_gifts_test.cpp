@@ -1,0 +1,172 @@
+// The room window's gift parts over the facade's agents on the view rig: the message area loads
+// only our own pictures, the gift bar sends the chosen gift and tells a refusal, and a red packet
+// of the room is shown as its sender wrote it, grabbed, opened and its lucky list shown.
+#include "packed_value.h"
+#include "qt_test_support.h"
+#include "room_message_area.h"
+#include "room_window_rig.h"
+#include "stagery/gift_table_view.h"
+#include "vy_room_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+using namespace room_window_rig;
+
+QByteArray png() { return pngOf(4, 4, Qt::red); }
+
+bool write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST(RoomMessageArea, ItLoadsOnlyOurOwnPictures) {
+  QTemporaryDir home;
+  const QString gifts = home.filePath("gift/"), elsewhere = home.filePath("elsewhere/");
+  for (const QString& folder : {gifts, elsewhere}) ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(write(gifts + "rose.png", png()));
+  ASSERT_TRUE(write(elsewhere + "secret.png", png()));
+  ASSERT_TRUE(QFile::link(elsewhere + "secret.png", gifts + "link.png"));
+  ASSERT_TRUE(write(gifts + "not_a_picture.png", "text"));
+  RoomMessageArea area({gifts});
+  const struct {
+    QString url;
+    bool shown;  // a picture of its own size, not the empty one
+  } cases[] = {
+      {QUrl::fromLocalFile(gifts + "rose.png").toString(), true},
+      {QStringLiteral("qrc:/showChat/Resources/showChat/flower.png"), true},
+      {QUrl::fromLocalFile(elsewhere + "secret.png").toString(), false},
+      {QUrl::fromLocalFile(gifts + "link.png").toString(), false},  // leads out of the folder
+      {QUrl::fromLocalFile(gifts + "../elsewhere/secret.png").toString(), false},
+      {QUrl::fromLocalFile(gifts + "missing.png").toString(), false},
+      {QUrl::fromLocalFile(gifts + "not_a_picture.png").toString(), false},
+      {QStringLiteral("http://127.0.0.1:1/x.png"), false},
+      {QStringLiteral("x"), false},
+      {QStringLiteral("qrc:/nothing/here.png"), false},
+  };
+  for (const auto& c : cases) {
+    const QImage picture = area.document()->resource(QTextDocument::ImageResource, QUrl(c.url)).value<QImage>();
+    EXPECT_EQ(picture.width() > 1, c.shown) << c.url.toStdString();
+  }
+}
+
+TEST(RoomMessageArea, ItOpensNoLinkAndKeepsTheLatestLines) {
+  RoomMessageArea area({});
+  EXPECT_FALSE(area.openLinks());
+  EXPECT_FALSE(area.openExternalLinks());
+  for (int line = 0; line < RoomMessageArea::kMostLines + 20; ++line) area.appendLine(QString::number(line));
+  EXPECT_EQ(area.document()->blockCount(), RoomMessageArea::kMostLines);
+  EXPECT_TRUE(area.toPlainText().endsWith(QString::number(RoomMessageArea::kMostLines + 19)));
+}
+
+class RoomGiftsTest : public ::testing::Test {
+ protected:
+  RoomGiftsTest() {
+    GiftTableView::instance();
+    window_ = new VyRoomWindow(kRoom);
+    window_->show();
+    window_->enter();
+    EXPECT_TRUE(server_.enter(kRoom));
+    const QByteArray document = R"({"globalgiftconf":[{"id":"1","name":"<b>Rose</b>","vymoney":"1"},)"
+                                R"({"id":"2","name":"Cake","vymoney":"10"}]})";
+    emit room()->getGiftConfig();
+    EXPECT_TRUE(rig_.answer("GetGift", 1, [&](IKorvoCallBackNotify& server, int cseq) {
+      GetGiftResponse_s answer{};
+      answer.gift_json = document.constData();
+      answer.gift_json_len = static_cast<uint32_t>(document.size());
+      server.OnGetGift(answer, cseq, 0, "200");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return part<QAbstractButton>("btn_gift_2") != nullptr; }));
+  }
+  ~RoomGiftsTest() override { delete window_; }
+
+  template <typename W>
+  W* part(const char* name) {
+    return window_->findChild<W*>(QLatin1String(name));
+  }
+  QString text(const char* name) { return part<QLabel>(name)->text(); }
+
+  ViewRig rig_{bob(), {{kAlice, QStringLiteral("Alice")}}};
+  RoomServer server_{rig_};
+  VyRoomWindow* window_ = nullptr;
+};
+
+TEST_F(RoomGiftsTest, TheGiftBarSendsTheChosenGiftAndTellsARefusal) {
+  EXPECT_EQ(part<QAbstractButton>("btn_gift_1")->text(), QStringLiteral("<b>Rose</b>\n1币"));
+  part<QAbstractButton>("btn_gift_2")->click();
+  part<QComboBox>("cmb_giftCount")->setCurrentText(QStringLiteral("99"));
+  part<QAbstractButton>("btn_sendGift")->click();
+  ASSERT_TRUE(rig_.waitForRequest("SendGift"));
+  const auto sent = rig_.requests<SendGiftRequest_s>("SendGift").back();
+  EXPECT_EQ(vytest::Value(sent.gift_id), 2u);
+  EXPECT_EQ(vytest::Value(sent.count), 99u);
+  EXPECT_EQ(vytest::Value(sent.currency), 1u);
+  EXPECT_EQ(vytest::Value(sent.channel_id), kRoom);
+  ASSERT_TRUE(rig_.answer("SendGift", 1,
+                          [](IKorvoCallBackNotify& server, int cseq) { server.OnSendGift({}, cseq, 9, "403"); }));
+  EXPECT_TRUE(waitUntil([&] { return text("lbl_giftTip") == QStringLiteral("余额不足"); }));
+}
+
+TEST_F(RoomGiftsTest, ARedPacketOfTheRoomIsShownAsWrittenGrabbedOpenedAndItsLuckyListShown) {
+  const QString wish = QStringLiteral("<b>w</b><img src=http://127.0.0.1:1/p>");
+  const auto redPacket = [&](quint64 channel, const char* id) {
+    SendRedPackNotify_t push{};
+    push.group_id = channel;
+    push.red_pack.sender.user_id = kAlice;
+    put(push.red_pack.sender.nickname, QStringLiteral("<i>A</i>"));
+    put(push.red_pack.pack_id, QString::fromLatin1(id));
+    put(push.red_pack.wishing, wish);
+    rig_.play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
+  };
+  redPacket(kOtherRoom, "elsewhere");
+  redPacket(kRoom, "rp1");
+  ASSERT_TRUE(waitUntil([&] { return part<QAbstractButton>("btn_grabRedPacket")->isEnabled(); }));
+  EXPECT_EQ(part<QListWidget>("list_redPackets")->count(), 1);
+  EXPECT_EQ(text("lbl_redPacketWish"), wish);
+  EXPECT_EQ(part<QLabel>("lbl_redPacketWish")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(text("lbl_redPacketSender"), QStringLiteral("<i>A</i> 的红包"));
+
+  part<QAbstractButton>("btn_grabRedPacket")->click();
+  ASSERT_TRUE(rig_.answer("GrabRedPack", 1, [](IKorvoCallBackNotify& server, int cseq) {
+    GrabRedPackResponse_t answer{};
+    put(answer.pack_id, QStringLiteral("rp1"));
+    server.OnGrabRedPack(answer, cseq, 0, "200");
+  }));
+  ASSERT_TRUE(waitUntil([&] { return rig_.count("OpenRedPack") == 1; }));
+  const auto open = rig_.requests<OpenRedPackRequest_t>("OpenRedPack").back();
+  EXPECT_EQ(vytest::Value(open.user_id), kViewRigUser);
+  EXPECT_EQ(QString::fromUtf8(open.pack_id), QStringLiteral("rp1"));
+  ASSERT_TRUE(rig_.answer("OpenRedPack", 1, [](IKorvoCallBackNotify& server, int cseq) {
+    OpenRedPackResponse_t answer{};
+    put(answer.pack_id, QStringLiteral("rp1"));
+    answer.money = 3.5;
+    server.OnOpenRedPack(answer, cseq, 0, "200");
+  }));
+  ASSERT_TRUE(waitUntil([&] { return rig_.count("GetRedPackLuckyList") == 1; }));
+  FortuneInfo_t fortune{};
+  put(fortune.receiver.nickname, QStringLiteral("Bob"));
+  fortune.money = 3.5;
+  ASSERT_TRUE(rig_.answer("GetRedPackLuckyList", 1, [&](IKorvoCallBackNotify& server, int cseq) {
+    GetLuckyListResponse_t answer{};
+    put(answer.pack_id, QStringLiteral("rp1"));
+    answer.count = 1;
+    answer.pack_fortunes = &fortune;
+    server.OnGetRedPackLuckyList(answer, cseq, 0, "200");
+  }));
+  ASSERT_TRUE(waitUntil([&] { return part<QListWidget>("list_luckyList")->count() == 1; }));
+  EXPECT_EQ(part<QListWidget>("list_luckyList")->item(0)->text(), QStringLiteral("Bob 3.50 元"));
+  EXPECT_EQ(text("lbl_redPacketResult"), QStringLiteral("你抢到了 3.50 元"));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The fixture of the room window's end-to-end tests: Bob is vy-host-driven, whose hall program
+// (the hall stand-in) asks to open Alice's room as a click in the hall would; Alice is the agent
+// driver; both against the stand-in service of the test process, on virtual devices. A test
+// starts them, then asks Bob's client what his windows show.
+#pragma once
+
+#include "driver_process.h"
+#include "host_client.h"
+#include "qt_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+inline constexpr quint64 kAliceRoom = 80001;
+inline constexpr int kRoomMs = 60000;
+
+class RoomEndToEndRig : public testing::Test {
+ protected:
+  RoomEndToEndRig() {
+    QSettings client(home_.path() + "/data/config_home/vy/client.ini", QSettings::IniFormat);
+    client.setValue("hallProgram", VY_HALL_STANDIN);
+  }
+  ~RoomEndToEndRig() override { stopClients(); }
+
+  // The clients go before the service; a fixture with servers of its own stops them first too.
+  void stopClients() {
+    alice_.reset();
+    bob_.reset();
+  }
+
+  // Bob signs in; his hall program then asks to open Alice's room. The hall stand-in records what
+  // it hears in the home folder's "hall.txt".
+  void bobSignsIn() {
+    QProcessEnvironment hall;
+    hall.insert("VY_MEDIA_DEVICES", "virtual");
+    hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAliceRoom));
+    hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
+    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
+    ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");
+    signIn(*bob_, "bob", "bob123", false, false);
+    ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");
+  }
+
+  // The reply of Bob's client to a query: the next line beginning with `reply`, by default with
+  // the query's first two words.
+  QString ask(const QString& command, const QString& reply) {
+    bob_->send(command);
+    return bob_->waitNext(reply, kRoomMs);
+  }
+  QString ask(const QString& command) {
+    return ask(command, command.section(' ', 0, 0) + ' ' + command.section(' ', 1, 1));
+  }
+  // Asks until the reply passes; false (the last reply in the failure) when it never does.
+  template <typename Passes>
+  bool showsThat(const QString& command, Passes passes) {
+    QString last;
+    const bool shown = waitUntil(
+        [&] {
+          last = ask(command);
+          return passes(last);
+        },
+        kRoomMs);
+    if (!shown) ADD_FAILURE() << command.toStdString() << " gave " << last.toStdString();
+    return shown;
+  }
+  bool shows(const QString& command, const QString& expected) {
+    return showsThat(command, [&](const QString& reply) { return reply == expected; });
+  }
+
+  QTemporaryDir home_;
+  DemoService demo_{home_.path()};
+  std::unique_ptr<DriverProcess> alice_;
+  std::unique_ptr<Client> bob_;
+};
