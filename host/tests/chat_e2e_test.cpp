@@ -1,7 +1,7 @@
 // The chat windows end to end: Bob is vy-host-driven with virtual microphones, Alice the agent
 // driver, both against the stand-in service of this process. What Alice sends, to Bob or to their
 // group, reaches Bob's window as she sent it (font, emoticon, inert text, picture, a voice that
-// plays), and what Bob composes, picks and records reaches Alice whole; Bob pages the group's
+// plays), and what Bob composes, picks and records reaches Alice whole; Bob pages both windows'
 // history, where every text stays text; when Alice puts Bob out of the group, his group window
 // closes.
 #include "directory_profiles.h"
@@ -112,11 +112,55 @@ class ChatEndToEnd : public testing::Test {
     return QString();
   }
 
-  // What a script gives in Bob's transcript of Alice, or (prefix "gquery 70001") of the group.
-  QJsonValue query(const QString& script, const QString& prefix = "query 10001") {
-    bob_->send(prefix + " live " + script);
+  // What a script gives in Bob's transcript of Alice, or (prefix "gquery 70001") of the group;
+  // its history with the view "history".
+  QJsonValue query(const QString& script, const QString& prefix = "query 10001", const QString& view = "live") {
+    bob_->send(prefix + " " + view + " " + script);
     const QString line = bob_->waitNext("query ", kMessageMs);
     return QJsonDocument::fromJson(line.mid(6).toUtf8()).array().at(0);
+  }
+
+  // The rows Bob's history of a window ("" Alice's, "g" the group's, as the window commands begin)
+  // shows, each "<sender>: <text>", " (with elements)" after a text holding any; no script ran.
+  QStringList historyRows(const QString& kind, quint64 id) {
+    const QJsonObject page =
+        QJsonDocument::fromJson(
+            query(
+                "(function(){var t=document.getElementsByClassName('commonChatTitle'),"
+                "b=document.getElementsByClassName('bubbleContent'),out=[];for(var i=0;i<b.length;i++)out.push("
+                "t[i].textContent.trim().split(' ')[0]+': '+b[i].textContent+(b[i].getElementsByTagName('*')"
+                ".length?' (with elements)':''));return JSON.stringify({rows:out,hacked:typeof window.vyHacked});})()",
+                QStringLiteral("%1query %2").arg(kind).arg(id), "history")
+                .toString()
+                .toUtf8())
+            .object();
+    EXPECT_EQ(page["hacked"].toString(), "undefined");
+    QStringList rows;
+    for (const QJsonValue& row : page["rows"].toArray()) rows << row.toString();
+    return rows;
+  }
+
+  // Bob opens the history of a window: it shows the newest page, and a page back the one before.
+  void expectHistoryPages(const QString& kind, quint64 id, const QStringList& newest, const QStringList& before) {
+    bob_->send(QStringLiteral("%1history %2").arg(kind).arg(id));
+    EXPECT_TRUE(waitUntil([&] { return historyRows(kind, id) == newest; }, kMessageMs))
+        << historyRows(kind, id).join('\n').toStdString();
+    bob_->send(QStringLiteral("%1turn %2 prev").arg(kind).arg(id));
+    EXPECT_TRUE(waitUntil([&] { return historyRows(kind, id) == before; }, kMessageMs))
+        << historyRows(kind, id).join('\n').toStdString();
+  }
+
+  // Alice's numbered texts "line <from>" to "line <to>", each said by Bob's client on arrival.
+  void aliceSendsLines(int from, int to, const QString& command, const QString& arrived) {
+    for (int i = from; i <= to; ++i) {
+      aliceDoes(command + QStringLiteral(" line %1").arg(i));
+      ASSERT_FALSE(bob_->waitNext(arrived, kMessageMs).isEmpty()) << bob_->lines().join("\n").toStdString();
+    }
+  }
+  static QStringList alicesLines(int from, int to) {
+    QStringList lines;
+    for (int i = from; i <= to; ++i) lines << QStringLiteral("Alice: line %1").arg(i);
+    return lines;
   }
 
   // Alice's greeting (a header and "[微笑]"), her hostile text, her picture and her two seconds of
@@ -236,6 +280,15 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
   // Bob's own messages stand in his transcript too.
   EXPECT_TRUE(waitUntil(
       [&] { return query("document.getElementsByClassName('selfChatBubble').length").toDouble() == 3; }, kMessageMs));
+
+  // Eight more of Alice's texts give Bob's stored conversation two pages (fifteen rows, pictures and
+  // voice among them): the newest holds her last five, the page before the first texts, each under
+  // its sender's name, tokens and markup kept as text.
+  aliceSendsLines(1, 8, "text 10002", "message from 10001 kind 0");
+  expectHistoryPages("", kAlice, alicesLines(4, 8),
+                     QStringList{QStringLiteral("Alice: hello [微笑]"), QStringLiteral("Alice: ") + kHostile,
+                                 QStringLiteral("Bob: red and bold [微笑]")} +
+                         alicesLines(1, 3));
 }
 
 TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
@@ -303,42 +356,11 @@ TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
   // Eight more of Alice's texts give Bob's stored group history two pages: her ten texts, his text
   // and his picture. It opens on the newest page; the page before holds the first texts, each under
   // its sender's name, tokens and markup kept as text.
-  for (int i = 1; i <= 8; ++i) {
-    aliceDoes(QStringLiteral("g-text 70001 line %1").arg(i));
-    ASSERT_FALSE(bob_->waitNext("group message from 10001 in 70001 kind 0", kMessageMs).isEmpty());
-  }
-  const auto historyRows = [&] {
-    bob_->send(
-        "gquery 70001 history (function(){var t=document.getElementsByClassName('commonChatTitle'),"
-        "b=document.getElementsByClassName('bubbleContent'),out=[];for(var i=0;i<b.length;i++)out.push("
-        "t[i].textContent.trim().split(' ')[0]+': '+b[i].textContent+(b[i].getElementsByTagName('*').length?"
-        "' (with elements)':''));return JSON.stringify({rows:out,hacked:typeof window.vyHacked});})()");
-    const QJsonObject page =
-        QJsonDocument::fromJson(QJsonDocument::fromJson(bob_->waitNext("query ", kMessageMs).mid(6).toUtf8())
-                                    .array()
-                                    .at(0)
-                                    .toString()
-                                    .toUtf8())
-            .object();
-    EXPECT_EQ(page["hacked"].toString(), "undefined");
-    QStringList rows;
-    for (const QJsonValue& row : page["rows"].toArray()) rows << row.toString();
-    return rows;
-  };
-  bob_->send("ghistory 70001");
-  const QStringList newest{"Alice: line 7", "Alice: line 8"};
-  EXPECT_TRUE(waitUntil([&] { return historyRows() == newest; }, kMessageMs)) << historyRows().join('\n').toStdString();
-  bob_->send("gturn 70001 prev");
-  const QStringList first{QStringLiteral("Alice: hello [微笑]"),
-                          QStringLiteral("Alice: ") + kHostile,
-                          QStringLiteral("Bob: red and bold [微笑]"),
-                          "Alice: line 1",
-                          "Alice: line 2",
-                          "Alice: line 3",
-                          "Alice: line 4",
-                          "Alice: line 5",
-                          "Alice: line 6"};
-  EXPECT_TRUE(waitUntil([&] { return historyRows() == first; }, kMessageMs)) << historyRows().join('\n').toStdString();
+  aliceSendsLines(1, 8, "g-text 70001", "group message from 10001 in 70001 kind 0");
+  expectHistoryPages("g", kGroup, alicesLines(7, 8),
+                     QStringList{QStringLiteral("Alice: hello [微笑]"), QStringLiteral("Alice: ") + kHostile,
+                                 QStringLiteral("Bob: red and bold [微笑]")} +
+                         alicesLines(1, 6));
 
   // Alice puts Bob out: his group window closes.
   aliceDoes(QStringLiteral("g-kick 70001 10002"));
