@@ -33,9 +33,6 @@ void AnchorMicImpl::retire() {
   players().destroyAllPlayers();
 }
 
-quint64 AnchorMicImpl::currentUserId() const { return room().currentUser().userId; }
-quint64 AnchorMicImpl::currentChannelId() const { return room().currentChannel().channelId; }
-
 // --- Preview, volumes and the audio requests -------------------------------------------------
 
 void AnchorMicImpl::clickPreview(bool start) {

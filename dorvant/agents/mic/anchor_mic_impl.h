@@ -87,8 +87,6 @@ class AnchorMicImpl final : public IMicModeAgentImpl {
   // Modes, control and grabbing (answers and notices alike).
   void applyQueueAction(int type, qint64 action);
   void responseMode(int mode);
-  void setControl(bool held);
-  void setForbidden(bool forbidden);
   void responseDwonMic();
   void notifyDwonMic(quint64 userId);
   // Menu actions on a user (answers and notices alike; adding is the answer's alone).
@@ -98,10 +96,7 @@ class AnchorMicImpl final : public IMicModeAgentImpl {
   void responseCleanupMic();
   void responseRemoveMic(quint64 userId);
   void responseAddMicTime();
-  void responseAddToQueue(quint64 userId);
 
-  quint64 currentUserId() const;
-  quint64 currentChannelId() const;
   bool sameChannel(quint64 channelId) const;
 
   QStringList speakerNames_;

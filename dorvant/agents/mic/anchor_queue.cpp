@@ -13,18 +13,13 @@
 
 namespace {
 
-void logError(const QString& text) { Logger::instance()->LogError(text); }
-void logDebug(const QString& text) { Logger::instance()->LogDebug(text); }
 void logInfo(const QString& text) { Logger::instance()->LogInfo(text); }
+
+const QString kWho = QStringLiteral("AnchorMicImpl");
 
 template <std::size_t N>
 QString textOf(const char (&field)[N]) {
   return QString::fromUtf8(field, static_cast<int>(strnlen(field, N)));
-}
-
-void removeUser(MicUserList& queue, quint64 userId) {
-  for (int i = queue.users.size() - 1; i >= 0; --i)
-    if (queue.users[i].uid == userId) queue.users.removeAt(i);
 }
 
 }  // namespace
@@ -34,18 +29,7 @@ bool AnchorMicImpl::sameChannel(quint64 channelId) const { return channelId == c
 // --- Answers ---------------------------------------------------------------------------------
 
 void AnchorMicImpl::onControlMicQueue(const ControlMicQueueResponse_s& answer) {
-  const quint64 flag = answer.process_flag;
-  if (flag != 0) {
-    logError(QStringLiteral("AnchorMicImpl::onControlMicQueue()-->error,process_flag=%1").arg(flag));
-    return;
-  }
-  const quint64 channel = answer.channel_id;
-  if (!sameChannel(channel)) {
-    logError(QStringLiteral("AnchorMicImpl::onControlMicQueue()-->channelID error,channel_id=%1,CurChannelID=%2")
-                 .arg(channel)
-                 .arg(currentChannelId()));
-    return;
-  }
+  if (!queueAnswerAccepted(answer, kWho)) return;
   const int type = answer.type;
   const qint64 action = static_cast<qint64>(answer.action);
   if (type == video_mode && action == 0) responseOpenVedio();
@@ -56,22 +40,13 @@ void AnchorMicImpl::onControlMicQueue(const ControlMicQueueResponse_s& answer) {
 }
 
 void AnchorMicImpl::onControlMenuMic(const ControlMenuMicResponse_s& answer) {
-  const quint64 flag = answer.process_flag;
-  if (flag != 0) {
-    logError(QStringLiteral("AnchorMicImpl::onControlMenuMic()-->error,process_flag=%1").arg(flag));
-    return;
-  }
-  applyMenuAction(static_cast<int>(answer.action), answer.to_uid, true);
+  if (menuAnswerAccepted(answer, kWho)) applyMenuAction(static_cast<int>(answer.action), answer.to_uid, true);
 }
 
 // --- Notices ---------------------------------------------------------------------------------
 
 void AnchorMicImpl::onNotifyControlMic(const carried::ControlMicNotify_s& push) {
-  if (!sameChannel(push.record.channnel_id)) return;
-  MicModelStatus& store = status();
-  store.setMicUserList(mic_queue::rebuilt(push.record.channnel_id, push.entries, store.getMicStateInfo(),
-                                          store.getMicIdList(), mic_queue::FreeVoice::Shown,
-                                          QStringLiteral("AnchorMicImpl::onNotifyControlMic()-->")));
+  if (!rebuildQueue(push, kWho)) return;
   const quint64 user = push.record.uid;
   const int type = static_cast<int>(push.record.type);
   const qint64 action = static_cast<qint64>(push.record.action);
@@ -84,12 +59,7 @@ void AnchorMicImpl::onNotifyControlMic(const carried::ControlMicNotify_s& push) 
 }
 
 void AnchorMicImpl::onNotifyMicControlMenu(const carried::MicControlMenuNotify_s& push) {
-  if (!sameChannel(push.record.channel_id)) return;
-  MicModelStatus& store = status();
-  store.setMicUserList(mic_queue::rebuilt(push.record.channel_id, push.entries, store.getMicStateInfo(),
-                                          store.getMicIdList(), mic_queue::FreeVoice::Ignored,
-                                          QStringLiteral("AnchorMicImpl::onNotifyMicControlMenu()-->")));
-  applyMenuAction(static_cast<int>(push.record.action_), push.record.to_uid, false);
+  if (rebuildQueue(push, kWho)) applyMenuAction(static_cast<int>(push.record.action_), push.record.to_uid, false);
 }
 
 void AnchorMicImpl::onNotifyAnchorMicStarted(const AnchorMicStartedNotify_s&) {
@@ -97,42 +67,7 @@ void AnchorMicImpl::onNotifyAnchorMicStarted(const AnchorMicStartedNotify_s&) {
 }
 
 void AnchorMicImpl::onNotifyVoiceUserChanged(const carried::VoiceUserChangedNotify_s& push) {
-  const quint32 result = push.record.result;
-  if (result != 0) logError(QStringLiteral("AnchorMicImpl::onNotifyVoiceUserChanged():error.result =%1").arg(result));
-  const quint64 channel = push.record.channel_id;
-  if (!sameChannel(channel)) return;
-  MicModelStatus& store = status();
-  const MicIdList before = store.getMicIdList();
-  MicIdList after;
-  after.channelIdLow = static_cast<int>(channel & 0xffffffffu);
-  after.channelIdHigh = static_cast<int>(channel >> 32);
-  after.userIds = push.entries;
-  store.setMicIdList(after);
-  QStringList ids;
-  for (const quint64 id : after.userIds) ids << QString::number(id);
-  logDebug(QStringLiteral("SAnchorMicImpl::onNotifyVoiceUserChanged():获取频道语音发言列表变更通知，用户数：%1:%2")
-               .arg(after.userIds.size())
-               .arg(ids.join(QLatin1Char(','))));
-  const mic_queue::FreeVoiceChange change = mic_queue::freeVoiceChange(before.userIds, after.userIds);
-  if (!change.found || change.userId != push.record.from_user_id) return;
-  MicUserList queue;
-  store.getMicUserList(queue);
-  const int action = change.started ? 1 : 2;
-  for (MicUserInfo& entry : queue.users) {
-    if (entry.uid != change.userId) continue;
-    if (players().setGroupAction(action, change.userId)) {
-      entry.mediaState = change.started ? 2 : 0;
-      logDebug(
-          QStringLiteral("AnchorMicImpl::onNotifyVoiceUserChanged():获取频道语音发言列表变更通知，设置用户卡麦状态："
-                         "uid:%1,action:%2")
-              .arg(change.userId)
-              .arg(action));
-    } else {
-      logError(QStringLiteral("AnchorMicImpl::onNotifyVoiceUserChanged():设置%1卡麦失败").arg(change.userId));
-    }
-    break;
-  }
-  store.setMicUserList(queue);
+  followVoiceUserChange(push, kWho);
 }
 
 // Another anchor's ban is not his: only a ban naming him makes him leave.
@@ -161,8 +96,8 @@ void AnchorMicImpl::onNotifySetChannelManager(quint64 userId, int level) { updat
 
 void AnchorMicImpl::applyQueueAction(int type, qint64 action) {
   if (type == choose_mic_mode && action >= 0 && action <= 2) responseMode(static_cast<int>(action));
-  if (type == control_mic_mode && (action == 0 || action == 1)) setControl(action == 0);
-  if (type == forbid_mic_mode && (action == 0 || action == 1)) setForbidden(action == 0);
+  if (type == control_mic_mode && (action == 0 || action == 1)) setMicControl(action == 0);
+  if (type == forbid_mic_mode && (action == 0 || action == 1)) setMicForbidden(action == 0);
 }
 
 // Free and chairman modes end the queue (and the show's heartbeat); the queue mode keeps both.
@@ -172,27 +107,9 @@ void AnchorMicImpl::responseMode(int mode) {
     logInfo(mode == FreeMicMode ? QStringLiteral("AnchorMicImpl::responseFreeMode() Stop HeartBeat!")
                                 : QStringLiteral("AnchorMicImpl::responseChairmanMode() Stop HeartBeat!"));
   }
-  MicStateInfo state = status().getMicStateInfo();
-  state.currentMicMode = mode;
-  status().setMicStateInfo(state);
+  setMicMode(mode);
   if (mode != QueueMicMode) room().sendControlMicMenuRequest(ClearQueue, currentUserId());
-  status().changeMode(static_cast<ChooseMicModeAction>(mode));
   if (mode == FreeMicMode) status().setUIShowLinderWnd(false);
-}
-
-void AnchorMicImpl::setControl(bool held) {
-  MicStateInfo state = status().getMicStateInfo();
-  state.controlMicState = held;
-  status().setMicStateInfo(state);
-  status().updateControlMicBtn(held ? ControlMicRelease : ControlMicHold);
-}
-
-void AnchorMicImpl::setForbidden(bool forbidden) {
-  MicStateInfo state = status().getMicStateInfo();
-  state.forbidMicState = forbidden;
-  status().setMicStateInfo(state);
-  status().updateForbidMicBtn(forbidden ? ForbidMicOpen : ForbidMicForbid);
-  status().updateRobMicBtn();
 }
 
 // --- Leaving the microphone ------------------------------------------------------------------
@@ -202,11 +119,7 @@ void AnchorMicImpl::responseDwonMic() {
   stopHeartBeat();
   logInfo(QStringLiteral("AnchorMicImpl::responseDwonMic() Stop HeartBeat!"));
   store.setUIPlayerControl(false, true, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
-  MicUserList queue;
-  store.getMicUserList(queue);
-  if (queue.users.isEmpty()) return;
-  removeUser(queue, currentUserId());
-  store.setMicUserList(queue);
+  if (!removeFromQueue(currentUserId())) return;
   store.setUIHideMicTimeLabel(false, false, 0);
   MediaPlayerManager& host = players();
   host.stopHostAudio();
@@ -214,6 +127,7 @@ void AnchorMicImpl::responseDwonMic() {
   host.destroyHostHandle();
   host.destroyHost();
   MicStateInfo state = store.getMicStateInfo();
+  MicUserList queue;
   store.getMicUserList(queue);
   if (!queue.users.isEmpty()) {
     for (MicUserInfo& entry : queue.users)
@@ -246,24 +160,11 @@ void AnchorMicImpl::notifyDwonMic(quint64 userId) {
   MicModelStatus& store = status();
   MicStateInfo state = store.getMicStateInfo();
   if (store.isUserInVoiceList(userId)) {
-    if (players().setGroupAction(2, userId)) {
-      MicIdList speakers = store.getMicIdList();
-      speakers.userIds.removeAll(userId);
-      store.setMicIdList(speakers);
-    } else {
-      logError(QStringLiteral("AnchorMicImpl::notifyDwonMic():关闭听取%1卡麦失败").arg(userId));
-    }
+    stopListening(userId, QStringLiteral("AnchorMicImpl::notifyDwonMic()"));
   } else if (userId == state.currentLinkMicId) {
     endLink(userId);
   }
-  MicUserList queue;
-  store.getMicUserList(queue);
-  if (queue.users.isEmpty()) {
-    store.setUIHideMicTimeLabel(false, false, 0);
-    return;
-  }
-  removeUser(queue, userId);
-  store.setMicUserList(queue);
+  if (!removeFromQueue(userId)) store.setUIHideMicTimeLabel(false, false, 0);
 }
 
 // --- The menu --------------------------------------------------------------------------------
@@ -279,30 +180,13 @@ void AnchorMicImpl::applyMenuAction(int action, quint64 userId, bool answer) {
     case RemoveFromQueue: responseRemoveMic(userId); break;
     case AddMicTime: responseAddMicTime(); break;
     case AddToQueue:
-      if (answer) responseAddToQueue(userId);
+      if (answer) addToQueue(userId);
       break;
     default: break;
   }
 }
 
-void AnchorMicImpl::responseLinkMic(quint64 userId) {
-  MicModelStatus& store = status();
-  MicStateInfo state = store.getMicStateInfo();
-  state.currentLinkMicMode = true;
-  state.currentLinkMicId = userId;
-  store.setMicStateInfo(state);
-  MicUserList queue;
-  store.getMicUserList(queue);
-  const bool speaksFreely = store.isUserInVoiceList(userId);
-  for (MicUserInfo& entry : queue.users) {
-    if (entry.uid == state.currentFirstUpMicId) mic_queue::relinkFirst(entry, state.firstIdMediaState, true);
-    if (entry.uid == userId) {
-      entry.linkFlag = true;
-      entry.mediaState = speaksFreely ? 8 : 9;
-    }
-  }
-  store.setMicUserList(queue);
-}
+void AnchorMicImpl::responseLinkMic(quint64 userId) { beginLink(userId); }
 
 void AnchorMicImpl::responseUnlinkMic(quint64 userId) { endLink(userId); }
 
@@ -333,17 +217,7 @@ void AnchorMicImpl::responseRemoveMic(quint64 userId) {
   stopHeartBeat();
   logInfo(QStringLiteral("AnchorMicImpl::responseRemoveMic() Stop HeartBeat!"));
   const quint64 self = currentUserId();
-  MicUserList queue;
-  store.getMicUserList(queue);
-  if (!queue.users.isEmpty()) {
-    removeUser(queue, userId);
-    for (MicUserInfo& entry : queue.users) {
-      if (entry.uid != self) continue;
-      if (entry.mediaState == 9) entry.mediaState = 0;
-      if (entry.mediaState == 8) entry.mediaState = 2;
-    }
-    store.setMicUserList(queue);
-  }
+  removeUnlinking(userId);
   if (userId == self) {
     CloseHostMedia();
     store.resetCurUserRole();
@@ -361,28 +235,4 @@ void AnchorMicImpl::responseRemoveMic(quint64 userId) {
 
 void AnchorMicImpl::responseAddMicTime() {
   if (!status().getMicStateInfo().controlMicState) status().setUIAddMicTime();
-}
-
-// A user the room does not list still gets his entry, under his number.
-void AnchorMicImpl::responseAddToQueue(quint64 userId) {
-  MicModelStatus& store = status();
-  if (store.isUserInMicList(userId)) return;
-  SHOW_USER_INFO user;
-  const bool listed = room().audienceInfo(userId, user);
-  MicUserInfo entry;
-  entry.uid = userId;
-  if (listed) {
-    entry.gender = user.gender;
-    entry.channelManageLevel = user.manageLevel;
-    entry.calias = user.nickName.trimmed();
-    entry.vyid = user.vyNum;
-    entry.headerPicId = user.headerPicId;
-    entry.nobleLevel = user.nobleLevel;
-    entry.anchorType = user.anchorType;
-  }
-  if (entry.calias.isEmpty()) entry.calias = QString::number(listed && user.vyNum != 0 ? user.vyNum : userId);
-  MicUserList queue;
-  store.getMicUserList(queue);
-  queue.users.append(entry);
-  store.setMicUserList(queue);
 }

@@ -4,13 +4,14 @@
 
 #include "anchor_mic_impl.h"
 #include "audience_mic_impl.h"
+#include "connecter_mic_impl.h"
 #include "gearbin/logger.h"
+#include "manager_mic_impl.h"
 #include "media_device_setting.h"
 #include "media_manager.h"
 #include "media_player_manager.h"
 #include "mic_model_status.h"
 #include "mic_room_port.h"
-#include "pending_mic_impl.h"
 #include "webmule/webmule.h"
 
 #include <QHostInfo>
@@ -27,8 +28,8 @@ IMicModeAgentImpl* builtRole(int kind, const MicRoleParts& parts) {
   switch (kind) {
     case AnchorRole: return new AnchorMicImpl(parts);
     case AudienceRole: return new AudienceMicImpl(parts);
-    case LinkMicPartnerRole:
-    case ManagerRole: return new PendingMicImpl(kind, parts);
+    case LinkMicPartnerRole: return new ConnecterMicImpl(parts);
+    case ManagerRole: return new ManagerMicImpl(parts);
     default: return nullptr;
   }
 }

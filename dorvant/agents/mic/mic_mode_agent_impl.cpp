@@ -1,6 +1,8 @@
 #include "mic_mode_agent_impl.h"
 
 #include "device_names.h"
+#include "dorvant/records/mic_mode_types.h"
+#include "gearbin/logger.h"
 #include "media_device_setting.h"
 #include "media_manager.h"
 #include "media_player_manager.h"
@@ -117,6 +119,154 @@ void IMicModeAgentImpl::setMicUserIcon(quint64 userId, int icon) {
   status_.setMicUserList(queue);
 }
 
+quint64 IMicModeAgentImpl::currentUserId() const { return room().currentUser().userId; }
+quint64 IMicModeAgentImpl::currentChannelId() const { return room().currentChannel().channelId; }
+
+bool IMicModeAgentImpl::queueAnswerAccepted(const ControlMicQueueResponse_s& answer, const QString& who) const {
+  const quint64 flag = answer.process_flag;
+  if (flag != 0) {
+    Logger::instance()->LogError(who + QStringLiteral("::onControlMicQueue()-->error,process_flag=%1").arg(flag));
+    return false;
+  }
+  const quint64 channel = answer.channel_id;
+  if (channel == currentChannelId()) return true;
+  Logger::instance()->LogError(who +
+                               QStringLiteral("::onControlMicQueue()-->channelID error,channel_id=%1,CurChannelID=%2")
+                                   .arg(channel)
+                                   .arg(currentChannelId()));
+  return false;
+}
+
+bool IMicModeAgentImpl::menuAnswerAccepted(const ControlMenuMicResponse_s& answer, const QString& who) const {
+  const quint64 flag = answer.process_flag;
+  if (flag == 0) return true;
+  Logger::instance()->LogError(who + QStringLiteral("::onControlMenuMic()-->error,process_flag=%1").arg(flag));
+  return false;
+}
+
+bool IMicModeAgentImpl::rebuildQueue(const carried::ControlMicNotify_s& push, const QString& who) {
+  const quint64 channel = push.record.channnel_id;
+  if (channel != currentChannelId()) return false;
+  status_.setMicUserList(mic_queue::rebuilt(channel, push.entries, status_.getMicStateInfo(), status_.getMicIdList(),
+                                            mic_queue::FreeVoice::Shown,
+                                            who + QStringLiteral("::onNotifyControlMic()-->")));
+  return true;
+}
+
+bool IMicModeAgentImpl::rebuildQueue(const carried::MicControlMenuNotify_s& push, const QString& who) {
+  const quint64 channel = push.record.channel_id;
+  if (channel != currentChannelId()) return false;
+  status_.setMicUserList(mic_queue::rebuilt(channel, push.entries, status_.getMicStateInfo(), status_.getMicIdList(),
+                                            mic_queue::FreeVoice::Ignored,
+                                            who + QStringLiteral("::onNotifyMicControlMenu()-->")));
+  return true;
+}
+
+bool IMicModeAgentImpl::removeFromQueue(quint64 userId) {
+  MicUserList queue;
+  status_.getMicUserList(queue);
+  if (queue.users.isEmpty()) return false;
+  for (int i = queue.users.size() - 1; i >= 0; --i)
+    if (queue.users[i].uid == userId) queue.users.removeAt(i);
+  status_.setMicUserList(queue);
+  return true;
+}
+
+void IMicModeAgentImpl::removeUnlinking(quint64 userId) {
+  MicUserList queue;
+  status_.getMicUserList(queue);
+  if (queue.users.isEmpty()) return;
+  for (int i = queue.users.size() - 1; i >= 0; --i)
+    if (queue.users[i].uid == userId) queue.users.removeAt(i);
+  const quint64 self = currentUserId();
+  for (MicUserInfo& entry : queue.users) {
+    if (entry.uid != self) continue;
+    if (entry.mediaState == 9) entry.mediaState = 0;
+    if (entry.mediaState == 8) entry.mediaState = 2;
+  }
+  status_.setMicUserList(queue);
+}
+
+void IMicModeAgentImpl::clearAnchorDisplay() {
+  status_.setUIHideMicTimeLabel(false, false, 0);
+  status_.setUIChangePlayStack(PlayStackNoMedia, false);
+  room().hideAnchor();
+}
+
+void IMicModeAgentImpl::addToQueue(quint64 userId) {
+  if (status_.isUserInMicList(userId)) return;
+  SHOW_USER_INFO user;
+  const bool listed = room().audienceInfo(userId, user);
+  MicUserInfo entry = listed ? mic_queue::entryOf(user) : MicUserInfo();
+  entry.uid = userId;
+  if (entry.calias.isEmpty()) entry.calias = QString::number(listed && user.vyNum != 0 ? user.vyNum : userId);
+  MicUserList queue;
+  status_.getMicUserList(queue);
+  queue.users.append(entry);
+  status_.setMicUserList(queue);
+}
+
+void IMicModeAgentImpl::beginLink(quint64 userId) {
+  MicStateInfo state = status_.getMicStateInfo();
+  state.currentLinkMicMode = true;
+  state.currentLinkMicId = userId;
+  status_.setMicStateInfo(state);
+  MicUserList queue;
+  status_.getMicUserList(queue);
+  const bool speaksFreely = status_.isUserInVoiceList(userId);
+  for (MicUserInfo& entry : queue.users) {
+    if (entry.uid == state.currentFirstUpMicId) mic_queue::relinkFirst(entry, state.firstIdMediaState, true);
+    if (entry.uid == userId) {
+      entry.linkFlag = true;
+      entry.mediaState = speaksFreely ? 8 : 9;
+    }
+  }
+  status_.setMicUserList(queue);
+}
+
+void IMicModeAgentImpl::stopListening(quint64 userId, const QString& where) {
+  if (!players().setGroupAction(2, userId)) {
+    Logger::instance()->LogError(where + QStringLiteral(":关闭听取%1卡麦失败").arg(userId));
+    return;
+  }
+  MicIdList speakers = status_.getMicIdList();
+  speakers.userIds.removeAll(userId);
+  status_.setMicIdList(speakers);
+}
+
+void IMicModeAgentImpl::followVoiceUserChange(const carried::VoiceUserChangedNotify_s& push, const QString& who) {
+  const QString prefix = who + QStringLiteral("::onNotifyVoiceUserChanged():");
+  const quint32 result = push.record.result;
+  if (result != 0) Logger::instance()->LogError(prefix + QStringLiteral("error.result =%1").arg(result));
+  const quint64 channel = push.record.channel_id;
+  if (channel != currentChannelId()) return;
+  const MicIdList before = status_.getMicIdList();
+  const MicIdList after = mic_queue::speakersOf(channel, push.entries);
+  status_.setMicIdList(after);
+  Logger::instance()->LogDebug(prefix + QStringLiteral("获取频道语音发言列表变更通知，用户数：%1:%2")
+                                            .arg(after.userIds.size())
+                                            .arg(mic_queue::idsText(after.userIds)));
+  const mic_queue::FreeVoiceChange change = mic_queue::freeVoiceChange(before.userIds, after.userIds);
+  if (!change.found || change.userId != push.record.from_user_id) return;
+  MicUserList queue;
+  status_.getMicUserList(queue);
+  const int action = change.started ? 1 : 2;
+  for (MicUserInfo& entry : queue.users) {
+    if (entry.uid != change.userId) continue;
+    if (players().setGroupAction(action, change.userId)) {
+      entry.mediaState = change.started ? 2 : 0;
+      Logger::instance()->LogDebug(prefix +
+                                   QStringLiteral("获取频道语音发言列表变更通知，设置用户卡麦状态：uid:%1,action:%2")
+                                       .arg(change.userId)
+                                       .arg(action));
+    } else {
+      Logger::instance()->LogError(prefix + QStringLiteral("设置%1卡麦失败").arg(change.userId));
+    }
+    break;
+  }
+  status_.setMicUserList(queue);
+}
+
 bool IMicModeAgentImpl::endLink(quint64 userId) {
   status_.setUIShowLinderWnd(false);
   players().setHostConnectMic(0);
@@ -137,4 +287,50 @@ bool IMicModeAgentImpl::endLink(quint64 userId) {
   state.linkIdMediaState = 0;
   status_.setMicStateInfo(state);
   return hadPlayer;
+}
+
+bool IMicModeAgentImpl::closeMedia(quint64 channelId) {
+  status().setUIShowLinderWnd(false);
+  players().destroyAllPlayers();
+  media().leaveRoom(channelId);
+  players().groupChatLeaveRoom();
+  return players().setGroupAction(3, 0);
+}
+
+// The media state gains or loses its audio (1 and 3, 0 and 2); the entry shows it: the first
+// microphone's 2 (8 while linked) or 0 (9 while linked), the partner's 8, or 9 or 0.
+int IMicModeAgentImpl::playerAudio(bool open, bool first, quint64 userId) {
+  if (!(open ? players().startPlayerAudio(userId) : players().stopPlayerAudio(userId))) return 1;
+  MicModelStatus& store = status_;
+  MicStateInfo state = store.getMicStateInfo();
+  int& media = first ? state.firstIdMediaState : state.linkIdMediaState;
+  if (open && (media == 0 || media == 1)) media += 2;
+  if (!open && (media == 2 || media == 3)) media -= 2;
+  store.setMicStateInfo(state);
+  const bool linked = state.currentLinkMicMode;
+  const int icon = open ? (first && !linked ? 2 : 8) : (linked ? 9 : 0);
+  setMicUserIcon(first ? state.currentFirstUpMicId : state.currentLinkMicId, icon);
+  return 0;
+}
+
+void IMicModeAgentImpl::setMicMode(int mode) {
+  MicStateInfo state = status_.getMicStateInfo();
+  state.currentMicMode = mode;
+  status_.setMicStateInfo(state);
+  status_.changeMode(static_cast<ChooseMicModeAction>(mode));
+}
+
+void IMicModeAgentImpl::setMicControl(bool held) {
+  MicStateInfo state = status_.getMicStateInfo();
+  state.controlMicState = held;
+  status_.setMicStateInfo(state);
+  status_.updateControlMicBtn(held ? ControlMicRelease : ControlMicHold);
+}
+
+void IMicModeAgentImpl::setMicForbidden(bool forbidden) {
+  MicStateInfo state = status_.getMicStateInfo();
+  state.forbidMicState = forbidden;
+  status_.setMicStateInfo(state);
+  status_.updateForbidMicBtn(forbidden ? ForbidMicOpen : ForbidMicForbid);
+  status_.updateRobMicBtn();
 }

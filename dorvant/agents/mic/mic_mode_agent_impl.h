@@ -106,10 +106,19 @@ class IMicModeAgentImpl : public QObject {
   void updateMicUserLevel(quint64 userId, int level);
   // Sets the icon of the user's queue entries and stores (and emits) the queue.
   void setMicUserIcon(quint64 userId, int icon);
+  // A manager put userId in the queue: his entry is appended from his record in the room, or
+  // under his number when the room does not list him; nothing when he is queued.
+  void addToQueue(quint64 userId);
+  // userId links with the first microphone: the state says so, his entry is flagged (8 when he
+  // speaks freely, else 9) and the first microphone's icon shows the link.
+  void beginLink(quint64 userId);
   // The link with userId ends: his player goes, the linker window hides, the host's picture
   // leaves the link-mic layout, and the queue and the state forget the link (the first
   // microphone's icon shows his media alone). False when he had no player.
   bool endLink(quint64 userId);
+  // Tears down the players and leaves the media room and its group chat; the group action's
+  // result.
+  bool closeMedia(quint64 channelId);
 
  protected:
   MicModelStatus& status() const { return status_; }
@@ -122,6 +131,43 @@ class IMicModeAgentImpl : public QObject {
   void refreshSpeakerNames(QStringList& names) const;
   // The first of names, empty when there is none.
   static QByteArray firstOf(const QStringList& names);
+  quint64 currentUserId() const;
+  quint64 currentChannelId() const;
+  // Takes the user's entries out of the queue and stores it (an empty one is left as it is):
+  // false when the queue was empty.
+  bool removeFromQueue(quint64 userId);
+  // Takes userId out of a queue that is not empty and shows the current user's entry out of a
+  // link (9 becomes 0, 8 becomes 2).
+  void removeUnlinking(quint64 userId);
+  // The checks every role makes of an answer to the user's own queue or menu request: false,
+  // with an error line under who ("<who>::onControlMicQueue()-->..."), when the server refused
+  // it or a queue answer names another channel.
+  bool queueAnswerAccepted(const ControlMicQueueResponse_s& answer, const QString& who) const;
+  bool menuAnswerAccepted(const ControlMenuMicResponse_s& answer, const QString& who) const;
+  // A queue or menu notice of the current channel stores the queue rebuilt from its entries
+  // (mic_queue::rebuilt, a queue notice showing the free-voice speakers): true; another
+  // channel's changes nothing: false.
+  bool rebuildQueue(const carried::ControlMicNotify_s& push, const QString& who);
+  bool rebuildQueue(const carried::MicControlMenuNotify_s& push, const QString& who);
+  // The first microphone is empty: no time label, no picture, no anchor.
+  void clearAnchorDisplay();
+  // One played user's audio started or stopped (first: he holds the first microphone, else he
+  // is the link-mic partner): 0 done, 1 the player refused. His media state gains or loses its
+  // audio (1 and 3, 0 and 2) and his entry shows it: the first microphone's 2 (8 while
+  // linked) or 0 (9 while linked), the partner's 8, or 9 or 0.
+  int playerAudio(bool open, bool first, quint64 userId);
+  // The room's microphone mode, the hold of the first microphone's time and the ban on
+  // grabbing, as the room changed them: stored and shown.
+  void setMicMode(int mode);
+  void setMicControl(bool held);
+  void setMicForbidden(bool forbidden);
+  // Stops listening to the free-voice speaker userId: on success he leaves the stored list; a
+  // failure is logged as "<where>:关闭听取<id>卡麦失败".
+  void stopListening(quint64 userId, const QString& where);
+  // The room's free-voice speakers changed (a push; who names the role in the log lines): the
+  // list is stored, and the one user who started or stopped speaking, when he is the one who
+  // acted and is queued, is listened to or no more (his entry 2 or 0).
+  void followVoiceUserChange(const carried::VoiceUserChangedNotify_s& push, const QString& who);
 
  private:
   MicModelStatus& status_;

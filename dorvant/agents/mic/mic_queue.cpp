@@ -32,6 +32,19 @@ MicUserInfo entryOf(const QueueMicUser_s& user) {
   return entry;
 }
 
+MicUserInfo entryOf(const SHOW_USER_INFO& user) {
+  MicUserInfo entry;
+  entry.uid = user.userId;
+  entry.gender = user.gender;
+  entry.channelManageLevel = user.manageLevel;
+  entry.calias = user.nickName.trimmed();
+  entry.vyid = user.vyNum;
+  entry.headerPicId = user.headerPicId;
+  entry.nobleLevel = user.nobleLevel;
+  entry.anchorType = user.anchorType;
+  return entry;
+}
+
 void setIcon(MicUserInfo& entry, const MicStateInfo& state, bool speaksFreely, FreeVoice freeVoice) {
   entry.mediaState = speaksFreely && freeVoice == FreeVoice::Shown ? 2 : 0;
   if (state.currentLinkMicMode) {
@@ -64,6 +77,20 @@ MicUserList rebuilt(quint64 channel, const QList<QueueMicUser_s>& users, const M
                                      .arg(entry.channelManageLevel));
   }
   return queue;
+}
+
+MicIdList speakersOf(quint64 channel, const QList<quint64>& userIds) {
+  MicIdList speakers;
+  speakers.channelIdLow = static_cast<int>(channel & 0xffffffffu);
+  speakers.channelIdHigh = static_cast<int>(channel >> 32);
+  speakers.userIds = userIds;
+  return speakers;
+}
+
+QString idsText(const QList<quint64>& userIds) {
+  QString text;
+  for (const quint64 id : userIds) text += QString::number(id) + QLatin1Char(',');
+  return text;
 }
 
 FreeVoiceChange freeVoiceChange(const QList<quint64>& before, const QList<quint64>& after) {

@@ -9,6 +9,7 @@
 
 #include "korvo/notify_records.h"
 #include "service_records/room_datas_def.h"
+#include "service_records/user_info_datas_def.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,9 @@ namespace mic_queue {
 // The entry of a queued user as the server sent him: id, gender, manage level, trimmed
 // nickname, display number, head picture, noble level and anchor type; no icon yet.
 MicUserInfo entryOf(const QueueMicUser_s& user);
+
+// The entry of a user from his record in the room: the same fields, trimmed nickname, no icon.
+MicUserInfo entryOf(const SHOW_USER_INFO& user);
 
 // Whether a queued user who speaks freely shows as on the microphone: in a queue notice he
 // does, in a queue answer or a menu notice he does not.
@@ -37,9 +41,15 @@ void relinkFirst(MicUserInfo& entry, int firstState, bool linked);
 MicUserList rebuilt(quint64 channel, const QList<QueueMicUser_s>& users, const MicStateInfo& state,
                     const MicIdList& speakers, FreeVoice freeVoice, const QString& who);
 
+// The free-voice speakers of channel.
+MicIdList speakersOf(quint64 channel, const QList<quint64>& userIds);
+// The ids as the log lines show them: each followed by a comma.
+QString idsText(const QList<quint64>& userIds);
+
 // The one user whose free voice changed between two lists of speakers: the first old id
 // missing from the new list when it is shorter (stopped), the first new id missing from the old
 // one when it is longer (started); none when the lengths are equal.
+
 struct FreeVoiceChange {
   bool found = false;
   quint64 userId = 0;

@@ -1,6 +1,6 @@
-// The audience's players and media: making them, rebuilding after a break, closing, one user's
+// A listener's players and media: making them, rebuilding after a break, closing, one user's
 // audio or video, volume, recording and reports.
-#include "audience_mic_impl.h"
+#include "listener_mic_impl.h"
 
 #include "gearbin/logger.h"
 #include "media_device_setting.h"
@@ -15,29 +15,32 @@ namespace {
 void logError(const QString& text) { Logger::instance()->LogError(text); }
 void logDebug(const QString& text) { Logger::instance()->LogDebug(text); }
 
-const QString kWho = QStringLiteral("AudienceMicImpl");
-
 }  // namespace
 
-AudienceMicImpl::AudienceMicImpl(const MicRoleParts& parts) : IMicModeAgentImpl(parts) {}
+ListenerMicImpl::ListenerMicImpl(UserRole kind, const QString& name, const MicRoleParts& parts)
+    : IMicModeAgentImpl(parts), kind_(kind), name_(name) {}
 
-QByteArray AudienceMicImpl::freshSpeaker() {
+QString ListenerMicImpl::prefix(const char* operation) const {
+  return name_ + QStringLiteral("::") + QString::fromUtf8(operation);
+}
+
+QByteArray ListenerMicImpl::freshSpeaker() {
   refreshSpeakerNames(speakerNames_);
   return firstOf(speakerNames_);
 }
 
 // --- Making the players ----------------------------------------------------------------------
 
-void AudienceMicImpl::createPlayerMedia() { makePlayers(); }
+void ListenerMicImpl::createPlayerMedia() { makePlayers(); }
 
 // A player whose audio would not start keeps its video: the player stays.
-int AudienceMicImpl::makePlayers() {
+int ListenerMicImpl::makePlayers() {
   MicModelStatus& store = status();
   MediaPlayerManager& p = players();
-  const QString prefix = QStringLiteral("AudienceMicImpl::createPlayerMedia()-->");
+  const QString where = prefix("createPlayerMedia()-->");
   const auto failed = [&](quint64 user, const char* what) {
     p.destroyPlayer(user);
-    logError(prefix + QLatin1String(what));
+    logError(where + QLatin1String(what));
     return 1;
   };
   store.setUIShowLinderWnd(false);
@@ -54,12 +57,12 @@ int AudienceMicImpl::makePlayers() {
       store.setUIChangePlayStack(PlayStackAudioOnly, false);
       p.setAllVolume(kStartVolume);
     } else {
-      logError(prefix + QStringLiteral("playerStartAudio Failed!"));
+      logError(where + QStringLiteral("playerStartAudio Failed!"));
     }
   }
   if (media == 1 || media == 3) {
     if (!p.startPlayerVideo(first)) {
-      logError(prefix + QStringLiteral("playerStartVedio Failed!"));
+      logError(where + QStringLiteral("playerStartVedio Failed!"));
       return 1;
     }
     store.setUIChangePlayStack(PlayStackVideo, false);
@@ -73,7 +76,7 @@ int AudienceMicImpl::makePlayers() {
     if (p.startPlayerAudio(link))
       p.setAllVolume(kStartVolume);
     else
-      logError(prefix + QStringLiteral("LinkplayerStartAudio Failed!"));
+      logError(where + QStringLiteral("LinkplayerStartAudio Failed!"));
     if (!p.startPlayerVideo(link)) return failed(link, "LinkplayerStartVedio Failed!");
     store.setUIShowLinderWnd(true);
     store.setUIChangePlayStack(PlayStackVideo, false);
@@ -84,100 +87,75 @@ int AudienceMicImpl::makePlayers() {
 
 // --- Rebuilding and closing ------------------------------------------------------------------
 
-bool AudienceMicImpl::ReOpenPlayerMedia() {
-  logDebug(QStringLiteral("AudienceMicImpl::ReOpenPlayerMedia() Start."));
+bool ListenerMicImpl::ReOpenPlayerMedia() {
+  logDebug(prefix("ReOpenPlayerMedia() Start."));
   MicUserList queue;
   status().getMicUserList(queue);
   if (queue.users.isEmpty()) return false;
   const SHOW_USER_INFO user = room().currentUser();
   const quint64 channel = room().currentChannel().channelId;
-  const QString prefix = QStringLiteral("AudienceMicImpl::ReOpenPlayerMedia()-->");
+  const QString where = prefix("ReOpenPlayerMedia()-->");
   players().destroyAllPlayers();
   const bool left = media().leaveRoom(channel);
   players().groupChatLeaveRoom();
   if (!left) {
-    logError(prefix + QStringLiteral("leaveRoom Failed!"));
+    logError(where + QStringLiteral("leaveRoom Failed!"));
     return false;
   }
   if (!media().serverClose()) {
-    logError(prefix + QStringLiteral("disConnect Failed!"));
+    logError(where + QStringLiteral("disConnect Failed!"));
     return false;
   }
   const bool connected =
       media().serverConnect(user.userId, settings().getAVSrvIP().toLatin1(), settings().getAVSrvPort());
   room().setConnectFlag(connected);
   if (!connected) {
-    logDebug(prefix + QStringLiteral("connect Failed!"));
+    logDebug(where + QStringLiteral("connect Failed!"));
     return false;
   }
-  logDebug(prefix + QStringLiteral("connect Successful!"));
+  logDebug(where + QStringLiteral("connect Successful!"));
   // The answer makes a fresh microphone agent, which enters the room and makes the players.
   room().askMicState(user.userId, channel);
-  logDebug(
-      QStringLiteral("AudienceMicImpl::ReOpenPlayerMedia()麦状态请求信号已发。%1，%2").arg(user.userId).arg(channel));
+  logDebug(prefix("ReOpenPlayerMedia()麦状态请求信号已发。%1，%2").arg(user.userId).arg(channel));
   return true;
 }
 
-void AudienceMicImpl::mediaNetbroken() {
+void ListenerMicImpl::mediaNetbroken() {
   if (!ReOpenPlayerMedia()) status().setUIChangePlayStack(PlayStackMediaFailed, false);
 }
 
-void AudienceMicImpl::manualReOpenMedia() {
+void ListenerMicImpl::manualReOpenMedia() {
   if (makePlayers() != 0) status().setUIChangePlayStack(PlayStackMediaFailed, false);
 }
 
-bool AudienceMicImpl::closeMedia(quint64 channelId) {
-  status().setUIShowLinderWnd(false);
-  players().destroyAllPlayers();
-  media().leaveRoom(channelId);
-  players().groupChatLeaveRoom();
-  return players().setGroupAction(3, 0);
-}
-
-void AudienceMicImpl::closeRoomCloseMedia(quint64 channelId) {
+void ListenerMicImpl::closeRoomCloseMedia(quint64 channelId) {
   closing_ = true;
   closeMedia(channelId);
 }
 
-void AudienceMicImpl::logoutCloseMedia(quint64 channelId) {
+void ListenerMicImpl::logoutCloseMedia(quint64 channelId) {
   closing_ = true;
   closeMedia(channelId);
 }
 
 // --- One user's audio or video ---------------------------------------------------------------
 
-// The media state gains or loses its audio (1 and 3, 0 and 2); the entry shows it: the first
-// microphone's 2 (8 while linked) or 0 (9 while linked), the partner's 8, or 9 or 0.
-int AudienceMicImpl::micAudio(bool open, bool first, quint64 userId) {
-  if (!(open ? players().startPlayerAudio(userId) : players().stopPlayerAudio(userId))) return 1;
-  MicModelStatus& store = status();
-  MicStateInfo state = store.getMicStateInfo();
-  int& media = first ? state.firstIdMediaState : state.linkIdMediaState;
-  if (open && (media == 0 || media == 1)) media += 2;
-  if (!open && (media == 2 || media == 3)) media -= 2;
-  store.setMicStateInfo(state);
-  const bool linked = state.currentLinkMicMode;
-  const int icon = open ? (first && !linked ? 2 : 8) : (linked ? 9 : 0);
-  setMicUserIcon(first ? state.currentFirstUpMicId : state.currentLinkMicId, icon);
-  return 0;
-}
-
-int AudienceMicImpl::startPlayerVedio(bool first, quint64 userId) {
+int ListenerMicImpl::startPlayerVedio(bool first, quint64 userId) {
   MicModelStatus& store = status();
   if (first) store.setUIChangePlayStack(PlayStackVideoStarting, false);
   void* window = first ? getHostWnd() : getLinkerWnd();
   const QByteArray speaker = freshSpeaker();
   MediaPlayerManager& p = players();
   if (!p.createPlayer(userId, window, speaker)) {
-    logError(QStringLiteral("AudienceMicImpl::startPlayerVedio()-->createPlayer [%1] Failed").arg(userId));
+    logError(prefix("startPlayerVedio()-->createPlayer [%1] Failed").arg(userId));
     return 1;
   }
   if (!p.startPlayer(userId)) {
-    logError(QStringLiteral("AudienceMicImpl::startPlayerVedio()-->[%1] playerStart Failed").arg(userId));
+    logError(prefix("startPlayerVedio()-->[%1] playerStart Failed").arg(userId));
     return 1;
   }
   if (!p.startPlayerVideo(userId)) {
-    logError(QStringLiteral("AudienceMicImpl::startvedio()-->Open %1 [%2] Vedio Failed.")
+    logError(prefix("startvedio()-->Open %1 [%2] Vedio Failed.")
                  .arg(first ? QStringLiteral("FirstMic") : QStringLiteral("LinkMic"))
                  .arg(userId));
     return 1;
@@ -188,22 +166,23 @@ int AudienceMicImpl::startPlayerVedio(bool first, quint64 userId) {
   store.setMicStateInfo(state);
   if (first) {
     store.setUIChangePlayStack(PlayStackVideo, false);
-    logDebug(QStringLiteral("AudienceMicImpl::notifyOpenVedio():Open FirstMic [%1] Vedio Succeed.").arg(userId));
+    store.setUIPlayerTools(kind_, true);
+    logDebug(prefix("notifyOpenVedio():Open FirstMic [%1] Vedio Succeed.").arg(userId));
     return 0;
   }
   store.setUIShowLinderWnd(true);
   setMicUserIcon(state.currentLinkMicId, 9);
-  logDebug(QStringLiteral("AudienceMicImpl::notifyOpenVedio():Open LinkMic[%1] Vedio Succeed.").arg(userId));
+  logDebug(prefix("notifyOpenVedio():Open LinkMic[%1] Vedio Succeed.").arg(userId));
   return 0;
 }
 
-int AudienceMicImpl::closeMicVedio(bool first, quint64 userId) {
+int ListenerMicImpl::closeMicVedio(bool first, quint64 userId) {
   MediaPlayerManager& p = players();
   if (!p.stopPlayerVideo(userId)) return 1;
   MicModelStatus& store = status();
   MicStateInfo state = store.getMicStateInfo();
   if (first) {
-    store.setUIPlayerTools(AudienceRole, false);
+    store.setUIPlayerTools(kind_, false);
     if (state.firstIdMediaState == 3) {
       state.firstIdMediaState = 2;
       store.setUIChangePlayStack(PlayStackAudioOnly, false);
@@ -222,10 +201,10 @@ int AudienceMicImpl::closeMicVedio(bool first, quint64 userId) {
 
 // --- Volumes, recording and reports ----------------------------------------------------------
 
-void AudienceMicImpl::setVolume(int volume) { players().setAllVolume(volume); }
-void AudienceMicImpl::setMicVolume(int volume) { settings().setMicVolume(volume); }
+void ListenerMicImpl::setVolume(int volume) { players().setAllVolume(volume); }
+void ListenerMicImpl::setMicVolume(int volume) { settings().setMicVolume(volume); }
 
-void AudienceMicImpl::recordMP4(bool start, const QString& filePath) {
+void ListenerMicImpl::recordMP4(bool start, const QString& filePath) {
   if (start) {
     if (players().startAllMp4(filePath)) status().setUIRecord(true);
   } else if (players().stopAllMp4()) {
@@ -233,10 +212,10 @@ void AudienceMicImpl::recordMP4(bool start, const QString& filePath) {
   }
 }
 
-void AudienceMicImpl::showReportWidget() {
+void ListenerMicImpl::showReportWidget() {
   if (players().reportAllPlayers()) status().setUIShowReport();
 }
 
-void AudienceMicImpl::reportHost(quint64 userId, const QString& filePath, int type, int flag) {
-  mic_report::send(room(), userId, filePath, type, flag, kWho);
+void ListenerMicImpl::reportHost(quint64 userId, const QString& filePath, int type, int flag) {
+  mic_report::send(room(), userId, filePath, type, flag, name_);
 }
