@@ -125,8 +125,10 @@ class MicRoad : public RoomRoad {
   void bobLeaves() {
     SignalRecorder queues(room_, &RoomAgent::sig_setMiclistDataForUI);
     emit room_->setExitChannel(kBob, kStage, kBob, 0);
-    ASSERT_TRUE(queues.waitFor());
-    EXPECT_TRUE(std::get<0>(queues.last()).users.isEmpty()) << "the views' queue is emptied";
+    // Queue pushes still on their way are shown before the room is left; without a media
+    // connection each video push costs its player's four configuration asks (4 s).
+    EXPECT_TRUE(waitUntil([&] { return queues.count() > 0 && std::get<0>(queues.last()).users.isEmpty(); }, 30000))
+        << "the views' queue is emptied";
     ASSERT_TRUE(waitUntil([&] { return !room_->isInRoom(); }));
   }
 
