@@ -1,7 +1,10 @@
 // The room window's gift parts over the facade's agents on the view rig: the message area loads
-// only our own pictures, the gift bar sends the chosen gift and tells a refusal, and a red packet
-// of the room is shown as its sender wrote it, grabbed, opened and its lucky list shown.
+// only our own pictures, the gift bar sends the chosen gift and tells a refusal, a red packet of
+// the room is shown as its sender wrote it, grabbed, opened and its lucky list shown, the banner
+// tells channel-wide notices with their names as text, and the skin colours the window.
+#include "dorvant/records/skin_data.h"
 #include "packed_value.h"
+#include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
 #include "room_message_area.h"
 #include "room_window_rig.h"
@@ -19,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -167,6 +173,43 @@ TEST_F(RoomGiftsTest, ARedPacketOfTheRoomIsShownAsWrittenGrabbedOpenedAndItsLuck
   ASSERT_TRUE(waitUntil([&] { return part<QListWidget>("list_luckyList")->count() == 1; }));
   EXPECT_EQ(part<QListWidget>("list_luckyList")->item(0)->text(), QStringLiteral("Bob 3.50 元"));
   EXPECT_EQ(text("lbl_redPacketResult"), QStringLiteral("你抢到了 3.50 元"));
+}
+
+TEST_F(RoomGiftsTest, TheBannerTellsChannelWideNoticesAsTextAndTheSkinColoursTheWindow) {
+  // The service's group pushes, one after another: each stays at least the banner's time.
+  const auto servicePush = [&](const QByteArray& json) {
+    PushNotify_s push{};
+    push.user_id = rig_.userId();
+    std::memcpy(push.content, json.constData(), std::min(sizeof(push.content) - 1, static_cast<size_t>(json.size())));
+    rig_.play(
+        [&](IKorvoCallBackNotify& server) { server.RecvMsg_GroupPushNotify(reinterpret_cast<const char*>(&push)); });
+  };
+  const struct {
+    QByteArray push;
+    QString shown;
+  } notices[] = {
+      {R"({"cmd":"GetGift","show_type":1,"nick_name":"<i>Dan</i>","content":{"gift_id":1,"count":5}})",
+       QStringLiteral("<i>Dan</i> 送出 5 个 <b>Rose</b>")},
+      {R"({"cmd":"KeepNobility","show_type":1,"nick_name":"<i>Dan</i>","content":{"nobility":5}})",
+       QStringLiteral("恭喜 <i>Dan</i> 续费了 侯爵")},
+  };
+  for (const auto& notice : notices) {
+    servicePush(notice.push);
+    EXPECT_TRUE(waitUntil([&] { return text("lbl_banner") == notice.shown; })) << text("lbl_banner").toStdString();
+  }
+  EXPECT_EQ(part<QLabel>("lbl_banner")->textFormat(), Qt::PlainText);
+
+  SkinData skin;
+  skin.setBgColor(QColor(0x2e, 0x8b, 0x57));
+  skin.setBgColorEx(QColor(0xe3, 0xf1, 0xe8));
+  emit SharedViewSigSender::instance()->skinChanged(QVariant::fromValue(skin));
+  // Corners the window's parts leave bare: the title's first pixel, the body's last (its margin).
+  const auto corner = [&](const char* name, bool last) {
+    const QImage shown = part<QWidget>(name)->grab().toImage();
+    return last ? shown.pixelColor(shown.width() - 2, shown.height() - 2) : shown.pixelColor(1, 1);
+  };
+  EXPECT_EQ(corner("roomTitle", false), skin.getBgColor());
+  EXPECT_EQ(corner("skinBackdrop", true), skin.getBgColorEx());
 }
 
 }  // namespace
