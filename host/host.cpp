@@ -6,11 +6,14 @@
 #include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/groups/main_group_widget.h"
 #include "fronvel/login/login_window.h"
+#include "fronvel/pages/main_channel_widget.h"
+#include "fronvel/pages/main_friend_widget.h"
 #include "glimra/prompt_widget.h"
 #include "paneva/friend_list_view.h"
 #include "paneva/groups_view.h"
 #include "paneva/login_view.h"
 #include "poolrix/app_lifecycle.h"
+#include "poolrix/shared_view_sig_sender.h"
 #include "room_window_mgr.h"
 #include "stagery/gift_table_view.h"
 #include "stagery/skin_view.h"
@@ -95,28 +98,14 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   }
   loginWindow_->insertLoginRecord(answer.nUserId);
   delete loginWindow_;
-  showSignedIn(answer);
   // The user's own skin, now that his settings folder is known; the gift catalogue before any
   // room, so that no gift configuration is missed (until the main panel makes them).
   SkinView::instance()->readSkinSetting();
   GiftTableView::instance();
   openRoomsOnRequest();
-  loadFriends();
+  showSignedIn(answer);
   tellGroups();
   loginView_->getNoticeAnchorList();
-}
-
-// Messages reach the chat windows only from friends the friend agent knows: until the main
-// panel's friend page exists, the host loads them.
-void Host::loadFriends() {
-  friends_ = new FriendListView();
-  friends_->setParent(this);
-  connect(friends_, &FriendListView::sig_getBranchListAndDetailInfo, this, [](const Vy_GetBranchListResponse& list) {
-    int count = 0;
-    for (const BranchDetailInfo& branch : list.branches) count += branch.friends.size();
-    say(QStringLiteral("friends loaded %1").arg(count));
-  });
-  friends_->getBranchListAndDetailInfo();
 }
 
 // The agents exist from the sign-in on: from then on a channel to open opens its room window.
@@ -146,24 +135,42 @@ void Host::prompt(const QString& text) {
   say(QStringLiteral("prompt: ") + text);
 }
 
+// Until the main panel exists: the user's name over its pages (channels, friends, groups) as tabs.
+// The friend page loads the friends (messages reach the chat windows only from friends the friend
+// agent knows); a channel asked for is told before its room window opens.
 void Host::showSignedIn(const LoginResponseData& answer) {
   auto* window = new QWidget();
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(QStringLiteral("Vy"));
   window->resize(300, 620);
   auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 8, 0, 0);
   auto* name = new QLabel(QStringLiteral("%1 (%2)").arg(answer.strNickName).arg(answer.nVyNum), window);
   name->setObjectName(QStringLiteral("userName"));
+  name->setTextFormat(Qt::PlainText);
   name->setStyleSheet(QStringLiteral("font-size:18px;color:#37a0e8;"));
   name->setAlignment(Qt::AlignCenter);
-  // Until the main panel exists, its pages stand here as tabs.
   auto* tabs = new QTabWidget(window);
   tabs->setObjectName(QStringLiteral("pageTabs"));
+  auto* friends = new MainFriendWidget(tabs);
+  tabs->addTab(new MainChannelWidget(tabs), QStringLiteral("频道"));
+  tabs->addTab(friends, QStringLiteral("好友"));
   auto* groups = new MainGroupWidget(tabs);
   tabs->addTab(groups, QStringLiteral("群组"));
   layout->addWidget(name);
   layout->addWidget(tabs, 1);
+
+  friends_ = new FriendListView();
+  friends_->setParent(this);
+  connect(friends_, &FriendListView::sig_getBranchListAndDetailInfo, this, [](const Vy_GetBranchListResponse& list) {
+    int count = 0;
+    for (const BranchDetailInfo& branch : list.branches) count += branch.friends.size();
+    say(QStringLiteral("friends loaded %1").arg(count));
+  });
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_openChannel, this,
+          [](quint64 channelId) { say(QStringLiteral("open channel %1").arg(channelId)); });
   groups->init();
+  friends->init();
   signedInWindow_ = window;
   window->show();
   say(QStringLiteral("signed in as %1 (%2)").arg(answer.strNickName).arg(answer.nUserId));

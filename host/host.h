@@ -1,7 +1,7 @@
 // The client program's own part: it makes the login view, shows the login window, answers the
-// login's result and, once signed in, shows a small window naming the user until the main panel
-// exists and opens room windows when a channel is to be opened. Lines on standard output tell
-// what happened (tests read them). UI thread.
+// login's result and, once signed in, shows a window naming the user with the channel, friend and
+// group pages as tabs until the main panel exists, and opens room windows when a channel is to be
+// opened. Lines on standard output tell what happened (tests read them). UI thread.
 #pragma once
 
 #include "dorvant/records/group_records.h"
@@ -36,7 +36,6 @@ class Host : public QObject {
 
  private:
   void prompt(const QString& text);
-  void loadFriends();
   void tellGroups();
   void showSignedIn(const LoginResponseData& answer);
   void openRoomsOnRequest();
@@ -45,7 +44,7 @@ class Host : public QObject {
   LoginView* loginView_ = nullptr;
   QPointer<LoginWindow> loginWindow_;
   QPointer<QWidget> signedInWindow_;
-  FriendListView* friends_ = nullptr;  // until the main panel's friend page loads them
+  FriendListView* friends_ = nullptr;  // hears the friend page's loads, to tell them
   RoomWindowMgr* rooms_ = nullptr;
 };
 

@@ -48,9 +48,11 @@ void HostSettings::applyAddresses() const {
   QSettings ini(path, QSettings::IniFormat);
   // "service/http" names one server for every part of the HTTP API, as the stand-in serves it.
   const QString http = ini.value(QStringLiteral("service/http")).toString();
-  if (!http.isEmpty())
+  if (!http.isEmpty()) {
     Webmule::instance()->setServerBases(
         {http + "/live", http + "/uploadapi", http + "/file", http + "/image/", http + "/balance"});
+    SiteAddresses::setBase(SiteAddresses::LiveApi, http + "/live");
+  }
   for (SiteAddresses::Site site : SiteAddresses::kAll) {
     const QString base = ini.value(SiteAddresses::key(site)).toString();
     if (!base.isEmpty()) SiteAddresses::setBase(site, base);

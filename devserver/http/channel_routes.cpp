@@ -24,11 +24,16 @@ constexpr int kOwnRow = 1;
 
 std::string idText(std::uint64_t id) { return jsonString(std::to_string(id)); }
 
-std::string rowJson(const StandInChannel& channel, bool favourite) {
-  return "{\"channelid\":" + idText(channel.id) + ",\"shortid\":" + jsonString(std::to_string(channel.shortId)) +
-         ",\"name\":" + jsonString(channel.name) + ",\"headpic\":" + jsonString(channel.headPic) +
-         ",\"owner\":" + jsonString(channel.owner) + ",\"online\":" + std::to_string(channel.online) +
-         ",\"live\":" + (channel.live ? "1" : "0") + ",\"fav\":" + (favourite ? "1" : "0") + "}";
+// The user's role in the channel rides along where the list knows it: the owner of his own
+// channels (6).
+constexpr int kOwnerVest = 6;
+
+std::string rowJson(const StandInChannel& channel, bool favourite, int vest = 0) {
+  return "{\"vest\":" + std::to_string(vest) + ",\"channelid\":" + idText(channel.id) +
+         ",\"shortid\":" + jsonString(std::to_string(channel.shortId)) + ",\"name\":" + jsonString(channel.name) +
+         ",\"headpic\":" + jsonString(channel.headPic) + ",\"owner\":" + jsonString(channel.owner) +
+         ",\"online\":" + std::to_string(channel.online) + ",\"live\":" + (channel.live ? "1" : "0") +
+         ",\"fav\":" + (favourite ? "1" : "0") + "}";
 }
 
 // {"resultcode":200,"list":[...]} with each entry made by `json`.
@@ -39,8 +44,8 @@ std::string listDocument(const std::vector<Entry>& entries, Json json) {
   return okDocument(",\"list\":[" + list + "]");
 }
 
-std::string rowsDocument(const std::vector<std::pair<StandInChannel, bool>>& rows) {
-  return listDocument(rows, [](const auto& row) { return rowJson(row.first, row.second); });
+std::string rowsDocument(const std::vector<std::pair<StandInChannel, bool>>& rows, int vest = 0) {
+  return listDocument(rows, [vest](const auto& row) { return rowJson(row.first, row.second, vest); });
 }
 
 std::string refusal(int code, const char* why) {
@@ -70,11 +75,15 @@ void HttpStandIn::installChannelRoutes() {
           const std::string type = req.get_param_value("type");
           if (type == std::to_string(kVisitedRow)) channels_.visit(userId, channel->id);
           if (type == std::to_string(kOwnRow)) channels_.addOwnChannel(userId, channel->id);
-          return okDocument(",\"list\":[" + rowJson(*channel, channels_.isFavourite(userId, channel->id)) + "]");
+          return okDocument(",\"list\":[" +
+                            rowJson(*channel, channels_.isFavourite(userId, channel->id),
+                                    type == std::to_string(kOwnRow) ? kOwnerVest : 0) +
+                            "]");
         }));
   // The user's channels belong to the user's data.
   s.Get("/live/channel/my", [this](const httplib::Request& req, httplib::Response& res) {
-    if (!failed(Route::UserData, res)) res.set_content(rowsDocument(channels_.ownRows(idParam(req, "userid"))), kJson);
+    if (!failed(Route::UserData, res))
+      res.set_content(rowsDocument(channels_.ownRows(idParam(req, "userid")), kOwnerVest), kJson);
   });
   s.Get("/live/channel/favs", route([this](const httplib::Request& req) {
           return rowsDocument(channels_.favouriteRows(idParam(req, "userid")));

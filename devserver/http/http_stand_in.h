@@ -54,7 +54,8 @@
 //                GET  /live/Demand/excellent -> {"list":[{"id","title","pic","url"}]}
 //                GET  /live/index/queryAnchorRankList, /live/index/queryRichRankList -> the rank
 //                     rows set with channels().setAnchorRanks / setRichRanks, as {"list":[...]}
-//                a channel row: {"channelid","shortid","name","headpic","owner","online","live","fav"}
+//                a channel row: {"vest","channelid","shortid","name","headpic","owner","online","live","fav"}
+//                (vest: 6 in the own channels, the owner's, else 0)
 //                (the own channels fail with UserData, the others with RoomData)
 // Each route group can be switched to a failure answer. All members are thread-safe.
 #pragma once

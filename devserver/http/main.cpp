@@ -1,8 +1,10 @@
 // Serves the HTTP stand-in on the loopback ports of the client's default server settings:
 // 8090 (live and upload API), 8080 (file and image server) and 8588 (load balancing).
 // Usage: vy-http-standin [--login HOST:PORT] [--media HOST:PORT]
+#include "demo_channels.h"
 #include "http_stand_in.h"
 #include "media/media_address.h"
+#include "signalling/demo_users.h"
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/gift_catalogue.h"
 #include "signalling/features/room_catalogues.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
   servers[1].putDemoPictures(devserver::DemoGiftPictures());
   // And the ready-made group pictures a group's owner may choose.
   servers[1].putDemoPictures(devserver::DemoGroupAvatars());
+  // Bob's channel lists, the recommendations and their pictures.
+  devserver::PutDemoChannels(servers[0], servers[1], devserver::kDemoBob.user_id);
   std::fflush(stdout);
 
   std::signal(SIGINT, [](int) { stopRequested = 1; });

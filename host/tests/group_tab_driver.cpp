@@ -4,6 +4,7 @@
 #include "fronvel/groups/group_list_view.h"
 #include "fronvel/groups/group_list_widget.h"
 #include "fronvel/groups/main_group_widget.h"
+#include "page_tabs.h"
 #include "paneva/group_join_and_invite_view.h"
 #include "paneva/groups_view.h"
 #include "reading_widgets.h"
@@ -20,7 +21,10 @@ namespace {
 
 GroupListWidget* page() {
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* tab = top->findChild<MainGroupWidget*>()) return tab->groupList();
+    if (auto* tab = top->findChild<MainGroupWidget*>()) {
+      page_tabs::bringToFront(tab);
+      return tab->groupList();
+    }
   return nullptr;
 }
 

@@ -31,6 +31,17 @@
 //   gturn, gquery <group> ...  the same in the group's chat window ("gchat <group> open")
 //   gwindow <group>          prints "gwindow <group> 1" while the group has a window, else 0
 //   gname <group> <member>   prints "gname <group> <member> <his name in the group's window>"
+//   rows friends|channels    prints "rows <tree> <row>|<row>|..." (a branch "name(online/total)",
+//                            a friend "  name state", a section "name", a channel "  id name")
+//   menu friends|channels <row>|<entry>   opens the row's context menu and chooses the entry
+//                            (a submenu's too); prints "menu <entries offered, joined by |>"
+//   dblclick friends|channels <row>   double-clicks the row
+//   confirm <dialog class> <text>  puts the text into that one-line dialog and presses OK
+//   notices                  prints "notices <senders with waiting tray notices>"
+//   notice <sender>          opens the sender's waiting tray notices
+//   glimra                   prints "glimra <call>" for each call of the outside UI library since
+//                            the last time, then "glimra end"
+//   strips                   prints "strips <show titles, joined by |>;<live titles, joined by |>"
 //   quit
 // and the group tab's commands of group_tab_driver.h. Objects are found by name among the
 // top-level windows.
@@ -41,10 +52,19 @@
 #include "fronvel/chat/chat_window_parts.h"
 #include "fronvel/chat/group_chat_main.h"
 #include "fronvel/chat/group_chat_main_mgr.h"
+#include "fronvel/pages/friend_records.h"
+#include "fronvel/pages/input_info_widget.h"
+#include "fronvel/pages/main_channel_tree.h"
+#include "fronvel/pages/main_friend_tree.h"
+#include "fronvel/pages/page_seams.h"
+#include "fronvel/pages/recommend_list_view.h"
+#include "glimra/glimra_calls.h"
 #include "glimra/prompt_widget.h"
+#include "glimra/system_tray_manager.h"
 #include "group_tab_driver.h"
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
+#include "page_tabs.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "stagery/gift_table_view.h"
 #include "vy_room_window.h"
@@ -53,11 +73,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStackedWidget>
@@ -68,6 +91,7 @@
 #include <QTextImageFormat>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 #include <QWebFrame>
 
 #include <unistd.h>
@@ -221,6 +245,120 @@ bool runRoom(const QString& command, const QString& name) {
   return true;
 }
 
+// The tree of the friend or the channel page.
+QTreeView* pageTree(const QString& name) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    QTreeView* tree = nullptr;
+    if (name == QLatin1String("friends")) tree = top->findChild<MainFriendTree*>();
+    if (name == QLatin1String("channels")) tree = top->findChild<MainChannelTree*>();
+    if (tree == nullptr) continue;
+    page_tabs::bringToFront(tree);
+    return tree;
+  }
+  return nullptr;
+}
+
+QString rowLine(const QModelIndex& index) {
+  const QVariant record = index.data(Qt::UserRole + 1);
+  if (record.userType() == qMetaTypeId<FriendRootInfo>()) {
+    const auto crow = record.value<FriendRootInfo>();
+    return QStringLiteral("%1(%2/%3)").arg(crow.crowName).arg(crow.onlineCount).arg(crow.totalCount);
+  }
+  if (record.userType() == qMetaTypeId<FriendSelfInfo>())
+    return QStringLiteral("  %1 %2").arg(pages::rowText(index)).arg(record.value<FriendSelfInfo>().onlineState);
+  if (record.userType() == qMetaTypeId<CHANLLISTCELLINFO>())
+    return QStringLiteral("  %1 %2").arg(record.value<CHANLLISTCELLINFO>().channelId).arg(pages::rowText(index));
+  return pages::rowText(index);
+}
+
+void sendMouse(QWidget* to, QEvent::Type type, const QPoint& at) {
+  QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(to, &event);
+}
+
+// The pages' commands; false for any other command.
+bool runPages(const QString& command, const QString& line) {
+  static const QStringList commands{"rows", "menu", "dblclick", "confirm", "notices", "notice", "glimra", "strips"};
+  if (!commands.contains(command)) return false;
+  const QString what = line.section(QLatin1Char(' '), 1, 1);
+  const QString rest = line.section(QLatin1Char(' '), 2);
+  if (command == QLatin1String("rows")) {
+    QStringList rows;
+    if (QTreeView* tree = pageTree(what)) {
+      const QAbstractItemModel* model = tree->model();
+      for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        rows << rowLine(top);
+        for (int child = 0; child < model->rowCount(top); ++child) rows << rowLine(model->index(child, 0, top));
+      }
+    }
+    reply(QStringLiteral("rows %1 %2").arg(what, rows.join(QLatin1Char('|'))));
+  } else if (command == QLatin1String("menu") || command == QLatin1String("dblclick")) {
+    QTreeView* tree = pageTree(what);
+    const QString rowName = command == QLatin1String("menu") ? rest.section(QLatin1Char('|'), 0, 0) : rest;
+    const QModelIndex index = tree ? pages::rowShowing(tree, rowName) : QModelIndex();
+    if (!index.isValid()) {
+      reply(QStringLiteral("no such row: ") + rowName);
+      return true;
+    }
+    tree->scrollTo(index);
+    const QPoint at = tree->visualRect(index).center();
+    if (command == QLatin1String("dblclick")) {
+      for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                      QEvent::MouseButtonRelease})
+        sendMouse(tree->viewport(), type, at);
+      return true;
+    }
+    const QString entry = rest.section(QLatin1Char('|'), 1);
+    QStringList offered;
+    pages::setMenuRunner([&](QMenu* menu) {
+      offered = pages::entryTexts(menu);
+      pages::chooseEntry(menu, entry);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &event);
+    pages::setMenuRunner(nullptr);
+    reply(QStringLiteral("menu ") + offered.join(QLatin1Char('|')));
+  } else if (command == QLatin1String("confirm")) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<InputInfoWidget*>(top);
+      if (dialog == nullptr || !dialog->isVisible() || QLatin1String(dialog->metaObject()->className()) != what)
+        continue;
+      dialog->setInputText(rest);
+      dialog->on_confirmButton_clicked();
+      return true;
+    }
+    reply(QStringLiteral("no such dialog: ") + what);
+  } else if (command == QLatin1String("notices")) {
+    QStringList senders;
+    for (const quint64 sender : SystemTrayManager::instance()->waitingSenders()) senders << QString::number(sender);
+    reply(QStringLiteral("notices ") + senders.join(QLatin1Char(' ')));
+  } else if (command == QLatin1String("notice")) {
+    SystemTrayManager::instance()->openNotices(what.toULongLong());
+  } else if (command == QLatin1String("glimra")) {
+    for (const QString& call : GlimraCalls::take()) reply(QStringLiteral("glimra ") + call);
+    reply(QStringLiteral("glimra end"));
+  } else if (command == QLatin1String("strips")) {
+    QStringList strips;
+    for (const char* name : {"movieListView", "liveShowListView"}) {
+      QStringList titles;
+      if (auto* strip = find<RecommendListView>(QLatin1String(name))) {
+        const QAbstractItemModel* model = strip->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+          const QModelIndex tile = model->index(row, 0);
+          const QVariant movie = tile.data(RecommendListView::kMovieRole);
+          titles << (movie.isValid() ? movie.value<MovieDemandInfo>().title
+                                     : tile.data(RecommendListView::kLiveRole).value<LiveRecommendInfo>().title);
+        }
+      }
+      strips << titles.join(QLatin1Char('|'));
+    }
+    reply(QStringLiteral("strips ") + strips.join(QLatin1Char(';')));
+  }
+  return true;
+}
+
 void run(const QString& line) {
   const QString command = line.section(QLatin1Char(' '), 0, 0);
   const QString name = line.section(QLatin1Char(' '), 1, 1);
@@ -251,7 +389,8 @@ void run(const QString& line) {
     return reply(QStringLiteral("gwindow %1 %2").arg(group).arg(GroupChatMainMgr::instance()->hasWidget(group)));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
-  } else if (runChat(command, line) || runRoom(command, name) || group_tab_driver::run(line, reply)) {
+  } else if (runChat(command, line) || runRoom(command, name) || runPages(command, line) ||
+             group_tab_driver::run(line, reply)) {
     return;
   }
   reply(QStringLiteral("no such thing: ") + line);

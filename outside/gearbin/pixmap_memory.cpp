@@ -93,6 +93,10 @@ QString CommonFun::pictureAddress(const QString& url) {
 
 QPixmap CommonFun::downloadPixmap(const QString& url, int kind, HttpDownLoadInterface* handler) {
   if (url.isEmpty()) return QPixmap();
+  if (kind == ChannelPicture) {
+    static const QRegularExpression iconNumber(QStringLiteral("^[0-9]{1,9}$"));
+    if (iconNumber.match(url).hasMatch()) return GetChannelSysIcon(url.toInt());
+  }
   const QString address = pictureAddress(url);
   if (address.isEmpty()) return QPixmap();
   const QString key = memoryKey(kind, url);

@@ -3,6 +3,7 @@
 #include "glimra/prompt_widget.h"
 #include "glimra/q_create_chanel.h"
 #include "glimra/vy_ini.h"
+#include "glimra_frame.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -20,8 +21,11 @@ QStringList& calls() {
   return lines;
 }
 
-// The look the three windows share: frameless, white, a blue title line.
-void frame(QWidget* window, const QString& objectName, bool deleteOnClose = true) {
+}  // namespace
+
+namespace glimra {
+
+void frame(QWidget* window, const QString& objectName, bool deleteOnClose) {
   window->setObjectName(objectName);
   window->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
   window->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
@@ -33,10 +37,11 @@ void frame(QWidget* window, const QString& objectName, bool deleteOnClose = true
 QLabel* titleLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QStringLiteral("title"));
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
-}  // namespace
+}  // namespace glimra
 
 void GlimraCalls::record(const QString& line) { calls().append(line); }
 
@@ -52,11 +57,11 @@ std::unique_ptr<QSettings> glimra::vyIni() {
 }
 
 PromptWidget::PromptWidget(QWidget* parent) : QWidget(parent) {
-  frame(this, QStringLiteral("PromptWidget"));
+  glimra::frame(this, QStringLiteral("PromptWidget"));
   resize(300, 150);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 10);
-  title_ = titleLabel(QString(), this);
+  title_ = glimra::titleLabel(QString(), this);
   content_ = new QLabel(this);
   content_->setTextFormat(Qt::PlainText);
   content_->setWordWrap(true);
@@ -78,10 +83,15 @@ PromptWidget* PromptWidget::showPrompt(const QString& text, const QWidget* over)
   auto* box = new PromptWidget(nullptr);
   box->setTitle(QStringLiteral("提示"));
   box->setPromptContent(text);
+  box->showOver(over);
+  return box;
+}
+
+void PromptWidget::showOver(const QWidget* over) {
   const QWidget* window = over != nullptr ? over->window() : nullptr;
   const bool onWindow = window != nullptr && window->isVisible();
   QScreen* screen = onWindow ? window->screen() : QGuiApplication::primaryScreen();
-  QRect frame(QPoint(), box->size().expandedTo(box->minimumSizeHint()));
+  QRect frame(QPoint(), size().expandedTo(minimumSizeHint()));
   if (onWindow)
     frame.moveCenter(window->frameGeometry().center());
   else if (screen != nullptr)
@@ -91,10 +101,9 @@ PromptWidget* PromptWidget::showPrompt(const QString& text, const QWidget* over)
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())));
     frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
   }
-  box->move(frame.topLeft());
-  box->show();
-  box->raise();
-  return box;
+  move(frame.topLeft());
+  show();
+  raise();
 }
 
 void PromptWidget::setTitle(const QString& title) {
@@ -114,11 +123,11 @@ QString PromptWidget::promptContent() const { return content_->text(); }
 
 CloseVyHint::CloseVyHint(QWidget* parent) : QWidget(parent) {
   // Its caller owns it and shows it again.
-  frame(this, QStringLiteral("CloseVyHint"), false);
+  glimra::frame(this, QStringLiteral("CloseVyHint"), false);
   resize(300, 170);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 10);
-  layout->addWidget(titleLabel(QStringLiteral("提示"), this));
+  layout->addWidget(glimra::titleLabel(QStringLiteral("提示"), this));
   minimise_ = new QRadioButton(QStringLiteral("最小化到系统托盘"), this);
   quit_ = new QRadioButton(QStringLiteral("退出程序"), this);
   noHint_ = new QCheckBox(QStringLiteral("不再提示"), this);
@@ -160,12 +169,12 @@ void CloseVyHint::cancel() {
 }
 
 QCreateChanel::QCreateChanel(QWidget* parent) : QWidget(parent) {
-  frame(this, QStringLiteral("QCreateChanel"));
+  glimra::frame(this, QStringLiteral("QCreateChanel"));
   resize(300, 120);
   GlimraCalls::record(QStringLiteral("QCreateChanel::QCreateChanel"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 10);
-  layout->addWidget(titleLabel(QStringLiteral("创建频道"), this));
+  layout->addWidget(glimra::titleLabel(QStringLiteral("创建频道"), this));
   auto* text = new QLabel(QStringLiteral("创建频道"), this);
   text->setAlignment(Qt::AlignCenter);
   layout->addWidget(text, 1);

@@ -80,14 +80,15 @@ std::optional<QList<CHANLLISTCELLINFO>> channelRows(const QByteArray& body) {
   for (const QJsonValue& entry : *list) {
     const QJsonObject item = entry.toObject();
     CHANLLISTCELLINFO row;
+    row.vestLevel = numberOf(item.value(QLatin1String("vest")));
     row.channelId = idOf(item.value(QLatin1String("channelid")));
     row.shortId = numberOf(item.value(QLatin1String("shortid")));
     row.channelName = textOf(item.value(QLatin1String("name"))).trimmed();
     row.headerPicId = textOf(item.value(QLatin1String("headpic")));
     row.ownerName = textOf(item.value(QLatin1String("owner")));
+    row.iconId = numberOf(item.value(QLatin1String("icon")));
     row.onlineCount = numberOf(item.value(QLatin1String("online")));
-    row.liveState = numberOf(item.value(QLatin1String("live")));
-    row.lastTime = textOf(item.value(QLatin1String("time")));
+    row.remark = textOf(item.value(QLatin1String("remark")));
     row.isFavourite = numberOf(item.value(QLatin1String("fav"))) != 0;
     rows << row;
   }

@@ -22,13 +22,15 @@ QString SiteAddresses::key(Site site) {
     case Security: return QStringLiteral("sites/security");
     case Help: return QStringLiteral("sites/help");
     case Video: return QStringLiteral("sites/video");
+    case LiveApi: return QStringLiteral("sites/liveapi");
   }
   return QString();
 }
 
 QString SiteAddresses::base(Site site) {
   const QString set = bases().value(site);
-  return set.isEmpty() ? QStringLiteral("http://127.0.0.1:8090") : set;
+  if (!set.isEmpty()) return set;
+  return site == LiveApi ? QStringLiteral("http://127.0.0.1:8090/live") : QStringLiteral("http://127.0.0.1:8090");
 }
 
 void SiteAddresses::setBase(Site site, const QString& address) {

@@ -32,14 +32,14 @@ TEST(ReplyParsers, IdentifiersKeepAllSixtyFourBits) {
 
 TEST(ReplyParsers, NumbersOutsideTheirFieldsReadAsZeroOrAsTheirText) {
   const auto rows = ReplyParsers::channelRows(
-      R"({"list":[{"channelid":1e300,"shortid":4294967297,"online":-1e300,"live":1e19,"time":1e19},)"
+      R"({"list":[{"channelid":1e300,"shortid":4294967297,"online":-1e300,"icon":1e19,"remark":1e19},)"
       R"({"channelid":18446744073709551616,"shortid":-2147483648,"online":2147483647}]})");
   ASSERT_TRUE(rows && rows->size() == 2);
   EXPECT_EQ(rows->at(0).channelId, 0u);
   EXPECT_EQ(rows->at(0).shortId, 0);
   EXPECT_EQ(rows->at(0).onlineCount, 0);
-  EXPECT_EQ(rows->at(0).liveState, 0);
-  EXPECT_EQ(rows->at(0).lastTime, "1e+19");
+  EXPECT_EQ(rows->at(0).iconId, 0);
+  EXPECT_EQ(rows->at(0).remark, "1e+19");
   EXPECT_EQ(rows->at(1).channelId, 0u);
   EXPECT_EQ(rows->at(1).shortId, -2147483648);
   EXPECT_EQ(rows->at(1).onlineCount, 2147483647);

@@ -9,8 +9,10 @@
 
 class POOLRIX_EXPORT SiteAddresses {
  public:
-  enum Site { Live, Home, Game, UserCentre, Pay, Shop, Security, Help, Video };
-  static constexpr Site kAll[] = {Live, Home, Game, UserCentre, Pay, Shop, Security, Help, Video};
+  // LiveApi: the live API's own pages (the search windows' pages), by default the local
+  // stand-in's live API.
+  enum Site { Live, Home, Game, UserCentre, Pay, Shop, Security, Help, Video, LiveApi };
+  static constexpr Site kAll[] = {Live, Home, Game, UserCentre, Pay, Shop, Security, Help, Video, LiveApi};
 
   // The settings key of a site ("sites/live" and so on).
   static QString key(Site site);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "gearbin/chat_content.h"
+#include "service_records/user_info_datas_def.h"
 
 class HttpDownLoadInterface;
 struct ANCHOR_INFO;
@@ -18,8 +19,16 @@ enum NobleLel : int;
 
 class CommonFun {
  public:
-  // Picture kinds, each kept in its own folder of the picture cache.
-  enum PictureKind { HeadPicture = 1, GroupHeadPicture = 3, LargeHeadPicture = 5 };
+  // Picture kinds, each kept in its own folder of the picture cache. A channel picture is a
+  // name on the image server, or the number of a built-in channel icon (decimal digits alone),
+  // which is drawn here and never fetched.
+  enum PictureKind {
+    HeadPicture = 1,
+    ChannelPicture = 2,
+    GroupHeadPicture = 3,
+    RecommendPicture = 4,
+    LargeHeadPicture = 5
+  };
 
   // Made for paint code, which asks at every paint: returns the picture at hand for the
   // address at once (in memory, else kept on disk from an earlier run; null when there is
@@ -41,6 +50,12 @@ class CommonFun {
 
   // A built-in head picture, drawn here; 0 is the default head.
   static QPixmap GetUserSysIcon(int index);
+  // A built-in channel icon, drawn here, for channels that have no picture of their own.
+  static QPixmap GetChannelSysIcon(int index);
+
+  // The resource path of the badge of a role (vest level) in a channel, in the edition for
+  // the user's gender; empty for a level without one (0 is no role, negative none shown).
+  static QString GetMaJiaState(int vest, GenderType gender);
 
   // Turns the picture grey in place (the heads of users who are not online); alpha is kept.
   static void setImageGray(QPixmap& picture);

@@ -14,6 +14,8 @@ class PromptWidget : public QWidget {
   // Shows a prompt titled "提示" with text, centred on the window of `over` (on the screen when
   // there is none, or it is hidden) and kept on that screen. The box deletes itself when closed.
   static PromptWidget* showPrompt(const QString& text, const QWidget* over);
+  // Shows this box so, as it stands (a box kept and shown again).
+  void showOver(const QWidget* over);
 
   void setTitle(const QString& title);
   void setPromptContent(const QString& content);

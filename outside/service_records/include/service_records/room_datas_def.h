@@ -116,21 +116,21 @@ struct ANCHOR_INFO : SHOW_USER_INFO {
 
 // One row of a channel list (the user's channels, favourites, recent channels).
 struct CHANLLISTCELLINFO {
-  int rowType = 0;
+  int vestLevel = 0;  // the user's role in the channel: 0 none, negative not shown
   quint64 channelId = 0;
-  int shortId = 0;
+  int shortId = 0;  // the channel's short number; 0 or less: none
   QString channelName;
-  QString headerPicId;
+  QString headerPicId;  // the picture's name; empty: iconId stands for it
   QString ownerName;
+  int iconId = 0;  // a built-in picture's number
   int onlineCount = 0;
-  int liveState = 0;
-  QString lastTime;
+  QString remark;  // the user's own name for the channel; empty or "null": none
   bool isFavourite = false;
 
   CHANLLISTCELLINFO() { init(); }
 
   void init() {
-    rowType = 0;
+    vestLevel = 0;
     channelId = 0;
     channelName.clear();
     headerPicId.clear();

@@ -1,0 +1,28 @@
+#include "fronvel/pages/friend_records.h"
+
+namespace friend_rows {
+
+FriendSelfInfo fromFriend(const Vy_FriendBaseInfoData& info) {
+  FriendSelfInfo row;
+  row.friendId = info.userId;
+  row.nickName = info.nickName;
+  row.headUrl = info.avatar;
+  row.remarkName = info.remark;
+  row.signature = info.sign;
+  row.onlineState = info.onlineState;
+  return row;
+}
+
+int stateSortKey(int state) {
+  switch (state) {
+    case Online: return 1;
+    case Away: return 2;
+    case Busy: return 3;
+    case InGame: return 4;
+    case Invisible:
+    case kUnknownOnlineState: return 5;
+    default: return 100;
+  }
+}
+
+}  // namespace friend_rows
