@@ -286,9 +286,10 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
         status = -1;
         break;
       }
+      // The one who asked hears it too: listening to a talker opens his own slot for him.
       std::string group(1, static_cast<char>(first));
       PutU32(&group, second);
-      DeliverToRoom(session, group);
+      DeliverToRoom(session, group, true);
       break;
     }
     default: status = -1;
@@ -333,10 +334,10 @@ void MediaRelay::Upload(Session& from, const MediaFrame& frame) {
   DeliverTo(targets, type, payload);
 }
 
-void MediaRelay::DeliverToRoom(const Session& from, const std::string& group_payload) {
+void MediaRelay::DeliverToRoom(const Session& from, const std::string& group_payload, bool toSender) {
   std::vector<uint64_t> targets;
   for (auto& [id, other] : sessions_) {
-    if ((other.get() != &from || echo_) && SharesRoom(from, *other)) targets.push_back(id);
+    if ((other.get() != &from || echo_ || toSender) && SharesRoom(from, *other)) targets.push_back(id);
   }
   DeliverTo(targets, kMediaGroupData, group_payload);
 }

@@ -96,8 +96,9 @@ class MediaRelay {
   // A data or group delivery, through the fault switches.
   void Deliver(Session& to, uint8_t type, std::string payload);
   void DeliverTo(const std::vector<uint64_t>& targets, uint8_t type, const std::string& payload);
-  // Group data to the other members of the sender's rooms (and the sender in echo mode).
-  void DeliverToRoom(const Session& from, const std::string& group_payload);
+  // Group data or actions to the other members of the sender's rooms, and to the sender in
+  // echo mode or when toSender.
+  void DeliverToRoom(const Session& from, const std::string& group_payload, bool toSender = false);
   void Write(uint64_t session_id, const std::string& bytes);
   void SendDue();
   void Close(uint64_t session_id);

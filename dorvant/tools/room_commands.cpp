@@ -123,6 +123,13 @@ bool RoomWindow::runMedia(const QStringList& words) {
   const QString command = words.value(0);
   if (command == QLatin1String("r-preview")) {
     emit room_->clickPreview(words.value(1) == QLatin1String("1"));
+  } else if (command == QLatin1String("r-voice")) {
+    if (words.value(1) == QLatin1String("1"))
+      emit room_->openAudio();
+    else
+      emit room_->closeAudio();
+  } else if (command == QLatin1String("r-accept")) {
+    emit room_->clickAcceptLinkMic(words.value(1) == QLatin1String("1"));
   } else if (command == QLatin1String("r-volume")) {
     emit room_->setVolume(words.value(1).toInt());
   } else if (command == QLatin1String("r-record")) {

@@ -22,12 +22,7 @@ GroupChat* GroupChat::create(KR_ChatDevices* devices) {
   chat->devices_ = devices;
   for (auto& slot : chat->slots_) {
     slot = std::make_unique<Slot>();
-    slot->decoder = openDecoder(nullptr, AV_CODEC_ID_G723_1);
-    if (slot->decoder) {
-      slot->decoder->sample_rate = 8000;
-      av_channel_layout_default(&slot->decoder->ch_layout, 1);
-      if (avcodec_open2(slot->decoder.get(), slot->decoder->codec, nullptr) < 0) slot->decoder.reset();
-    }
+    slot->decoder = makeDecoder();
     if (!slot->decoder) {
       klog(AV_LOG_ERROR, "##chat create player failed\n");
       chat.release()->destroy();
@@ -50,6 +45,15 @@ GroupChat* GroupChat::create(KR_ChatDevices* devices) {
 
 GroupChat::~GroupChat() = default;
 
+CodecPtr GroupChat::makeDecoder() {
+  CodecPtr decoder = openDecoder(nullptr, AV_CODEC_ID_G723_1);
+  if (!decoder) return decoder;
+  decoder->sample_rate = 8000;
+  av_channel_layout_default(&decoder->ch_layout, 1);
+  if (avcodec_open2(decoder.get(), decoder->codec, nullptr) < 0) decoder.reset();
+  return decoder;
+}
+
 bool GroupChat::openEncoder() {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_G723_1);
   if (!codec) {
@@ -68,6 +72,8 @@ bool GroupChat::openEncoder() {
     klog(AV_LOG_ERROR, "Could not open codec\n");
     return false;
   }
+  if (encoderFrame_) return true;  // a restart: the frame fits the same codec
+  frameSamples_ = c->frame_size;
   encoderFrame_ = makeFrame();
   encoderFrame_->nb_samples = c->frame_size;
   encoderFrame_->format = c->sample_fmt;
@@ -100,6 +106,7 @@ void GroupChat::fillOps() {
     return of(c) ? of(c)->forbid(action, userId) : -1;
   };
   o.FF_chat_destroy_speaker = [](KR_GroupChat* c) { return of(c) ? of(c)->destroySpeaker() : -1; };
+  o.FF_chat_restart_speaker = [](KR_GroupChat* c) { return of(c) ? of(c)->restartSpeaker() : -1; };
 }
 
 int GroupChat::enterRoom(const char* enter, const char* leave) {
@@ -153,6 +160,7 @@ int GroupChat::pushData(int type, int userId, const void* data, int length) {
         return -1;
       }
       free->userId = userId;
+      free->waitingMark = true;
       ++talkerCount_;
       klog(AV_LOG_ERROR, "#case1-------------room isn't full ,user[%d] talk all-talker=%d\n", userId, talkerCount_);
       return 0;
@@ -206,7 +214,7 @@ int GroupChat::createSpeaker(const void* guid) {
     return 0;
   }
   capture_ = devices_->captureCreate(
-      guid, 8000, 1, encoder_->frame_size,
+      guid, 8000, 1, frameSamples_,
       [](void* context, KR_Frame* block) { return static_cast<GroupChat*>(context)->talkDetect(block); }, this);
   klog(AV_LOG_INFO, "FF_chat_create_speaker leave\n");
   return 0;
@@ -253,8 +261,13 @@ int GroupChat::destroySpeaker() {
   return 0;
 }
 
+int GroupChat::restartSpeaker() {
+  restart_ = true;
+  return 0;
+}
+
 int GroupChat::talkDetect(KR_Frame* block) {
-  if (!block || block->samples != encoder_->frame_size || !block->data[0] || block->linesize[0] < block->samples * 2)
+  if (!block || block->samples != frameSamples_ || !block->data[0] || block->linesize[0] < block->samples * 2)
     return -1;
   if (localState_ != kLocalStarted) return 0;
   {
@@ -268,6 +281,7 @@ int GroupChat::talkDetect(KR_Frame* block) {
       devices_->registerUpload(&anyConfig, 4);
       ++talkerCount_;
       talking_ = true;
+      restart_ = true;  // every listener's decoder starts with this talk
       klog(AV_LOG_INFO, "I start talk,db is %lf [%d]\n", level, talkerCount_);
     }
     double mean = mean_.add(level);
@@ -313,6 +327,13 @@ void GroupChat::slotThread(Slot& slot) {
     while (slot.state.get() != kSlotStopAsked) {
       std::optional<std::vector<uint8_t>> data = slot.packets.popWait(std::chrono::milliseconds(20));
       if (!data) continue;
+      if (data->size() == 1 && (*data)[0] == kRestartMark) {
+        if (CodecPtr fresh = makeDecoder()) slot.decoder = std::move(fresh);
+        slot.waitingMark = false;
+        continue;
+      }
+      // Joined in the middle of a stream: its frames would decode into noise.
+      if (slot.waitingMark) continue;
       PacketPtr p = makePacket(data->data(), int(data->size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, false);
       int frames =
           p ? decodePacket(slot.decoder.get(), p.get(), frame.get(), [&](AVFrame* f) { playFrame(slot, f); }) : -1;
@@ -362,6 +383,13 @@ void GroupChat::encodeThread() {
   while (ending_.get() == 0) {
     std::optional<std::vector<uint8_t>> block = blocks_.popWait(std::chrono::milliseconds(30));
     if (!block) continue;
+    if (restart_.exchange(false)) {
+      if (!openEncoder()) {
+        klog(AV_LOG_ERROR, "Could not restart the encoder\n");
+        break;
+      }
+      devices_->upload(&kRestartMark, 1);
+    }
     if (av_frame_make_writable(encoderFrame_.get()) < 0) continue;
     std::memset(encoderFrame_->data[0], 0, size_t(encoderFrame_->nb_samples) * 2);
     std::memcpy(encoderFrame_->data[0], block->data(), std::min(block->size(), size_t(encoderFrame_->nb_samples) * 2));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kestrap/kestrap.h"
@@ -43,7 +44,8 @@ struct ChatRig {
   int allowTalk = 0;
   int registers = 0, uploads = 0, stopUploads = 0, talkEnds = 0, captureStarts = 0, captureDestroys = 0;
   std::vector<uint8_t> registered;
-  std::mutex gate;  // held by a test to stall every slot's playback
+  std::vector<std::vector<uint8_t>> uploaded;  // every packet, in order
+  std::mutex gate;                             // held by a test to stall every slot's playback
 
   ChatRig() {
     current = this;
@@ -107,10 +109,12 @@ struct ChatRig {
       auto* c = static_cast<const uint8_t*>(config);
       current->registered.assign(c, c + length);
     };
-    devices.upload = [](const void*, int length) {
+    devices.upload = [](const void* data, int length) {
       {
         std::lock_guard<std::mutex> hold(current->lock);
         current->uploads += length == 24;  // one 6.3 kbit/s frame
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        current->uploaded.emplace_back(bytes, bytes + length);
       }
       current->changed.notify_all();
     };
@@ -133,6 +137,8 @@ struct ChatRig {
     return changed.wait_for(hold, std::chrono::seconds(30), pred);
   }
 };
+
+const std::vector<uint8_t> kMark = {0x03};
 
 std::vector<int16_t> tone(double amplitude, int phase = 0) {
   std::vector<int16_t> s(240);
@@ -282,6 +288,7 @@ TEST(GroupChat, MoreThanTenQueuedPacketsAreDropped) {
   {
     std::unique_lock<std::mutex> stall(rig.gate);
     // The slot thread takes the first packet and stalls on the playback with it.
+    chat->ops.FF_chatPushData(chat, 0, 7, kMark.data(), 1);
     chat->ops.FF_chatPushData(chat, 0, 7, g.frames[0].data(), int(g.frames[0].size()));
     for (int i = 1; i < 30; ++i)
       EXPECT_EQ(chat->ops.FF_chatPushData(chat, 0, 7, g.frames[i].data(), int(g.frames[i].size())), 0);
@@ -297,7 +304,10 @@ TEST(GroupChat, FiveTalkersPlayWhatAPlainDecoderMakes) {
   ASSERT_NE(chat, nullptr);
   G723 g = encodeTone(8);
   chat->ops.FF_chatEnterRoom(chat);
-  for (int u = 1; u <= 5; ++u) chat->ops.FF_chatPushData(chat, 1, u, nullptr, 0);
+  for (int u = 1; u <= 5; ++u) {
+    chat->ops.FF_chatPushData(chat, 1, u, nullptr, 0);
+    EXPECT_EQ(chat->ops.FF_chatPushData(chat, 0, u, kMark.data(), 1), 0);
+  }
   for (const auto& frame : g.frames)
     for (int u = 1; u <= 5; ++u) EXPECT_EQ(chat->ops.FF_chatPushData(chat, 0, u, frame.data(), int(frame.size())), 0);
   EXPECT_TRUE(rig.waitUntil([&] {
@@ -364,6 +374,76 @@ TEST(GroupChat, LocalTalkerStartsUploadsAndGivesWayInAFullRoom) {
   EXPECT_EQ(o.FF_chat_stop_speaker(chat), -1);
   EXPECT_EQ(o.FF_chat_destroy_speaker(chat), 0);
   EXPECT_EQ(o.FF_chat_destroy_speaker(chat), -1);
+  EXPECT_EQ(o.FF_chatDestroy(chat), 0);
+}
+
+// A listener who joins while the speaker talks: the frames in the middle of the stream would
+// decode into loud noise within half a second, so the slot plays nothing until the speaker's
+// encoder starts afresh (asked when someone begins listening) and then plays the tone.
+TEST(GroupChat, AListenerJoiningATalkWaitsForTheSpeakersFreshStart) {
+  ChatRig rig;
+  KR_GroupChat* chat = KR_createGroupChat(&rig.devices);
+  ASSERT_NE(chat, nullptr);
+  const KR_GroupChatOps& o = chat->ops;
+  o.FF_chatEnterRoom(chat);
+  o.FF_chat_create_speaker(chat, nullptr);
+  o.FF_chat_start_speaker(chat);
+  int phase = 0;
+  const auto speak = [&](int blocks) {
+    const int before = rig.uploads;
+    for (int b = 0; b < blocks; ++b, phase += 240) EXPECT_EQ(rig.talk(tone(8000, phase)), 0);
+    EXPECT_TRUE(rig.waitUntil([&] { return rig.uploads >= before + blocks; }));
+  };
+  // Bob's client (talker 7 here) is given the speaker's packets from one on.
+  size_t given = 0;
+  const auto give = [&](size_t from) {
+    std::vector<std::vector<uint8_t>> packets;
+    {
+      std::lock_guard<std::mutex> hold(rig.lock);
+      packets.assign(rig.uploaded.begin() + long(from), rig.uploaded.end());
+      given = rig.uploaded.size();
+    }
+    // Paced as the network would bring them: a slot keeps at most ten.
+    for (const auto& packet : packets) {
+      EXPECT_EQ(o.FF_chatPushData(chat, 0, 7, packet.data(), int(packet.size())), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  speak(41);
+  {
+    std::lock_guard<std::mutex> hold(rig.lock);
+    ASSERT_EQ(rig.uploaded.size(), 42u);
+    EXPECT_EQ(rig.uploaded[0], kMark) << "a talk starts marked";
+    EXPECT_EQ(rig.uploaded[1].size(), 24u);
+  }
+  // He joins in the middle of the talk: 600 ms of it would turn into noise after 450.
+  o.FF_chatPushData(chat, 1, 7, nullptr, 0);
+  give(22);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  {
+    std::lock_guard<std::mutex> hold(rig.lock);
+    for (auto& p : rig.playbacks) EXPECT_TRUE(p->played.empty()) << "nothing from the middle of the talk";
+  }
+  // The room tells the speaker someone listens: his next frame starts afresh, marked.
+  EXPECT_EQ(o.FF_chat_restart_speaker(chat), 0);
+  speak(60);
+  {
+    std::lock_guard<std::mutex> hold(rig.lock);
+    EXPECT_EQ(rig.uploaded[given], kMark);
+  }
+  give(given);
+  std::vector<int16_t> played;
+  EXPECT_TRUE(rig.waitUntil([&] {
+    for (auto& p : rig.playbacks)
+      if (p->played.size() >= 60 * 240) played = p->played;
+    return !played.empty();
+  }));
+  // Every 30 ms of it is as loud as the tone (about 5700), never the noise (about 28000).
+  for (size_t at = 0; at + 240 <= played.size(); at += 240) {
+    double energy = 0;
+    for (size_t i = at; i < at + 240; ++i) energy += double(played[i]) * played[i];
+    EXPECT_LT(std::sqrt(energy / 240), 9000.0) << "at " << at / 8 << " ms";
+  }
   EXPECT_EQ(o.FF_chatDestroy(chat), 0);
 }
 

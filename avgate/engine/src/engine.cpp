@@ -1,5 +1,7 @@
 // The engine's process-wide part: the log level, the codec library and the network client,
 // and the device lists. Everything else lives in the handles.
+#include <atomic>
+
 #include "avgate/capture/camera.h"
 #include "avgate/capture/device_lists.h"
 #include "avgate/engine/vy_engine.h"
@@ -9,6 +11,12 @@
 #include "wiremod/vywire.h"
 
 using namespace avgate;
+
+namespace {
+std::atomic<int> connected_user{-1};
+}  // namespace
+
+int avgate::ConnectedUserId() { return connected_user; }
 
 extern "C" {
 
@@ -25,7 +33,10 @@ int Vy_init(int logLevel, Vy_EventCallback event, void* context) {
 
 int Vy_destroy(void) { return Vywire_release(); }
 
-int Vy_serverConnect(int userId, const char* ip, int port) { return Vywire_connect(ip, port, 1, userId); }
+int Vy_serverConnect(int userId, const char* ip, int port) {
+  connected_user = userId;
+  return Vywire_connect(ip, port, 1, userId);
+}
 
 int Vy_serverReConnect(void) { return Vywire_reconnect(); }
 

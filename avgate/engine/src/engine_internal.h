@@ -15,6 +15,9 @@ int PlayerNetworkData(void* player, int type, const void* packet, int length);
 // -1 (nothing sent) when both pass the largest upload block.
 int UploadEncodedPacket(const KR_Packet* packet);
 
+// The user id the network client was last connected as; -1 before.
+int ConnectedUserId();
+
 // A camera's frames a second from frames counted over elapsed microseconds since the first.
 int MeasuredFrameRate(int frames, int64_t elapsed_us);
 

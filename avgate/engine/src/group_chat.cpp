@@ -10,6 +10,7 @@
 #include "avgate/capture/device_lists.h"
 #include "avgate/engine/vy_engine.h"
 #include "avgate/media_log.h"
+#include "engine_internal.h"
 #include "kestrap/kestrap.h"
 #include "wiremod/vywire.h"
 
@@ -32,8 +33,11 @@ void Upload(const void* data, int length) {
 }
 void StopUpload() { Vywire_stopAction(); }
 
+// The room tells everyone whom a user began listening to: when it is this user, the one who
+// began listening gets a fresh start of his stream.
 int ReceiveGroupData(void* context, int type, int user_id, const void* data, int length) {
   auto* chat = static_cast<KR_GroupChat*>(context);
+  if (type == 1 && user_id == ConnectedUserId()) chat->ops.FF_chat_restart_speaker(chat);
   return chat->ops.FF_chatPushData(chat, type, user_id, data, length);
 }
 

@@ -58,6 +58,39 @@ TEST_F(EngineTest, GroupChatRunsThroughItsLifeInTheCallersOrder) {
   EXPECT_TRUE(registered);
 }
 
+// The room telling that someone began listening to this user restarts his stream, marked:
+// a listener's decoder cannot join it in the middle.
+TEST_F(EngineTest, SomeoneListeningToTheSpeakerRestartsHisStream) {
+  ASSERT_EQ(Vy_serverConnect(42, "127.0.0.1", 9100), 0);
+  Vy_GroupChat* chat = Vy_groupChatCreate(AllowTalk, TalkEnded, nullptr, "");
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(Vy_groupChatCreateSpeaker(chat, kMic), 0);
+  ASSERT_EQ(Vy_groupChatEnterRoom(chat), 0);
+  void* context = nullptr;
+  recording_wire::GroupReceiver receive = recording_wire::group_receiver(&context);
+  ASSERT_NE(receive, nullptr);
+  ASSERT_EQ(Vy_groupChatStartSpeaker(chat), 0);
+  const auto marks = [](const std::vector<WireCall>& calls) {
+    int count = 0, frames = 0;
+    for (const WireCall& c : calls) {
+      if (c.name != "upload") continue;
+      count += c.data == std::string(1, '\x03');
+      frames += c.data.size() == 24;
+    }
+    return std::make_pair(count, frames);
+  };
+  EXPECT_TRUE(recording_wire::WaitFor([&](const std::vector<WireCall>& calls) { return marks(calls).second >= 3; }));
+  EXPECT_EQ(marks(Calls()).first, 1) << "his talk starts marked";
+  EXPECT_EQ(receive(context, 1, 43, nullptr, 0), 0);
+  EXPECT_EQ(receive(context, 1, 42, nullptr, 0), 0);
+  EXPECT_TRUE(recording_wire::WaitFor([&](const std::vector<WireCall>& calls) { return marks(calls).first == 2; }))
+      << "someone listens to him: marked again";
+  EXPECT_EQ(Vy_groupChatStopSpeaker(chat), 0);
+  Vy_groupChatLeaveRoom(chat);
+  EXPECT_EQ(Vy_groupChatDestroy(chat), 0);
+  Vy_serverClose();
+}
+
 TEST_F(EngineTest, ReceivedTalkersFillFiveSlotsAndTheSixthIsRefused) {
   Vy_GroupChat* chat = Vy_groupChatCreate(AllowTalk, TalkEnded, nullptr, "");
   ASSERT_NE(chat, nullptr);

@@ -33,8 +33,8 @@ enum RoomEventType : uint32_t {
   kQuitUnionChannel = 2043,
 };
 
-// Actions of free voice: 1 lets a user speak, 0 stops him.
-constexpr uint64_t kJoin = 1;
+// Actions of free voice, as the client numbers them: 0 asks to speak, 1 stops.
+constexpr uint64_t kSpeakFreely = 0;
 // Limit kinds of a channel: 1 messages, 2 voice; operator_opt 1 sets, 0 lifts.
 constexpr uint64_t kLimitMessages = 1;
 constexpr uint64_t kRemove = 0;
@@ -319,7 +319,7 @@ void RequestFreeVoice(Exchange& exchange) {
   rs::free_audio_response answer;
   const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData&, RoomHall&, Room& room) {
     if (room.audience.count(request._user_id()) == 0) return kStatusForbidden;
-    if (request._action() == kJoin)
+    if (request._action() == kSpeakFreely)
       room.free_voice.insert(request._user_id());
     else
       room.free_voice.erase(request._user_id());

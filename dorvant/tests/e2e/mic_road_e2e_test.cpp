@@ -192,6 +192,43 @@ TEST_F(MicRoad, AnAnchorIsSeenAndHeardByWhoeverEntersAndEveryBrokenConnectionIsB
   EXPECT_EQ(started.front().find("type")->second, "1");
 }
 
+// Free voice: Carol, queued behind Alice, speaks freely, and Bob enters while she talks: his
+// client listens to her from the middle of her stream on, and hears her from her encoder's
+// fresh start on (before, his decoder drifted off her voice within a second or two into a
+// full-scale hum). When she stops, Bob hears her no more.
+TEST_F(MicRoad, AListenerWhoEntersWhileSomeoneSpeaksFreelyHearsHerUntilSheStops) {
+  auto alice = driver("alice", {"--cameras", kAliceCamera, "--mics", "vy:mic:tone:440"});
+  aliceHosts(*alice);
+  auto carol = driver("carol", {"--mics", "vy:mic:tone:550"});
+  carol->does(QStringLiteral("r-enter %1").arg(kStage));
+  ASSERT_TRUE(carol->says(QStringLiteral("room entered %1").arg(kStage)));
+  carol->does("r-mic 3 0");
+  ASSERT_TRUE(carol->says(",10003:0")) << "she is queued behind Alice: " << carol->unread();
+  carol->does("r-voice 1");
+  ASSERT_TRUE(carol->says(",10003:2")) << "her own speaker started: " << carol->unread();
+
+  bobSignsIn();
+  bobEnters(kStage);
+  const auto bobHearsTheGroup = [&] {
+    sinks_.Mark("");
+    std::this_thread::sleep_for(1s);
+    return sinks_.Since("", 8000, 1);
+  };
+  avgate::SinkMeter::Heard heard;
+  ASSERT_TRUE(waitUntil([&] { return (heard = bobHearsTheGroup()).audible > 4000; }, 30000));
+  std::this_thread::sleep_for(2s);  // past the time a decoder joining in the middle lasted
+  for (int second = 0; second < 2; ++second) {
+    heard = bobHearsTheGroup();
+    EXPECT_NEAR(heard.hz, 550, 40) << "Bob's default sink plays Carol, second " << second;
+    EXPECT_GT(heard.audible, 4000);
+  }
+
+  carol->does("r-voice 0");
+  ASSERT_TRUE(carol->says(",10003:0")) << carol->unread();
+  std::this_thread::sleep_for(1500ms);  // what was queued plays out
+  EXPECT_EQ(bobHearsTheGroup().audible, 0) << "she stopped";
+}
+
 TEST_F(MicRoad, WithoutTheRelayNobodyPlaysOnceItIsBackTheRoomPlaysAndLeavingTakesItDown) {
   auto alice = driver("alice", {"--cameras", kAliceCamera, "--mics", "vy:mic:tone:440"});
   aliceHosts(*alice);

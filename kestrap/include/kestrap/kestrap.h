@@ -204,6 +204,8 @@ typedef struct KR_GroupChatOps {
   int (*FF_chat_stop_speaker)(KR_GroupChat*);
   int (*FF_charForbidAudio)(KR_GroupChat*, int action, int userId);
   int (*FF_chat_destroy_speaker)(KR_GroupChat*);
+  /* Someone began listening to the local speaker: its next frame starts the encoder afresh. */
+  int (*FF_chat_restart_speaker)(KR_GroupChat*);
 } KR_GroupChatOps;
 
 struct KR_GroupChat {
