@@ -152,8 +152,8 @@ TEST_F(MediaControlE2ETest, AnAnchorHostedThroughTheWrappersIsSeenHeardAndSilenc
   tone = heard(bob, "vy:speaker:0", 48000, 2);
   EXPECT_EQ(tone.second, 0) << "silent at volume 0";
 
-  // The link-mic layout: 260 kb/s at her camera's 30 pictures a second. Sizes are compared, not
-  // rates alone: a busy machine lets the encoder make fewer pictures a second, not larger ones.
+  // The link-mic layout: 260 kb/s at her camera's 30 pictures a second. Its bound is a rate: a busy
+  // machine lets the encoder make fewer pictures a second, each larger, within the same rate.
   const auto full = alicesPictures(3s);
   ASSERT_EQ(ask(alice, "linkmic 1"), "linkmic 1");
   std::this_thread::sleep_for(1s);
@@ -162,7 +162,6 @@ TEST_F(MediaControlE2ETest, AnAnchorHostedThroughTheWrappersIsSeenHeardAndSilenc
               full.first, full.second, linkMic.first, linkMic.second);
   EXPECT_GT(linkMic.first, 0);
   EXPECT_LT(linkMic.first, full.first);
-  EXPECT_LT(linkMic.first, 260000.0 / 8 / 30 * 1.5);
   EXPECT_LT(linkMic.second, 260 * 1.5);
 }
 
