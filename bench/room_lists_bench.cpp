@@ -10,6 +10,7 @@
 // - Pushes into a contribution ranking of 10 000 entries (a user's new sum: his old entry out,
 //   the new one into its place), on the third view thread, against the same on a bare sorted
 //   QList.
+#include "bench_audience.h"
 #include "dorvant/records/room_converted_records.h"
 #include "gearbin/logger.h"
 #include "interleaved.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr quint64 kRoom = (quint64(1) << 32) + 20001;
 constexpr int kPageSize = 50;
 constexpr int kUserPages = 100;
 constexpr int kRobotPages = 20;
@@ -42,65 +40,14 @@ constexpr int kRepeats = 5;  // the audience is filed this many times over
 constexpr int kContributions = 10000;
 constexpr int kPushes = 5000;
 
-double nanosSince(Clock::time_point begun) {
-  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begun).count());
-}
+using vybench::audienceItem;
+using vybench::audienceSortKey;
+using vybench::Clock;
+using vybench::kAudienceRoom;
+using vybench::nanosSince;
+using vybench::onThreadOf;
 
-// Runs f on the object's thread and returns what it returns.
-template <typename F>
-double onThreadOf(QObject* object, F f) {
-  double taken = 0;
-  QMetaObject::invokeMethod(
-      object, [&] { taken = f(); }, Qt::BlockingQueuedConnection);
-  return taken;
-}
-
-// The room agent's audience as the pages merge into it: each copy shares nothing with it.
-class Audience final : public AudienceSource {
- public:
-  void getAudiences(QMap<quint64, SHOW_USER_INFO>& out) const override {
-    out = store;
-    out.detach();
-  }
-  bool getAudienceInfo(SHOW_USER_INFO& out, quint64 userId) const override {
-    const auto found = store.constFind(userId);
-    if (found == store.cend()) return false;
-    out = *found;
-    return true;
-  }
-  quint64 currentChannelId() const override { return kRoom; }
-  bool isInRoom() const override { return true; }
-
-  QMap<quint64, SHOW_USER_INFO> store;
-};
-
-SHOW_USER_INFO member(int page, int i) {
-  SHOW_USER_INFO user;
-  const bool robot = page >= kUserPages;
-  user.userId = (quint64(robot ? 6 : 5) << 32) + static_cast<quint64>(page * kPageSize + i);
-  user.vyNum = robot ? 440000000 + static_cast<quint64>(page * kPageSize + i) : 100000 + user.userId % 100000;
-  user.nickName = QStringLiteral("user %1").arg(user.userId);
-  user.vipLevel = i % 7;
-  user.nobleLevel = i % 3;
-  user.manageLevel = i % 5 == 0 ? 3 : 0;
-  return user;
-}
-
-// The audience list's first sort key, for the baseline.
-QString sortKey(const SHOW_USER_INFO& info) {
-  const QString key = QString::number(6 - info.vipLevel) + QString::number(8 - info.nobleLevel) +
-                      QString::number(9 - info.manageLevel) + QLatin1Char('_') +
-                      QString::number(static_cast<qint64>(info.userId));
-  return (QString::number(info.vyNum).startsWith(QLatin1String("44")) ? QLatin1Char('2') : QLatin1Char('1')) + key;
-}
-
-QStandardItem* itemOf(const QString& key, const SHOW_USER_INFO& record) {
-  auto* item = new QStandardItem;
-  item->setData(key, Qt::UserRole + 1);
-  item->setData(QVariant::fromValue(record), Qt::UserRole + 2);
-  item->setSizeHint(QSize(423, 22));
-  return item;
-}
+SHOW_USER_INFO member(int page, int i) { return vybench::benchMember(page, i, kPageSize, kUserPages); }
 
 class AudienceBench {
  public:
@@ -157,7 +104,7 @@ class AudienceBench {
     AudiencesView* view = view_;
     return onThreadOf(view, [view] {
       const Clock::time_point begun = Clock::now();
-      view->slot_onGetOnlineUserInfo(static_cast<int>(static_cast<quint32>(kRoom)));
+      view->slot_onGetOnlineUserInfo(static_cast<int>(static_cast<quint32>(kAudienceRoom)));
       return nanosSince(begun);
     });
   }
@@ -188,7 +135,7 @@ class AudienceBench {
     QMap<quint64, SHOW_USER_INFO> copy = bareAudience_;
     copy.detach();
     for (const SHOW_USER_INFO& user : qAsConst(copy))
-      if (!bareKeys_.contains(user.userId)) bareKeys_.insert(user.userId, sortKey(user));
+      if (!bareKeys_.contains(user.userId)) bareKeys_.insert(user.userId, audienceSortKey(user));
     return nanosSince(begun);
   }
   double bareItems() {
@@ -199,7 +146,7 @@ class AudienceBench {
     for (int i = 0; i < kPageSize; ++i) {
       const SHOW_USER_INFO user = member(page, i);
       const QString key = bareKeys_.value(user.userId);
-      QStandardItem* item = itemOf(key, user);
+      QStandardItem* item = audienceItem(key, user);
       bareItemsByKey_.insert(key, item);
       bareItemsById_.insert(user.userId, item);
       bareModel_.appendRow(item);
@@ -207,7 +154,7 @@ class AudienceBench {
     return nanosSince(begun);
   }
 
-  Audience viewAudience_;
+  vybench::BenchAudience viewAudience_;
   AudiencesView* view_ = nullptr;
   QObject* window_ = nullptr;
   QStandardItemModel* model_ = nullptr;

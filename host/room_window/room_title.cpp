@@ -67,3 +67,11 @@ void RoomTitle::setFavourite(bool favourite) {
 }
 
 bool RoomTitle::isFavourite() const { return favourite_->isChecked(); }
+
+void RoomTitle::addMenu(QMenu* menu) {
+  auto* button = new QPushButton(QStringLiteral("菜单"), this);
+  button->setObjectName(QStringLiteral("btn_roomMenu"));
+  button->setStyleSheet(favourite_->styleSheet() + QStringLiteral("QPushButton::menu-indicator{width:0;}"));
+  button->setMenu(menu);
+  layout()->addWidget(button);
+}

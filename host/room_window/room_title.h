@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 class RoomTitle : public QWidget {
@@ -18,6 +19,8 @@ class RoomTitle : public QWidget {
   // The favourite button's state, without a signal.
   void setFavourite(bool favourite);
   bool isFavourite() const;
+  // A menu button ("菜单") after the other buttons.
+  void addMenu(QMenu* menu);
 
  signals:
   void sig_shareClicked();

@@ -14,6 +14,7 @@
 #include "red_packet_panel.h"
 #include "room_banner.h"
 #include "room_message_area.h"
+#include "room_side_column.h"
 #include "room_title.h"
 #include "share_panel.h"
 #include "skin_backdrop.h"
@@ -57,11 +58,11 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   share_ = new SharePanel(this);
   rightColumn_ = new QWidget(this);
   rightColumn_->setObjectName(QStringLiteral("rightColumn"));
-  rightColumn_->setFixedWidth(300);
+  rightColumn_->setFixedWidth(340);
   rightColumn_->setAttribute(Qt::WA_StyledBackground);
   rightColumn_->setStyleSheet(QStringLiteral("#rightColumn{background:#eef1f6;border-left:1px solid #d5dbe5;}"));
   auto* rightLayout = new QVBoxLayout(rightColumn_);
-  rightLayout->setContentsMargins(8, 8, 8, 8);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
   tag_ = new TagInfoView(this);
   hearts_ = new HeartFlashView(this);
   giftControl_ = new GiftWebControlView(this);
@@ -69,12 +70,15 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   middle_ = new ShowMidContentView(this);
   park_ = new RPParkView(this);
   FilePathMgr* folders = FilePathMgr::instance();
+  auto* side = new RoomSideColumn(rightColumn_);
   messages_ = new RoomMessageArea(
       {folders->getUserGiftPath(), folders->getUserCarPicPath(), folders->getShareImagePath()}, rightColumn_);
-  messages_->setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:1px solid #d5dbe5;}"));
+  messages_->setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:none;}"));
   redPackets_ = new RedPacketPanel(channelId, middle_, park_, rightColumn_);
-  rightLayout->addWidget(messages_, 1);
-  rightLayout->addWidget(redPackets_);
+  side->addPane(messages_, QStringLiteral("礼物"));
+  side->addPane(redPackets_);
+  rightLayout->addWidget(side);
+  title_->addMenu(side->menu());
   backdrop_ = new SkinBackdrop(this);
   banner_ = new RoomBanner(backdrop_);
   giftBar_ = new GiftBar(GiftTableView::instance(), GiftAreaView::instance(), backdrop_);

@@ -8,8 +8,8 @@
 // are plain text (the message area's lines escape them) and no address is ever opened. A refused enter
 // (or being put out of the room) prompts with the service's text and closes the window. Closing
 // it leaves the channel (the exit request as the signed-in user, then the hub's sig_exitChannel)
-// and deletes it. The right-hand column holds the messages and red packets, with room for the
-// audience list and the chat panes.
+// and deletes it. The right-hand column holds the room's lists and chat (room_side_column.h), with
+// the messages and red packets among its panes.
 //
 // Wiring only: the parts (room_title.h, mic_buttons.h, mic_queue_list.h, video_panel.h,
 // share_panel.h) show, the views talk to the agents. UI thread; made after the agents.
@@ -49,7 +49,7 @@ class VyRoomWindow : public QWidget {
   quint64 channelId() const { return channel_; }
   // Asks the room agent to enter the channel.
   void enter();
-  // The room's messages and red packets; where the audience list and the chat panes go.
+  // The room's lists, chat panes, messages and red packets.
   QWidget* rightColumn() const { return rightColumn_; }
   VideoPanel* videoPanel() const { return video_; }
 

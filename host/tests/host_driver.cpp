@@ -42,6 +42,7 @@
 //   glimra                   prints "glimra <call>" for each call of the outside UI library since
 //                            the last time, then "glimra end"
 //   strips                   prints "strips <show titles, joined by |>;<live titles, joined by |>"
+//   list, tabs, pane, say, whisper, member  the room window's lists and chat (room_column_commands.h)
 //   quit
 // and the group tab's commands of group_tab_driver.h. Objects are found by name among the
 // top-level windows.
@@ -66,6 +67,7 @@
 #include "kitvel/chat_emoticons.h"
 #include "page_tabs.h"
 #include "poolrix/shared_view_sig_sender.h"
+#include "room_column_commands.h"
 #include "stagery/gift_table_view.h"
 #include "vy_room_window.h"
 #include "vy_video_widget.h"
@@ -390,7 +392,7 @@ void run(const QString& line) {
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line) || runRoom(command, name) || runPages(command, line) ||
-             group_tab_driver::run(line, reply)) {
+             group_tab_driver::run(line, reply) || runRoomColumnCommand(line, reply)) {
     return;
   }
   reply(QStringLiteral("no such thing: ") + line);

@@ -23,35 +23,11 @@ class RankingLists : public RoomLists {
 
   // --- Managers -------------------------------------------------------------------------------
 
-  struct Manager {
-    quint64 id;
-    QString nick;
-    uint32_t level;
-    uint64_t vip;
-    QString extra;  // the entry's extra information
-  };
   void managerAnswer(const std::vector<Manager>& managers, quint64 room = kRoom) {
-    std::vector<ChannelManageUserInfo_s> entries;
-    for (const Manager& m : managers) {
-      ChannelManageUserInfo_s entry{};
-      entry.uid = m.id;
-      entry.vip_lvl = m.vip;
-      entry.channel_id = room;
-      entry.channel_manage_level = m.level;
-      put(entry.calias, m.nick);
-      put(entry.icontail, m.extra);
-      entries.push_back(entry);
-    }
     const size_t before = rig_.count("GetChannelManager");
     window_->managers()->getChannelManagerRequest();
     ASSERT_TRUE(rig_.waitForRequest("GetChannelManager", before + 1));
-    answer("GetChannelManager", [&](IKorvoCallBackNotify& server, int cseq) {
-      GetChannelManagerResponse_s list{};
-      list.channel_id = room;
-      list.count = static_cast<int32_t>(entries.size());
-      list.manage_list = entries.data();
-      server.OnGetChannelManager(list, cseq, 0, "200");
-    });
+    play_.managerList(managers, room);
     settle();
   }
   // The managers' records as the window's items hold them, in the window's order.
@@ -62,61 +38,18 @@ class RankingLists : public RoomLists {
     return records;
   }
   void managerPush(quint64 id, uint32_t level, const char* nick, bool notice) {
-    SetChannelManagerNotify_s push{};
-    push.group_id = kRoom;
-    push.uid = id;
-    push.channel_id = kRoom;
-    push.channel_manage_level = level;
-    put(push.calias, nick);
-    if (notice) {
-      ChannelManageUserInfoNotify_s described{};
-      static_assert(sizeof described == sizeof push, "the two pushes carry the same fields");
-      std::memcpy(static_cast<void*>(&described), &push, sizeof push);
-      rig_.play([&](IKorvoCallBackNotify& server) { server.OnNotifyChannelManageUserInfo(described, 0, ""); });
-    } else {
-      rig_.play([&](IKorvoCallBackNotify& server) { server.OnNotifySetChannelManager(push, 0, ""); });
-    }
+    play_.managerPush(id, level, nick, notice);
     settle();
   }
 
   // --- Rankings ---------------------------------------------------------------------------------
 
-  struct Spender {
-    quint64 id;
-    uint64_t sum;
-    QString nick;
-    uint64_t number;
-  };
-  static ExpendTopUser_s topUser(const Spender& s) {
-    ExpendTopUser_s user{};
-    user.uid = s.id;
-    user.channel_id = kRoom;
-    user.expend_kb_sum = s.sum;
-    put(user.calias, s.nick);
-    user.vyid = s.number;
-    return user;
-  }
   void topAnswer(const std::vector<Spender>& spenders) {
-    std::vector<ExpendTopUser_s> users;
-    for (const Spender& s : spenders) users.push_back(topUser(s));
-    answer("GetExpendTopUser", [&](IKorvoCallBackNotify& server, int cseq) {
-      GetExpendTopUserResponse_s list{};
-      list.count = static_cast<int32_t>(users.size());
-      list.users = users.data();
-      server.OnGetExpendTopUser(list, cseq, 0, "200");
-    });
+    play_.topAnswer(spenders);
     settle();
   }
   void topPush(const Spender& s) {
-    const ExpendTopUser_s user = topUser(s);
-    ExpendTopUserChangeNotify_s push{};
-    push.group_id = kRoom;
-    push.uid = user.uid;
-    push.channel_id = kRoom;
-    push.expend_kb_sum = user.expend_kb_sum;
-    std::memcpy(push.calias, user.calias, sizeof push.calias);
-    push.vyid = user.vyid;
-    rig_.play([&](IKorvoCallBackNotify& server) { server.OnNotifyExpendTopUserChange(push, 0, ""); });
+    play_.topPush(s);
     settle();
   }
   QStringList contributions() {
@@ -126,92 +59,21 @@ class RankingLists : public RoomLists {
     return shown;
   }
 
-  // The room's owner, from the channel's information; the agent then asks for the teams.
-  void ownedBy(quint64 owner) {
-    const size_t before = rig_.count("GetSupportTeams");
-    const QByteArray document = QStringLiteral(R"({"userinitiator":"%1"})").arg(owner).toUtf8();
-    answer("GetChannelInfo", [&](IKorvoCallBackNotify& server, int cseq) {
-      GetChannelInfoResponse_s info{};
-      info.channel_id = kRoom;
-      info.channel_set_msg = document.constData();
-      info.channel_set_msg_len = static_cast<uint32_t>(document.size());
-      server.OnGetChannelInfo(info, cseq, 0, "200");
-    });
-    ASSERT_TRUE(rig_.waitForRequest("GetSupportTeams", before + 1));
-  }
-  struct Supporter {
-    quint64 id;
-    QString nick;
-    uint32_t intimacy;
-  };
-  static SupportingTeam_s teamMember(const Supporter& s) {
-    SupportingTeam_s member{};
-    member.user_id = s.id;
-    put(member.calias, s.nick);
-    member.vyid = s.id + 7;
-    member.intimate_value = s.intimacy;
-    return member;
-  }
+  void ownedBy(quint64 owner) { play_.ownedBy(owner); }
   void teamAnswer(quint64 anchor, const std::vector<Supporter>& supporters) {
-    std::vector<SupportingTeam_s> members;
-    for (const Supporter& s : supporters) members.push_back(teamMember(s));
-    answer("GetSupportTeams", [&](IKorvoCallBackNotify& server, int cseq) {
-      GetSupportTeamsResponse_s list{};
-      list.ancher_uid = anchor;
-      list.count = static_cast<int32_t>(members.size());
-      list.supporting_team_list = members.data();
-      server.OnGetSupportTeams(list, cseq, 0, "200");
-    });
+    play_.teamAnswer(anchor, supporters);
     settle();
   }
   void teamPush(quint64 anchor, const Supporter& s) {
-    const SupportingTeam_s member = teamMember(s);
-    ChangeSupportingTeamNotify_s push{};
-    push.group_id = kRoom;
-    push.ancher_uid = anchor;
-    push.user_id = member.user_id;
-    std::memcpy(push.calias, member.calias, sizeof push.calias);
-    push.vyid = member.vyid;
-    push.intimate_value = member.intimate_value;
-    rig_.play([&](IKorvoCallBackNotify& server) { server.OnNotifyChangeSupportingTeam(push, 0, ""); });
+    play_.teamPush(anchor, s);
     settle();
   }
-
-  struct Noble {
-    quint64 id;
-    int32_t level;
-    QString nick;
-    uint64_t number;
-  };
   void vipAnswer(const std::vector<Noble>& nobles, quint64 room = kRoom) {
-    std::vector<VipTopUser_s> users;
-    for (const Noble& n : nobles) {
-      VipTopUser_s user{};
-      user.uid = n.id;
-      user.channel_id = room;
-      user.noble_level = n.level;
-      put(user.calias, n.nick);
-      user.vyid = n.number;
-      users.push_back(user);
-    }
-    answer("GetVipUsers", [&](IKorvoCallBackNotify& server, int cseq) {
-      GetVipUsersResponse_s list{};
-      list.channel_id = room;
-      list.count = static_cast<int32_t>(users.size());
-      list.vip_user = users.data();
-      server.OnGetVipUsers(list, cseq, 0, "200");
-    });
+    play_.vipAnswer(nobles, room);
     settle();
   }
   void noblePush(const Noble& n) {
-    SetNobleNotify_s push{};
-    push.group_id = kRoom;
-    push.uid = n.id;
-    put(push.calias, n.nick);
-    push.vyid = n.number;
-    push.channel_id = kRoom;
-    push.noble_level = static_cast<uint32_t>(n.level);
-    rig_.play([&](IKorvoCallBackNotify& server) { server.OnNotifySetNoble(push, 0, ""); });
+    play_.noblePush(n);
     settle();
   }
   QStringList vipBox() {

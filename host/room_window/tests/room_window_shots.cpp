@@ -1,8 +1,20 @@
 // Our room window as Bob sees it, over the facade's agents on the view rig: Alice's room with
 // her notice, Carol and Bob on the microphone queue, Alice's picture in the video area and the
-// share addresses; and the prompt of a room the service refuses.
+// share addresses; the prompt of a room the service refuses; the right-hand column with its
+// audience and both chat panes (emoticons and a hostile line among them), the menu over an
+// audience row, and a user card whose fields hold markup.
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
+#include "korvo/im_group_records.h"
+#include "korvo/im_records.h"
+#include "member_actions.h"
+#include "member_card.h"
+#include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
+#include "room_chat_pane.h"
+#include "room_list_model.h"
+#include "room_list_tabs.h"
+#include "room_play.h"
+#include "room_side_column.h"
 #include "room_window_rig.h"
 #include "screenshot_main.h"
 #include "video_panel.h"
@@ -12,7 +24,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -23,6 +37,11 @@
 namespace {
 
 using namespace room_window_rig;
+
+constexpr quint64 kColumnRoom = 80003;
+constexpr quint64 kMenuRoom = 80004;
+// A message type the client reads as a private message between room members.
+constexpr uint32_t kRoomPrivateMessage = 100;
 
 ViewRig& rig() {
   static ViewRig* made = new ViewRig(bob(), {{kAlice, QStringLiteral("Alice")}});
@@ -72,4 +91,109 @@ VY_SCREENSHOT(room_window_refused) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->objectName() == QStringLiteral("roomRefusal") && top->isVisible()) return top;
   return nullptr;
+}
+
+// --- The right-hand column ----------------------------------------------------------------------
+
+namespace {
+
+// A text of the member to the room's group, and a private one to Bob, as the server delivers them.
+void roomHears(quint64 sender, const QString& text) {
+  GroupChatMessage_s message{};
+  message.group_id = kColumnRoom;
+  message.from_user_id = sender;
+  message.group_type = 1;
+  put(message.message, text);
+  message.message_len = static_cast<uint32_t>(text.toUtf8().size());
+  rig().play([&](IKorvoCallBackNotify& korvo) { korvo.RecvMsg_RecvGroupMsg(reinterpret_cast<const char*>(&message)); });
+}
+
+void whispered(quint64 sender, const QString& text) {
+  ChatMessage_s message{};
+  message.from_user_id = sender;
+  message.to_user_id = rig().userId();
+  message.message_type = kRoomPrivateMessage;
+  put(message.message, text);
+  message.message_len = static_cast<uint32_t>(text.toUtf8().size());
+  rig().play([&](IKorvoCallBackNotify& korvo) { korvo.RecvMsg_RecvMessage(reinterpret_cast<const char*>(&message)); });
+}
+
+// Bob's window on a room of its own, with its audience, rankings and both chat panes filled.
+VyRoomWindow* filledWindow(quint64 channel) {
+  server();
+  const size_t pages = rig().count("GetOnlineUserInfo");
+  auto* window = new VyRoomWindow(channel);
+  window->move(20, 20);
+  window->show();
+  window->enter();
+  server().enter(channel);
+  server().channelInformation(channel, 803, QStringLiteral("Alice's stage"));
+  server().notice(channel, QStringLiteral("今晚八点唱新歌，欢迎点歌！"));
+  server().anchor(kAlice, QStringLiteral("Alice"));
+  room_lists::RoomPlay play(rig());
+  rig().waitForRequest("GetOnlineUserInfo", pages + 1);
+  const quint64 base = quint64(9) << 32;
+  play.page({{kAlice, 880001, QStringLiteral("Alice"), 5, 3, 6},
+             {kCarol, 880003, QStringLiteral("Carol"), 3, 0, 4},
+             {base + 4, 880004, QStringLiteral("Dave"), 1},
+             {base + 5, 880005, QStringLiteral("<b>Eve</b>")},
+             {base + 6, 880006, QStringLiteral("小明"), 0, 2},
+             {base + 7, 440007, QStringLiteral("机器人小七")}},
+            6, 7, channel);
+  play.settle();
+  roomHears(kCarol, QStringLiteral(R"({"c":"#c0392b","s":"12","nickname":"Carol"})") +
+                        QStringLiteral("大家好 [微笑][大笑] 今天唱什么？"));
+  roomHears(base + 5, QStringLiteral(R"({"nickname":"<b>Eve</b>"})") +
+                          QStringLiteral("<img src=http://127.0.0.1:1/x onerror=alert(1)>hi"));
+  roomHears(base + 4, QStringLiteral(R"({"b":"100","nickname":"Dave"})") + QStringLiteral("[鼓掌] 主播加油"));
+  emit SharedViewSigSender::instance()->sig_sendFlowerCount(3);
+  whispered(kCarol, QStringLiteral(R"({"s":"12"}一会儿连麦吗？[调皮])"));
+  emit SharedViewSigSender::instance()->sig_ShowPrivateChatMsg(kCarol, QStringLiteral("{}好呀 [微笑]"));
+  auto* column = window->findChild<RoomSideColumn*>();
+  waitUntil([&] {
+    play.settle();
+    return column->publicPane()->lineCount() == 4 && column->privatePane()->lineCount() == 2 &&
+           column->tabs()->model(RoomListTabs::Audience)->rowCount() == 7;
+  });
+  rig().settle();
+  return window;
+}
+
+}  // namespace
+
+VY_SCREENSHOT(room_window_column) { return filledWindow(kColumnRoom); }
+
+VY_SCREENSHOT(room_window_member_menu) {
+  VyRoomWindow* window = filledWindow(kMenuRoom);
+  auto* column = window->findChild<RoomSideColumn*>();
+  QListView* audience = column->tabs()->list(RoomListTabs::Audience);
+  const QRect row = audience->visualRect(audience->model()->index(1, 0));
+  audience->setCurrentIndex(audience->model()->index(1, 0));
+  auto* menu = new QMenu(column);
+  column->actions()->fill(*menu, kCarol);
+  menu->popup(audience->viewport()->mapToGlobal(row.center()));
+  waitUntil([&] { return menu->isVisible(); });
+  return window;
+}
+
+VY_SCREENSHOT(room_user_card) {
+  auto* card = new MemberCard;
+  SHOW_USER_INFO carol;
+  carol.userId = kCarol;
+  carol.vyNum = 880003;
+  carol.nickName = QStringLiteral("<b>Carol</b> ♪");
+  carol.userLevel = 12;
+  carol.manageLevel = 4;
+  carol.vipLevel = 3;
+  carol.nobleLevel = 2;
+  carol.sign = QStringLiteral("<script>alert(1)</script> 唱歌的人不会寂寞");
+  carol.gender = 0;
+  carol.age = 23;
+  carol.provinceName = QStringLiteral("浙江");
+  carol.cityName = QStringLiteral("杭州");
+  carol.profession = QStringLiteral("<a href=http://127.0.0.1:1/>歌手</a>");
+  card->showUser(carol);
+  card->move(40, 40);
+  card->show();
+  return card;
 }

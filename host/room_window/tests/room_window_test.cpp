@@ -129,11 +129,10 @@ TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainTextAndHandsItsVideoTargetsOverWhenM
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("<i>Alice's stage</i>"));
   EXPECT_FALSE(part<QWidget>(window_, "btn_startLive")->isVisible()) << "not Bob's show";
   EXPECT_EQ(entered.count(), 1u);
-  // The right-hand column holds the room's messages and red packets, with room for the lists and chat.
-  QStringList column;
-  for (QWidget* part : window_->rightColumn()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    column << part->objectName();
-  EXPECT_EQ(column, (QStringList{"txt_roomMessages", "redPacketPanel"}));
+  // The right-hand column holds the room's lists and chat, its messages and red packets.
+  for (const char* name :
+       {"roomListTabs", "pane_public", "pane_private", "textEdit_roomChat", "txt_roomMessages", "redPacketPanel"})
+    EXPECT_NE(window_->rightColumn()->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
 }
 
 TEST_F(RoomWindowTest, TheMicrophoneButtonsSendWhatTheySayAndManagersGetTheQueuesMenu) {

@@ -1,0 +1,198 @@
+#include "room_chat_pane.h"
+
+#include "dorvant/thread_check.h"
+#include "gearbin/file_path_mgr.h"
+#include "kitvel/chat_emoticons.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The classes and pictures of the chat views' lines.
+// The lines hold their parts in <i> elements, which are no emphasis here.
+const char kPaneStyle[] =
+    "i { font-style: normal; }"
+    ".mt10 { margin-top: 6px; }"
+    ".pl6 { margin-left: 4px; }"
+    ".plr4 { margin-left: 2px; margin-right: 2px; }"
+    ".col00425e { color: #00425e; }"
+    ".colname { color: #2e6db4; font-weight: bold; }"
+    ".colself { color: #c0392b; font-weight: bold; }";
+
+// The longest emoticon name looked up.
+constexpr int kLongestName = 8;
+
+// The path a picture address names inside the program's resources (":/..."), or empty.
+QString resourcePath(const QUrl& address) {
+  QString path;
+  if (address.scheme() == QLatin1String("qrc"))
+    path = QLatin1Char(':') + address.path();
+  else if (address.scheme().isEmpty() && address.path().startsWith(QLatin1String(":/")))
+    path = address.path();
+  // A line may close its picture's tag without a blank ("ico_title!.png/>"): the slash is the
+  // tag's, not the name's.
+  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
+}
+
+bool inside(const QString& file, const QString& folder) {
+  if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  return !root.isEmpty() && file.startsWith(root + QLatin1Char('/'));
+}
+
+// The file of the user's own picture folders that a picture address names, or empty.
+QString ownFolderFile(const QUrl& address) {
+  if (!address.isLocalFile() && !(address.scheme().isEmpty() && QDir::isAbsolutePath(address.path()))) return QString();
+  const QString file = QFileInfo(address.isLocalFile() ? address.toLocalFile() : address.path()).canonicalFilePath();
+  if (file.isEmpty()) return QString();
+  FilePathMgr* folders = FilePathMgr::instance();
+  return inside(file, folders->getUserGiftPath()) || inside(file, folders->getUserCarPicPath()) ? file : QString();
+}
+
+// The pane's document: a document would load any local file (or a data address) a picture names
+// when its browser loads nothing; this one loads only what the pane may.
+class PaneDocument : public QTextDocument {
+ public:
+  using QTextDocument::QTextDocument;
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override { return ownPicture(type, name); }
+};
+
+}  // namespace
+
+// The pane's pictures live in this static library's resources, which nothing else would pull in.
+// Outside any namespace, as Q_INIT_RESOURCE declares its function where it stands.
+static void loadPanePictures() { Q_INIT_RESOURCE(show_chat); }
+
+QString withEmoticons(const QString& html) {
+  QString out;
+  out.reserve(html.size());
+  bool inTag = false;
+  for (int i = 0; i < html.size(); ++i) {
+    const QChar c = html.at(i);
+    if (c == QLatin1Char('<')) inTag = true;
+    if (c == QLatin1Char('>')) inTag = false;
+    if (!inTag && c == QLatin1Char('[')) {
+      const int end = html.indexOf(QLatin1Char(']'), i + 1);
+      if (end > i + 1 && end - i - 1 <= kLongestName) {
+        const QString name = html.mid(i + 1, end - i - 1);
+        const QString picture = name.contains(QLatin1Char('<')) ? QString() : kitvel::emoticonGifPath(name);
+        if (!picture.isEmpty()) {
+          out += QStringLiteral("<img src=\"qrc") + picture + QStringLiteral("\" width=\"22\" height=\"22\">");
+          i = end;
+          continue;
+        }
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+QVariant ownPicture(int type, const QUrl& address) {
+  if (type != QTextDocument::ImageResource) return QVariant();
+  const QString resource = resourcePath(address);
+  if (!resource.isEmpty()) return QImage(resource);
+  const QString file = ownFolderFile(address);
+  return file.isEmpty() ? QVariant() : QVariant(QImage(file));
+}
+
+bool isOwnPicture(const QUrl& address) {
+  const QString resource = resourcePath(address);
+  if (!resource.isEmpty()) return QFileInfo::exists(resource);
+  return !ownFolderFile(address).isEmpty();
+}
+
+RoomChatPane::RoomChatPane(int lineLimit, QWidget* parent) : QTextBrowser(parent), lineLimit_(lineLimit) {
+  loadPanePictures();
+  setDocument(new PaneDocument(this));
+  setOpenLinks(false);
+  setOpenExternalLinks(false);
+  setUndoRedoEnabled(false);
+  document()->setDefaultStyleSheet(QLatin1String(kPaneStyle));
+  document()->setUndoRedoEnabled(false);
+  setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:none;font-size:13px;color:#1f2d3d;}"));
+}
+
+void RoomChatPane::appendLine(const QString& html) {
+  VY_ASSERT_THREAD(thread());
+  if (html.isEmpty()) return;
+  pending_ << html;
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QTimer::singleShot(0, this, &RoomChatPane::flush);
+}
+
+void RoomChatPane::flush() {
+  VY_ASSERT_THREAD(thread());
+  flushQueued_ = false;
+  if (pending_.isEmpty()) return;
+  // Lines beyond the limit within the batch itself are never shown.
+  const int fresh = qMin(static_cast<int>(pending_.size()), lineLimit_);
+  const int stale = qMax(0, lineCount() + fresh - lineLimit_);
+  QScrollBar* bar = verticalScrollBar();
+  const bool atBottom = bar->value() >= bar->maximum() - 2;
+  const int scrolledTo = bar->value();
+  QTextDocument* text = document();
+  QTextCursor cursor(text);
+  cursor.beginEditBlock();
+  const int movedUp = dropOldest(cursor, stale);
+  for (int i = static_cast<int>(pending_.size()) - fresh; i < pending_.size(); ++i) {
+    const int before = lineBlocks_.empty() ? 0 : text->blockCount();
+    cursor.movePosition(QTextCursor::End);
+    if (!lineBlocks_.empty()) cursor.insertBlock();
+    cursor.insertHtml(withEmoticons(pending_.at(i)));
+    lineBlocks_.push_back(text->blockCount() - before);
+  }
+  pending_.clear();
+  cursor.endEditBlock();
+  if (atBottom)
+    bar->setValue(bar->maximum());
+  else
+    bar->setValue(qMax(0, scrolledTo - movedUp));
+}
+
+int RoomChatPane::dropOldest(QTextCursor& cursor, int lines) {
+  if (lines == 0) return 0;
+  QTextDocument* text = document();
+  if (lines >= lineCount()) {
+    lineBlocks_.clear();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    return 0;
+  }
+  int blocks = 0;
+  for (int i = 0; i < lines; ++i) {
+    blocks += lineBlocks_.front();
+    lineBlocks_.pop_front();
+  }
+  // Laid out before this batch: how far the kept lines move up.
+  const QTextBlock firstKept = text->findBlockByNumber(blocks);
+  const int movedUp = static_cast<int>(text->documentLayout()->blockBoundingRect(firstKept).top());
+  cursor.setPosition(0);
+  cursor.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  return movedUp;
+}
+
+QStringList RoomChatPane::lines() const {
+  QStringList shown;
+  QTextBlock block = document()->begin();
+  for (const int blocks : lineBlocks_) {
+    QStringList parts;
+    for (int i = 0; i < blocks && block.isValid(); ++i, block = block.next()) parts << block.text();
+    shown << parts.join(QLatin1Char('\n')).remove(QChar::ObjectReplacementCharacter);
+  }
+  return shown;
+}

@@ -1,0 +1,55 @@
+// A room chat pane: the HTML lines a chat view emits (their users' texts already escaped), shown
+// with the pane's classes and pictures. Lines queue and are appended together once per turn of
+// the event loop, so a burst of chat costs one layout, not one per line; the pane keeps its last
+// `lineLimit` lines, dropping the oldest, and stays where the user scrolled to unless he was at
+// the bottom, where it follows the new lines. A known emoticon name ("[微笑]") in a line's text
+// becomes our picture; any other name stays text.
+//
+// Nothing is fetched: links are not followed (a click on one does nothing) and the only pictures
+// loaded are the program's own resources and files inside the user's own picture folders (gifts,
+// cars); any other address, a remote one above all, gives no picture. UI thread.
+#pragma once
+
+#include <QStringList>
+#include <QTextBrowser>
+
+#include <deque>
+
+class QTextCursor;
+
+class RoomChatPane : public QTextBrowser {
+  Q_OBJECT
+ public:
+  static constexpr int kPublicLineLimit = 500;
+  static constexpr int kPrivateLineLimit = 200;
+
+  explicit RoomChatPane(int lineLimit, QWidget* parent = nullptr);
+
+  int lineLimit() const { return lineLimit_; }
+  // The lines shown, as a reader sees them (pictures left out), oldest first.
+  QStringList lines() const;
+  int lineCount() const { return static_cast<int>(lineBlocks_.size()); }
+
+ public slots:
+  // Queues a line; empty ones are ignored.
+  void appendLine(const QString& html);
+  // Appends what is queued, at once.
+  void flush();
+
+ private:
+  // Drops the oldest `lines` lines through the cursor; how far up the kept ones move, in pixels.
+  int dropOldest(QTextCursor& cursor, int lines);
+
+  const int lineLimit_;
+  QStringList pending_;
+  bool flushQueued_ = false;
+  std::deque<int> lineBlocks_;  // the blocks each shown line took, oldest first
+};
+
+// The line with each known emoticon name in its text (outside its tags) replaced by our picture.
+QString withEmoticons(const QString& html);
+// Whether the pane may load the picture at `address`: one of the program's own resources, or a
+// file inside the user's gift or car picture folders.
+bool isOwnPicture(const QUrl& address);
+// The picture at `address` when the pane may load it, else nothing.
+QVariant ownPicture(int type, const QUrl& address);
