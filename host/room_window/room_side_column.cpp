@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -66,7 +67,8 @@ RoomSideColumn::RoomSideColumn(QWidget* parent)
   split_->addWidget(tabs_);
   split_->addWidget(captioned(QStringLiteral("公聊"), public_, split_));
   split_->addWidget(captioned(QStringLiteral("私聊"), private_, split_));
-  split_->setSizes({250, 230, 120});
+  heights_ = {220, 200, 90};
+  split_->setSizes(heights_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -95,9 +97,22 @@ RoomSideColumn::RoomSideColumn(QWidget* parent)
 
 RoomSideColumn::~RoomSideColumn() = default;
 
-void RoomSideColumn::addPane(QWidget* pane, const QString& caption) {
-  // Before the two chat panes, which stay last.
-  split_->insertWidget(split_->count() - 2, caption.isEmpty() ? pane : captioned(caption, pane, split_));
+void RoomSideColumn::addTab(QWidget* page, const QString& title) {
+  // A page taller than the lists scrolls rather than pushing the chat panes down.
+  auto* scroll = new QScrollArea(tabs_);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(page);
+  tabs_->addTab(scroll, title);
+}
+
+void RoomSideColumn::addPane(QWidget* pane, int height, const QString& caption) {
+  // Before the two chat panes, which stay last; a box made in the splitter joins it at its end,
+  // so the place is taken first.
+  const int at = split_->count() - 2;
+  split_->insertWidget(at, caption.isEmpty() ? pane : captioned(caption, pane, split_));
+  heights_.insert(at, height);
+  split_->setSizes(heights_);
 }
 
 void RoomSideColumn::connectPanes() {

@@ -7,6 +7,7 @@
 // UI thread; made after the agents, before the room is entered.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class LiveNoticeMeView;
@@ -36,9 +37,11 @@ class RoomSideColumn : public QWidget {
   // The window's menu: own card, rank lists, going-live notices.
   QMenu* menu() const { return menu_; }
 
-  // Another pane of the window's, after the lists and the panes added before it, above the chat
-  // panes; a caption heads it when one is given.
-  void addPane(QWidget* pane, const QString& caption = QString());
+  // Another pane of the window's, `height` pixels high at first, after the lists and the panes
+  // added before it, above the chat panes; a caption heads it when one is given.
+  void addPane(QWidget* pane, int height, const QString& caption = QString());
+  // Another tab of the window's, after the lists.
+  void addTab(QWidget* page, const QString& title);
 
   // The menu on a member of the lists, shown at a global point.
   void showMemberMenu(quint64 userId, QPoint at);
@@ -50,6 +53,7 @@ class RoomSideColumn : public QWidget {
   QMenu* makeMenu();
 
   QSplitter* split_;
+  QList<int> heights_;  // the splitter's panes' first heights
   RoomListTabs* tabs_;
   RoomChatPane* public_;
   RoomChatPane* private_;

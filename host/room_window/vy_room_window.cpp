@@ -75,8 +75,8 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
       {folders->getUserGiftPath(), folders->getUserCarPicPath(), folders->getShareImagePath()}, rightColumn_);
   messages_->setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:none;}"));
   redPackets_ = new RedPacketPanel(channelId, middle_, park_, rightColumn_);
-  side->addPane(messages_, QStringLiteral("礼物"));
-  side->addPane(redPackets_);
+  side->addPane(messages_, 80, QStringLiteral("礼物"));
+  side->addTab(redPackets_, QStringLiteral("红包"));
   rightLayout->addWidget(side);
   title_->addMenu(side->menu());
   backdrop_ = new SkinBackdrop(this);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTextBrowser>
 
 #include <cstring>
@@ -208,6 +209,9 @@ VY_SCREENSHOT(room_window_gifts) {
   bobsHeartAnswered();
   carolsRedPacket();
   bobGrabsTheRedPacket(window);
+  // The red packets' tab, open as Bob opened it to grab.
+  auto* tabs = window->findChild<QTabWidget*>("roomListTabs");
+  tabs->setCurrentIndex(tabs->count() - 1);
   waitUntil([&] {
     const QString messages = window->findChild<QTextBrowser*>("txt_roomMessages")->toPlainText();
     return messages.contains(QStringLiteral("安可")) && window->findChild<QWidget*>("activityBadge")->isVisible() &&
