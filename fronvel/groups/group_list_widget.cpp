@@ -9,6 +9,7 @@
 #include "fronvel/groups/group_notices.h"
 #include "gearbin/common_fun.h"
 #include "glimra/prompt_widget.h"
+#include "glimra/q_search_chanel.h"
 #include "paneva/group_cache.h"
 #include "paneva/group_join_and_invite_view.h"
 #include "paneva/group_users_view.h"
@@ -33,14 +34,14 @@ constexpr quint32 kInvitationAccepted = 1;
 constexpr int kInformationPage = 1;
 constexpr int kModesPage = 4;
 
-// Until the settings dialog and the search window exist, what the user asked for is logged.
+// Until the settings dialog exists, what the user asked for is logged.
 GroupListWidget::Openers& installedOpeners() {
   static GroupListWidget::Openers openers{
       [](quint64 groupId) { GroupChatMainMgr::instance()->open(groupId, true); },
       [](quint64 groupId, const GetGroupCardResponse_UI&, int page) {
         qInfo() << "group page: no settings dialog to open for group" << groupId << "page" << page;
       },
-      [](const QString& address) { qInfo() << "group page: no search window to open at" << address; }};
+      [](const QString& address) { QSearchChanel::instance(address)->showNormal(); }};
   return openers;
 }
 
@@ -292,7 +293,7 @@ void GroupListWidget::slot_createGroup() { (new GroupCreate())->show(); }
 
 // The search page of the live API's site, as the site is configured (its own scheme).
 void GroupListWidget::slot_searchGroup() {
-  openers().search(SiteAddresses::page(SiteAddresses::Live, QStringLiteral("/Indexroom/searchgroup")).toString());
+  openers().search(SiteAddresses::page(SiteAddresses::LiveApi, QStringLiteral("/Indexroom/searchgroup")).toString());
 }
 
 void GroupListWidget::slot_openGroupChatWidget(quint64 groupId) { openers().chat(groupId); }

@@ -519,8 +519,8 @@ TEST_F(GroupPageDispatchTest, WhatTheListAndTheEmptyPageAskForOpensItsWindowWith
   EXPECT_EQ(opened_,
             (QStringList{QString("settings %1 page 1 card 0 ").arg(kG1),
                          QString("settings %1 page 4 card %1 Alice in G1").arg(kG1), QString("chat %1").arg(kG1),
-                         "search " + SiteAddresses::base(SiteAddresses::Live) + "/Indexroom/searchgroup",
-                         "search " + SiteAddresses::base(SiteAddresses::Live) + "/Indexroom/searchgroup"}));
+                         "search " + SiteAddresses::base(SiteAddresses::LiveApi) + "/Indexroom/searchgroup",
+                         "search " + SiteAddresses::base(SiteAddresses::LiveApi) + "/Indexroom/searchgroup"}));
 
   choose(kG1, "退出群");
   choose(kG1, "解散该群");  // the menu's entry, whoever owns the row
@@ -534,6 +534,13 @@ TEST_F(GroupPageDispatchTest, WhatTheListAndTheEmptyPageAskForOpensItsWindowWith
   bool created = false;
   for (QWidget* top : QApplication::topLevelWidgets()) created |= qobject_cast<GroupCreate*>(top) && top->isVisible();
   EXPECT_TRUE(created);
+
+  // The page's own opener shows the service's search window on that page.
+  GroupListWidget::setOpeners(installed_);
+  GlimraCalls::take();
+  page().emptyPage()->findChild<QPushButton*>("btn_searchGrp")->click();
+  EXPECT_TRUE(GlimraCalls::take().contains("QSearchChanel::instance " + SiteAddresses::base(SiteAddresses::LiveApi) +
+                                           "/Indexroom/searchgroup"));
 
   // Loaded once: no second list request, no second empty page.
   tab_.init();
