@@ -202,6 +202,7 @@ TEST_F(MicRoad, AListenerWhoEntersWhileSomeoneSpeaksFreelyHearsHerUntilSheStops)
   auto carol = driver("carol", {"--mics", "vy:mic:tone:550"});
   carol->does(QStringLiteral("r-enter %1").arg(kStage));
   ASSERT_TRUE(carol->says(QStringLiteral("room entered %1").arg(kStage)));
+  ASSERT_TRUE(carol->says("mic role 2")) << "her microphone agent is there: " << carol->unread();
   carol->does("r-mic 3 0");
   ASSERT_TRUE(carol->says(",10003:0")) << "she is queued behind Alice: " << carol->unread();
   carol->does("r-voice 1");
