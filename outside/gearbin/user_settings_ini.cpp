@@ -11,6 +11,16 @@ QVariant valueOf(const char* key) {
   return settings.value(QLatin1String(key));
 }
 
+void setValueOf(const char* key, const QVariant& value) {
+  QSettings settings(UserSettingsIni::filePath(), QSettings::IniFormat);
+  if (value.isNull())
+    settings.remove(QLatin1String(key));
+  else
+    settings.setValue(QLatin1String(key), value);
+}
+
+void setKeys(const char* key, const QString& keys) { setValueOf(key, keys.isEmpty() ? QVariant() : QVariant(keys)); }
+
 }  // namespace
 
 QString UserSettingsIni::filePath() {
@@ -22,3 +32,9 @@ QString UserSettingsIni::getPopHall() { return valueOf("hotkey/popHall").toStrin
 QString UserSettingsIni::getCutScreen() { return valueOf("hotkey/cutScreen").toString(); }
 bool UserSettingsIni::getIsUseAutoReply() { return valueOf("autoReply/use").toBool(); }
 QStringList UserSettingsIni::getAutoReplyList() { return valueOf("autoReply/list").toStringList(); }
+
+void UserSettingsIni::setPopVy(const QString& keys) { setKeys("hotkey/popVy", keys); }
+void UserSettingsIni::setPopHall(const QString& keys) { setKeys("hotkey/popHall", keys); }
+void UserSettingsIni::setCutScreen(const QString& keys) { setKeys("hotkey/cutScreen", keys); }
+void UserSettingsIni::setIsUseAutoReply(bool use) { setValueOf("autoReply/use", use); }
+void UserSettingsIni::setAutoReplyList(const QStringList& replies) { setValueOf("autoReply/list", replies); }

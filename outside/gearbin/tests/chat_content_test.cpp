@@ -172,4 +172,35 @@ TEST(UserSettings, AutoReplyAndHotKeysComeFromTheUsersFile) {
   EXPECT_EQ(UserSettingsIni::getCutScreen(), QStringLiteral("Ctrl+Alt+A"));
 }
 
+// The settings window writes through the setters: each hot key reads back unset, set, then
+// cleared again, and the automatic reply keeps its order.
+TEST(UserSettings, SettersRoundTrip) {
+  testApp();
+  QTemporaryDir root;
+  FilePathMgr::instance()->initFileSys(4294967302ull, root.path());
+  struct HotKey {
+    void (*set)(const QString&);
+    QString (*get)();
+  } keys[] = {{UserSettingsIni::setPopVy, UserSettingsIni::getPopVy},
+              {UserSettingsIni::setPopHall, UserSettingsIni::getPopHall},
+              {UserSettingsIni::setCutScreen, UserSettingsIni::getCutScreen}};
+  for (const auto& key : keys) {
+    EXPECT_TRUE(key.get().isEmpty());
+    key.set(QStringLiteral("Ctrl+Shift+Q"));
+    EXPECT_EQ(key.get(), QStringLiteral("Ctrl+Shift+Q"));
+    key.set(QString());
+    EXPECT_TRUE(key.get().isEmpty());
+    EXPECT_TRUE(QSettings(UserSettingsIni::filePath(), QSettings::IniFormat).allKeys().isEmpty());
+  }
+  UserSettingsIni::setPopHall(QStringLiteral("Alt+H"));
+  UserSettingsIni::setIsUseAutoReply(true);
+  UserSettingsIni::setAutoReplyList({QStringLiteral("稍后"), QStringLiteral("a,b")});
+  EXPECT_EQ(UserSettingsIni::getPopHall(), QStringLiteral("Alt+H"));
+  EXPECT_TRUE(UserSettingsIni::getPopVy().isEmpty());
+  EXPECT_TRUE(UserSettingsIni::getIsUseAutoReply());
+  EXPECT_EQ(UserSettingsIni::getAutoReplyList(), (QStringList{QStringLiteral("稍后"), QStringLiteral("a,b")}));
+  UserSettingsIni::setIsUseAutoReply(false);
+  EXPECT_FALSE(UserSettingsIni::getIsUseAutoReply());
+}
+
 }  // namespace

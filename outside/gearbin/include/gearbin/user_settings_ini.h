@@ -17,6 +17,13 @@ class UserSettingsIni {
   static bool getIsUseAutoReply();
   static QStringList getAutoReplyList();
 
+  // The settings window's changes. An empty key text removes the hot key, so it reads as unset.
+  static void setPopVy(const QString& keys);
+  static void setPopHall(const QString& keys);
+  static void setCutScreen(const QString& keys);
+  static void setIsUseAutoReply(bool use);
+  static void setAutoReplyList(const QStringList& replies);
+
   // The file the getters read.
   static QString filePath();
 };
