@@ -6,21 +6,19 @@
 #include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/groups/main_group_widget.h"
 #include "fronvel/login/login_window.h"
-#include "fronvel/pages/main_channel_widget.h"
-#include "fronvel/pages/main_friend_widget.h"
+#include "fronvel/panel/main_head.h"
+#include "fronvel/panel/vy_live_notify.h"
+#include "fronvel/panel/vy_main_panel.h"
 #include "glimra/prompt_widget.h"
 #include "paneva/friend_list_view.h"
 #include "paneva/groups_view.h"
+#include "paneva/live_notify_view.h"
 #include "paneva/login_view.h"
 #include "poolrix/app_lifecycle.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "room_window_mgr.h"
-#include "stagery/gift_table_view.h"
-#include "stagery/skin_view.h"
 
-#include <QLabel>
-#include <QTabWidget>
-#include <QVBoxLayout>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -34,14 +32,11 @@ Host::Host(bool restarted, QObject* parent) : QObject(parent), restarted_(restar
 Host::~Host() {
   delete loginWindow_;
   delete signedInWindow_;
+  for (const QPointer<LiveNotifyPopup>& popup : liveNotices_) delete popup;
 }
 
 void Host::start() {
   loginView_ = new LoginView(this);
-  // The skin list is read once; the login window and every later window take the current skin.
-  // After the login view, which makes the agents: the shared view hub it makes passes the room
-  // agent's news on only when it is made after them.
-  SkinView::instance();
   connect(loginView_, &LoginView::sig_loginResponse, this, &Host::slot_loginResponse);
   connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &Host::slot_loginRecords);
   connect(loginView_, &LoginView::sig_recvFriendMessage, this, &Host::slot_recvFriendMessage);
@@ -97,13 +92,11 @@ void Host::slot_loginResponse(LoginResponseData answer) {
     return;
   }
   loginWindow_->insertLoginRecord(answer.nUserId);
+  const auto state = static_cast<OnlineState>(loginWindow_->getLoginState());
   delete loginWindow_;
-  // The user's own skin, now that his settings folder is known; the gift catalogue before any
-  // room, so that no gift configuration is missed (until the main panel makes them).
-  SkinView::instance()->readSkinSetting();
-  GiftTableView::instance();
   openRoomsOnRequest();
-  showSignedIn(answer);
+  showSignedIn(answer, state);
+  connect(LiveNotifyView::instance(), &LiveNotifyView::sig_ShowNotifyLive, this, &Host::showLiveNotice);
   tellGroups();
   loginView_->getNoticeAnchorList();
 }
@@ -135,31 +128,10 @@ void Host::prompt(const QString& text) {
   say(QStringLiteral("prompt: ") + text);
 }
 
-// Until the main panel exists: the user's name over its pages (channels, friends, groups) as tabs.
-// The friend page loads the friends (messages reach the chat windows only from friends the friend
-// agent knows); a channel asked for is told before its room window opens.
-void Host::showSignedIn(const LoginResponseData& answer) {
-  auto* window = new QWidget();
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(QStringLiteral("Vy"));
-  window->resize(300, 620);
-  auto* layout = new QVBoxLayout(window);
-  layout->setContentsMargins(0, 8, 0, 0);
-  auto* name = new QLabel(QStringLiteral("%1 (%2)").arg(answer.strNickName).arg(answer.nVyNum), window);
-  name->setObjectName(QStringLiteral("userName"));
-  name->setTextFormat(Qt::PlainText);
-  name->setStyleSheet(QStringLiteral("font-size:18px;color:#37a0e8;"));
-  name->setAlignment(Qt::AlignCenter);
-  auto* tabs = new QTabWidget(window);
-  tabs->setObjectName(QStringLiteral("pageTabs"));
-  auto* friends = new MainFriendWidget(tabs);
-  tabs->addTab(new MainChannelWidget(tabs), QStringLiteral("频道"));
-  tabs->addTab(friends, QStringLiteral("好友"));
-  auto* groups = new MainGroupWidget(tabs);
-  tabs->addTab(groups, QStringLiteral("群组"));
-  layout->addWidget(name);
-  layout->addWidget(tabs, 1);
-
+// The main panel: the own card, the pages, the menus and the tray. The friend page loads the
+// friends (messages reach the chat windows only from friends the friend agent knows); a channel
+// asked for is told before its room window opens.
+void Host::showSignedIn(const LoginResponseData& answer, OnlineState state) {
   friends_ = new FriendListView();
   friends_->setParent(this);
   connect(friends_, &FriendListView::sig_getBranchListAndDetailInfo, this, [](const Vy_GetBranchListResponse& list) {
@@ -169,9 +141,42 @@ void Host::showSignedIn(const LoginResponseData& answer) {
   });
   connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_openChannel, this,
           [](quint64 channelId) { say(QStringLiteral("open channel %1").arg(channelId)); });
-  groups->init();
-  friends->init();
-  signedInWindow_ = window;
-  window->show();
+  // The panel hides into the tray and is no ordinary window: the client ends when the panel asks,
+  // not when its last ordinary window (a room, a chat) closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  auto* panel = new VyMainPanel();
+  connect(panel, &VyMainPanel::sig_closeVy, this, [] { AppLifecycle::quit(); });
+  connect(panel, &VyMainPanel::sigUpdateVy, this, [this] { loginView_->checkVersion(true); });
+  connect(panel->head(), &MainHead::sig_loginState, this,
+          [](OnlineState shown) { say(QStringLiteral("state shown %1").arg(int(shown))); });
+  signedInWindow_ = panel;
+  panel->setLoginState(state);
+  panel->getCurUserInfo();
+  panel->show();
+  say(QStringLiteral("main panel shown"));
   say(QStringLiteral("signed in as %1 (%2)").arg(answer.strNickName).arg(answer.nUserId));
+}
+
+// An anchor the user follows went live: one popup per anchor (the gold one for view type 1),
+// closed and deleted when it asks.
+void Host::showLiveNotice(const LiveStartedNotify& notify) {
+  QPointer<LiveNotifyPopup>& popup = liveNotices_[notify._anchor_id];
+  if (!popup) {
+    popup = notify._view_type == 1 ? static_cast<LiveNotifyPopup*>(new VyLiveNotifyEx())
+                                   : static_cast<LiveNotifyPopup*>(new VyLiveNotify());
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    connect(popup, &LiveNotifyPopup::sigCloseLiveNotify, this, [this](qint64 anchorId) {
+      if (LiveNotifyPopup* shown = liveNotices_.take(static_cast<quint64>(anchorId))) shown->close();
+      say(QStringLiteral("live notice %1 closed").arg(anchorId));
+    });
+  }
+  LiveNotifyPopup::LIVENOTIFY_INFO info;
+  info.anchorId = notify._anchor_id;
+  info.channelId = notify._channel_id;
+  info.content = notify._anchor_calias;
+  popup->SetLiveNotifyInfo(info);
+  say(QStringLiteral("live notice %1 in %2: %3")
+          .arg(notify._anchor_id)
+          .arg(notify._channel_id)
+          .arg(notify._anchor_calias));
 }

@@ -1,17 +1,20 @@
 // The client program's own part: it makes the login view, shows the login window, answers the
-// login's result and, once signed in, shows a window naming the user with the channel, friend and
-// group pages as tabs until the main panel exists, and opens room windows when a channel is to be
-// opened. Lines on standard output tell what happened (tests read them). UI thread.
+// login's result and, once signed in, shows the main panel (closing it quits), the live-start
+// popups, and opens room windows when a channel is to be opened. Lines on standard output tell
+// what happened (tests read them). UI thread.
 #pragma once
 
 #include "dorvant/records/group_records.h"
 #include "dorvant/records/im_records.h"
 #include "dorvant/records/login_record.h"
+#include "dorvant/records/room_converted_records.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
 class FriendListView;
+class LiveNotifyPopup;
 class LoginView;
 class LoginWindow;
 class QWidget;
@@ -37,7 +40,8 @@ class Host : public QObject {
  private:
   void prompt(const QString& text);
   void tellGroups();
-  void showSignedIn(const LoginResponseData& answer);
+  void showSignedIn(const LoginResponseData& answer, OnlineState state);
+  void showLiveNotice(const LiveStartedNotify& notify);
   void openRoomsOnRequest();
 
   const bool restarted_;
@@ -46,6 +50,7 @@ class Host : public QObject {
   QPointer<QWidget> signedInWindow_;
   FriendListView* friends_ = nullptr;  // hears the friend page's loads, to tell them
   RoomWindowMgr* rooms_ = nullptr;
+  QHash<quint64, QPointer<LiveNotifyPopup>> liveNotices_;  // by anchor
 };
 
 // One line on standard output, flushed.

@@ -277,6 +277,7 @@ void HttpStandIn::installRoutes() {
     res.set_content(activityJson(activity_), kJson);
   });
   s.Post("/live/user/modifyInfo", [this](const httplib::Request& req, httplib::Response& res) {
+    noteForm(req);
     if (failedUserData(Route::ProfileEdit, res)) return;
     CardEditSink edits;
     {

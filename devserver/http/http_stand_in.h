@@ -193,7 +193,7 @@ class HttpStandIn {
   // request is seen before its route decides how to answer, so a test that changes a switch
   // waits for this, not for queries(), to know the earlier request took the earlier setting.
   std::size_t answered(const std::string& path) const;
-  // The fields of every head picture upload to `path`, in order: a URL-encoded form's, or a
+  // The fields of every head picture upload and profile edit to `path`, in order: a URL-encoded form's, or a
   // multipart form's text parts (those without a file name).
   std::vector<std::multimap<std::string, std::string>> forms(const std::string& path) const;
 

@@ -120,6 +120,11 @@ def main():
     for state, colour in {"nor": grey, "hov": blue, "press": (40, 130, 200)}.items():
         put(panel, "icon_set_%s.png" % state, "vymainPanel/icon_set_%s.png" % state, 24, 24, gear(colour, 24))
         put(panel, "icon_search_%s.png" % state, "vymainPanel/icon_search_%s.png" % state, 24, 24, lens(colour, 24))
+    login = "/loginWindow/Resources/loginWindow"
+    for kind, states in {"min": ("min_nor.png", "min_hover.png", "min_pressed.png"),
+                         "close": ("close_nor.png", "close_hover.png", "close_press.png")}.items():
+        for name, shade in zip(states, (0, 60, 110)):
+            put(login, name, "loginWindow/" + name, 26, 24, title_button(kind, white, shade))
     skin = "/skinSel"
     for state, shade in {"skin_nor": 0, "skin_hover": 60, "skin_press": 110}.items():
         put(skin, state, "skinSel/%s.png" % state, 26, 24, title_button("skin", white, shade))

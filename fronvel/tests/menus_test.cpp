@@ -13,6 +13,7 @@
 #include "poolrix/app_lifecycle.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "poolrix/site_addresses.h"
+#include "url_catcher.h"
 #include "widget_test_support.h"
 
 #include <QApplication>
@@ -29,22 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Catches the pages the windows open instead of a browser.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  UrlCatcher() {
-    for (const char* scheme : {"http", "https"}) QDesktopServices::setUrlHandler(scheme, this, "open");
-  }
-  ~UrlCatcher() override {
-    for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
-  }
-  QStringList urls;
-
- public slots:
-  void open(const QUrl& url) { urls << url.toString(); }
-};
 
 QList<VyAboutWgt*> aboutBoxes() {
   QList<VyAboutWgt*> boxes;

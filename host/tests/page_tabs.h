@@ -1,22 +1,18 @@
-// The signed-in window holds the main panel's pages as tabs, and only the tab shown is laid out:
-// a driver's command on a page brings its tab to the front first, as a person would click it.
+// The main panel holds its pages in the body's stack, and only the page shown is laid out: a
+// driver's command on a page brings its tab to the front first, as a person would click it.
 // UI thread.
 #pragma once
 
-#include <QTabWidget>
+#include "fronvel/panel/main_body.h"
+
 #include <QWidget>
 
 namespace page_tabs {
 
 // Shows the tab that holds the widget; nothing when no tab holds it.
 inline void bringToFront(QWidget* widget) {
-  for (QWidget* outer = widget; outer != nullptr; outer = outer->parentWidget()) {
-    auto* tabs = qobject_cast<QTabWidget*>(outer);
-    if (tabs == nullptr) continue;
-    for (int index = 0; index < tabs->count(); ++index)
-      if (tabs->widget(index) == widget || tabs->widget(index)->isAncestorOf(widget))
-        return tabs->setCurrentIndex(index);
-  }
+  for (QWidget* outer = widget; outer != nullptr; outer = outer->parentWidget())
+    if (auto* body = qobject_cast<MainBody*>(outer)) return body->bringToFront(widget);
 }
 
 }  // namespace page_tabs

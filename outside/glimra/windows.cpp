@@ -9,7 +9,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QNetworkRequest>
 #include <QVBoxLayout>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+#include <QWebView>
 
 namespace {
 
@@ -120,19 +125,54 @@ QSearchChanel* QSearchChanel::instance(const QString& pageAddress) {
   return window;
 }
 
+bool QSearchChanel::follows(const QUrl& link, const QUrl& page) {
+  const QString scheme = link.scheme().toLower();
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+  return link.host().compare(page.host(), Qt::CaseInsensitive) == 0 && link.port() == page.port();
+}
+
+namespace {
+
+// The search page may go where follows() lets it and nowhere else; refusals are recorded.
+class SearchPage : public QWebPage {
+ public:
+  SearchPage(QSearchChanel* window) : QWebPage(window), window_(window) {}
+
+ protected:
+  bool acceptNavigationRequest(QWebFrame*, const QNetworkRequest& request, NavigationType) override {
+    if (QSearchChanel::follows(request.url(), QUrl(window_->pageAddress()))) return true;
+    GlimraCalls::record(QStringLiteral("QSearchChanel::refused ") + request.url().toString());
+    return false;
+  }
+  QWebPage* createWindow(WebWindowType) override { return nullptr; }
+
+ private:
+  QSearchChanel* window_;
+};
+
+}  // namespace
+
 QSearchChanel::QSearchChanel() {
   glimra::frame(this, QStringLiteral("QSearchChanel"), false);
-  resize(420, 300);
+  resize(640, 480);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(1, 1, 1, 10);
+  layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(closableTitle(QStringLiteral("查找"), this));
-  page_ = plainLabel(this);
-  page_->setContentsMargins(12, 8, 12, 0);
-  layout->addWidget(page_);
-  layout->addStretch();
+  view_ = new QWebView(this);
+  view_->setPage(new SearchPage(this));
+  view_->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
+  view_->settings()->setAttribute(QWebSettings::LocalContentCanAccessFileUrls, false);
+  view_->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
+  layout->addWidget(view_, 1);
 }
 
 void QSearchChanel::load(const QString& pageAddress) {
   address_ = pageAddress;
-  page_->setText(pageAddress);
+  const QUrl page(pageAddress);
+  if (!follows(page, page)) {
+    GlimraCalls::record(QStringLiteral("QSearchChanel::refused ") + pageAddress);
+    view_->setHtml(QString());
+    return;
+  }
+  view_->load(page);
 }

@@ -42,9 +42,12 @@ void MainHeadView::updateOnlineState(quint16 state) {
       Vy_UpdateOnlineStateRequest{m_pUserInfoAgent->getCurrentUserId(), 0, state});
 }
 
-void MainHeadView::slot_updateOnlineStateResponse(Vy_ChatResult result, Vy_UpdateOnlineStateRequest) {
+void MainHeadView::slot_updateOnlineStateResponse(Vy_ChatResult result, Vy_UpdateOnlineStateRequest request) {
   VY_ASSERT_THREAD(thread());
-  if (result.code != 0 || result.spareCode != 0) emit sig_updateOnlineStateError();
+  if (result.code != 0 || result.spareCode != 0)
+    emit sig_updateOnlineStateError();
+  else
+    emit sig_onlineStateUpdated(request.onlineState);
 }
 
 void MainHeadView::slot_onGetSelfVcard(SHOW_USER_INFO vCardInfo) {

@@ -35,6 +35,8 @@ class PANEVA_EXPORT MainHeadView : public QObject {
   void sig_updateSelfPicture(QPixmap headPic);
   // The service did not change the state (refused, or no answer).
   void sig_updateOnlineStateError();
+  // The service took the state asked for.
+  void sig_onlineStateUpdated(int state);
   void sig_searchChannel(QList<CHANLLISTCELLINFO> searchList);
 
  private slots:

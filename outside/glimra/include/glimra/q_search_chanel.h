@@ -1,11 +1,14 @@
 // The service's search window: one window, showing the search page last asked for (channels or
-// users, by its address). UI thread; created on first use and kept (closing hides it).
+// users, by its address). The page is the service's: it may follow links on its own host, over
+// http or https, and nothing else (no file, no other scheme, no other host, no new window).
+// UI thread; created on first use and kept (closing hides it).
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
-class QLabel;
+class QWebView;
 
 class QSearchChanel : public QWidget {
   Q_OBJECT
@@ -14,11 +17,15 @@ class QSearchChanel : public QWidget {
   static QSearchChanel* instance(const QString& pageAddress);
 
   QString pageAddress() const { return address_; }
+  QWebView* view() const { return view_; }
+  // Whether the window goes to `link` from a page at `page`: http or https on the page's host
+  // (and port) only.
+  static bool follows(const QUrl& link, const QUrl& page);
 
  private:
   QSearchChanel();
   void load(const QString& pageAddress);
 
   QString address_;
-  QLabel* page_;
+  QWebView* view_;
 };

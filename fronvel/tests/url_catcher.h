@@ -1,4 +1,4 @@
-// Catches the pages the panel's windows open instead of a browser. UI thread.
+// Catches the pages the windows open instead of a browser. UI thread.
 #pragma once
 
 #include <QDesktopServices>
