@@ -1,8 +1,6 @@
 #include "member_actions.h"
 
-#include "dorvant/agents/room_agent.h"
-#include "dorvant/records/room_requests.h"
-#include "dorvant/vy_client.h"
+#include "poolrix/shared_view_fun.h"
 #include "room_people.h"
 #include "stagery/audience_menu_view.h"
 #include "stagery/audiences_view.h"
@@ -14,7 +12,6 @@ namespace {
 // How long a kicked member stays out, in seconds.
 constexpr int kKickSeconds = 30 * 60;
 constexpr int kGiveRole = 1;
-constexpr quint32 kAddToBlackList = 1;
 
 }  // namespace
 
@@ -48,7 +45,6 @@ void MemberActions::fill(QMenu& menu, quint64 userId) {
 }
 
 void MemberActions::run(MenuEntry entry, quint64 userId) {
-  RoomAgent* room = VyClient::instance()->getRoomAgent();
   switch (entry) {
     case MenuEntry::Card: emit sig_cardWanted(userId); return;
     case MenuEntry::PrivateChat: emit sig_whisperTo(userId); return;
@@ -60,21 +56,13 @@ void MemberActions::run(MenuEntry entry, quint64 userId) {
     case MenuEntry::ForbidTalk: menu_->forbidTalk(userId); return;
     case MenuEntry::AllowTalk: menu_->allowTalk(userId); return;
     case MenuEntry::InviteToMic: menu_->addToMicOrder(userId); return;
-    case MenuEntry::Kick: emit room->setKickChannelUser(static_cast<qint64>(userId), kKickSeconds, QString()); return;
+    case MenuEntry::Kick:
+      SharedViewFun::instance()->setKickChannelUser(static_cast<qint64>(userId), kKickSeconds, QString());
+      return;
     case MenuEntry::Ban: {
-      const SHOW_USER_INFO me = ownRoomRecord();
       SHOW_USER_INFO target;
       roomRecordOf(userId, target);
-      CHANNEL_INFO channel;
-      room->getCurrentChannelInfo(channel);
-      SetChannelBlackListRequest request;
-      request.uid = me.userId;
-      request.calias = me.nickName;
-      request.channel_id = channel.channelId;
-      request.hacker_u = userId;
-      request.hacker_calias = target.nickName;
-      request.set_opt = kAddToBlackList;
-      emit room->setChannelBlackList(request);
+      SharedViewFun::instance()->addUserToBlackList(userId, target.nickName, QString());
       return;
     }
     default: menu_->setChannelManager(userId, levelOf(entry), kGiveRole); return;

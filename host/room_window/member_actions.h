@@ -1,6 +1,6 @@
 // What the room window does with a member of its lists: the menu by both roles (audience_menu.h)
 // and each entry carried out, through AudienceMenuView (limits, roles, the microphone queue,
-// rejects, friends) or the room agent (kick, black list). The card and the whisper are the
+// rejects, friends) or SharedViewFun (kick, black list). The card and the whisper are the
 // window's: they come out as signals. UI thread; made after the agents.
 #pragma once
 

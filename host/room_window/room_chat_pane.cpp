@@ -66,7 +66,13 @@ class PaneDocument : public QTextDocument {
   using QTextDocument::QTextDocument;
 
  protected:
-  QVariant loadResource(int type, const QUrl& name) override { return ownPicture(type, name); }
+  // Kept once loaded, as the base class keeps what it loads: layouts and paints ask for a picture
+  // each time they meet it, and decoding it anew each time would cost more than the line.
+  QVariant loadResource(int type, const QUrl& name) override {
+    const QVariant picture = ownPicture(type, name);
+    if (picture.isValid()) addResource(type, name, picture);
+    return picture;
+  }
 };
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "gearbin/file_path_mgr.h"
 #include "html_text.h"
 #include "kitvel/rich_text_edit_ex.h"
+#include "korvo/room_records.h"
 #include "member_actions.h"
 #include "member_card.h"
 #include "member_row.h"
+#include "packed_value.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
 #include "room_chat_input.h"
@@ -34,6 +36,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -298,6 +301,56 @@ TEST_F(RoomColumn, ACardShowsWhatTheRoomKnowsAtOnceAndTheCardsFieldsLiterally) {
   EXPECT_EQ(card->field("签名"), eve.sign);
   EXPECT_EQ(card->field("所在地"), eve.provinceName);
   EXPECT_EQ(card->field("身份"), QString()) << "a visitor has no role to show";
+}
+
+// --- The window's menu --------------------------------------------------------------------------------
+
+TEST_F(RoomColumn, TheWindowsMenuOpensTheOwnCardTheRankListsAndTheGoingLiveNotices) {
+  play_.enter();
+  QMenu* menu = column_->menu();
+  const auto entry = [menu](const QString& caption) {
+    for (QAction* action : menu->actions())
+      if (action->text() == caption) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  QAction* notices = menu->findChild<QAction*>("act_liveNotice");
+  ASSERT_NE(notices, nullptr);
+  emit menu->aboutToShow();
+  EXPECT_FALSE(notices->isEnabled()) << "no anchor to follow yet";
+  anchoredBy(kAlice);
+  emit menu->aboutToShow();
+  ASSERT_TRUE(notices->isEnabled());
+  EXPECT_FALSE(notices->isChecked());
+  notices->trigger();
+  ASSERT_TRUE(rig_.waitForRequest("SetLiveNotifyMe"));
+  const SetLiveNotifyMeRequest_s asked = rig_.requests<SetLiveNotifyMeRequest_s>("SetLiveNotifyMe").at(0);
+  EXPECT_EQ(vytest::Value(asked.ancher_uid), kAlice);
+  EXPECT_EQ(vytest::Value(asked.check_opt), 1u);
+
+  entry("我的资料")->trigger();
+  MemberCard* card = column_->card();
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(card->userId(), rig_.userId());
+  EXPECT_TRUE(waitUntil([&] { return card->field("昵称") == "Bob"; })) << card->field("昵称").toStdString();
+
+  // The rank lists, names as they came, a user without one by his number.
+  rig_.http().channels().setAnchorRanks({{1, kAlice, 880001, kHostile.toStdString(), "a.png", 9, 0, 500, kRoom}});
+  rig_.http().channels().setRichRanks(
+      {{1, kCarol, 880003, "Carol", "c.png", 6, 2, 900, 0}, {2, kDave, 880004, "", "", 1, 0, 100, 0}});
+  entry("排行榜")->trigger();
+  auto* ranks = column_->findChild<QTabWidget*>("rankLists");
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_TRUE(ranks->isVisible());
+  const auto rows = [ranks](const char* list) {
+    QStringList names;
+    const QAbstractItemModel* model = ranks->findChild<QListView*>(list)->model();
+    for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 0).data().toString();
+    return names;
+  };
+  EXPECT_TRUE(waitUntil([&] {
+    return rows("list_anchorRank") == QStringList{kHostile} && rows("list_richRank") == QStringList{"Carol", "880004"};
+  })) << rows("list_anchorRank").join(", ").toStdString()
+      << " / " << rows("list_richRank").join(", ").toStdString();
 }
 
 // --- The chat panes -----------------------------------------------------------------------------------
