@@ -1,9 +1,5 @@
 #include "host.h"
 
-#include "fronvel/chat/buddy_chat_main.h"
-#include "fronvel/chat/buddy_chat_main_mgr.h"
-#include "fronvel/chat/group_chat_main.h"
-#include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/groups/main_group_widget.h"
 #include "fronvel/login/login_window.h"
 #include "fronvel/panel/main_head.h"
@@ -65,15 +61,15 @@ void Host::slot_loginRecords(QList<LoginRecord> records) {
             .arg(record.password.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")));
 }
 
-// Until the main panel routes messages, a friend's message opens his window.
-void Host::slot_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData) {
-  BuddyChatMainMgr::instance()->open(msg.fromUserId, true)->recvFriendMsg(msg);
+// The panel routes every message: to its chat window, or to a tray notice. Messages come only
+// once signed in, when the panel exists; one arriving after the panel closed is dropped.
+void Host::slot_recvFriendMessage(Vy_RecvMsgData msg, Vy_FriendBaseInfoData friendInfo) {
+  if (panel_) panel_->recvFriendMsg(msg, friendInfo);
   say(QStringLiteral("message from %1 kind %2").arg(msg.fromUserId).arg(msg.msgType));
 }
 
-// Until the main panel routes messages, a group's message opens the group's window.
 void Host::slot_recvGroupMessage(RecvGroupMessage_UI msg) {
-  GroupChatMainMgr::instance()->open(msg.groupId, true)->recvGroupMessage(msg);
+  if (panel_) panel_->recvGroupMessage(msg);
   say(QStringLiteral("group message from %1 in %2 kind %3").arg(msg.senderId).arg(msg.groupId).arg(msg.msgType));
 }
 
@@ -150,6 +146,7 @@ void Host::showSignedIn(const LoginResponseData& answer, OnlineState state) {
   connect(panel->head(), &MainHead::sig_loginState, this,
           [](OnlineState shown) { say(QStringLiteral("state shown %1").arg(int(shown))); });
   signedInWindow_ = panel;
+  panel_ = panel;
   panel->setLoginState(state);
   panel->getCurUserInfo();
   panel->show();

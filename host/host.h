@@ -19,6 +19,7 @@ class LoginView;
 class LoginWindow;
 class QWidget;
 class RoomWindowMgr;
+class VyMainPanel;
 
 class Host : public QObject {
   Q_OBJECT
@@ -48,6 +49,7 @@ class Host : public QObject {
   LoginView* loginView_ = nullptr;
   QPointer<LoginWindow> loginWindow_;
   QPointer<QWidget> signedInWindow_;
+  QPointer<VyMainPanel> panel_;        // the signed-in window, typed
   FriendListView* friends_ = nullptr;  // hears the friend page's loads, to tell them
   RoomWindowMgr* rooms_ = nullptr;
   QHash<quint64, QPointer<LiveNotifyPopup>> liveNotices_;  // by anchor

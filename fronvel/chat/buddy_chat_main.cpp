@@ -49,7 +49,13 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
   webView_chatLog->loadChatPage();
 }
 
-BuddyChatMain::~BuddyChatMain() { delete chatView_; }
+// A page still loading reports its end from its own destructor, after this one: by then the
+// window is a bare QWidget, so it hears no more.
+BuddyChatMain::~BuddyChatMain() {
+  disconnect(webView_showMsg, nullptr, this, nullptr);
+  disconnect(webView_chatLog, nullptr, this, nullptr);
+  delete chatView_;
+}
 
 void BuddyChatMain::buildForm() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("BuddyChatMain"));
@@ -334,6 +340,7 @@ void BuddyChatMain::slot_sendTextMessage() {
   SHOW_USER_INFO self;
   RoomCommonDataMgr::instance()->getCurrentUserInfo(self);
   chatView_->sendText(QString(), CommonFun::convertSendTextToJson(composer_->sendRecord(text, self)));
+  BuddyChatMainMgr::instance()->slot_userWrote(friendId_);
 }
 
 void BuddyChatMain::slot_onSendTextMsg(ChatContentInfo info) {

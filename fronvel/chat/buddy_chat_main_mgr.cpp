@@ -44,3 +44,5 @@ void BuddyChatMainMgr::slot_close(quint64 friendId) {
 }
 
 void BuddyChatMainMgr::slot_ownStateChanged() { answered_.clear(); }
+
+void BuddyChatMainMgr::slot_userWrote(quint64 friendId) { answered_.remove(friendId); }

@@ -1,6 +1,6 @@
 // One one-to-one chat window per friend: opened (shown or kept hidden) and closed here, and the
 // automatic replies' turns: the replies walk one list for every window, and a friend is answered
-// once until the user's own state changes. UI thread; created on first use, never deleted.
+// once until the user's own state changes or the user writes to him. UI thread; created on first use, never deleted.
 #pragma once
 
 #include <QHash>
@@ -31,6 +31,8 @@ class FRONVEL_EXPORT BuddyChatMainMgr : public QObject {
   void slot_close(quint64 friendId);
   // The user's own online state changed: every friend may be answered again.
   void slot_ownStateChanged();
+  // The user wrote to the friend himself: the friend may be answered again.
+  void slot_userWrote(quint64 friendId);
 
  private:
   BuddyChatMainMgr() = default;

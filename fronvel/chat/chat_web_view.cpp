@@ -51,6 +51,15 @@ void ChatWebView::loadChatPage() {
 void ChatWebView::pageLoaded(bool ok) {
   pageReady_ = ok && page_->mainFrame()->url() == chat_page::pageUrl();
   if (!pageReady_) return;
+  // A page that began to load while another chat page loaded can end without the page's script
+  // (seen when a message's window opens beside another one loading): every item would be lost,
+  // so the page loads again, a few times at most.
+  if (page_->mainFrame()->evaluateJavaScript(QStringLiteral("typeof appendChatTitle")).toString() !=
+      QLatin1String("function")) {
+    pageReady_ = false;
+    if (scriptlessLoads_++ < kMaxScriptlessLoads) load(chat_page::pageUrl());
+    return;
+  }
   // An item shown may not add more, but take the queue first all the same.
   const QList<Item> waiting = std::exchange(pendingItems_, {});
   for (const Item& item : waiting) showItem(item);

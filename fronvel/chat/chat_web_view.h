@@ -89,6 +89,8 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
   QMediaPlayer* voicePlayer_ = nullptr;  // made on the first voice played
   VoicePlayer player_;
   bool pageReady_ = false;
+  static constexpr int kMaxScriptlessLoads = 3;
+  int scriptlessLoads_ = 0;
   bool emoticonsShown_ = true;
   QList<Item> pendingItems_;
 };

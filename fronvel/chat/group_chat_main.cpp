@@ -73,7 +73,12 @@ GroupChatMain::GroupChatMain(quint64 groupId, QWidget* parent)
   webView_chatLog->loadChatPage();
 }
 
-GroupChatMain::~GroupChatMain() = default;
+// A page still loading reports its end from its own destructor, after this one: by then the
+// window is a bare QWidget, so it hears no more.
+GroupChatMain::~GroupChatMain() {
+  disconnect(webView_showMsg, nullptr, this, nullptr);
+  disconnect(webView_chatLog, nullptr, this, nullptr);
+}
 
 void GroupChatMain::buildForm() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("GroupChatMain"));

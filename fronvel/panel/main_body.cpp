@@ -213,6 +213,14 @@ MainBottom::MainBottom(QWidget* parent) : QWidget(parent) {
   exit_->setToolTip(QStringLiteral("退出频道"));
   exit_->setStyleSheet(
       pictureStates(QStringLiteral("icon_closeLiving_nor.png"), QStringLiteral("icon_closeliving_hov.png")));
+  notices_ = new QPushButton(skin);
+  notices_->setObjectName(QStringLiteral("pBtn_notices"));
+  notices_->setFixedHeight(22);
+  notices_->setCursor(Qt::PointingHandCursor);
+  notices_->setToolTip(QStringLiteral("未读消息"));
+  notices_->setStyleSheet(
+      QStringLiteral("QPushButton{border:none;border-radius:3px;padding:0 6px;font-size:12px;color:#ffffff;"
+                     "background:#37a0e8;}QPushButton:hover{background:#4cb0f0;}"));
   auto* line = new QLabel(skin);
   line->setObjectName(QStringLiteral("label"));
   line->setFixedWidth(2);
@@ -235,6 +243,7 @@ MainBottom::MainBottom(QWidget* parent) : QWidget(parent) {
   row->addWidget(channelCaption_);
   row->addWidget(exit_);
   row->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  row->addWidget(notices_);
   row->addWidget(line);
   row->addWidget(set);
   row->addWidget(find);
@@ -251,6 +260,7 @@ MainBottom::MainBottom(QWidget* parent) : QWidget(parent) {
   connect(settings_, &SystemSettingWidget::sig_shortCutScreen, hub, &SharedViewSigSender::sig_shortCutScreen);
   channelCaption_->hide();
   exit_->hide();
+  notices_->hide();
   menu_ = new VyMenu(this, QStringLiteral("vyMenuButton"));
   menuButton->setMenu(menu_);
 }
@@ -286,4 +296,5 @@ void MainBottom::slot_channelClosed() {
   channelCaption_->setText(QString());
   channelCaption_->hide();
   exit_->hide();
+  notices_->hide();
 }

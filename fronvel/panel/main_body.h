@@ -90,6 +90,8 @@ class FRONVEL_EXPORT MainBottom : public QWidget {
 
   SystemSettingWidget* settingsWindow() const { return settings_; }
   VyMenu* menu() const { return menu_; }
+  // Hidden unless the panel shows on it what waits at a desktop without a tray.
+  QPushButton* noticeButton() const { return notices_; }
   // The friend-search page the search button opens.
   static QString searchPage();
 
@@ -105,4 +107,5 @@ class FRONVEL_EXPORT MainBottom : public QWidget {
   VyMenu* menu_;
   VyLinkButton* channelCaption_;
   QPushButton* exit_;
+  QPushButton* notices_;
 };

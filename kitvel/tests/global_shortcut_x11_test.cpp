@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gearbin/logger.h"
 #include "kitvel/global_shortcut.h"
 #include "widget_test_support.h"
 
@@ -109,8 +110,13 @@ TEST_F(GlobalShortcutOnX11, RefusesAKeyAnotherProgramHoldsAndGivesItsKeyBackWhen
   OtherClient other;
   ASSERT_TRUE(other.grab(kF9));
   GlobalShortcut refused;
+  QStringList logged;
+  Logger::instance()->setSink([&logged](Logger::Level, const QString& line) { logged << line; });
   EXPECT_FALSE(refused.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+F9"))));
+  Logger::instance()->setSink(nullptr);
   EXPECT_TRUE(refused.shortcut().isEmpty());
+  ASSERT_EQ(logged.size(), 1);
+  EXPECT_TRUE(logged.first().contains(QStringLiteral("Ctrl+Alt+F9"))) << logged.first().toStdString();
 
   {
     GlobalShortcut held;

@@ -1,6 +1,6 @@
 // The main panel as a user sees it: each tab, the search popup with rows and with its hint, the
-// own card, the settings, a renewal reminder, both live-start popups, the skin chooser and the
-// notice box.
+// own card, the settings, a renewal reminder, both live-start popups, the skin chooser, the
+// notice box alone and over the panel while notices wait.
 #include "dorvant/vy_client.h"
 #include "fronvel/pages/local_channel_list.h"
 #include "fronvel/panel/expire_remind.h"
@@ -140,4 +140,40 @@ VY_SCREENSHOT(panel_tip_box) {
   auto* box = new TipMsgBox(tray);
   box->move(80, 80);
   return box;
+}
+
+// Notices of two friends and a group wait and the pointer rests on the tray icon: the notice box
+// stands above the icon, here at the panel's lower right (Xvfb has no tray to draw the icon in).
+VY_SCREENSHOT(panel_tray_notices) {
+  PanelDesktop desktop;
+  desktop.tray = true;
+  const QRect icon(300, 600, 22, 22);
+  desktop.trayRect = [icon](const QSystemTrayIcon&) { return icon; };
+  desktop.pointer = [icon] { return icon.center(); };
+  desktop.player = [](const QString&) {};
+  SystemTrayManager* tray = SystemTrayManager::instance();
+  for (const SystemTrayManager::Waiting& left : tray->waiting()) tray->open(left);  // other shots'
+  VyClient::instance()->initConnect();
+  auto* panel = new VyMainPanel(nullptr, desktop);
+  panel->move(60, 40);
+  const struct {
+    quint64 id;
+    const char* name;
+  } friends[] = {{10001, "Alice"}, {10003, "Carol"}};
+  for (const auto& f : friends) {
+    Vy_FriendBaseInfoData info;
+    info.userId = f.id;
+    info.nickName = QString::fromUtf8(f.name);
+    Vy_RecvMsgData msg;
+    msg.fromUserId = f.id;
+    panel->recvFriendMsg(msg, info);
+  }
+  RecvGroupMessage_UI group;
+  group.groupId = 70001;
+  panel->recvGroupMessage(group);
+  // The first notice closed the hidden stand-in chat window: gone before the windows are counted.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  panel->show();
+  QMetaObject::invokeMethod(panel, "changeico");
+  return panel;
 }

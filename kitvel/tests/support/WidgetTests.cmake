@@ -29,8 +29,9 @@ function(vy_widget_test)
   if(T_X11)
     list(APPEND labels x11)
     # ctest runs the discovery and every case through the emulator, each under its own Xvfb;
-    # the new target takes it from this variable.
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${VY_WIDGET_TEST_SUPPORT}/run-under-xvfb")
+    # the new target takes it from this variable (the folder of this file, wherever the calling
+    # test lives).
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-under-xvfb")
   endif()
   # Qt's offscreen platform never frees its screen (a QObject) at exit, the xcb platform's D-Bus
   # session keeps a buffer, and WebKit keeps its process-wide caches. Qt is built without frame
