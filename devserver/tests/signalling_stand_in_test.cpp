@@ -786,7 +786,7 @@ TEST_F(StandInRoom, TheMicrophoneQueueActsByTypeAndTheStateTellsWhatStands) {
   EXPECT_EQ(ask(alice, kQueue, 2), 200);
 }
 
-// The managers' menu as the client numbers its actions: the queue after each, as the room
+// The managers' menu as the client numbers its actions: the queue each carries, as the room
 // hears it, and the first microphone announced when it changes hands.
 TEST_F(StandInRoom, TheManagersMenuActsAsTheClientNumbersItsActions) {
   constexpr uint64_t kStage = 80001;
@@ -827,32 +827,36 @@ TEST_F(StandInRoom, TheManagersMenuActsAsTheClientNumbersItsActions) {
     return AnswerStatus<roomserver::mic_control_menu_resp>(who.tas, vycmd::kControlMenuMic,
                                                            who.tas.Request(vycmd::kControlMenuMic, request));
   };
+  // A move's event carries the queue before it: the clients move it themselves.
   using Queue = std::vector<uint64_t>;
   const struct {
     uint64_t action;
     uint64_t target;
-    Queue queue;
-    bool anchored;
+    Queue heard;
+    uint64_t anchored;  // the user announced on the first microphone, 0 for none
   } steps[] = {
-      {8, kBob, {kBob}, true},                     // add: Bob is first
-      {8, kCarol, {kBob, kCarol}, false},          // add behind him
-      {8, kAlice, {kBob, kCarol, kAlice}, false},  //
-      {4, kAlice, {kBob, kAlice, kCarol}, false},  // up
-      {2, kCarol, {kBob, kCarol, kAlice}, false},  // to microphone 2
-      {3, kBob, {kCarol, kBob, kAlice}, true},     // down: Carol is first
-      {7, kCarol, {kCarol, kBob, kAlice}, false},  // more time
-      {6, kCarol, {kBob, kAlice}, true},           // removed: Bob is first again
-      {5, kAlice, {}, false},                      // cleared
+      {8, kBob, {kBob}, kBob},                    // add: Bob is first
+      {8, kCarol, {kBob, kCarol}, 0},             // add behind him
+      {8, kAlice, {kBob, kCarol, kAlice}, 0},     //
+      {4, kAlice, {kBob, kCarol, kAlice}, 0},     // up: Bob, Alice, Carol
+      {2, kCarol, {kBob, kAlice, kCarol}, 0},     // to microphone 2: Bob, Carol, Alice
+      {3, kBob, {kBob, kCarol, kAlice}, kCarol},  // down: Carol, Bob, Alice
+      {7, kCarol, {kCarol, kBob, kAlice}, 0},     // more time
+      {6, kCarol, {kBob, kAlice}, kBob},          // removed: Bob is first again
+      {5, kAlice, {}, 0},                         // cleared
   };
   for (const auto& step : steps) {
     ASSERT_EQ(menu(alice, step.action, step.target), 200) << step.action;
-    EXPECT_EQ(queueHeard(), step.queue) << step.action;
-    if (!step.anchored) continue;
+    EXPECT_EQ(queueHeard(), step.heard) << step.action;
+    if (step.anchored == 0) continue;
     roomserver::mic_anchor_info anchor;
     const std::optional<std::string> message = eventHeard(2030);
     ASSERT_TRUE(message && anchor.ParseFromString(*message)) << step.action;
-    EXPECT_EQ(anchor._user_id(), step.queue.front()) << step.action;
+    EXPECT_EQ(anchor._user_id(), step.anchored) << step.action;
   }
+  EXPECT_EQ(menu(bob, 1, kBob), 200) << "a user invited to link may cancel his own link";
+  EXPECT_EQ(menu(bob, 1, kCarol), 403) << "but not another's";
+  EXPECT_EQ(menu(bob, 5, kBob), 403) << "the menu is a manager's";
   EXPECT_EQ(menu(bob, 5, kBob), 403) << "the menu is a manager's";
 }
 

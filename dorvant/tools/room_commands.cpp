@@ -92,6 +92,10 @@ bool RoomWindow::run(const QStringList& words, quint64 me) {
   } else if (command == QLatin1String("r-mic")) {
     emit room_->sendControlMicQueueRequest(static_cast<MicControlType_e>(words.value(1).toInt()),
                                            words.value(2).toInt());
+  } else if (command == QLatin1String("r-queue")) {
+    MicUserList queue;
+    room_->getMicUserList(queue);
+    write_(QStringLiteral("now ") + mic_lines::queueLine(queue));
   } else if (command == QLatin1String("r-menu")) {
     emit room_->sendControlMicMenuRequest(static_cast<ControlMicMenuAction>(words.value(1).toInt()),
                                           words.value(2).toULongLong());
@@ -152,10 +156,15 @@ bool RoomWindow::runMedia(const QStringList& words) {
   } else if (command == QLatin1String("r-mark") && words.size() == 2) {
     sinks_.Mark(sinkOf(words.value(1)));
     write_(QStringLiteral("marked ") + words.value(1));
-  } else if (command == QLatin1String("r-tone") && words.size() == 4) {
-    const avgate::SinkMeter::Heard heard =
-        sinks_.Since(sinkOf(words.value(1)), words.value(2).toInt(), words.value(3).toInt());
-    write_(QStringLiteral("tone %1 %2 %3").arg(words.value(1)).arg(heard.hz).arg(heard.audible));
+  } else if (command == QLatin1String("r-tone") && words.size() >= 4) {
+    const std::string sink = sinkOf(words.value(1));
+    const int rate = words.value(2).toInt();
+    const int channels = words.value(3).toInt();
+    const avgate::SinkMeter::Heard heard = sinks_.Since(sink, rate, channels);
+    QString line = QStringLiteral("tone %1 %2 %3").arg(words.value(1)).arg(heard.hz).arg(heard.audible);
+    for (const QString& hz : words.mid(4))
+      line += QStringLiteral(" %1:%2").arg(hz).arg(sinks_.ShareSince(sink, rate, channels, hz.toInt()), 0, 'f', 2);
+    write_(line);
   } else {
     return false;
   }

@@ -11,6 +11,8 @@
 //                                                         gets (mic_lines.h)
 //   commands:  r-enter <channel> | r-leave | r-notice <text> | r-mic <type> <action>
 //              r-menu <action> <user> | r-preview 0|1 | r-volume <percent>
+//              r-voice 1|0 (free voice) | r-accept 1|0 (a link invitation)
+//              r-queue -> now queue <channel> <uid>:<icon>[:link],...   the queue as it stands
 //              r-record 1 <path> | r-record 0 | r-report <user> <path> <type> <flag>
 //              r-report-window | r-reopen
 //              r-gift <gift> <count>                      paid in coins
@@ -18,7 +20,8 @@
 //              r-redpacket <money> <shares> <wish>        into the current room
 //              r-stamps host|linker -> stamps <window> <count> <sender> <rising>
 //              r-clear host|linker (forgets the stamps read so far)
-//              r-mark <sink> | r-tone <sink> <rate> <channels> -> tone <sink> <hz> <audible>
+//              r-mark <sink> | r-tone <sink> <rate> <channels> [<hz>...]
+//                -> tone <sink> <hz> <audible> [<hz>:<share>...]   (the share of each tone, 0-1)
 // The host and linker windows read the camera stamps of what they show; a sink is a virtual
 // speaker's name, "-" the default one (the group chat's).
 #pragma once

@@ -77,16 +77,18 @@ TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAno
   EXPECT_TRUE(shows("text lbl_notice", "text lbl_notice " + notice));
   EXPECT_TRUE(demo_.http.imageServings("notice_probe.png").empty());
 
-  // Bob's window shows the queue as he found it; he grabs the microphone and Alice sees him queued
-  // behind her, on the room's push and in her microphone side's queue; she clears the queue.
-  // (An audience member's microphone side does not follow the queue's pushes yet.)
+  // Bob's window shows the queue as he found it; he grabs the microphone and sees himself queued
+  // behind her, as Alice does on the room's push and in her microphone side's queue; she clears
+  // the queue, and his window shows it empty.
   EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)"));
   bob_->send("click btn_grabMic");
   EXPECT_TRUE(alice_->says("room queue 10001,10002\n")) << alice_->unread();
   EXPECT_TRUE(alice_->says(QStringLiteral("mic queue %1 10001:").arg(kAliceRoom))) << alice_->unread();
   EXPECT_TRUE(alice_->line().contains(",10002:")) << alice_->line().toStdString();
+  EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)|2. Bob (10002)"));
   alice_->does("r-menu 5 10001");
   EXPECT_TRUE(alice_->says("room queue \n")) << alice_->unread();
+  EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue"));
 
   // The share addresses are shown to be copied; the favourite reaches the service.
   bob_->send("click btn_share");

@@ -25,6 +25,12 @@ uint32_t RoomHall::LevelOf(const Room& room, uint64_t user_id) const {
   return found == room.managers.end() ? kRoomVisitor : found->second;
 }
 
+uint32_t RoomHall::AnchorTypeOf(const Room& room, uint64_t user_id) {
+  const auto found = room.anchor_types.find(user_id);
+  if (found != room.anchor_types.end()) return found->second;
+  return user_id == room.anchor ? roomserver::anchor_default : roomserver::anchor_null;
+}
+
 void AddRoom(UserDirectory& directory, const RoomSetup& setup) {
   directory.With([&](DirectoryData& data) {
     Room& room = data.Extension<RoomHall>().rooms[setup.channel_id];
@@ -66,6 +72,19 @@ void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, ui
 
 void SetGrabPower(UserDirectory& directory, uint64_t channel_id, uint32_t power) {
   WithRoomSetUp(directory, channel_id, [&](Room& room) { room.grab_power = power; });
+}
+
+void SetManageLevel(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, uint32_t level) {
+  WithRoomSetUp(directory, channel_id, [&](Room& room) {
+    if (level == kRoomVisitor)
+      room.managers.erase(user_id);
+    else
+      room.managers[user_id] = level;
+  });
+}
+
+void SetAnchorType(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, uint32_t type) {
+  WithRoomSetUp(directory, channel_id, [&](Room& room) { room.anchor_types[user_id] = type; });
 }
 
 bool TakeOffMicrophone(Room& room, uint64_t user_id) {
@@ -154,7 +173,8 @@ roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64
   info.set__uid(user_id);
   info.set__channel_id(room.channel_id);
   info.set__channel_manage_level(static_cast<roomserver::manage_level>(hall.LevelOf(room, user_id)));
-  info.set__anchor_type(user_id == room.anchor ? roomserver::anchor_default : roomserver::anchor_null);
+  const uint32_t anchorType = RoomHall::AnchorTypeOf(room, user_id);
+  info.set__anchor_type(static_cast<roomserver::AnchorType>(anchorType));
   const RoomUser& bought = hall.users[user_id];
   info.set__vip_level(bought.vip_level);
   info.set__noble_level(static_cast<roomserver::NobleLel>(bought.noble_level));
@@ -162,8 +182,8 @@ roomserver::user_info RoomUserInfo(DirectoryData& data, const Room& room, uint64
   info.set__car_type_id(bought.car_type_id);
   // The levels the client shows beside the user's name.
   info.set__rear_light_icon(R"({"viplevel":")" + std::to_string(bought.vip_level) + R"(","noblelevel":")" +
-                            std::to_string(bought.noble_level) + R"(","anchortype":")" +
-                            (user_id == room.anchor ? "1" : "0") + R"("})");
+                            std::to_string(bought.noble_level) + R"(","anchortype":")" + std::to_string(anchorType) +
+                            R"("})");
   if (const UserEntry* user = data.Find(user_id)) {
     info.set__calias(user->profile.nick_name);
     info.set__vyid(user->profile.vy_number);

@@ -58,8 +58,11 @@ struct Room {
   std::string name;
   std::string settings;  // the channel's settings text, bytes as given
   std::string notice;
-  std::set<uint64_t> audience;                 // users inside, the anchor too when there
-  std::map<uint64_t, uint32_t> managers;       // user -> manage level; the anchor is the owner
+  std::set<uint64_t> audience;            // users inside, the anchor too when there
+  std::map<uint64_t, uint32_t> managers;  // user -> manage level; the anchor is the owner
+  // user -> anchor type (0 none, 1 anchor, 2 star, 3 gold star); the room's anchor is 1 unless
+  // set otherwise.
+  std::map<uint64_t, uint32_t> anchor_types;
   std::map<uint64_t, std::string> black_list;  // user -> why
   std::set<uint64_t> limited_messages;
   std::set<uint64_t> limited_voice;
@@ -127,6 +130,7 @@ struct RoomHall {
   Room* FindRoom(uint64_t channel_id);
   // The user's level in the room: owner, manager level or visitor.
   uint32_t LevelOf(const Room& room, uint64_t user_id) const;
+  static uint32_t AnchorTypeOf(const Room& room, uint64_t user_id);
 };
 
 // Set-up for programs and tests, from any thread.
@@ -151,6 +155,9 @@ void ScriptEnterStatuses(UserDirectory& directory, uint64_t channel_id, std::vec
 // The microphone's mode, and a user put first on it sending video and audio (none for 0).
 void SetMicState(UserDirectory& directory, uint64_t channel_id, int32_t mode, uint64_t first_mic);
 void SetGrabPower(UserDirectory& directory, uint64_t channel_id, uint32_t power);
+// A user's manage level (0 takes it away) and anchor type in one room.
+void SetManageLevel(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, uint32_t level);
+void SetAnchorType(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, uint32_t type);
 void BanFromRoom(UserDirectory& directory, uint64_t channel_id, uint64_t user_id, const std::string& why);
 void SetOversizedBlackListPages(UserDirectory& directory, uint64_t channel_id, bool oversized);
 void SetCommandSwitch(UserDirectory& directory, uint16_t command, CommandSwitch behaviour);

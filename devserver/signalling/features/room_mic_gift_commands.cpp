@@ -54,8 +54,8 @@ constexpr char kControlDocument[] =
     R"("AllAnchor":{"Anchor":[{"id":"0","name":"none","functionlist":""},{"id":"1","name":"anchor","functionlist":"9"}]}})";
 
 template <typename Message>
-void FillMicUsers(DirectoryData& data, const Room& room, Message& message) {
-  for (const uint64_t user : room.mic_queue) {
+void FillMicUsers(DirectoryData& data, const Room& room, const std::vector<uint64_t>& queue, Message& message) {
+  for (const uint64_t user : queue) {
     const rs::user_info card = RoomUserInfo(data, room, user);
     rs::queue_mic_user* entry = message.add__mic_users();
     entry->set__uid(user);
@@ -66,6 +66,11 @@ void FillMicUsers(DirectoryData& data, const Room& room, Message& message) {
     entry->set__header_pic_id(card._header_pic_id());
     entry->set__anchor_type(card._anchor_type());
   }
+}
+
+template <typename Message>
+void FillMicUsers(DirectoryData& data, const Room& room, Message& message) {
+  FillMicUsers(data, room, room.mic_queue, message);
 }
 
 void RemoveFromQueue(Room& room, uint64_t user) {
@@ -180,9 +185,10 @@ enum MicMenuAction : uint64_t {
   kMenuAdd = 8,       // put the user at the end of the queue
 };
 
-// A manager's menu action on a user of the room (on the queue, for the moves). The answer's
-// process flag is 0; the room hears the change with the queue, and of a user put first on the
-// microphone.
+// A manager's menu action on a user of the room (on the queue, for the moves); the user invited
+// to link may cancel his own link. The answer's process flag is 0; the room hears the change with
+// the queue, and of a user put first on the microphone. Clients apply a move to the queue the
+// push carries, so a move's push carries the queue as it stood before it.
 void ControlMenuMic(Exchange& exchange) {
   rs::mic_control_menu request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._operator_id())) return;
@@ -192,10 +198,13 @@ void ControlMenuMic(Exchange& exchange) {
   rs::mic_control_menu_resp answer;
   const uint16_t status =
       WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall& hall, Room& room) {
-        if (hall.LevelOf(room, request._operator_id()) < kRoomManager || room.audience.count(target) == 0) {
+        const bool ownUnlink = action == kMenuUnlink && request._operator_id() == target;
+        if ((hall.LevelOf(room, request._operator_id()) < kRoomManager && !ownUnlink) ||
+            room.audience.count(target) == 0) {
           return kStatusForbidden;
         }
         std::vector<uint64_t>& queue = room.mic_queue;
+        const std::vector<uint64_t> queueBefore = queue;
         const uint64_t firstBefore = queue.empty() ? 0 : queue.front();
         const auto place = std::find(queue.begin(), queue.end(), target);
         const bool queued = place != queue.end();
@@ -217,7 +226,11 @@ void ControlMenuMic(Exchange& exchange) {
             if (queued && place != queue.begin()) std::iter_swap(place, place - 1);
             break;
           case kMenuClear:
+            // Everything the queue carried ends with it: the link and free voice too.
             for (const uint64_t user : std::vector<uint64_t>(queue)) TakeOffMicrophone(room, user);
+            room.linked_user = 0;
+            room.link_media = 0;
+            room.free_voice.clear();
             break;
           case kMenuRemove: TakeOffMicrophone(room, target); break;
           case kMenuAddTime: break;
@@ -246,7 +259,8 @@ void ControlMenuMic(Exchange& exchange) {
           notify.set__to_nick_name(user->profile.nick_name);
           notify.set__to_vyid(user->profile.vy_number);
         }
-        FillMicUsers(data, room, notify);
+        const bool move = action == kMenuToSecond || action == kMenuDown || action == kMenuUp;
+        FillMicUsers(data, room, move ? queueBefore : queue, notify);
         changed = MakeRoomEvent(room.channel_id, request._operator_id(), kMicControlMenu, notify);
         if (firstChanged) anchored = OnFirstMicrophone(data, room);
         return kStatusOk;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,31 @@ inline int DominantTone(const std::vector<PlayedBuffer>& played, int sample_rate
   return samples ? static_cast<int>(crossings * sample_rate / (2 * samples)) : 0;
 }
 
+// How much of the audible buffers' energy lies at hz, 0 to 1 (a Goertzel filter at exactly hz
+// over each buffer's first channel): unlike the zero crossings, it tells two tones played
+// together, or in turn, one from the other.
+inline double ToneShare(const std::vector<PlayedBuffer>& played, int sample_rate, int hz, int channels = 1) {
+  const double pi = 3.14159265358979323846;
+  const double coefficient = 2 * std::cos(2 * pi * hz / sample_rate);
+  double atTone = 0, energy = 0;
+  for (const PlayedBuffer& buffer : played) {
+    double s1 = 0, s2 = 0, own = 0;
+    size_t samples = 0;
+    for (size_t i = 0; i < buffer.pcm.size(); i += static_cast<size_t>(channels)) {
+      const double x = buffer.pcm[i];
+      const double s0 = x + coefficient * s1 - s2;
+      s2 = s1;
+      s1 = s0;
+      own += x * x;
+      ++samples;
+    }
+    if (samples == 0 || own < 500.0 * 500.0 * static_cast<double>(samples) / 4) continue;
+    atTone += 2 * (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / static_cast<double>(samples);
+    energy += own;
+  }
+  return energy > 0 ? std::min(1.0, atTone / energy) : 0;
+}
+
 // What each virtual sink ("" the default one) played since its mark.
 class SinkMeter {
  public:
@@ -34,16 +60,24 @@ class SinkMeter {
   };
   void Mark(const std::string& sink) { marks_[sink] = VirtualAudio::Instance().Played(sink).size(); }
   Heard Since(const std::string& sink, int sample_rate, int channels) {
-    std::vector<PlayedBuffer> played = VirtualAudio::Instance().Played(sink);
-    played.erase(played.begin(), played.begin() + static_cast<long>(std::min(marks_[sink], played.size())));
+    const std::vector<PlayedBuffer> played = SinceMark(sink);
     Heard heard;
     for (const PlayedBuffer& buffer : played)
       for (int16_t s : buffer.pcm) heard.audible += s > 500 || s < -500;
     heard.hz = DominantTone(played, sample_rate, channels);
     return heard;
   }
+  double ShareSince(const std::string& sink, int sample_rate, int channels, int hz) {
+    return ToneShare(SinceMark(sink), sample_rate, hz, channels);
+  }
 
  private:
+  std::vector<PlayedBuffer> SinceMark(const std::string& sink) {
+    std::vector<PlayedBuffer> played = VirtualAudio::Instance().Played(sink);
+    played.erase(played.begin(), played.begin() + static_cast<long>(std::min(marks_[sink], played.size())));
+    return played;
+  }
+
   std::map<std::string, size_t> marks_;
 };
 
