@@ -184,6 +184,9 @@ void HttpStandIn::installHallRoutes() {
   server_->Get("/index/roomlist", page("Hot rooms"));
   server_->Get(R"(/hall/[A-Za-z0-9_]+)", page("Category"));
   server_->Get("/live/Indexroom/seek", page("Search results"));
+  // The search windows' pages: people to befriend, groups to join.
+  server_->Get("/live/Indexroom/searchfriend", page("Find friends"));
+  server_->Get("/live/Indexroom/searchgroup", page("Find groups"));
   // cpp-httplib answers HEAD through the GET handlers and leaves the body out.
   server_->Get(R"(/image/(.+))", [this](const httplib::Request& req, httplib::Response& res) { serveImage(req, res); });
 }

@@ -89,6 +89,11 @@ void HttpStandIn::setNeedUpdate(bool needUpdate, const std::string& downloadUrl,
   updateSize_ = size;
 }
 
+void HttpStandIn::setFollowedAnchors(std::uint64_t userId, std::vector<std::uint64_t> anchors) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  followedAnchors_[userId] = std::move(anchors);
+}
+
 void HttpStandIn::setActivity(const ActivityDocument& document) {
   std::lock_guard<std::mutex> lock(mutex_);
   activity_ = document;
@@ -259,8 +264,17 @@ void HttpStandIn::installRoutes() {
             : okDocument(",\"list\":[{\"id\":" + std::to_string(province * 100 + 1) + ",\"name\":\"City 1\"}]"),
         kJson);
   });
-  s.Get("/live/anchor/follows", [this](const httplib::Request&, httplib::Response& res) {
-    if (!failed(Route::UserData, res)) res.set_content(okDocument(",\"list\":[\"7000000001\",\"7000000002\"]"), kJson);
+  s.Get("/live/anchor/follows", [this](const httplib::Request& req, httplib::Response& res) {
+    if (failed(Route::UserData, res)) return;
+    std::vector<std::uint64_t> anchors{7000000001, 7000000002};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const auto followed = followedAnchors_.find(decimalParam(req.get_param_value("userid")));
+      if (followed != followedAnchors_.end()) anchors = followed->second;
+    }
+    std::string list;
+    for (const std::uint64_t anchor : anchors) list += (list.empty() ? "\"" : ",\"") + std::to_string(anchor) + "\"";
+    res.set_content(okDocument(",\"list\":[" + list + "]"), kJson);
   });
   s.Get("/live/index/lastVersion", [this](const httplib::Request&, httplib::Response& res) {
     if (failed(Route::UserData, res)) return;

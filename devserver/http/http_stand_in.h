@@ -9,7 +9,8 @@
 //                stamp); per-picture switches for failures (ImageSwitches)
 //   live API:    GET  /live/user/info?userid=N -> {"resultcode":200,"result":{profile}}
 //                GET  /live/index/city[?province=N] -> {"resultcode":200,"list":[{"id":N,"name":"..."}]}
-//                GET  /live/anchor/follows -> {"resultcode":200,"list":[anchor ids]}
+//                GET  /live/anchor/follows?userid=U -> {"resultcode":200,"list":[anchor ids as text]}:
+//                the anchors set for U with setFollowedAnchors, else two anchors nobody is
 //                GET  /live/index/lastVersion -> {"resultcode":200,"version":...,"needUpdate":0|1,
 //                "downloadUrl":...,"sha256":...,"size":N} (digest and size as set, omitted when unset)
 //                GET  /live/channel/activity?channelid=N&anchorid=N -> the activity document
@@ -23,7 +24,8 @@
 //   hall data:   GET  /live/index/channelLabels, GET /live/channel/history?...&action=N -> the
 //                documents set with setHallDocument
 //   hall pages:  GET  /index/roomlist (the hot page), /hall/<name> (category pages),
-//                /live/Indexroom/seek?keyes=.. (search) -> one HTML page with a channel link,
+//                /live/Indexroom/seek?keyes=.. (search), /live/Indexroom/searchfriend and
+//                /live/Indexroom/searchgroup (the search windows) -> one HTML page with a channel link,
 //                a plain link, file: and custom-scheme links and a link to another host
 //   room data:   room_routes.cpp: video backgrounds, gift configuration, channel pictures,
 //                GET /live/anchor/img?anchorid=N -> {"pic":"anchor_N.png"}, served by the image host,
@@ -160,6 +162,9 @@ class HttpStandIn {
   // given (the pictures are not put on the image host).
   void setPopularAnchors(std::vector<std::pair<std::uint64_t, std::string>> anchors);
 
+  // The anchors whose shows `userId` follows, answered from now on.
+  void setFollowedAnchors(std::uint64_t userId, std::vector<std::uint64_t> anchors);
+
   // The channel activity every channel and anchor is answered with from now on.
   void setActivity(const ActivityDocument& document);
 
@@ -258,6 +263,7 @@ class HttpStandIn {
   bool shareRefused_ = false;
   bool startLiveRefused_ = false;
   std::optional<std::vector<std::pair<std::uint64_t, std::string>>> popularAnchors_;
+  std::map<std::uint64_t, std::vector<std::uint64_t>> followedAnchors_;
   std::shared_ptr<StandInFileStore> files_ = std::make_shared<StandInFileStore>();
   std::vector<std::string> requests_;
   std::vector<AnchorReport> reports_;

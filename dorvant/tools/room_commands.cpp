@@ -117,6 +117,10 @@ bool RoomWindow::run(const QStringList& words, quint64 me) {
     packet.source = 1;
     packet.wishing = words.mid(3).join(QLatin1Char(' '));
     room_->sendRedPacket(packet);
+  } else if (command == QLatin1String("r-live")) {
+    CHANNEL_INFO channel;
+    room_->getCurrentChannelInfo(channel);
+    emit room_->sendNotifyLiveStartRequest(channel.channelId, me);
   } else {
     return runMedia(words);
   }

@@ -18,6 +18,7 @@
 //              r-gift <gift> <count>                      paid in coins
 //              r-shout <text> | r-heart
 //              r-redpacket <money> <shares> <wish>        into the current room
+//              r-live                                     the anchor tells her followers she is live
 //              r-stamps host|linker -> stamps <window> <count> <sender> <rising>
 //              r-clear host|linker (forgets the stamps read so far)
 //              r-mark <sink> | r-tone <sink> <rate> <channels> [<hz>...]

@@ -109,6 +109,12 @@ class Client {
       if (lines_.at(i).startsWith("page ")) return lines_.at(i).mid(5).toInt();
     return -1;
   }
+  // Waits for the client to end by itself; true when it did, and cleanly.
+  bool exits(int ms) {
+    waitUntil([&] { return process_.state() == QProcess::NotRunning; }, ms);
+    return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit &&
+           process_.exitCode() == 0;
+  }
   void quit() {
     send("quit");
     process_.waitForFinished(30000);

@@ -44,8 +44,9 @@
 //   strips                   prints "strips <show titles, joined by |>;<live titles, joined by |>"
 //   list, tabs, pane, say, whisper, member  the room window's lists and chat (room_column_commands.h)
 //   quit
-// and the group tab's commands of group_tab_driver.h and the panel's of panel_driver.h. Objects are found by name among
-// the top-level windows.
+// and the group tab's commands of group_tab_driver.h, the panel's tray and routing of
+// panel_driver.h and its card, reminders and popups of panel_commands.h. Objects are found by
+// name among the top-level windows.
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
@@ -66,6 +67,7 @@
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
 #include "page_tabs.h"
+#include "panel_commands.h"
 #include "panel_driver.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "room_column_commands.h"
@@ -393,7 +395,7 @@ void run(const QString& line) {
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line) || runRoom(command, name) || runPages(command, line) ||
-             group_tab_driver::run(line, reply) || panel_driver::run(line, reply) ||
+             group_tab_driver::run(line, reply) || panel_driver::run(line, reply) || runPanelCommand(line, reply) ||
              runRoomColumnCommand(line, reply)) {
     return;
   }

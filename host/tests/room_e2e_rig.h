@@ -33,12 +33,12 @@ class RoomEndToEndRig : public testing::Test {
     bob_.reset();
   }
 
-  // Bob signs in; his hall program then asks to open Alice's room. The hall stand-in records what
-  // it hears in the home folder's "hall.txt".
-  void bobSignsIn() {
+  // Bob signs in; his hall program then asks to open Alice's room unless told not to. The hall
+  // stand-in records what it hears in the home folder's "hall.txt".
+  void bobSignsIn(bool hallOpensAlicesRoom = true) {
     QProcessEnvironment hall;
     hall.insert("VY_MEDIA_DEVICES", "virtual");
-    hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAliceRoom));
+    if (hallOpensAlicesRoom) hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAliceRoom));
     hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
     bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
     ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");

@@ -3,7 +3,8 @@
 // packets. Kept beside the users in the directory (an extension), reached only under its lock.
 //
 // Room events reach the users that subscribed the room's group (its number is the channel id) on
-// the message transfer server, as group messages whose type names the event.
+// the message transfer server, as group messages whose type names the event. An anchor's live
+// start also reaches her followers, who subscribe her live-notice group (its number is her id).
 #pragma once
 
 #include <google/protobuf/message_lite.h>

@@ -9,6 +9,7 @@
 #include "commands/command_table.h"
 #include "signalling/feature_registry.h"
 #include "signalling/features/gift_catalogue.h"
+#include "signalling/features/group_delivery.h"
 #include "signalling/features/room_catalogues.h"
 #include "signalling/features/room_hall.h"
 
@@ -728,6 +729,7 @@ void NotifyLiveStart(Exchange& exchange) {
   rs::notify_live_start request;
   if (!exchange.Parse(request) || !exchange.IsSessionUser(request._anchor_id())) return;
   RoomEvent started;
+  std::vector<GroupRecipient> followers;  // of the anchor's live-notice group
   rs::notify_live_start_response answer;
   const uint16_t status = WithRoom(exchange, request._channel_id(), [&](DirectoryData& data, RoomHall&, Room& room) {
     if (room.anchor != request._anchor_id()) return kStatusForbidden;
@@ -742,10 +744,17 @@ void NotifyLiveStart(Exchange& exchange) {
     notify.set__anchor_header_pic_id(anchor._header_pic_id());
     notify.set__vyid(anchor._vyid());
     started = MakeRoomEvent(room.channel_id, room.anchor, kLiveStarted, notify);
+    for (const GroupRecipient& subscriber : SubscribedRecipients(data, room.anchor))
+      if (subscriber.group_type == vy_im_group::LIVE_NOTIFY_GROUP_TYPE) followers.push_back(subscriber);
     return kStatusOk;
   });
   exchange.AnswerOrStatus(status, answer);
   PublishRoomEvent(exchange, started);
+  // Followers hear of the show wherever they are: through the anchor's live-notice group.
+  if (!followers.empty())
+    DeliverGroupMessage(exchange.directory(), followers,
+                        GroupMessage(started.from_user_id, vy_im_group::LIVE_NOTIFY_GROUP_TYPE, started.from_user_id,
+                                     started.type, started.body));
 }
 
 void GetChannelLimitUserList(Exchange& exchange) {

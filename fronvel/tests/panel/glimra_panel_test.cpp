@@ -1,8 +1,10 @@
 // The outside UI library's parts of the main panel: the tray's waiting notices with their flash
-// signals and notice box, the user card, the skin chooser and the settings window.
+// signals and notice box, the user card, the skin chooser, the settings window and the search
+// window's links.
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/user_settings_ini.h"
 #include "glimra/glimra_calls.h"
+#include "glimra/q_search_chanel.h"
 #include "glimra/skin_selector.h"
 #include "glimra/system_setting_widget.h"
 #include "glimra/system_tray_manager.h"
@@ -183,6 +185,31 @@ TEST(SettingsWindow, HotKeysAreStoredAndAnnounced) {
   EXPECT_EQ(cut.count(), 0);
   EXPECT_EQ(UserSettingsIni::getPopVy(), "Ctrl+Alt+Z");
   EXPECT_TRUE(UserSettingsIni::getPopHall().isEmpty());
+}
+
+// The search window shows the service's page and goes nowhere else: http(s) on the page's own
+// host and port only, so neither a file, another program's scheme nor another site.
+TEST(SearchWindow, FollowsOnlyWebLinksOfItsPagesHost) {
+  const QUrl page("https://api.vy.test/live/Indexroom/searchfriend");
+  const struct {
+    const char* link;
+    bool followed;
+  } cases[] = {
+      {"https://api.vy.test/live/room/80001", true},
+      {"http://API.vy.test/live/Indexroom/seek?keyes=a", true},
+      {"file:///etc/passwd", false},
+      {"vyapp://open/5", false},
+      {"javascript:alert(1)", false},
+      {"https://other.example/page", false},
+      {"https://api.vy.test:8443/live", false},
+      {"https://api.vy.test.evil.example/live", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QSearchChanel::follows(QUrl(c.link), page), c.followed) << c.link;
+
+  // A page address that is no web page is not loaded at all.
+  GlimraCalls::take();
+  QSearchChanel::instance("file:///etc/passwd");
+  EXPECT_TRUE(GlimraCalls::take().contains("QSearchChanel::refused file:///etc/passwd"));
 }
 
 }  // namespace

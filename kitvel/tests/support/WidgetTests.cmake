@@ -1,12 +1,13 @@
 # Widget tests and screenshot programs for every widget library (kitvel, fronvel, ...).
 #
-# vy_widget_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [X11])
+# vy_widget_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [X11|DESKTOP])
 #   A GoogleTest executable run by ctest, one process per case, under the sanitizer presets'
 #   AddressSanitizer run. Its main (widget_test_main.cpp) makes a QApplication on the
 #   offscreen platform with LANG=C.UTF-8, and fails the test on any "QObject::connect:"
 #   warning. The test resource bundle (":/test/...", ":/Button/close...") is linked in.
 #   X11 runs it on the xcb platform under xvfb-run instead, with the label x11, for what the
-#   offscreen platform cannot do (grabbing the screen, global keys, native windows).
+#   offscreen platform cannot do (grabbing the screen, global keys, native windows). DESKTOP is
+#   X11 with the fluxbox window manager and its system tray beside the test (run-under-desktop).
 #
 # vy_screenshot_program(NAME <name> SOURCES <files...> LIBS <libs...>)
 #   An executable named <name> that scripts/screenshots finds by its "_screenshots" suffix and
@@ -24,14 +25,18 @@ target_include_directories(vy_widget_test_support PUBLIC ${VY_WIDGET_TEST_SUPPOR
 target_link_libraries(vy_widget_test_support PUBLIC Qt5::Widgets Qt5::Test GTest::gtest)
 
 function(vy_widget_test)
-  cmake_parse_arguments(T "X11" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "X11;DESKTOP" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   set(labels ${T_LABELS})
-  if(T_X11)
+  if(T_X11 OR T_DESKTOP)
     list(APPEND labels x11)
     # ctest runs the discovery and every case through the emulator, each under its own Xvfb;
     # the new target takes it from this variable (the folder of this file, wherever the calling
     # test lives).
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-under-xvfb")
+    if(T_DESKTOP)
+      set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-under-desktop")
+    else()
+      set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-under-xvfb")
+    endif()
   endif()
   # Qt's offscreen platform never frees its screen (a QObject) at exit, the xcb platform's D-Bus
   # session keeps a buffer, and WebKit keeps its process-wide caches. Qt is built without frame

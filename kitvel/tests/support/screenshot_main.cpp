@@ -38,7 +38,8 @@ bool photograph(const std::string& name, const WindowMaker& make, const QDir& fo
     }
   }
   QTest::qWait(150);  // let the first paints of every window reach the server
-  const QRect area = visibleWindowsArea();
+  const QRect area = window->property(screenshots::kWholeScreen).toBool() ? QGuiApplication::primaryScreen()->geometry()
+                                                                          : visibleWindowsArea();
   const QPixmap picture =
       QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
   const QString path = folder.filePath(QString::fromStdString(name) + QStringLiteral(".png"));

@@ -9,8 +9,9 @@
 //   }
 //
 // The picture covers every top-level window visible after the maker returns (a menu popped
-// up over its backdrop, for instance); afterwards they are hidden and the returned window is
-// deleted with its children.
+// up over its backdrop, for instance), or the whole screen when the returned window has the
+// property kWholeScreen set true (a desktop with its tray); afterwards they are hidden and the
+// returned window is deleted with its children.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +21,8 @@
 namespace screenshots {
 
 using WindowMaker = std::function<QWidget*()>;
+
+inline constexpr char kWholeScreen[] = "vyScreenshotWholeScreen";
 
 struct Registration {
   Registration(const char* name, WindowMaker make);

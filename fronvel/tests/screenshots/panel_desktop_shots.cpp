@@ -1,0 +1,33 @@
+// The main panel on a desktop with a tray (the fluxbox window manager): the whole screen, the
+// panel beside the tray that holds its icon.
+#include "dorvant/vy_client.h"
+#include "fronvel/panel/main_head.h"
+#include "fronvel/panel/vy_main_panel.h"
+#include "screenshot_main.h"
+
+#include <QDeadlineTimer>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+VY_SCREENSHOT(panel_desktop_tray) {
+  // The window manager takes the tray's selection in its own time.
+  QDeadlineTimer deadline(60000);
+  while (!QSystemTrayIcon::isSystemTrayAvailable() && !deadline.hasExpired()) QTest::qWait(50);
+  VyClient::instance()->initConnect();
+  auto* panel = new VyMainPanel();
+  SHOW_USER_INFO me;
+  me.userId = 10002;
+  me.nickName = QStringLiteral("Bob");
+  me.sign = QStringLiteral("今天也要开心");
+  panel->head()->slot_onGetSelfVcard(me);
+  panel->head()->slot_loginState(Busy);
+  panel->move(900, 60);
+  panel->setProperty(screenshots::kWholeScreen, true);
+  panel->show();
+  // Until the icon is docked and drawn in the tray.
+  deadline.setRemainingTime(20000);
+  while (panel->trayIcon() != nullptr && panel->trayIcon()->geometry().isEmpty() && !deadline.hasExpired())
+    QTest::qWait(50);
+  QTest::qWait(300);
+  return panel;
+}
