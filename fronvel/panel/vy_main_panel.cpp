@@ -9,6 +9,7 @@
 #include "fronvel/panel/main_head.h"
 #include "fronvel/panel/vy_menu.h"
 #include "gearbin/user_settings_ini.h"
+#include "glimra/system_setting_widget.h"
 #include "glimra/system_tray_manager.h"
 #include "glimra/tip_msg_box.h"
 #include "kitvel/full_screen_label.h"
@@ -272,8 +273,14 @@ void VyMainPanel::setHotKey(GlobalShortcut*& shortcut, const QString& hotKey, vo
     shortcut = new GlobalShortcut(nullptr);
     connect(shortcut, &GlobalShortcut::activated, this, activated);
   }
-  // A key the desktop refuses stays unset; the shortcut logs why.
-  shortcut->setShortcut(QKeySequence(hotKey));
+  // A key the desktop refuses stays unset; the shortcut logs why, the settings window shows it.
+  const QKeySequence key(hotKey);
+  const QString text = key.toString(QKeySequence::PortableText);
+  if (shortcut->setShortcut(key) || text.isEmpty())
+    refusedHotKeys_.remove(shortcut);
+  else
+    refusedHotKeys_.insert(shortcut, text);
+  if (SystemSettingWidget* settings = bottom_->settingsWindow()) settings->setRefusedHotKeys(refusedHotKeys_.values());
 }
 
 void VyMainPanel::slot_openHall() { SharedViewFun::instance()->openHall(); }

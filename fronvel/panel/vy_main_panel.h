@@ -26,6 +26,7 @@
 #include "kitvel/move_and_zoom_widget.h"
 #include "kitvel/vy_sound.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QVariant>
@@ -135,4 +136,5 @@ class FRONVEL_EXPORT VyMainPanel : public MoveAndZoomWidget {
   GlobalShortcut* popMainShortcut_ = nullptr;
   GlobalShortcut* popHallShortcut_ = nullptr;
   GlobalShortcut* cutScreenShortcut_ = nullptr;
+  QHash<const GlobalShortcut*, QString> refusedHotKeys_;  // the key each one could not take
 };

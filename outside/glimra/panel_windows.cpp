@@ -188,10 +188,21 @@ void SystemSettingWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void SystemSettingWidget::setRefusedHotKeys(const QStringList& keys) {
+  refused_ = keys;
+  load();
+}
+
 void SystemSettingWidget::load() {
   popMain_->setKeySequence(QKeySequence(UserSettingsIni::getPopVy()));
   popHall_->setKeySequence(QKeySequence(UserSettingsIni::getPopHall()));
   cutScreen_->setKeySequence(QKeySequence(UserSettingsIni::getCutScreen()));
+  for (QKeySequenceEdit* edit : {popMain_, popHall_, cutScreen_}) {
+    const QString key = edit->keySequence().toString(QKeySequence::PortableText);
+    const bool refused = !key.isEmpty() && refused_.contains(key);
+    edit->setToolTip(refused ? QStringLiteral("该热键已被占用，未生效") : QString());
+    edit->setStyleSheet(refused ? QStringLiteral("QKeySequenceEdit{border:1px solid #e04040;}") : QString());
+  }
   autoReply_->setChecked(UserSettingsIni::getIsUseAutoReply());
   replies_->setPlainText(UserSettingsIni::getAutoReplyList().join(QLatin1Char('\n')));
 }

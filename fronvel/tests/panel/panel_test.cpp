@@ -329,6 +329,20 @@ TEST_F(PanelTest, PanelWithoutTrayMinimisesAndClosingAsksOnce) {
   EXPECT_TRUE(panel.isNull());
 }
 
+// Offscreen no desktop lends global keys: a key the settings name shows as not taken there, until
+// the settings window's news takes another one (here none).
+TEST_F(PanelTest, ARefusedHotKeyShowsAsNotTakenInTheSettings) {
+  UserSettingsIni::setPopVy(QStringLiteral("Ctrl+Alt+K"));
+  VyMainPanel panel;
+  auto* edit = panel.bottom()->settingsWindow()->findChild<QKeySequenceEdit*>("popMainEdit");
+  auto* hall = panel.bottom()->settingsWindow()->findChild<QKeySequenceEdit*>("popHallEdit");
+  EXPECT_EQ(edit->keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+  EXPECT_FALSE(edit->toolTip().isEmpty());
+  EXPECT_TRUE(hall->toolTip().isEmpty()) << "no key set";
+  emit SharedViewSigSender::instance()->sig_popMain(QString());
+  EXPECT_TRUE(edit->toolTip().isEmpty());
+}
+
 TEST(PanelTray, PicturesAndTooltipsOfEveryState) {
   const char* tips[] = {"我在线上", "隐身", "离开", "忙碌", "游戏中", "离线"};
   for (int state = 0; state <= 5; ++state) {

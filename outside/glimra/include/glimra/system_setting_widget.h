@@ -4,6 +4,7 @@
 // text (empty: cleared). UI thread; the caller owns it, closing hides it.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -19,6 +20,9 @@ class SystemSettingWidget : public QWidget {
   void load();
   // Stores the fields and announces changed hot keys.
   void save();
+  // The hot keys the desktop refused (another program holds them): their fields say they do
+  // nothing, until a key is taken again.
+  void setRefusedHotKeys(const QStringList& keys);
 
  signals:
   void sig_popMain(QString hotKey);
@@ -34,4 +38,5 @@ class SystemSettingWidget : public QWidget {
   QKeySequenceEdit* cutScreen_;
   QCheckBox* autoReply_;
   QPlainTextEdit* replies_;
+  QStringList refused_;
 };
