@@ -92,11 +92,13 @@ void RoomChatInput::setPrivate(bool whisper) { private_->setChecked(whisper); }
 
 void RoomChatInput::showPartner(quint64 userId) {
   VY_ASSERT_THREAD(thread());
+  // A partner the audience does not hold yet (one who whispered first) is named by his number, as
+  // his line is: the label must never keep naming the partner before him.
   SHOW_USER_INFO partner;
-  if (userId != 0 && roomRecordOf(userId, partner))
-    partner_->setText(partner.nickName);
-  else if (userId == 0)
+  if (userId == 0)
     partner_->clear();
+  else
+    partner_->setText(roomRecordOf(userId, partner) ? partner.nickName : QString::number(userId));
 }
 
 void RoomChatInput::send() {

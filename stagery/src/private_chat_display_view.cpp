@@ -71,7 +71,9 @@ void PrivateChatDisplayView::slot_recvPrivateMessage(Vy_RecvMsgData msgData) {
   VY_ASSERT_THREAD(thread());
   if (PublicStageryDataMgr::instance()->containsILimitWordUser(msgData.fromUserId)) return;
   SHOW_USER_INFO sender;
-  getUserInfoByID(sender, msgData.fromUserId);
+  // A sender the audience does not hold (not filed yet in a large room, or gone) is named by his
+  // number: the name his text carries is his own say and could be anyone's.
+  if (!getUserInfoByID(sender, msgData.fromUserId)) sender.nickName = QString::number(msgData.fromUserId);
   showMessage(msgData.content, false, sender.nickName, msgData.fromUserId);
 }
 

@@ -1,6 +1,6 @@
 // The private chat pane over the facade's agents: the whisper partner follows received and own
 // confirmed messages, rejected senders change nothing, and each line names its sender as the
-// room's audience knows him, as text.
+// room's audience knows him (by his number when it does not), as text.
 #include "stagery/private_chat_display_view.h"
 #include "chat_pane_test.h"
 #include "packed_value.h"
@@ -63,6 +63,14 @@ TEST_F(PrivateChatViewTest, ARejectedSenderChangesNothingAnotherBecomesThePartne
   EXPECT_EQ(ends_.count(), 1u);
   EXPECT_EQ(partners_.count(), 1u);
   EXPECT_EQ(pane_->getCurPirvateChatUser(), kDave);
+
+  // One the audience does not hold yet is named by his number, not by what his text claims.
+  const quint64 stranger = kDave + 1;
+  whispered(stranger, QStringLiteral(R"({"nickname":"Carol"}who am I)"));
+  ASSERT_TRUE(lines_.waitFor(2));
+  EXPECT_EQ(std::get<1>(lines_.last()), QString::number(stranger));
+  EXPECT_EQ(html_text::plainTextOf(std::get<0>(lines_.last())), QString::number(stranger) + " 悄悄说：who am I");
+  EXPECT_EQ(pane_->getCurPirvateChatUser(), stranger);
 }
 
 TEST_F(PrivateChatViewTest, AnOwnConfirmedMessageMakesItsReceiverThePartnerARefusedOneDoesNot) {

@@ -274,6 +274,10 @@ TEST_F(RoomColumn, TheMenuReadsTheRolesFromTheRoomAndItsEntriesDoWhatTheySay) {
   EXPECT_EQ(PrivateChatDisplayView::instance()->getCurPirvateChatUser(), kCarol);
   EXPECT_TRUE(column_->input()->isPrivate());
   EXPECT_EQ(column_->input()->findChild<QLabel*>("lbl_roomPartner")->text(), "Carol");
+  // Dave whispers before the audience holds him: the label names him by his number, where it
+  // went on naming Carol while a reply would have gone to Dave.
+  PrivateChatDisplayView::instance()->setCurPirvateChatUser(kDave);
+  EXPECT_EQ(column_->input()->findChild<QLabel*>("lbl_roomPartner")->text(), QString::number(kDave));
 }
 
 // --- The card ----------------------------------------------------------------------------------------
