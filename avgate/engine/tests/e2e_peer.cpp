@@ -2,7 +2,8 @@
 // hosts (--host CAMERA MIC, MIC "none" for pictures only) or talks in the group chat (--talk MIC) or only listens to it
 // (--listen). Says "ready" once it does, "event E D" for each connection event, and "heard
 // HZ" (the loudest frequency the group chat played) on "report". Reads commands: "linkmic on",
-// "linkmic off", "report", "quit".
+// "linkmic off", "report", "quit"; "host off" and "host on" stop and start hosting again
+// ("host 1" once it hosts), "talk off" and "talk on" the talking ("talk 1" once it talks).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,14 +66,24 @@ int main(int argc, char** argv) {
   Vy_enterRoom(room, 0);
   Vy_Host* host = nullptr;
   Vy_GroupChat* chat = nullptr;
-  if (!camera.empty()) {
+  const auto startHosting = [&] {
     int fps = 0;
     host = Vy_hostCreate(&preview_window, camera.c_str(), mic.c_str(), &fps, 0);
     const bool sound = mic != "none";  // "none": pictures only
-    if (!host || Vy_hostStart(host) != 0 || (sound && Vy_hostStartAudio(host) != 0) || Vy_hostStartVideo(host) != 0) {
-      std::printf("cannot host\n");
-      return 1;
-    }
+    return host && Vy_hostStart(host) == 0 && (!sound || Vy_hostStartAudio(host) == 0) && Vy_hostStartVideo(host) == 0;
+  };
+  // As a client stops: the capture first, so no block reaches a host that is gone.
+  const auto stopHosting = [&] {
+    if (!host) return;
+    Vy_hostStopAudio(host);
+    Vy_hostStopVideo(host);
+    Vy_hostStop(host);
+    Vy_hostDestroy(host, 0);
+    host = nullptr;
+  };
+  if (!camera.empty() && !startHosting()) {
+    std::printf("cannot host\n");
+    return 1;
   }
   if (!talk.empty() || listen) {
     chat = Vy_groupChatCreate(AllowTalk, TalkEnded, nullptr, "");
@@ -92,15 +103,22 @@ int main(int argc, char** argv) {
   for (std::string line; std::getline(std::cin, line) && line != "quit";) {
     if (line == "linkmic on" || line == "linkmic off") {
       std::printf("linkmic %d\n", Vy_hostSetConnectMic(host, line == "linkmic on"));
+    } else if (line == "host off") {
+      stopHosting();
+    } else if (line == "host on" && !camera.empty()) {
+      std::printf("host %d\n", host == nullptr && startHosting() ? 1 : 0);
+    } else if (line == "talk off" && chat && !talk.empty()) {
+      Vy_groupChatStopSpeaker(chat);
+    } else if (line == "talk on" && chat && !talk.empty()) {
+      const bool talking = Vy_groupChatStartSpeaker(chat) == 0;
+      Vy_groupChatAction(1, uid);
+      std::printf("talk %d\n", talking ? 1 : 0);
     } else if (line == "report") {
       std::printf("heard %d\n", avgate::DominantTone(avgate::VirtualAudio::Instance().Played(""), 8000));
     }
     std::fflush(stdout);
   }
-  if (host) {
-    Vy_hostStop(host);
-    Vy_hostDestroy(host, 0);
-  }
+  stopHosting();
   if (chat) {
     Vy_groupChatStopSpeaker(chat);
     Vy_groupChatDestroySpeaker(chat);
