@@ -7,12 +7,15 @@
 #include "fronvel/chat/group_base_menu.h"
 #include "fronvel/chat/tip_grp_chat_main_grp_name.h"
 #include "fronvel/groups/group_create.h"
-#include "fronvel/groups/group_users_widget_ex.h"
+#include "fronvel/groups/group_invite_friends.h"
+#include "fronvel/groups/group_setting_main.h"
+#include "fronvel/groups/group_users_widget.h"
 #include "gearbin/chat_content.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/file_path_mgr.h"
 #include "kitvel/full_screen_label.h"
 #include "kitvel/rich_text_edit_ex.h"
+#include "paneva/group_cache.h"
 #include "paneva/group_chat_view.h"
 #include "paneva/group_users_view.h"
 #include "paneva/groups_view.h"
@@ -225,8 +228,7 @@ QWidget* GroupChatMain::buildGroupPage(QWidget* parent) {
   QWidget* users = chat_window::widget(rightArea, "users");
   auto* usersColumn = chat_window::vbox(users);
   usersColumn->addWidget(titleRow(users, "users_title", "label_usersTitle", QStringLiteral("群成员"), 5));
-  // The members, read-only, until the member panel with its actions takes this place.
-  usersContent = new GroupUsersWidgetEx(users);
+  usersContent = new GroupUsersWidget(users);
   usersContent->setObjectName(QStringLiteral("usersContent"));
   usersColumn->addWidget(usersContent, 1);
   column->addWidget(notice);
@@ -337,7 +339,13 @@ void GroupChatMain::slot_closeWidget() {
 
 // --- The group's dialogs ------------------------------------------------------------------------
 
-void GroupChatMain::slot_showSettingWidget() {}
+void GroupChatMain::slot_showSettingWidget() { openSettings(GroupSettingMain::kInformation); }
+
+void GroupChatMain::openSettings(int page) {
+  auto* settings = new GroupSettingMain(groupId_);
+  settings->setCurrentPage(page);
+  settings->show();
+}
 
 void GroupChatMain::slot_showSettingMenu() {
   groupMenu_->exec(btn_groupSet->mapToGlobal(QPoint(btn_groupSet->width(), 0)));
@@ -345,9 +353,17 @@ void GroupChatMain::slot_showSettingMenu() {
 
 void GroupChatMain::slot_settingMenu_Triggered(QAction* action) {
   if (action == createGroup_) (new GroupCreate())->show();
+  if (action == viewInfo_) openSettings(GroupSettingMain::kInformation);
+  if (action == messageSettings_) openSettings(GroupSettingMain::kModes);
 }
 
-void GroupChatMain::slot_showInviteWidget() {}
+// The invitation text names the number members search the group by; the id until it is known.
+void GroupChatMain::slot_showInviteWidget() {
+  const quint64 number = CGroups::instance()->getGroupInfo(groupId_).getGroupNumber();
+  auto* invite = new GroupInviteFriends();
+  invite->setGroupId(groupId_, number != 0 ? number : groupId_);
+  invite->show();
+}
 
 // --- Composing and sending ----------------------------------------------------------------------
 

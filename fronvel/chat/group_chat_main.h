@@ -26,7 +26,7 @@ class ChatComposer;
 class ChatWebView;
 class GroupBaseMenu;
 class GroupChatView;
-class GroupUsersWidgetEx;
+class GroupUsersWidget;
 class QAction;
 class QPushButton;
 class QStackedWidget;
@@ -105,6 +105,8 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
 
  private:
   void buildForm();
+  // A settings dialog of the group on the page (GroupSettingMain's numbering).
+  void openSettings(int page);
   QWidget* buildTitleArea();
   QWidget* buildGroupPage(QWidget* parent);
   void buildMenus();
@@ -140,7 +142,7 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   QPushButton* btn_sendMenu = nullptr;
   QStackedWidget* stackedWidget_right = nullptr;
   QTextEdit* textEdit_notice = nullptr;
-  GroupUsersWidgetEx* usersContent = nullptr;
+  GroupUsersWidget* usersContent = nullptr;
   QPushButton* btn_chatLogClose = nullptr;
   ChatWebView* webView_chatLog = nullptr;
   QPushButton* btn_chatLog_first = nullptr;

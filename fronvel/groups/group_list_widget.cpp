@@ -7,6 +7,7 @@
 #include "fronvel/groups/group_list_empty_widget.h"
 #include "fronvel/groups/group_list_view.h"
 #include "fronvel/groups/group_notices.h"
+#include "fronvel/groups/group_setting_main.h"
 #include "gearbin/common_fun.h"
 #include "glimra/prompt_widget.h"
 #include "glimra/q_search_chanel.h"
@@ -16,7 +17,6 @@
 #include "paneva/groups_view.h"
 #include "poolrix/site_addresses.h"
 
-#include <QDebug>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,8 +38,11 @@ constexpr int kModesPage = 4;
 GroupListWidget::Openers& installedOpeners() {
   static GroupListWidget::Openers openers{
       [](quint64 groupId) { GroupChatMainMgr::instance()->open(groupId, true); },
-      [](quint64 groupId, const GetGroupCardResponse_UI&, int page) {
-        qInfo() << "group page: no settings dialog to open for group" << groupId << "page" << page;
+      [](quint64 groupId, const GetGroupCardResponse_UI& card, int page) {
+        auto* settings = new GroupSettingMain(groupId);
+        settings->setGroupCard(card);
+        settings->setCurrentPage(page);
+        settings->show();
       },
       [](const QString& address) { QSearchChanel::instance(address)->showNormal(); }};
   return openers;

@@ -1,5 +1,6 @@
 #include "fronvel/groups/group_set_pages.h"
 
+#include "fronvel/groups/group_form.h"
 #include "fronvel/groups/group_text_limit.h"
 
 #include <QCheckBox>
@@ -11,13 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W* named(QWidget* parent, const char* objectName) {
-  auto* widget = new W(parent);
-  widget->setObjectName(QLatin1String(objectName));
-  return widget;
-}
 
 QLabel* caption(QWidget* parent, const char* objectName, const QString& text) {
   auto* label = named<QLabel>(parent, objectName);

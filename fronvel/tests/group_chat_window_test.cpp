@@ -313,7 +313,7 @@ TEST_F(GroupChatWindowTest, TheMemberPanelListsTheMembersTheWindowAskedForOnce) 
   listGroup();
   GroupChatMain* window = openGroup();
   answerMembers({{kViewRigUser, QStringLiteral("Alice"), 0}, {kBob, QStringLiteral("Bob"), 2}});
-  auto* members = window->findChild<GroupUserListViewEx*>();
+  auto* members = window->findChild<GroupUserListView*>();
   ASSERT_NE(members, nullptr);
   ASSERT_TRUE(waitUntil([&] { return members->userIds().size() == 2; }, kWait));
   EXPECT_EQ(members->userIds(), (QList<quint64>{kViewRigUser, kBob}));

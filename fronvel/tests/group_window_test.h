@@ -100,8 +100,8 @@ class GroupWindowTest : public HallViewTest {
 
   // A plain result answer to the next request of `method`.
   template <typename Answer>
-  void answerResult(const std::string& method, Answer answer, int code = 0) {
-    answerNext(method, [&](IKorvoCallBackNotify& server, int cseq) { (server.*answer)(bytes(result(code)), cseq); });
+  void answerResult(const std::string& method, Answer reply, int code = 0) {
+    answerNext(method, [&](IKorvoCallBackNotify& server, int cseq) { (server.*reply)(bytes(result(code)), cseq); });
   }
 };
 

@@ -44,9 +44,9 @@
 //   strips                   prints "strips <show titles, joined by |>;<live titles, joined by |>"
 //   list, tabs, pane, say, whisper, member  the room window's lists and chat (room_column_commands.h)
 //   quit
-// and the group tab's commands of group_tab_driver.h, the panel's tray and routing of
-// panel_driver.h and its card, reminders and popups of panel_commands.h. Objects are found by
-// name among the top-level windows.
+// and the group tab's commands of group_tab_driver.h, the group dialogs' of group_windows_driver.h,
+// the panel's tray and routing of panel_driver.h and its card, reminders and popups of
+// panel_commands.h. Objects are found by name among the top-level windows.
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
@@ -64,6 +64,7 @@
 #include "glimra/prompt_widget.h"
 #include "glimra/system_tray_manager.h"
 #include "group_tab_driver.h"
+#include "group_windows_driver.h"
 #include "host_main.h"
 #include "kitvel/chat_emoticons.h"
 #include "page_tabs.h"
@@ -395,8 +396,8 @@ void run(const QString& line) {
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line) || runRoom(command, name) || runPages(command, line) ||
-             group_tab_driver::run(line, reply) || panel_driver::run(line, reply) || runPanelCommand(line, reply) ||
-             runRoomColumnCommand(line, reply)) {
+             group_tab_driver::run(line, reply) || group_windows_driver::run(line, reply) ||
+             panel_driver::run(line, reply) || runPanelCommand(line, reply) || runRoomColumnCommand(line, reply)) {
     return;
   }
   reply(QStringLiteral("no such thing: ") + line);

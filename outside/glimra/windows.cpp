@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkRequest>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebFrame>
 #include <QWebPage>
@@ -164,6 +165,17 @@ QSearchChanel::QSearchChanel() {
   view_->settings()->setAttribute(QWebSettings::LocalContentCanAccessFileUrls, false);
   view_->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
   layout->addWidget(view_, 1);
+}
+
+void QSearchChanel::EnterAddFriend(quint64 account) {
+  GlimraCalls::record(QStringLiteral("QSearchChanel::EnterAddFriend ") + QString::number(account));
+  QUrl page(address_);
+  QUrlQuery query(page);
+  query.addQueryItem(QStringLiteral("uid"), QString::number(account));
+  page.setQuery(query);
+  if (follows(page, QUrl(address_))) view_->load(page);
+  showNormal();
+  activateWindow();
 }
 
 void QSearchChanel::load(const QString& pageAddress) {

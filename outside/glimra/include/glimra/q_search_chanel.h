@@ -17,6 +17,9 @@ class QSearchChanel : public QWidget {
   static QSearchChanel* instance(const QString& pageAddress);
 
   QString pageAddress() const { return address_; }
+  // Starts adding the account as a friend: shows the window on its page for that account (the
+  // whole 64-bit id, as the page's "uid").
+  void EnterAddFriend(quint64 account);
   QWebView* view() const { return view_; }
   // Whether the window goes to `link` from a page at `page`: http or https on the page's host
   // (and port) only.
