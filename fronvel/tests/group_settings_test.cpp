@@ -171,23 +171,27 @@ TEST_F(GroupSettingsTest, ThePickersReadyMadeNamesAreSentAndFilesUploadedOncePer
   EXPECT_STREQ(rig_.requests<UpdateGroupInfoRequest_s>("UpdateGroupInfo").back().avatar, "grp12.png");
   EXPECT_EQ(rig_.count("UpdateGroupInfo"), 1u) << "three presses, one connection";
   EXPECT_EQ(uploads.size(), 0);
-  // Ten characters, and a full path of any length: uploaded as PNG.
+  // Ten characters, and a full path of any length: uploaded as PNG; each stored picture then goes
+  // out as the group's.
   emit picker->sig_headIconChanged(QStringLiteral("grp123.png"), red, kGroup);
   emit picker->sig_headIconChanged(QStringLiteral("/t/a.png"), red, kGroup);
   EXPECT_EQ(uploads.size(), 2);
   const QByteArray png = uploads.value(0).value(1).toByteArray();
   EXPECT_TRUE(png.startsWith("\x89PNG"));
   EXPECT_EQ(control<QLabel>("lbl_headPic")->pixmap(Qt::ReturnByValue).toImage().pixelColor(2, 2), QColor(Qt::red));
+  // The uploads' answers come through this thread's events.
+  ASSERT_TRUE(waitUntil([&] { return rig_.count("UpdateGroupInfo") == 3; }));
+  for (const UpdateGroupInfoRequest_s& sent : rig_.requests<UpdateGroupInfoRequest_s>("UpdateGroupInfo"))
+    EXPECT_STREQ(sent.group_name, "Alice's friends");
+  EXPECT_TRUE(QString::fromUtf8(rig_.requests<UpdateGroupInfoRequest_s>("UpdateGroupInfo").back().avatar)
+                  .endsWith(QStringLiteral("group.png")));
 
-  // The upload's answer goes out as the group's picture; another group's or an empty one does not.
+  // Another group's stored picture, or an empty name, sends nothing.
   GroupSettingView* view = groups_->getGroupSettingView(kGroup);
   emit view->sig_onEditGroupHeadPic(kGroupTwin, QStringLiteral("other.png"));
   emit view->sig_onEditGroupHeadPic(kGroup, QString());
   rig_.settle();
-  EXPECT_EQ(rig_.count("UpdateGroupInfo"), 1u);
-  emit view->sig_onEditGroupHeadPic(kGroup, QStringLiteral("up_1.png"));
-  ASSERT_TRUE(rig_.waitForRequest("UpdateGroupInfo", 2));
-  EXPECT_STREQ(rig_.requests<UpdateGroupInfoRequest_s>("UpdateGroupInfo").back().avatar, "up_1.png");
+  EXPECT_EQ(rig_.count("UpdateGroupInfo"), 3u);
 }
 
 TEST_F(GroupSettingsTest, AnInformationAnswerRewritesThePageAndPagesAreChosenByNumber) {
