@@ -169,6 +169,9 @@ int MicStart(void* c) {
 int MicStop(void* c) { return audio_capture_stop(Of(c)->mic); }
 void MicDestroy(void* c) {
   Vy_Host* host = Of(c);
+  // A host destroyed while its audio runs: the capture refuses to be destroyed running, and left
+  // running it would call MicBlock on the host about to be deleted.
+  audio_capture_stop(host->mic);
   audio_capture_destroy(host->mic);
   host->mic = nullptr;
 }

@@ -1,7 +1,9 @@
 // Hosting: which modes announce the stream, the camera's frame rate, and the upload framing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "avgate/render/capture_target.h"
 #include "engine_fixture.h"
@@ -165,6 +167,23 @@ TEST_F(EngineTest, PublishedPacketsReachTheServerFramed) {
       EXPECT_EQ(c.data.substr(0, 2), "Vy");
     }
   }
+}
+
+TEST_F(EngineTest, AHostDestroyedWhileItsAudioRunsStopsItsMicrophoneFirst) {
+  int fps = 0;
+  CaptureTarget preview;
+  Vy_Host* host = Vy_hostCreate(preview.target(), kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(Vy_hostStart(host), 0);
+  EXPECT_EQ(Vy_hostStartAudio(host), 0);
+  EXPECT_TRUE(recording_wire::WaitFor([](const std::vector<WireCall>& calls) {
+    for (const WireCall& c : calls)
+      if (c.name == "upload" && c.args[0] == 0) return true;
+    return false;
+  })) << "audio";
+  EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
+  // A microphone left running would go on delivering blocks into the deleted host.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 }  // namespace
