@@ -36,6 +36,7 @@
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/vy_client.h"
+#include "event_loop_until.h"
 #include "gearbin/logger.h"
 #include "http_stand_in.h"
 #include "interleaved.h"
@@ -61,21 +62,8 @@ constexpr double kGoalMs = 200;
 const char* const kSpeaker = "vy:speaker:0";
 const char* const kGroupSink = "";
 
-int64_t WallMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-// Runs the event loop until condition holds; false after limit.
-bool Until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
-  const auto deadline = Clock::now() + limit;
-  while (!condition()) {
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using vybench::Until;
+using vybench::WallMicros;
 
 // When the sink first played the tone since begun (wall clock, microseconds); 0 while it has not.
 int64_t FirstToneSince(const char* sink, int rate, int channels, int hz, int64_t begun) {

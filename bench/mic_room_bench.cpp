@@ -26,6 +26,7 @@
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/vy_client.h"
+#include "event_loop_until.h"
 #include "gearbin/logger.h"
 #include "http_stand_in.h"
 #include "interleaved.h"
@@ -45,21 +46,8 @@ constexpr quint64 kStage = 80001;
 constexpr int kRounds = 12;
 const char* const kSpeaker = "vy:speaker:0";
 
-int64_t WallMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-// Runs the event loop until condition holds; false after limit.
-bool Until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
-  const auto deadline = Clock::now() + limit;
-  while (!condition()) {
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using vybench::Until;
+using vybench::WallMicros;
 
 // When the speaker first played something audible since begun (wall clock, microseconds); 0
 // while it has not.
