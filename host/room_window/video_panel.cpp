@@ -1,6 +1,7 @@
 #include "video_panel.h"
 
 #include "dorvant/agents/room_agent.h"
+#include "dorvant/records/fixed_texts.h"
 #include "dorvant/vy_client.h"
 #include "glimra/prompt_widget.h"
 #include "stagery/video_area_view.h"
@@ -64,7 +65,9 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
   linker_->setMinimumSize(240, 180);
   linker_->hide();
   preview_ = toggle(this, "btn_preview", QStringLiteral("预览"));
-  audio_ = toggle(this, "btn_audio", QStringLiteral("开启语音"));
+  audio_ = new QPushButton(QStringLiteral("开启语音"), this);
+  audio_->setObjectName(QStringLiteral("btn_audio"));
+  audio_->setMinimumWidth(96);
   startLive_ = new QPushButton(QStringLiteral("开始直播"), this);
   startLive_->setObjectName(QStringLiteral("btn_startLive"));
   startLive_->hide();
@@ -98,22 +101,33 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
 
   connect(preview_, &QPushButton::toggled, this,
           [this](bool on) { on ? area_->startPreview() : area_->stopPreview(); });
-  connect(audio_, &QPushButton::toggled, this,
-          [this](bool on) { on ? area_->sendOpenAudioRequest() : area_->sendCloseAudioRequest(); });
+  // Speaking freely, a click ends it; else the button is held to talk.
+  connect(audio_, &QPushButton::pressed, this, [this] {
+    pressedWhileFree_ = voiceCaption_ == MicCaption::kFreeSpeech;
+    talk(true);
+  });
+  connect(audio_, &QPushButton::released, this, [this] { talk(false); });
+  connect(audio_, &QPushButton::clicked, this, [this] {
+    if (pressedWhileFree_) area_->sendCloseAudioRequest();
+  });
   connect(volume_, &QSlider::valueChanged, area_, &VideoAreaView::setVolume);
   connect(micVolume_, &QSlider::valueChanged, area_, &VideoAreaView::setMicVolume);
-  connect(startLive_, &QPushButton::clicked, area_, &VideoAreaView::sendRequestOpenVideo);
+  connect(startLive_, &QPushButton::clicked, this, &VideoPanel::startOrStopShow);
 
   connect(area_, &VideoAreaView::sig_setUIShowLinderWnd, linker_, &QWidget::setVisible);
   connect(area_, &VideoAreaView::sig_setUIChangePlayStack, this, &VideoPanel::showPlayStack);
   connect(area_, &VideoAreaView::sig_setUIPlayerControl, this,
-          [this](bool, bool, const QString&, bool showPreview, const QString& previewCaption) {
+          [this](bool, bool showVideo, const QString& videoCaption, bool showPreview, const QString& previewCaption) {
             preview_->setVisible(showPreview);
             if (!previewCaption.isEmpty()) preview_->setText(literal(previewCaption));
+            live_ = showVideo && videoCaption == MicCaption::kEndVideo;
+            showStartLive();
           });
   connect(area_, &VideoAreaView::sig_setUIVoiceBtn, this, [this](bool enabled, const QString& caption) {
     audio_->setEnabled(enabled);
-    if (!caption.isEmpty()) audio_->setText(literal(caption));
+    if (!caption.isEmpty()) voiceCaption_ = caption;
+    if (!enabled) talk(false);
+    showVoice();
   });
   connect(area_, &VideoAreaView::sig_MediaNetBroken, this,
           [this](bool broken) { showStatus(broken ? QStringLiteral("网络中断，正在重新连接…") : QString()); });
@@ -124,7 +138,46 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
           [this](const QString& text) { PromptWidget::showPrompt(text, this); });
 }
 
-void VideoPanel::setOwnShow(bool own) { startLive_->setVisible(own); }
+void VideoPanel::setOwnShow(bool own) {
+  own_ = own;
+  showStartLive();
+}
+
+void VideoPanel::showStartLive() {
+  startLive_->setVisible(own_);
+  startLive_->setText(live_ ? QStringLiteral("结束直播") : QStringLiteral("开始直播"));
+}
+
+// The show is her video and her voice, each opened and closed with the room; the service hears
+// of its start too.
+void VideoPanel::startOrStopShow() {
+  if (live_) {
+    area_->sendCloseVedioRequest();
+    area_->sendCloseAudioRequest();
+    return;
+  }
+  area_->sendOpenVedioRequest();
+  area_->sendOpenAudioRequest();
+  area_->sendRequestOpenVideo();
+}
+
+void VideoPanel::talk(bool on) {
+  if (on == talking_) return;
+  if (on && (!audio_->isEnabled() || voiceCaption_ == MicCaption::kFreeSpeech)) return;
+  talking_ = on;
+  on ? area_->sendOpenAudioRequest() : area_->sendCloseAudioRequest();
+  showVoice();
+}
+
+void VideoPanel::showVoice() {
+  const bool speaking = talking_ || voiceCaption_ == MicCaption::kFreeSpeech;
+  audio_->setText(talking_ ? QStringLiteral("说话中…")
+                           : literal(voiceCaption_.isEmpty() ? QStringLiteral("开启语音") : voiceCaption_));
+  audio_->setStyleSheet(speaking
+                            ? QStringLiteral("QPushButton{background:#2e9d5b;color:#ffffff;border:1px solid #237a46;"
+                                             "border-radius:3px;padding:3px 10px;font-weight:bold;}")
+                            : QString());
+}
 
 void VideoPanel::showPlayStack(PlayStack stack, bool) {
   switch (stack) {

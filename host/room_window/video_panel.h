@@ -26,15 +26,22 @@ class VideoPanel : public QWidget {
 
   VyVideoWidget* hostVideo() const { return host_; }
   VyVideoWidget* linkerVideo() const { return linker_; }
-  // Offers the start of the show: to its anchor only.
+  // Offers the start and the stop of the show: to its anchor only.
   void setOwnShow(bool own);
   // Hands the targets back and lets the widgets go once the room agent has caught up.
   void retire();
+  // Press to talk (the voice button held, or F2): his voice opens while he holds it and closes
+  // when he lets go; the button shows that he talks meanwhile. Nothing while the button is off.
+  void talk(bool on);
 
  private:
   void showPlayStack(PlayStack stack, bool panel);
   void showStatus(const QString& text);
   void askLinkMic(const QString& question);
+  // The start button while the show is the user's: it starts it, or stops it while it runs.
+  void showStartLive();
+  void startOrStopShow();
+  void showVoice();
 
   VideoAreaView* const area_;
   VyVideoWidget* host_;
@@ -45,4 +52,11 @@ class VideoPanel : public QWidget {
   QSlider* volume_;
   QSlider* micVolume_;
   QLabel* status_;
+  bool own_ = false;
+  // The user's own video is on, as the microphone side last showed its video button.
+  bool live_ = false;
+  // The voice button's caption from the microphone side, and whether he holds it to talk.
+  QString voiceCaption_;
+  bool talking_ = false;
+  bool pressedWhileFree_ = false;
 };

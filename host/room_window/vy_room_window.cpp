@@ -8,6 +8,7 @@
 #include "glimra/prompt_widget.h"
 #include "mic_buttons.h"
 #include "mic_queue_list.h"
+#include "own_show.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "red_packet_dialog.h"
@@ -18,6 +19,7 @@
 #include "room_title.h"
 #include "share_panel.h"
 #include "skin_backdrop.h"
+#include "stagery/anchor_info_view.h"
 #include "stagery/chal_notify_view.h"
 #include "stagery/channel_notice_view.h"
 #include "stagery/gift_area_view.h"
@@ -35,6 +37,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -44,6 +47,8 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   setWindowTitle(QStringLiteral("Vy"));
   resize(1180, 720);
   notice_ = new ChannelNoticeView(this);
+  anchorView_ = new AnchorInfoView(this);
+  ownShow_ = new OwnShow(shell_.getCurUserId(), this);
   title_ = new RoomTitle(this);
   noticeLine_ = new QLabel(this);
   noticeLine_->setObjectName(QStringLiteral("lbl_notice"));
@@ -134,6 +139,7 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
     showFavourite();
   });
   connectHub();
+  connectOwnShow();
   connectGifts();
 }
 
@@ -216,6 +222,11 @@ void VyRoomWindow::connectHub() {
     if (isOurs(info.channelId)) showChannel();
   });
   connect(hub, &SharedViewSigSender::sig_gotAnchorInfo, this, &VyRoomWindow::showAnchor);
+  // The anchor who takes the first microphone while the user is in the room, and his leaving.
+  connect(anchorView_, &AnchorInfoView::sig_updateShowActAnchorInfo, this, [this](const QVariant& anchor) {
+    if (anchor.canConvert<ANCHOR_INFO>()) showAnchorRecord(anchor.value<ANCHOR_INFO>());
+  });
+  connect(anchorView_, &AnchorInfoView::sig_hideAnchor, this, [this] { showAnchorRecord(ANCHOR_INFO()); });
   connect(hub, &SharedViewSigSender::sig_getShareLive, share_, &SharePanel::showAddresses);
   connect(hub, &SharedViewSigSender::sig_closeShowOpenHall, this, [this] { refused_ = true; });
   connect(hub, &SharedViewSigSender::sig_tipContent, this, [this](const QString& text) {
@@ -234,15 +245,26 @@ void VyRoomWindow::showChannel() {
 }
 
 void VyRoomWindow::showAnchor() {
+  ANCHOR_INFO anchor;
+  RoomCommonDataMgr::instance()->getCurrentAnchorInfo(anchor);
+  showAnchorRecord(anchor);
+}
+
+void VyRoomWindow::showAnchorRecord(const ANCHOR_INFO& anchor) {
   CHANNEL_INFO channel;
   shell_.getCurChannelInfo(channel);
   if (!isOurs(channel.channelId)) return;
-  ANCHOR_INFO anchor;
-  RoomCommonDataMgr::instance()->getCurrentAnchorInfo(anchor);
   title_->setAnchor(anchor.anchorId != 0 ? anchor.anchorAlias : QString());
-  bool own = false;
-  shell_.isCurUserIsFirst(own);
-  video_->setOwnShow(own);
+  ownShow_->setAnchor(anchor.anchorId);
+}
+
+void VyRoomWindow::connectOwnShow() {
+  connect(MicListView::instance(), &MicListView::sig_setMiclistDataForUI, ownShow_,
+          [this](const MicUserList& queue, qulonglong, bool, qulonglong) {
+            ownShow_->setFirstOnMicrophone(queue.users.isEmpty() ? 0 : queue.users.first().uid);
+          });
+  connect(VideoAreaView::instance(), &VideoAreaView::sig_setCurUserRole, ownShow_, &OwnShow::setRole);
+  connect(ownShow_, &OwnShow::sig_changed, video_, &VideoPanel::setOwnShow);
 }
 
 void VyRoomWindow::showFavourite() { title_->setFavourite(favourites_.isCollectChannel(channel_)); }
@@ -251,6 +273,18 @@ void VyRoomWindow::refuse(const QString& text) {
   PromptWidget::showPrompt(text, this)->setObjectName(QStringLiteral("roomRefusal"));
   emit sig_refused(channel_, text);
   close();
+}
+
+void VyRoomWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F2) return QWidget::keyPressEvent(event);
+  if (!event->isAutoRepeat()) video_->talk(true);
+  event->accept();
+}
+
+void VyRoomWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F2) return QWidget::keyReleaseEvent(event);
+  if (!event->isAutoRepeat()) video_->talk(false);
+  event->accept();
 }
 
 void VyRoomWindow::closeEvent(QCloseEvent* event) {

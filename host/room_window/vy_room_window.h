@@ -15,12 +15,14 @@
 // share_panel.h) show, the views talk to the agents. UI thread; made after the agents.
 #pragma once
 
+#include "service_records/room_datas_def.h"
 #include "stagery/show_top_menu_view.h"
 #include "stagery/stagery.h"
 
 #include <QWidget>
 
 class ActivityBadge;
+class AnchorInfoView;
 class ChalNotifyView;
 class ChannelNoticeView;
 class GiftBar;
@@ -28,6 +30,7 @@ class GiftWebControlView;
 class HeartFlashView;
 class MicButtons;
 class MicQueueList;
+class OwnShow;
 class QLabel;
 class RedPacketPanel;
 class RoomBanner;
@@ -61,12 +64,19 @@ class VyRoomWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // F2 held: the user talks (press to talk).
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   void connectHub();
   bool isOurs(quint64 channelId) const { return channelId == channel_; }
   void showChannel();
+  // The room's anchor as the room agent holds it now; nobody while he is gone.
   void showAnchor();
+  void showAnchorRecord(const ANCHOR_INFO& anchor);
+  // Whose show it is, from the anchor, the first microphone and the user's role.
+  void connectOwnShow();
   void showFavourite();
   void refuse(const QString& text);
   // The gift, heart, badge, red-packet and notice views and what they show.
@@ -78,6 +88,8 @@ class VyRoomWindow : public QWidget {
   Stagery shell_;
   ShowTopMenuView favourites_;
   ChannelNoticeView* notice_;
+  AnchorInfoView* anchorView_;
+  OwnShow* ownShow_;
   RoomTitle* title_;
   QLabel* noticeLine_;
   MicButtons* micButtons_;
