@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +39,9 @@ MicButtons::MicButtons(MicContentView* view, QWidget* parent) : QWidget(parent),
   time_->setObjectName(QStringLiteral("lbl_micTime"));
   time_->setTextFormat(Qt::PlainText);
   time_->hide();
+  clock_ = new QTimer(this);
+  clock_->setInterval(1000);
+  connect(clock_, &QTimer::timeout, this, &MicButtons::tick);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -57,6 +61,7 @@ MicButtons::MicButtons(MicContentView* view, QWidget* parent) : QWidget(parent),
           [this, look](QueueMicModeAction action, const QString& caption, bool enabled, bool visible) {
             grabAction_ = action;
             look(grab_, caption, enabled, visible);
+            explainGrab();
           });
   connect(view_, &MicContentView::sig_setUIControlMicBtn, this,
           [this, look](ControlMicModeAction action, const QString& caption, bool enabled, bool visible) {
@@ -67,12 +72,25 @@ MicButtons::MicButtons(MicContentView* view, QWidget* parent) : QWidget(parent),
           [this, look](ForbidMicModeAction action, const QString& caption, bool enabled, bool visible) {
             forbidAction_ = action;
             look(forbid_, caption, enabled, visible);
+            explainGrab();
           });
-  connect(view_, &MicContentView::sig_setUIRobMicBtnBefor, grab_, &QPushButton::setEnabled);
+  // Greyed only while a request of his is on its way: nothing to explain.
+  connect(view_, &MicContentView::sig_setUIRobMicBtnBefor, this, [this](bool enabled) {
+    grab_->setEnabled(enabled);
+    if (enabled) grab_->setToolTip(QString());
+  });
   connect(view_, &MicContentView::sig_setUIControlMicBtnBefor, control_, &QPushButton::setEnabled);
   connect(view_, &MicContentView::sig_setUIForbidMicBtnBefor, forbid_, &QPushButton::setEnabled);
   connect(view_, &MicContentView::sig_changeMode, this, &MicButtons::showMode);
   connect(view_, &MicContentView::sig_setUIHideMicTimeLabel, this, &MicButtons::showTime);
+  // The first microphone's time doubled: one more of the room's times.
+  connect(view_, &MicContentView::sig_setUIAddMicTime, this, [this] {
+    quint64 more = 0;
+    view_->getDefaultMicTimeLen(more);
+    secondsLeft_ += more;
+    showTimeLeft();
+    if (!timeHeld_ && secondsLeft_ > 0 && !clock_->isActive()) clock_->start();
+  });
 
   connect(grab_, &QPushButton::clicked, this, [this] {
     if (grabAction_ == QueueMicGrab)
@@ -105,5 +123,30 @@ void MicButtons::showMode(ChooseMicModeAction mode) {
 
 void MicButtons::showTime(bool show, bool held, qulonglong seconds) {
   time_->setVisible(show);
-  time_->setText(held ? QStringLiteral("控麦中") : QStringLiteral("剩余 %1 秒").arg(seconds));
+  timeHeld_ = held;
+  secondsLeft_ = seconds;
+  showTimeLeft();
+  // Each new value counts from a full second.
+  clock_->stop();
+  if (show && !held && seconds > 0) clock_->start();
+}
+
+void MicButtons::showTimeLeft() {
+  time_->setText(timeHeld_ ? QStringLiteral("控麦中") : QStringLiteral("剩余 %1 秒").arg(secondsLeft_));
+}
+
+void MicButtons::tick() {
+  if (secondsLeft_ > 0) --secondsLeft_;
+  showTimeLeft();
+  if (secondsLeft_ == 0) clock_->stop();
+}
+
+// A greyed grab button looks like the managers' buttons; its tip tells the user why he may not
+// join the queue.
+void MicButtons::explainGrab() {
+  QString why;
+  if (!grab_->isEnabled() && grabAction_ == QueueMicGrab)
+    why = forbidAction_ == ForbidMicOpen ? QStringLiteral("管理员已禁止抢麦")
+                                         : QStringLiteral("你在本房间没有抢麦的权限");
+  grab_->setToolTip(why);
 }

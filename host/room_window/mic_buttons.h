@@ -2,7 +2,8 @@
 // speaking time, forbid or allow grabbing, the queue mode and the speaking time left. They look
 // as the microphone side says through MicContentView (captions as plain text) and a press sends
 // what the button says it does now. Until the microphone side speaks, only the grab button shows.
-// UI thread.
+// A grab button the room keeps greyed says why; the first microphone's time counts down each
+// second from what the room gives, and starts again from each new value. UI thread.
 #pragma once
 
 #include "dorvant/records/mic_mode_types.h"
@@ -13,6 +14,7 @@ class MicContentView;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 class MicButtons : public QWidget {
   Q_OBJECT
@@ -22,6 +24,9 @@ class MicButtons : public QWidget {
  private:
   void showMode(ChooseMicModeAction mode);
   void showTime(bool show, bool held, qulonglong seconds);
+  void showTimeLeft();
+  void tick();
+  void explainGrab();
 
   MicContentView* const view_;
   QPushButton* grab_;
@@ -29,6 +34,9 @@ class MicButtons : public QWidget {
   QPushButton* forbid_;
   QComboBox* mode_;
   QLabel* time_;
+  QTimer* clock_;
+  qulonglong secondsLeft_ = 0;
+  bool timeHeld_ = false;
   QueueMicModeAction grabAction_ = QueueMicGrab;
   ControlMicModeAction controlAction_ = ControlMicHold;
   ForbidMicModeAction forbidAction_ = ForbidMicForbid;

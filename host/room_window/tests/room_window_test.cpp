@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 
 #include <tuple>
 #include <vector>
@@ -62,6 +63,8 @@ class RoomRequests {
     on(&RoomAgent::sendControlMicMenuRequest, [this](ControlMicMenuAction action, quint64 user) {
       add(QStringLiteral("menu %1 %2").arg(int(action)).arg(user));
     });
+    on(&RoomAgent::openAudio, [this] { add(QStringLiteral("audio open")); });
+    on(&RoomAgent::closeAudio, [this] { add(QStringLiteral("audio close")); });
     on(&RoomAgent::saveHostWnd, [this](void* window) { add(QStringLiteral("host %1").arg(quintptr(window))); });
     on(&RoomAgent::saveLinkerWnd, [this](void* window) { add(QStringLiteral("linker %1").arg(quintptr(window))); });
   }
@@ -172,6 +175,53 @@ TEST_F(RoomWindowTest, TheMicrophoneButtonsSendWhatTheySayAndManagersGetTheQueue
             (QStringList{QStringLiteral("menu 6 %1").arg(kCarol), QStringLiteral("menu 5 %1").arg(kViewRigUser)}));
 }
 
+// The controls the microphone side greys, times and opens say so: why grabbing is greyed, the
+// first microphone's time counting down from each value the room gives, and the user talking
+// while he holds the voice button or F2.
+TEST_F(RoomWindowTest, TheMicrophoneControlsSayWhyWhenAndWhileTheyAct) {
+  enteredWindow();
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  auto* grab = part<QAbstractButton>(window_, "btn_grabMic");
+  emit micSide->sig_setUIRobMicBtn(QueueMicGrab, QStringLiteral("抢麦"), false, true);
+  ASSERT_TRUE(waitUntil([&] { return !grab->isEnabled(); }));
+  EXPECT_EQ(grab->toolTip(), QStringLiteral("你在本房间没有抢麦的权限"));
+  emit micSide->sig_setUIForbidMicBtn(ForbidMicOpen, QStringLiteral("开麦"), false, true);
+  ASSERT_TRUE(waitUntil([&] { return grab->toolTip() == QStringLiteral("管理员已禁止抢麦"); }));
+  emit micSide->sig_setUIRobMicBtn(QueueMicGrab, QStringLiteral("抢麦"), true, true);
+  ASSERT_TRUE(waitUntil([&] { return grab->isEnabled(); }));
+  EXPECT_EQ(grab->toolTip(), QString());
+
+  emit micSide->sig_setUIHideMicTimeLabel(true, false, 300);
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_micTime") == QStringLiteral("剩余 300 秒"); }));
+  EXPECT_TRUE(waitUntil([&] { return text(window_, "lbl_micTime") == QStringLiteral("剩余 299 秒"); }, 5000));
+  emit micSide->sig_setUIHideMicTimeLabel(true, false, 2);
+  EXPECT_TRUE(waitUntil([&] { return text(window_, "lbl_micTime") == QStringLiteral("剩余 0 秒"); }, 8000))
+      << "counts from each new value, down to 0";
+  emit micSide->sig_setUIHideMicTimeLabel(true, true, 300);
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_micTime") == QStringLiteral("控麦中"); }));
+
+  auto* voice = part<QAbstractButton>(window_, "btn_audio");
+  emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("按F2说话"));
+  ASSERT_TRUE(waitUntil([&] { return voice->text() == QStringLiteral("按F2说话"); }));
+  requests_.take();
+  QTest::mousePress(voice, Qt::LeftButton);
+  EXPECT_EQ(voice->text(), QStringLiteral("说话中…"));
+  EXPECT_EQ(requests_.take(), QStringList{"audio open"});
+  QTest::mouseRelease(voice, Qt::LeftButton);
+  EXPECT_EQ(voice->text(), QStringLiteral("按F2说话"));
+  EXPECT_EQ(requests_.take(), QStringList{"audio close"});
+  QTest::keyPress(window_.data(), Qt::Key_F2);
+  EXPECT_EQ(voice->text(), QStringLiteral("说话中…"));
+  QTest::keyRelease(window_.data(), Qt::Key_F2);
+  EXPECT_EQ(requests_.take(), (QStringList{"audio open", "audio close"}));
+  // Speaking freely he is shown talking; a click ends it.
+  emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("自由发言"));
+  ASSERT_TRUE(waitUntil([&] { return voice->text() == QStringLiteral("自由发言"); }));
+  EXPECT_TRUE(voice->styleSheet().contains(QStringLiteral("#2e9d5b")));
+  voice->click();
+  EXPECT_EQ(requests_.take(), QStringList{"audio close"});
+}
+
 TEST_F(RoomWindowTest, ShareAddressesAreShownAndCopiedAsTheyCame) {
   enteredWindow();
   ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
@@ -212,9 +262,54 @@ TEST_F(RoomWindowTest, TheAnchorMayStartTheShow) {
   ASSERT_TRUE(server_.anchor(kViewRigUser, QStringLiteral("Bob")));
   auto* start = part<QAbstractButton>(window_, "btn_startLive");
   ASSERT_TRUE(waitUntil([&] { return start->isVisible(); }));
+  requests_.take();
   start->click();
   ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_playState") == QStringLiteral("已开始直播"); }));
   EXPECT_EQ(rig_.http().queries("/live/MobileAnchor/startLive").at(0).find("type")->second, "1");
+  EXPECT_EQ(requests_.take(), (QStringList{"queue 0 0", "audio open"})) << "her video and her voice";
+}
+
+// The show becomes Bob's however the room comes to name him, and stops being his when it no
+// longer does; while his video runs the button stops the show.
+TEST_F(RoomWindowTest, TheShowIsTheUsersWhileTheRoomNamesHimAndHeMayStartAndStopIt) {
+  enteredWindow();
+  ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
+  auto* start = part<QAbstractButton>(window_, "btn_startLive");
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomAnchor") == QStringLiteral("Alice"); }));
+  EXPECT_FALSE(start->isVisible());
+
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  // He takes the empty first microphone: the queue names him first...
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  ASSERT_TRUE(waitUntil([&] { return start->isVisible(); })) << "first on the microphone";
+  // ...the room names him its anchor...
+  ANCHOR_INFO bob;
+  bob.anchorId = kViewRigUser;
+  bob.anchorAlias = QStringLiteral("Bob");
+  room()->setCurrentAnchorInfo(bob);
+  emit room()->sig_updateShowActAnchorInfo(QVariant::fromValue(bob));
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomAnchor") == QStringLiteral("Bob"); }));
+  EXPECT_EQ(text(window_, "lbl_anchorCaption"), QStringLiteral("主播"));
+  // ...and the microphone side makes him the anchor.
+  emit micSide->sig_setCurUserRole(AnchorRole);
+  setQueue({{kCarol, QStringLiteral("Carol")}});
+  emit room()->sig_hideAnchor();
+  flushDeletes();
+  EXPECT_TRUE(start->isVisible()) << "his role alone names him";
+  EXPECT_EQ(text(window_, "lbl_roomAnchor"), QString());
+  emit micSide->sig_setCurUserRole(ManagerRole);
+  ASSERT_TRUE(waitUntil([&] { return !start->isVisible(); })) << "nothing names him any more";
+
+  emit micSide->sig_setCurUserRole(AnchorRole);
+  ASSERT_TRUE(waitUntil([&] { return start->isVisible(); }));
+  EXPECT_EQ(start->text(), QStringLiteral("开始直播"));
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
+  ASSERT_TRUE(waitUntil([&] { return start->text() == QStringLiteral("结束直播"); }));
+  requests_.take();
+  start->click();
+  EXPECT_EQ(requests_.take(), (QStringList{"queue 0 1", "audio close"}));
+  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), false, QStringLiteral("开始预览"));
+  ASSERT_TRUE(waitUntil([&] { return start->text() == QStringLiteral("开始直播"); }));
 }
 
 TEST_F(RoomWindowTest, ARefusedEnterPromptsWithTheServicesTextAndLeavesNoWindow) {
