@@ -1,0 +1,137 @@
+// The anchor's own road through the room window, end to end: Alice is vy-host-driven, whose hall
+// program (the hall stand-in) opens her room as a click in the hall would; Bob is the agent
+// driver in the room; both on virtual devices against the stand-in service and the media relay
+// of this process. She takes the empty first microphone, previews and starts her show from the
+// window; Bob sees her camera's stamps and hears her microphone's tone; she stops it and his
+// picture goes.
+#include "driver_process.h"
+#include "host_client.h"
+#include "media/media_relay.h"
+#include "qt_test_support.h"
+#include "signalling/features/room_hall.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr quint64 kAlicesRoom = 80001;
+constexpr int kShowMs = 60000;
+
+// A camera stamp summary "COUNT SENDER RISING": at least `count` pictures with rising counters.
+bool risingStamps(const QString& summary, int count) {
+  const QStringList words = summary.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  return words.value(0).toInt() >= count && words.value(2) == QLatin1String("1");
+}
+
+class AnchorShowEndToEnd : public testing::Test {
+ protected:
+  AnchorShowEndToEnd() {
+    QSettings client(home_.path() + "/data/config_home/vy/client.ini", QSettings::IniFormat);
+    client.setValue("hallProgram", VY_HALL_STANDIN);
+    devserver::SetGrabPower(demo_.service.directory(), kAlicesRoom, 1);
+    demo_.http.setMediaAddress("127.0.0.1", relay_.Start(0));
+  }
+  ~AnchorShowEndToEnd() override {
+    alice_.reset();
+    bob_.reset();
+  }
+
+  // Alice signs in; her hall program then asks to open her room.
+  void aliceOpensHerRoom() {
+    QProcessEnvironment hall;
+    hall.insert("VY_MEDIA_DEVICES", "virtual");
+    hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAlicesRoom));
+    hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
+    alice_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
+    ASSERT_FALSE(alice_->waitLine("login window shown", kStartMs).isEmpty()) << alice_->lines().join("\n");
+    signIn(*alice_, "alice", "alice123", false, false);
+    ASSERT_EQ(alice_->waitLine("room ", kShowMs), QStringLiteral("room %1 entered").arg(kAlicesRoom))
+        << alice_->lines().join("\n");
+  }
+
+  // Asks Alice's window until its reply to `command` is `expected`.
+  bool aliceShows(const QString& command, const QString& expected) {
+    QString last;
+    const bool shown = waitUntil(
+        [&] {
+          alice_->send(command);
+          last = alice_->waitNext(command.section(' ', 0, 1), kShowMs);
+          return last == expected;
+        },
+        kShowMs);
+    if (!shown) ADD_FAILURE() << command.toStdString() << " gave " << last.toStdString();
+    return shown;
+  }
+
+  QString bobsStamps() { return bob_->ask("r-stamps host", "stamps host").section(' ', 2); }
+
+  QTemporaryDir home_;
+  DemoService demo_{home_.path()};
+  devserver::MediaRelay relay_;
+  std::unique_ptr<Client> alice_;
+  std::unique_ptr<DriverProcess> bob_;
+};
+
+TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobAndStopsIt) {
+  aliceOpensHerRoom();
+  bob_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "bob",
+                                         QStringList{"--scan-pause", "0"});
+  bob_->does(QStringLiteral("r-enter %1").arg(kAlicesRoom));
+  ASSERT_TRUE(bob_->says(QStringLiteral("room entered %1").arg(kAlicesRoom))) << bob_->unread();
+  EXPECT_TRUE(aliceShows("visible btn_startLive", "visible btn_startLive 0")) << "nobody's show yet";
+
+  // Her own microphone: the window offers her show and names her its anchor.
+  alice_->send("click btn_grabMic");
+  ASSERT_TRUE(bob_->says("room queue 10001\n")) << bob_->unread();
+  ASSERT_TRUE(aliceShows("visible btn_startLive", "visible btn_startLive 1"));
+  EXPECT_TRUE(aliceShows("text lbl_roomAnchor", "text lbl_roomAnchor Alice"));
+  EXPECT_TRUE(aliceShows("text lbl_anchorCaption", "text lbl_anchorCaption 主播"));
+  alice_->send("click btn_preview");
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        alice_->send("video hostVideo");
+        return alice_->waitNext("video hostVideo", kShowMs) != "video hostVideo 0x0";
+      },
+      kShowMs))
+      << "her preview shows";
+
+  // She starts the show: Bob sees her camera and hears her microphone.
+  EXPECT_TRUE(aliceShows("text btn_startLive", "text btn_startLive 开始直播"));
+  alice_->send("click btn_startLive");
+  EXPECT_TRUE(aliceShows("text btn_startLive", "text btn_startLive 结束直播"));
+  QString seen;
+  EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
+  QStringList heard;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        bob_->does("r-mark vy:speaker:0");
+        if (!bob_->says("marked")) return false;
+        std::this_thread::sleep_for(1s);
+        heard = bob_->ask("r-tone vy:speaker:0 48000 2", "tone vy:speaker:0").split(' ');
+        return heard.value(3).toInt() > 20000;
+      },
+      kShowMs))
+      << heard.join(' ').toStdString();
+  EXPECT_NEAR(heard.value(2).toInt(), 440, 30) << "her microphone's tone";
+
+  // She stops it: the button offers the start again and Bob's picture stops coming.
+  alice_->send("click btn_startLive");
+  EXPECT_TRUE(aliceShows("text btn_startLive", "text btn_startLive 开始直播"));
+  EXPECT_TRUE(bob_->says("mic stack 0")) << "his video area shows no media: " << bob_->unread();
+  bob_->does("r-clear host");
+  ASSERT_TRUE(bob_->says("cleared host"));
+  std::this_thread::sleep_for(2s);
+  EXPECT_FALSE(risingStamps(bobsStamps(), 5)) << "no more pictures of hers";
+}
+
+}  // namespace
