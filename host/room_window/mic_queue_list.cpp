@@ -1,5 +1,6 @@
 #include "mic_queue_list.h"
 
+#include "empty_note.h"
 #include "stagery/mic_list_view.h"
 
 #include <QContextMenuEvent>
@@ -16,6 +17,7 @@ MicQueueList::MicQueueList(MicListView* view, QWidget* parent) : QListWidget(par
   setStyleSheet(
       QStringLiteral("QListWidget{background:#f7f9fc;border:1px solid #d5dbe5;font-size:13px;}"
                      "QListWidget::item{padding:4px;}"));
+  showWhenEmpty(this, QStringLiteral("麦序上还没有人"));
   connect(view_, &MicListView::sig_setMiclistDataForUI, this, &MicQueueList::showQueue);
   MicUserList held;
   view_->getMicUserList(held);

@@ -1,6 +1,7 @@
 #include "rank_lists_window.h"
 
 #include "dorvant/thread_check.h"
+#include "empty_note.h"
 #include "member_row.h"
 #include "member_row_delegate.h"
 #include "room_list_model.h"
@@ -28,6 +29,7 @@ RankListsWindow::RankListsWindow(QWidget* parent)
     list->setItemDelegate(new MemberRowDelegate(list));
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    showWhenEmpty(list, QStringLiteral("榜单暂无数据"));
     addTab(list, QString::fromUtf8(caption));
   }
   connect(ranks_, &HotOrderView::sig_onGetAnchorRank, this, [this](const QList<AnchorRank>& rows) {

@@ -1,6 +1,7 @@
 #include "red_packet_panel.h"
 
 #include "dorvant/records/room_converted_records.h"
+#include "empty_note.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "stagery/rp_park_view.h"
 #include "stagery/show_mid_content_view.h"
@@ -60,6 +61,7 @@ RedPacketPanel::RedPacketPanel(quint64 channelId, ShowMidContentView* middle, RP
   lucky_ = new QListWidget(this);
   lucky_->setObjectName(QStringLiteral("list_luckyList"));
   lucky_->setMaximumHeight(90);
+  showWhenEmpty(list_, QStringLiteral("房间里暂无红包"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 6, 8, 8);
   layout->setSpacing(4);

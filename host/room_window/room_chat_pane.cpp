@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -27,6 +28,10 @@ const char kPaneStyle[] =
     ".col00425e { color: #00425e; }"
     ".colname { color: #2e6db4; font-weight: bold; }"
     ".colself { color: #c0392b; font-weight: bold; }";
+
+// A talk line's size without a size of its own, and the gap above each line (".mt10").
+constexpr int kDefaultTalkPoints = 12;
+constexpr int kLineGap = 6;
 
 // The longest emoticon name looked up.
 constexpr int kLongestName = 8;
@@ -129,6 +134,12 @@ RoomChatPane::RoomChatPane(int lineLimit, QWidget* parent) : QTextBrowser(parent
   document()->setDefaultStyleSheet(QLatin1String(kPaneStyle));
   document()->setUndoRedoEnabled(false);
   setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:none;font-size:13px;color:#1f2d3d;}"));
+}
+
+int RoomChatPane::heightForLines(int lines) const {
+  QFont talk = font();
+  talk.setPointSize(kDefaultTalkPoints);
+  return lines * (QFontMetrics(talk).lineSpacing() + kLineGap) + 2 * frameWidth() + 8;
 }
 
 void RoomChatPane::appendLine(const QString& html) {

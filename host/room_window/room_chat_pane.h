@@ -26,6 +26,8 @@ class RoomChatPane : public QTextBrowser {
   explicit RoomChatPane(int lineLimit, QWidget* parent = nullptr);
 
   int lineLimit() const { return lineLimit_; }
+  // The height that shows `lines` chat lines of the default size (12 points) with their spacing.
+  int heightForLines(int lines) const;
   // The lines shown, as a reader sees them (pictures left out), oldest first.
   QStringList lines() const;
   int lineCount() const { return static_cast<int>(lineBlocks_.size()); }

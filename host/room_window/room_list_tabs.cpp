@@ -1,6 +1,7 @@
 #include "room_list_tabs.h"
 
 #include "dorvant/thread_check.h"
+#include "empty_note.h"
 #include "gearbin/pixmap_notifier.h"
 #include "member_row.h"
 #include "member_row_delegate.h"
@@ -33,12 +34,17 @@ RoomListTabs::RoomListTabs(QWidget* parent)
                      "QTabBar::tab:selected{color:#1f2d3d;font-weight:bold;border-bottom:2px solid #2e6db4;}"
                      "QListView{background:#ffffff;border:none;}"));
   using Order = RoomListModel::Order;
-  addList(Audience, "list_audience", new RoomListModel(kKeyRole, Order::Ascending, this));
-  addList(CarPark, "list_carPark", new RoomListModel(kKeyRole, Order::Ascending, this));
-  addList(Managers, "list_managers", new RoomListModel(kKeyRole, Order::Ascending, this));
-  addList(Contributions, "list_contribution", new RoomListModel(kRankRole, Order::Ascending, this));
-  addList(Supporters, "list_supportTeam", new RoomListModel(kRecordRole, Order::Descending, this));
-  addList(VipBox, "list_vipBox", new RoomListModel(kRankRole, Order::Ascending, this));
+  addList(Audience, "list_audience", new RoomListModel(kKeyRole, Order::Ascending, this),
+          QStringLiteral("房间里还没有观众"));
+  addList(CarPark, "list_carPark", new RoomListModel(kKeyRole, Order::Ascending, this),
+          QStringLiteral("还没有座驾停进来"));
+  addList(Managers, "list_managers", new RoomListModel(kKeyRole, Order::Ascending, this),
+          QStringLiteral("本房间暂无管理员"));
+  addList(Contributions, "list_contribution", new RoomListModel(kRankRole, Order::Ascending, this),
+          QStringLiteral("暂无贡献，送出礼物即可上榜"));
+  addList(Supporters, "list_supportTeam", new RoomListModel(kRecordRole, Order::Descending, this),
+          QStringLiteral("主播还没有守护"));
+  addList(VipBox, "list_vipBox", new RoomListModel(kRankRole, Order::Ascending, this), QStringLiteral("贵宾席还空着"));
   feedAudience(audience_, models_[Audience]);
   feedCarPark(carPark_, models_[CarPark]);
   feedManagers(managers_, models_[Managers]);
@@ -78,7 +84,7 @@ RoomListTabs::~RoomListTabs() {
   vipBox_->deleteLater();
 }
 
-void RoomListTabs::addList(Tab tab, const char* objectName, RoomListModel* model) {
+void RoomListTabs::addList(Tab tab, const char* objectName, RoomListModel* model, const QString& emptyNote) {
   auto* list = new QListView(this);
   list->setObjectName(QLatin1String(objectName));
   list->setModel(model);
@@ -88,6 +94,7 @@ void RoomListTabs::addList(Tab tab, const char* objectName, RoomListModel* model
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  showWhenEmpty(list, emptyNote);
   if (tab == Audience || tab == Managers) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QListView::customContextMenuRequested, this, [this, list, model](const QPoint& at) {

@@ -35,7 +35,7 @@ class RoomListTabs : public QTabWidget {
   void sig_memberMenu(quint64 userId, QPoint globalPosition);
 
  private:
-  void addList(Tab tab, const char* objectName, RoomListModel* model);
+  void addList(Tab tab, const char* objectName, RoomListModel* model, const QString& emptyNote);
   void showTitles();
 
   AudiencesView* audience_;

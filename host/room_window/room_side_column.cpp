@@ -67,7 +67,10 @@ RoomSideColumn::RoomSideColumn(QWidget* parent)
   split_->addWidget(tabs_);
   split_->addWidget(captioned(QStringLiteral("公聊"), public_, split_));
   split_->addWidget(captioned(QStringLiteral("私聊"), private_, split_));
-  heights_ = {220, 200, 90};
+  // Each chat pane shows five lines at least: a whisper is read whole.
+  public_->setMinimumHeight(public_->heightForLines(5));
+  private_->setMinimumHeight(private_->heightForLines(5));
+  heights_ = {210, 170, 150};
   split_->setSizes(heights_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -15,9 +15,11 @@
 #include "member_actions.h"
 #include "member_card.h"
 #include "member_row.h"
+#include "mic_queue_list.h"
 #include "packed_value.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
+#include "rank_lists_window.h"
 #include "room_chat_input.h"
 #include "room_chat_pane.h"
 #include "room_list_model.h"
@@ -26,6 +28,7 @@
 #include "room_side_column.h"
 #include "room_window_rig.h"
 #include "stagery/audiences_view.h"
+#include "stagery/mic_list_view.h"
 #include "stagery/private_chat_display_view.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,34 @@ TEST_F(RoomColumn, TheAudienceTabFollowsPagesArrivalsChangesDeparturesAndAKick) 
   play_.comes(carol);
   play_.page({robot, carol, alice}, 4);
   ASSERT_TRUE(shows(RoomListTabs::Audience, {"Alice", "Carol", "Bob", "Robo"}));
+}
+
+// An empty list says so, and stops saying it with its first row; the rank lists and the
+// microphone queue too.
+TEST_F(RoomColumn, EmptyListsSayTheyAreEmpty) {
+  const auto note = [](QAbstractItemView* list) { return list->viewport()->findChild<QLabel*>("emptyNote"); };
+  for (const RoomListTabs::Tab tab : {RoomListTabs::Audience, RoomListTabs::CarPark, RoomListTabs::Managers,
+                                      RoomListTabs::Contributions, RoomListTabs::Supporters, RoomListTabs::VipBox}) {
+    QLabel* said = note(column_->tabs()->list(tab));
+    ASSERT_NE(said, nullptr) << tab;
+    EXPECT_FALSE(said->isHidden()) << tab;
+    EXPECT_FALSE(said->text().isEmpty()) << tab;
+  }
+  RankListsWindow ranks;
+  for (QListView* list : ranks.findChildren<QListView*>())
+    EXPECT_FALSE(note(list)->isHidden()) << list->objectName().toStdString();
+  MicQueueList queue(MicListView::instance());
+  EXPECT_FALSE(note(&queue)->isHidden());
+
+  play_.enter();
+  play_.page({{kAlice, 880001, "Alice"}}, 1);
+  ASSERT_TRUE(shows(RoomListTabs::Audience, {"Bob", "Alice"}));
+  EXPECT_TRUE(note(column_->tabs()->list(RoomListTabs::Audience))->isHidden());
+  EXPECT_FALSE(note(column_->tabs()->list(RoomListTabs::VipBox))->isHidden());
+  play_.leaves(kAlice);
+  play_.leaves(kViewRigUser);
+  ASSERT_TRUE(shows(RoomListTabs::Audience, {}));
+  EXPECT_FALSE(note(column_->tabs()->list(RoomListTabs::Audience))->isHidden());
 }
 
 TEST_F(RoomColumn, TheRankingTabsFollowTheirAnswersAndPushes) {

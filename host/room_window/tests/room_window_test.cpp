@@ -7,6 +7,8 @@
 #include "mic_queue_list.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
+#include "room_chat_pane.h"
+#include "room_side_column.h"
 #include "room_title.h"
 #include "room_window_mgr.h"
 #include "room_window_rig.h"
@@ -220,6 +222,18 @@ TEST_F(RoomWindowTest, TheMicrophoneControlsSayWhyWhenAndWhileTheyAct) {
   EXPECT_TRUE(voice->styleSheet().contains(QStringLiteral("#2e9d5b")));
   voice->click();
   EXPECT_EQ(requests_.take(), QStringList{"audio close"});
+}
+
+// The chat panes are tall enough to read: five lines each at least.
+TEST_F(RoomWindowTest, TheChatPanesShowSeveralLinesEach) {
+  enteredWindow();
+  auto* column = window_->findChild<RoomSideColumn*>();
+  ASSERT_NE(column, nullptr);
+  rig_.settle();
+  EXPECT_GE(column->publicPane()->height(), column->publicPane()->heightForLines(5));
+  EXPECT_GE(column->privatePane()->height(), column->privatePane()->heightForLines(5));
+  EXPECT_GE(column->privatePane()->heightForLines(5), 5 * QFontMetrics(column->privatePane()->font()).lineSpacing())
+      << "a line is no shorter than the pane's own text";
 }
 
 TEST_F(RoomWindowTest, ShareAddressesAreShownAndCopiedAsTheyCame) {
