@@ -11,7 +11,10 @@ QLabel* plainLabel(QWidget* parent, const char* name, const char* style) {
   label->setObjectName(QLatin1String(name));
   label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setStyleSheet(QLatin1String(style));
+  // The label's colours are its own: its tips keep dark text on a light ground.
+  label->setStyleSheet(QStringLiteral("QLabel{") + QLatin1String(style) +
+                       QStringLiteral("}QToolTip{color:#1f2d3d;background:#fffbe6;border:1px solid #d9a441;"
+                                      "font-size:12px;font-weight:normal;padding:3px;}"));
   return label;
 }
 
@@ -24,6 +27,10 @@ RoomTitle::RoomTitle(QWidget* parent) : QWidget(parent) {
   name_ = plainLabel(this, "lbl_roomName", "color:#ffffff;font-size:18px;font-weight:bold;");
   shortId_ = plainLabel(this, "lbl_roomShortId", "color:#c8d3e6;font-size:13px;");
   anchor_ = plainLabel(this, "lbl_roomAnchor", "color:#ffd27a;font-size:13px;");
+  ownLevel_ = plainLabel(this, "lbl_myLevel",
+                         "color:#ffd27a;font-size:12px;font-weight:bold;border:1px solid #d9a441;"
+                         "border-radius:8px;padding:1px 8px;");
+  ownLevel_->hide();
   auto* share = new QPushButton(QStringLiteral("分享"), this);
   share->setObjectName(QStringLiteral("btn_share"));
   favourite_ = new QPushButton(QStringLiteral("收藏"), this);
@@ -44,6 +51,7 @@ RoomTitle::RoomTitle(QWidget* parent) : QWidget(parent) {
   layout->addWidget(plainLabel(this, "lbl_anchorCaption", "color:#c8d3e6;font-size:13px;"));
   layout->addWidget(anchor_);
   layout->addStretch(1);
+  layout->addWidget(ownLevel_);
   layout->addWidget(share);
   layout->addWidget(favourite_);
 
@@ -59,6 +67,17 @@ void RoomTitle::setChannel(const QString& name, quint64 shortId) {
 void RoomTitle::setAnchor(const QString& name) {
   findChild<QLabel*>(QStringLiteral("lbl_anchorCaption"))->setText(name.isEmpty() ? QString() : QStringLiteral("主播"));
   anchor_->setText(name);
+}
+
+void RoomTitle::setAnchorTip(const QString& tip) {
+  anchor_->setToolTip(tip);
+  findChild<QLabel*>(QStringLiteral("lbl_anchorCaption"))->setToolTip(tip);
+}
+
+void RoomTitle::setOwnLevel(int level, const QString& tip) {
+  ownLevel_->setText(QStringLiteral("Lv%1").arg(level));
+  ownLevel_->setToolTip(tip);
+  ownLevel_->show();
 }
 
 void RoomTitle::setFavourite(bool favourite) {

@@ -16,6 +16,10 @@ class RoomTitle : public QWidget {
 
   void setChannel(const QString& name, quint64 shortId);
   void setAnchor(const QString& name);
+  // The anchor's level tip, on his name; empty for none.
+  void setAnchorTip(const QString& tip);
+  // The user's own level beside the buttons, its tip on it.
+  void setOwnLevel(int level, const QString& tip);
   // The favourite button's state, without a signal.
   void setFavourite(bool favourite);
   bool isFavourite() const;
@@ -31,5 +35,6 @@ class RoomTitle : public QWidget {
   QLabel* name_;
   QLabel* shortId_;
   QLabel* anchor_;
+  QLabel* ownLevel_;
   QPushButton* favourite_;
 };

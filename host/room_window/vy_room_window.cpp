@@ -6,6 +6,7 @@
 #include "gearbin/file_path_mgr.h"
 #include "gift_bar.h"
 #include "glimra/prompt_widget.h"
+#include "level_tips.h"
 #include "mic_buttons.h"
 #include "mic_queue_list.h"
 #include "own_show.h"
@@ -49,6 +50,7 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   notice_ = new ChannelNoticeView(this);
   anchorView_ = new AnchorInfoView(this);
   ownShow_ = new OwnShow(shell_.getCurUserId(), this);
+  levelTips_ = new LevelTips(this);
   title_ = new RoomTitle(this);
   noticeLine_ = new QLabel(this);
   noticeLine_->setObjectName(QStringLiteral("lbl_notice"));
@@ -130,6 +132,8 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   layout->addLayout(body, 1);
 
   connect(notice_, &ChannelNoticeView::sig_ChannelNotice, noticeLine_, &QLabel::setText);
+  connect(levelTips_, &LevelTips::sig_ownLevel, title_, &RoomTitle::setOwnLevel);
+  connect(levelTips_, &LevelTips::sig_anchorLevel, title_, &RoomTitle::setAnchorTip);
   connect(title_, &RoomTitle::sig_shareClicked, this, [this] { shell_.shareLive(); });
   connect(title_, &RoomTitle::sig_favouriteClicked, this, [this](bool add) {
     if (add)
@@ -215,7 +219,10 @@ void VyRoomWindow::connectHub() {
     if (!isOurs(static_cast<quint64>(channel))) return;
     showChannel();
     showFavourite();
-    if (!entered_) emit sig_entered(channel_);
+    if (!entered_) {
+      levelTips_->askOwn();
+      emit sig_entered(channel_);
+    }
     entered_ = true;
   });
   connect(hub, &SharedViewSigSender::sig_onGetChannelInfo, this, [this](const ChannelInfoAndSet& info) {
@@ -256,6 +263,10 @@ void VyRoomWindow::showAnchorRecord(const ANCHOR_INFO& anchor) {
   if (!isOurs(channel.channelId)) return;
   title_->setAnchor(anchor.anchorId != 0 ? anchor.anchorAlias : QString());
   ownShow_->setAnchor(anchor.anchorId);
+  if (anchor.anchorId == anchorShown_) return;
+  anchorShown_ = anchor.anchorId;
+  title_->setAnchorTip(QString());
+  levelTips_->askAnchor(anchor.anchorId);
 }
 
 void VyRoomWindow::connectOwnShow() {

@@ -28,6 +28,7 @@ class ChannelNoticeView;
 class GiftBar;
 class GiftWebControlView;
 class HeartFlashView;
+class LevelTips;
 class MicButtons;
 class MicQueueList;
 class OwnShow;
@@ -90,6 +91,8 @@ class VyRoomWindow : public QWidget {
   ChannelNoticeView* notice_;
   AnchorInfoView* anchorView_;
   OwnShow* ownShow_;
+  LevelTips* levelTips_;
+  quint64 anchorShown_ = 0;
   RoomTitle* title_;
   QLabel* noticeLine_;
   MicButtons* micButtons_;

@@ -23,12 +23,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 #include <thread>
@@ -76,6 +78,40 @@ VY_SCREENSHOT(room_window) {
   });
   presentStage(window->videoPanel()->hostVideo());
   rig().settle();
+  return window;
+}
+
+// Bob on his own room's first microphone, his video on: the stop of his show, his voice button
+// speaking freely, his level in the title and the anchor's level tip shown on his name.
+VY_SCREENSHOT(room_window_own_show) {
+  server();
+  constexpr quint64 kOwnRoom = 80005;
+  auto* window = new VyRoomWindow(kOwnRoom);
+  window->move(20, 20);
+  window->show();
+  window->enter();
+  server().enter(kOwnRoom);
+  server().channelInformation(kOwnRoom, 805, QStringLiteral("Bob's stage"));
+  server().notice(kOwnRoom, QStringLiteral("Bob 的第一场直播"));
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  server().anchor(kViewRigUser, QStringLiteral("Bob"));
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  emit micSide->sig_setCurUserRole(AnchorRole);
+  emit micSide->sig_setUIRobMicBtn(QueueMicLeave, QStringLiteral("下麦"), true, true);
+  emit micSide->sig_setUIHideMicTimeLabel(true, false, 300);
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
+  emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("自由发言"));
+  auto* anchor = window->findChild<QLabel*>(QStringLiteral("lbl_roomAnchor"));
+  waitUntil([&] {
+    auto* start = window->findChild<QAbstractButton*>(QStringLiteral("btn_startLive"));
+    return start->isVisible() && start->text() == QStringLiteral("结束直播") && !anchor->toolTip().isEmpty() &&
+           window->findChild<QLabel*>(QStringLiteral("lbl_myLevel"))->isVisible();
+  });
+  presentStage(window->videoPanel()->hostVideo());
+  rig().settle();
+  QToolTip::showText(anchor->mapToGlobal(QPoint(0, anchor->height())), anchor->toolTip(), anchor);
+  waitUntil([] { return QToolTip::isVisible(); });
+  window->setProperty(screenshots::kWholeScreen, true);
   return window;
 }
 

@@ -236,6 +236,21 @@ TEST_F(RoomWindowTest, TheChatPanesShowSeveralLinesEach) {
       << "a line is no shorter than the pane's own text";
 }
 
+// The level tips: the user's own level in the title, the anchor's on his name, as the service's
+// cards give them.
+TEST_F(RoomWindowTest, TheTitleShowsTheUsersLevelAndTheAnchorsLevelTips) {
+  enteredWindow();
+  auto* own = part<QLabel>(window_, "lbl_myLevel");
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return own->isVisible(); }));
+  EXPECT_EQ(own->text(), QStringLiteral("Lv1"));
+  EXPECT_EQ(own->toolTip(), QStringLiteral("用户等级 1\n经验 0，距下一级还差 0"));
+  ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
+  auto* anchor = part<QLabel>(window_, "lbl_roomAnchor");
+  ASSERT_TRUE(waitUntil([&] { return !anchor->toolTip().isEmpty(); }));
+  EXPECT_EQ(anchor->toolTip(), QStringLiteral("主播等级 0\n主播经验 0，距下一级还差 0"));
+}
+
 TEST_F(RoomWindowTest, ShareAddressesAreShownAndCopiedAsTheyCame) {
   enteredWindow();
   ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
