@@ -516,6 +516,8 @@ TEST_F(RoomColumn, TheInputSendsPublicLinesInTheShowFormAndWhispersToThePartner)
   EXPECT_EQ(publics[0].firstText, "hello <b>all</b>");
   EXPECT_TRUE(publics[0].secondText.startsWith('{') && publics[0].secondText.endsWith('}'));
   EXPECT_TRUE(publics[0].secondText.contains(R"("nickname":"Bob")")) << publics[0].secondText.toStdString();
+  EXPECT_TRUE(publics[0].secondText.contains(R"("s":"12")"))
+      << "the room's size, where the chat windows' is 15: " << publics[0].secondText.toStdString();
   EXPECT_TRUE(input->editor()->toPlainText().isEmpty());
 
   // Nothing to send, or a channel for managers only: nothing goes, the pane says why.
