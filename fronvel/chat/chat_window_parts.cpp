@@ -99,7 +99,9 @@ QString inputStyleSheet() {
 }
 
 TitleButtons titleButtons(QWidget* topRight) {
-  topRight->setFixedWidth(110);
+  // The buttons are placed, not laid out: without a height of its own the holder, aligned to
+  // the top of the title area, is laid out 0 pixels high and clips them.
+  topRight->setFixedSize(110, 30);
   return {pictureButton(topRight, "btn_min", {5, 0, 32, 30}, true),
           pictureButton(topRight, "btn_max", {40, 0, 32, 30}, true),
           pictureButton(topRight, "btn_close", {75, 0, 30, 30}, true)};

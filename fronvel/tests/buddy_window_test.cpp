@@ -13,6 +13,7 @@
 #include "hall_view_test.h"
 #include "kitvel/full_screen_label.h"
 #include "paneva/friend_list_view.h"
+#include "title_buttons.h"
 
 #include <QAction>
 #include <QDir>
@@ -103,6 +104,24 @@ TEST_F(BuddyWindowTest, TheTitleAreaShowsTheFriendAsText) {
   BuddyChatMain* stranger = open((quint64(3) << 32) + 9);
   EXPECT_EQ(stranger->findChild<QPushButton*>(QStringLiteral("btn_buddyName"))->text(), QStringLiteral("好友"));
   EXPECT_EQ(stranger->windowTitle(), QStringLiteral("Form"));
+}
+
+TEST_F(BuddyWindowTest, TheTitleButtonsAreSeenAndEachDoesItsJob) {
+  BuddyChatMain* bob = open(kBob);
+  QCoreApplication::processEvents();
+  const auto press = [&](const char* name) {
+    QWidget* hit = title_buttons::pressWhereSeen(bob, name);
+    EXPECT_EQ(hit, bob->findChild<QPushButton*>(QLatin1String(name))) << name << " is clipped or covered";
+  };
+  press("btn_min");
+  EXPECT_TRUE(bob->isMinimized());
+  bob->showNormal();
+  press("btn_max");
+  EXPECT_TRUE(bob->isMaximized());
+  press("btn_max");
+  EXPECT_FALSE(bob->isMaximized());
+  press("btn_close");
+  EXPECT_FALSE(BuddyChatMainMgr::instance()->hasWidget(kBob));
 }
 
 TEST_F(BuddyWindowTest, TheSendKeyFollowsTheChosenMode) {

@@ -20,6 +20,7 @@
 #include "gearbin/file_path_mgr.h"
 #include "group_window_test.h"
 #include "kitvel/full_screen_label.h"
+#include "title_buttons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,6 +146,25 @@ TEST_F(GroupChatWindowTest, ALongNameIsCutAndItsTipShowsItWholeOverTheName) {
   }
   EXPECT_EQ(button(window, "groupNum")->text(), QStringLiteral("(12345)"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("群组聊天"));
+}
+
+TEST_F(GroupChatWindowTest, TheTitleButtonsAreSeenAndEachDoesItsJob) {
+  listGroup();
+  GroupChatMain* window = openGroup();
+  QCoreApplication::processEvents();
+  const auto press = [&](const char* name) {
+    QWidget* hit = title_buttons::pressWhereSeen(window, name);
+    EXPECT_EQ(hit, button(window, name)) << name << " is clipped or covered";
+  };
+  press("btn_min");
+  EXPECT_TRUE(window->isMinimized());
+  window->showNormal();
+  press("btn_max");
+  EXPECT_TRUE(window->isMaximized());
+  press("btn_max");
+  EXPECT_FALSE(window->isMaximized());
+  press("btn_close");
+  EXPECT_FALSE(GroupChatMainMgr::instance()->hasWidget(kGroup));
 }
 
 TEST_F(GroupChatWindowTest, TheNumberAndTheNoticeShowWhatTheGroupHasAsText) {
