@@ -181,11 +181,9 @@ void GroupListViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     };
     line(info->name, 5);
     line(info->subtitle, 35);
-    if (!info->avatar.isNull()) {
-      painter->setRenderHint(QPainter::Antialiasing);
-      painter->setRenderHint(QPainter::SmoothPixmapTransform);
-      painter->drawPixmap(QRect(r.x() + 10, r.y() + 5, 50, 50), info->avatar);
-    }
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawPixmap(QRect(r.x() + 10, r.y() + 5, 50, 50), info->avatar.isNull() ? standIn_ : info->avatar);
   }
   painter->restore();
 }

@@ -27,7 +27,7 @@ struct GroupListViewInfo {
   quint64 groupId = 0;
   QString name;
   QString subtitle;  // the group's remark or introduction
-  QPixmap avatar;    // drawn at 50 by 50; null: nothing drawn
+  QPixmap avatar;    // drawn at 50 by 50; null: the client's group picture
   quint64 ownerId = 0;
   QString avatarAddress;  // where `avatar` comes from (group pictures of CommonFun::downloadPixmap)
 };
@@ -98,6 +98,8 @@ class FRONVEL_EXPORT GroupListViewDelegate : public QStyledItemDelegate {
  private:
   QColor selectedColor_{232, 210, 221};
   QColor hoverColor_{232, 210, 221};
+  // Drawn for a group without a picture at hand.
+  QPixmap standIn_{QStringLiteral(":/chatWindow/Resources/chatWindow/grp_pic_head.png")};
 };
 
 // A plain list the library offers and nothing uses.

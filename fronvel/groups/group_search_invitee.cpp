@@ -51,7 +51,9 @@ GroupInviteFriendsItem::GroupInviteFriendsItem(QWidget* parent)
 
 void GroupInviteFriendsItem::setFriendName(const QString& name) { name_->setText(name); }
 
-void GroupInviteFriendsItem::setHeadPixmap(const QPixmap& picture) { head_->setPixmap(picture); }
+void GroupInviteFriendsItem::setHeadPixmap(const QPixmap& picture) {
+  head_->setPixmap(picture.isNull() ? CommonFun::GetUserSysIcon(0) : picture);
+}
 
 // --- The popup's rows -------------------------------------------------------------------------
 
@@ -88,15 +90,15 @@ void GroupSearchInviteeDelegate::paint(QPainter* painter, const QStyleOptionView
   const QRect& row = option.rect;
   const int x = row.left() + 10;
   const int y = row.top();
+  // The default head stands in for a picture not at hand, so the state shows all the same.
   QPixmap head = CommonFun::downloadPixmap(info.headUrl, CommonFun::HeadPicture, nullptr);
-  if (!head.isNull()) {
-    head = head.scaled(kHead, kHead, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    if (!friend_rows::shownOnline(info.onlineState)) CommonFun::setImageGray(head);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(QRect(x, y, kHead, kHead), head);
-    const QString mark = stateMark(info.onlineState);
-    if (!mark.isEmpty()) painter->drawPixmap(QPoint(x + 6, y + 6), QPixmap(mark));
-  }
+  if (head.isNull()) head = CommonFun::GetUserSysIcon(0);
+  head = head.scaled(kHead, kHead, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  if (!friend_rows::shownOnline(info.onlineState)) CommonFun::setImageGray(head);
+  painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  painter->drawPixmap(QRect(x, y, kHead, kHead), head);
+  const QString mark = stateMark(info.onlineState);
+  if (!mark.isEmpty()) painter->drawPixmap(QPoint(x + 6, y + 6), QPixmap(mark));
   QFont font = painter->font();
   font.setPointSize(12);
   painter->setFont(font);

@@ -79,12 +79,12 @@ void MainFriendDelegate::paintFriend(QPainter* painter, const QRect& r, const Fr
   RowPictures::Look look;
   look.size = QSize(kHeadSize, kHeadSize);
   look.grey = !friend_rows::shownOnline(info.onlineState);
-  const QPixmap head = pictures_.picture(info.headUrl, CommonFun::HeadPicture, look);
-  if (!head.isNull()) {
-    painter->drawPixmap(QRect(x, y, kHeadSize, kHeadSize), head);
-    const QString badge = badgeOf(info.onlineState);
-    if (!badge.isEmpty()) painter->drawPixmap(QPoint(x + 34, y + 34), QPixmap(badge));
-  }
+  // Without a picture of his own (or before it arrives) a friend has the default head, so his
+  // state shows all the same.
+  const QPixmap head = pictures_.picture(info.headUrl, CommonFun::HeadPicture, look, CommonFun::GetUserSysIcon(0));
+  painter->drawPixmap(QRect(x, y, kHeadSize, kHeadSize), head);
+  const QString badge = badgeOf(info.onlineState);
+  if (!badge.isEmpty()) painter->drawPixmap(QPoint(x + 34, y + 34), QPixmap(badge));
   x = r.x() + 65;
   const int width = r.width() - (x + 10);
   drawLine(painter, QRect(x, y, width, 25), friend_rows::shownName(info));

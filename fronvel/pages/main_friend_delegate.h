@@ -1,7 +1,6 @@
 // Paints the friend tree's rows: a branch as its arrow and "name(online/total)", a friend as
-// his head (grey when not online, with a badge when away, busy or in game), his name (the
-// remark first) and his signature, all as text. Hover and selection colours follow the skin.
-// UI thread.
+// his head, the default one while he has none at hand (grey when not online, with a badge when away, busy or in game),
+// his name (the remark first) and his signature, all as text. Hover and selection colours follow the skin. UI thread.
 #pragma once
 
 #include "fronvel/pages/row_pictures.h"

@@ -25,6 +25,9 @@ class FRONVEL_EXPORT RowPictures : public QObject {
 
   // Null while no picture is at hand for the address.
   QPixmap picture(const QString& address, int kind, const Look& look);
+  // The address's picture, or `standIn` in the same look while there is none (no address, a
+  // failed one, or one not fetched yet).
+  QPixmap picture(const QString& address, int kind, const Look& look, const QPixmap& standIn);
   // A picture that arrives repaints the view the delegate paints (its parent).
   void repaintViewOf(QObject* delegate);
 
@@ -33,6 +36,8 @@ class FRONVEL_EXPORT RowPictures : public QObject {
 
  private:
   void forget(const QString& address);
+  static QString keyOf(const QString& address, int kind, const Look& look);
+  static QPixmap shaped(QPixmap picture, const Look& look);
 
   QHash<QString, QPixmap> kept_;                // by address, kind and look
   QMultiHash<QString, QString> keysOfAddress_;  // the keys kept for an address

@@ -399,7 +399,8 @@ QImage paintedFriend(MainFriendTree& tree, const QModelIndex& index) {
 
 bool isGrey(const QColor& c) { return c.red() == c.green() && c.green() == c.blue(); }
 
-TEST(FriendRowPaint, HeadsGreyWhenNotOnlineAndBadgesOnlyOverAHead) {
+// Without a picture (or before it arrives) the default head stands in, greyed and badged the same.
+TEST(FriendRowPaint, HeadsGreyWhenNotOnlineWithTheirBadgesPictureOrNot) {
   QTemporaryDir home;
   qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toUtf8());
   devserver::HttpStandIn http;
@@ -415,8 +416,9 @@ TEST(FriendRowPaint, HeadsGreyWhenNotOnlineAndBadgesOnlyOverAHead) {
     bool grey;
     bool badge;
   } cases[] = {
-      {1, 0, true, false, false}, {2, 3, true, false, true},  {3, 2, true, false, true},   {4, 5, true, true, false},
-      {5, 1, true, true, false},  {6, 7, true, false, false}, {7, 3, false, false, false},
+      {1, 0, true, false, false}, {2, 3, true, false, true},   {3, 2, true, false, true},
+      {4, 5, true, true, false},  {5, 1, true, true, false},   {6, 7, true, false, false},
+      {7, 3, false, false, true}, {8, 0, false, false, false}, {9, 5, false, true, false},
   };
   for (const auto& c : cases) {
     FriendSelfInfo info = friendOf(c.id, QStringLiteral("f%1").arg(c.id), c.state);
@@ -424,19 +426,18 @@ TEST(FriendRowPaint, HeadsGreyWhenNotOnlineAndBadgesOnlyOverAHead) {
     tree.addFriendItem(1, info);
   }
   QStandardItem* crow = tree.itemModel()->item(0);
-  paintedFriend(tree, crow->child(0)->index());  // the picture is fetched once asked
-  ASSERT_TRUE(waitUntil([&] { return paintedFriend(tree, crow->child(0)->index()).pixelColor(20, 15) != Qt::white; }));
+  const QColor green(30, 160, 60), defaultHead(0x9c, 0xc9, 0xe8);
+  // The picture is fetched once asked; the default head stands in until it arrives.
+  EXPECT_EQ(paintedFriend(tree, crow->child(0)->index()).pixelColor(20, 15), defaultHead);
+  ASSERT_TRUE(waitUntil([&] { return paintedFriend(tree, crow->child(0)->index()).pixelColor(20, 15) == green; }));
   for (int row = 0; row < crow->rowCount(); ++row) {
     const auto& c = cases[row];
     SCOPED_TRACE(QStringLiteral("state %1").arg(c.state).toStdString());
     const QImage image = paintedFriend(tree, crow->child(row)->index());
     const QColor face = image.pixelColor(20, 15);    // inside the head, away from the badge
     const QColor corner = image.pixelColor(52, 47);  // the badge's middle, over the head's corner
-    if (!c.picture) {
-      EXPECT_EQ(face, QColor(Qt::white));
-      EXPECT_EQ(corner, QColor(Qt::white)) << "no head, no badge";
-      continue;
-    }
+    EXPECT_NE(face, QColor(Qt::white)) << "a head is drawn";
+    if (!c.grey) EXPECT_EQ(face, c.picture ? green : defaultHead) << "own or default head";
     EXPECT_EQ(isGrey(face), c.grey) << face.name().toStdString();
     EXPECT_EQ(corner != face, c.badge) << corner.name().toStdString();
   }

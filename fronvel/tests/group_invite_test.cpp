@@ -11,6 +11,7 @@
 #include "poolrix/shared_view_sig_sender.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -185,6 +186,8 @@ TEST_F(GroupInviteTest, InviteSendsTheChosenInTheirOrderOnceAndCloses) {
   auto* row = qobject_cast<GroupInviteFriendsItem*>(chosen->itemWidget(chosen->item(2)));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->getFriendId(), kBob);
+  const QPixmap* head = row->findChild<QLabel*>(QStringLiteral("label_friendHead"))->pixmap();
+  EXPECT_TRUE(head && !head->isNull()) << "the default head, no picture being at hand";
 
   control<QPushButton>("btn_invite")->click();
   ASSERT_TRUE(rig_.waitForRequest("InviteJoinGroup", 1));
@@ -203,7 +206,7 @@ TEST_F(GroupInviteTest, PopupRowsAreTheFriendsIdsAndTakeTheSkinsColours) {
   EXPECT_EQ(model->index(0, 0).data().toString(), QString::number(kBob));
   EXPECT_EQ(model->index(0, 0).data(Qt::DecorationRole).value<FriendSelfInfo>().remarkName, QStringLiteral("Bee"));
 
-  // Without a head picture the row is its text alone: nothing left of the text box.
+  // Without a head picture the row shows the default head before its text.
   auto* delegate = qobject_cast<GroupSearchInviteeDelegate*>(popup.list()->itemDelegateForColumn(0));
   ASSERT_NE(delegate, nullptr);
   QImage image(200, 22, QImage::Format_ARGB32);
@@ -214,12 +217,10 @@ TEST_F(GroupInviteTest, PopupRowsAreTheFriendsIdsAndTakeTheSkinsColours) {
     option.rect = QRect(0, 0, 200, 22);
     delegate->paint(&painter, option, model->index(0, 0));
   }
-  bool leftEmpty = true, textDrawn = false;
-  for (int y = 0; y < 22; ++y) {
-    for (int x = 0; x < 36; ++x) leftEmpty = leftEmpty && image.pixelColor(x, y) == QColor(Qt::white);
+  bool textDrawn = false;
+  for (int y = 0; y < 22; ++y)
     for (int x = 37; x < 190; ++x) textDrawn = textDrawn || image.pixelColor(x, y) != QColor(Qt::white);
-  }
-  EXPECT_TRUE(leftEmpty);
+  EXPECT_EQ(image.pixelColor(12, 3), QColor(0x9c, 0xc9, 0xe8)) << "the default head's disc";
   EXPECT_TRUE(textDrawn);
 
   SkinData skin;

@@ -168,7 +168,7 @@ QList<int> inkColumns(const QImage& image, int top) {
   return columns;
 }
 
-TEST_F(GroupPageTest, RowsAreFilledByStateCutAtTwoHundredPixelsAndWithoutAvatarLeaveItsPlace) {
+TEST_F(GroupPageTest, RowsAreFilledByStateCutAtTwoHundredPixelsAndWithoutAvatarShowTheGroupPicture) {
   QPixmap red(80, 80);
   red.fill(Qt::red);
   list_.addGroup(kG1, GroupListViewInfo{kG1, QString(60, 'W'), QStringLiteral("short"), QPixmap(), kBob, QString()});
@@ -185,8 +185,17 @@ TEST_F(GroupPageTest, RowsAreFilledByStateCutAtTwoHundredPixelsAndWithoutAvatarL
   EXPECT_GE(name.first(), 70);
   EXPECT_LT(name.last(), 270);  // the long name ends in an ellipsis inside its 200 pixels
   EXPECT_GT(name.last(), 250);
+  QImage standIn(plain.size(), plain.format());
+  standIn.fill(unskinned);
+  {
+    QPainter painter(&standIn);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(10, 5, 50, 50),
+                       QPixmap(QStringLiteral(":/chatWindow/Resources/chatWindow/grp_pic_head.png")));
+  }
+  EXPECT_NE(standIn.pixelColor(35, 30), unskinned);
   for (int x = 10; x < 60; ++x)
-    for (int y = 5; y < 55; ++y) ASSERT_EQ(plain.pixelColor(x, y), unskinned) << x << "," << y;
+    for (int y = 5; y < 55; ++y) ASSERT_EQ(plain.pixelColor(x, y), standIn.pixelColor(x, y)) << x << "," << y;
   EXPECT_EQ(paintedRow(&list_, kG2, QStyle::State_None).pixelColor(35, 30), QColor(Qt::red));
 
   SkinData skin;
