@@ -19,7 +19,7 @@ constexpr int kTile = 48;
 
 ChangeHeadIcon::FileAsker& fileAsker() {
   static ChangeHeadIcon::FileAsker asker = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择图片"), QString(),
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择图片"), CommonFun::userPicturesFolder(),
                                         QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
   };
   return asker;

@@ -2,6 +2,7 @@
 
 #include "host.h"
 #include "host_settings.h"
+#include "qt_chinese/qt_chinese.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) 
   settings.applyDataDir();
 
   QApplication app(argc, argv);
+  qt_chinese::install(app);
   // Relative names of the libraries resolve in the client's own folder.
   const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
   const QString own =

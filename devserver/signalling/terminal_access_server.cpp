@@ -98,7 +98,7 @@ void TerminalAccessServer::OnLogin(Exchange& exchange) {
     return profile.user_id;
   });
   if (user_id == 0) {
-    SetResult(response.mutable_result(), kLoginWrongPassword, "wrong account or password");
+    SetResult(response.mutable_result(), kLoginWrongPassword, "账号或密码错误");
   } else {
     exchange.session().user_id = user_id;
     exchange.session().terminal_type = request.terminal_type();

@@ -2,6 +2,7 @@
 
 #include "fronvel/chat/audio_recorder_widget.h"
 #include "fronvel/chat/chat_web_view.h"
+#include "gearbin/common_fun.h"
 #include "kitvel/rich_text_edit_ex.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <memory>
 
 namespace chat_window {
 
@@ -259,14 +261,24 @@ namespace {
 
 PictureAsker& pictureAsker() {
   static PictureAsker asker = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Open File"), QStringLiteral("/"),
-        QStringLiteral("图片 (*.png *.bmp *.jpg *.jpeg);;PNG (*png);;BMP (*bmp);;JPG (*jpg);;JPEG (*jpeg)"));
+    std::unique_ptr<QFileDialog> dialog(pictureDialog(parent));
+    return dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty() ? dialog->selectedFiles().first()
+                                                                                     : QString();
   };
   return asker;
 }
 
 }  // namespace
+
+QFileDialog* pictureDialog(QWidget* parent) {
+  auto* dialog = new QFileDialog(
+      parent, QStringLiteral("选择要发送的图片"), CommonFun::userPicturesFolder(),
+      QStringLiteral("图片 (*.png *.bmp *.jpg *.jpeg);;PNG (*.png);;BMP (*.bmp);;JPG (*.jpg);;JPEG (*.jpeg)"));
+  dialog->setObjectName(QStringLiteral("pictureDialog"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  return dialog;
+}
 
 QString askPicture(QWidget* parent) { return pictureAsker()(parent); }
 

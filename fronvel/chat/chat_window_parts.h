@@ -14,6 +14,7 @@ class AudioRecorderWidget;
 class ChatWebView;
 class QAction;
 class QEvent;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -98,8 +99,10 @@ void chooseSendKey(const SendKeys& keys, QAction* chosen);
 // chosen, with any other modifiers when Enter is.
 bool isSendKey(const SendKeys& keys, const QEvent* event);
 
-// Asks for a picture file to send; empty when the user cancels. The default is the open-file
-// dialog of pictures.
+// The open-file dialog of pictures to send: titled in Chinese, opening in the user's pictures
+// folder (else his home folder), showing pictures. Its owner runs and deletes it.
+FRONVEL_EXPORT QFileDialog* pictureDialog(QWidget* parent);
+// Asks for a picture file to send; empty when the user cancels. The default runs pictureDialog.
 using PictureAsker = std::function<QString(QWidget* parent)>;
 FRONVEL_EXPORT QString askPicture(QWidget* parent);
 // Replaces the dialog (tests, the driven host).

@@ -6,17 +6,23 @@
 #include "fronvel/chat/history_pager.h"
 #include "kitvel/chat_emoticons.h"
 #include "kitvel/rich_text_edit_ex.h"
+#include "qt_chinese/qt_chinese.h"
 #include "service_records/user_info_datas_def.h"
 
 #include "widget_test_support.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
+
+#include <memory>
 
 namespace {
 
@@ -176,6 +182,42 @@ TEST(HistoryPages, OnlyTheLatestRequestsAnswerIsShown) {
   EXPECT_FALSE(pager.answered()) << "page 2 came after the user turned to page 1";
   EXPECT_TRUE(pager.answered());
   EXPECT_FALSE(pager.answered()) << "nothing was asked";
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog of pictures to send opens in the user's pictures folder, else his home folder, never
+// at the top of the disk, and speaks Chinese once Qt's Chinese texts are loaded, as the programs
+// load them.
+TEST(PictureDialog, OpensInThePicturesOrHomeFolderAndSpeaksChinese) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
+  const auto folderOf = [] {
+    std::unique_ptr<QFileDialog> dialog(chat_window::pictureDialog(nullptr));
+    return dialog->directory().absolutePath();
+  };
+  EXPECT_EQ(folderOf(), QDir(home.path()).absolutePath()) << "no pictures folder: home";
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
+  EXPECT_EQ(folderOf(), QDir(home.path()).absoluteFilePath(QStringLiteral("Pictures")));
+  qputenv("HOME", oldHome);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+
+  ASSERT_TRUE(qt_chinese::install(*QCoreApplication::instance()));
+  std::unique_ptr<QFileDialog> dialog(chat_window::pictureDialog(nullptr));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->show();
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("选择要发送的图片"));
+  QStringList texts;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) texts << button->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("取消"))) << texts.join(QLatin1Char('|')).toStdString();
+  for (const QString& text : texts)
+    for (const char* english : {"Look in", "Cancel", "Open", "File name", "Files of type"})
+      EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
 }
 
 }  // namespace

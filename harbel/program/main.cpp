@@ -7,6 +7,7 @@
 #include "harbel/harbel_window.h"
 #include "harbel/http_mgr.h"
 #include "harbel/local_socket_mgr.h"
+#include "qt_chinese/qt_chinese.h"
 
 #include <QApplication>
 
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  harbel::installQtTranslator(app);
+  qt_chinese::install(app);
   QApplication::setQuitOnLastWindowClosed(false);
 
   harbel::LocalSocketMgr* link = harbel::LocalSocketMgr::instance();

@@ -393,6 +393,9 @@ void run(const QString& line) {
   } else if (command == QLatin1String("gwindow")) {
     const quint64 group = name.toULongLong();
     return reply(QStringLiteral("gwindow %1 %2").arg(group).arg(GroupChatMainMgr::instance()->hasWidget(group)));
+  } else if (command == QLatin1String("qttext")) {  // qttext <context> <Qt's English text>
+    return reply(QStringLiteral("qttext ") +
+                 QCoreApplication::translate(name.toLatin1().constData(), rest.toLatin1().constData()));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line) || runRoom(command, name) || runPages(command, line) ||

@@ -74,10 +74,13 @@ TEST_F(HostEndToEnd, AutoLoginSignsInUntouchedButNotAfterARestart) {
   EXPECT_FALSE(client->said("signed in"));
 }
 
-TEST_F(HostEndToEnd, AWrongPasswordGivesTheLoginPageAndAPrompt) {
+// In Chinese, as Qt's own dialogs are from the start.
+TEST_F(HostEndToEnd, AWrongPasswordGivesTheLoginPageAndAPromptInChinese) {
   auto client = start();
+  client->send("qttext QFileDialog Look in:");
+  EXPECT_EQ(client->waitLine("qttext ", kStartMs), "qttext 查找范围：");
   signIn(*client, "bob", "not-bob", false, false);
-  EXPECT_FALSE(client->waitLine("prompt: ", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  EXPECT_EQ(client->waitLine("prompt: ", kAnswerMs), "prompt: 账号或密码错误") << client->lines().join("\n");
   EXPECT_EQ(client->page(), 0);
   EXPECT_FALSE(client->said("signed in"));
 }

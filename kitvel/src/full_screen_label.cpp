@@ -1,5 +1,7 @@
 #include "kitvel/full_screen_label.h"
 
+#include "gearbin/common_fun.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,8 +42,8 @@ QPixmap grabXRoot() {
 }
 
 QString askWithFileDialog(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, QStringLiteral("保存图片"), QStringLiteral("."),
-                                      fullScreenLabel::tr("Image Files(*.JPG *.PNG)"));
+  return QFileDialog::getSaveFileName(parent, QStringLiteral("保存图片"), CommonFun::userPicturesFolder(),
+                                      QStringLiteral("图片文件 (*.jpg *.png)"));
 }
 
 bool isInput(QEvent::Type type) {

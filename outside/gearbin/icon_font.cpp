@@ -1,6 +1,8 @@
 #include <QByteArray>
+#include <QDir>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "gearbin/common_fun.h"
@@ -15,6 +17,11 @@ QString CommonFun::getPicSaveSuffixes(QString suffix) {
   if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) patterns = QStringLiteral("*.jpg *.jpeg");
   if (suffix.isEmpty()) return QStringLiteral("所有文件 (*)");
   return QStringLiteral("%1 (%2);;所有文件 (*)").arg(suffix.toUpper(), patterns);
+}
+
+QString CommonFun::userPicturesFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
 QFont CommonFun::getIconFont() {

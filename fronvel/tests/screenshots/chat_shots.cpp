@@ -8,12 +8,14 @@
 #include "fronvel/chat/buddy_chat_base_menu.h"
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_window_parts.h"
 #include "gearbin/file_path_mgr.h"
 #include "screenshot_main.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -122,6 +124,24 @@ VY_SCREENSHOT(chat_window_history) {
   window->findChild<QPushButton*>(QStringLiteral("btn_record"))->click();
   QTest::qWait(600);
   return window;
+}
+
+// The font bar and emoticons over the window, as the face button opens them.
+VY_SCREENSHOT(chat_window_emoticons) {
+  BuddyChatMain* window = bobsWindow();
+  window->findChild<QPushButton*>(QStringLiteral("btn_face"))->click();
+  QTest::qWait(300);
+  return window;
+}
+
+// The dialog of a picture to send, in Qt's Chinese and the user's pictures or home folder.
+VY_SCREENSHOT(chat_picture_dialog) {
+  QFileDialog* dialog = chat_window::pictureDialog(nullptr);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setGeometry(60, 40, 640, 420);
+  dialog->show();
+  QTest::qWait(300);
+  return dialog;
 }
 
 VY_SCREENSHOT(chat_window_send_mode_menu) {

@@ -52,7 +52,7 @@ endfunction()
 add_library(vy_screenshot_support OBJECT ${VY_WIDGET_TEST_SUPPORT}/screenshot_main.cpp
   ${VY_WIDGET_TEST_SUPPORT}/screenshot_main.h)
 target_include_directories(vy_screenshot_support PUBLIC ${VY_WIDGET_TEST_SUPPORT})
-target_link_libraries(vy_screenshot_support PUBLIC Qt5::Widgets Qt5::Test)
+target_link_libraries(vy_screenshot_support PUBLIC vy_qt_chinese Qt5::Widgets Qt5::Test)
 
 function(vy_screenshot_program)
   cmake_parse_arguments(S "" "NAME" "SOURCES;LIBS" ${ARGN})

@@ -1,5 +1,7 @@
 #include "screenshot_main.h"
 
+#include "qt_chinese/qt_chinese.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
   qunsetenv("LC_ALL");
   qputenv("LANG", "C.UTF-8");
   QApplication app(argc, argv);
+  qt_chinese::install(app);  // as the programs do: Qt's own texts in Chinese
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;

@@ -1,13 +1,10 @@
-// What the hall program does around its window: the Qt translations and the end of the
-// process when the link to the client goes down.
+// What the hall program does around its window: the end of the process when the link to the
+// client goes down.
 #pragma once
 
 #include <QApplication>
 
 namespace harbel {
-
-// "translations/qt_zh_CN.qm" from the program's folder, else from Qt's translations folder.
-void installQtTranslator(QApplication& app);
 
 // Ends the process at once with the link's exit code, also from inside a modal box's loop:
 // nothing is torn down (the web engine's teardown is not safe from a nested loop).

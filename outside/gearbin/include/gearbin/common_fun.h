@@ -79,6 +79,9 @@ class CommonFun {
 
   // A save-dialog filter for pictures of `suffix` ("png", "jpg"...), with "all files" after it.
   static QString getPicSaveSuffixes(QString suffix);
+  // Where the file dialogs of pictures open: the user's pictures folder when he has one, else
+  // his home folder.
+  static QString userPicturesFolder();
 
   // The client's icon font (compiled in): its private-use characters are the picture viewer's
   // symbols, U+E6AD one-to-one, U+E65B full screen, U+E612 restore, U+E602 save, U+E6A5 send,
