@@ -8,6 +8,7 @@
 #include "gearbin/pixmap_notifier.h"
 #include "paneva/friend_list_view.h"
 #include "paneva/group_join_and_invite_view.h"
+#include "paneva/group_users_view.h"
 #include "paneva/groups_view.h"
 
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,7 +84,10 @@ bool matches(const FriendSelfInfo& friendInfo, const QString& text) {
 
 }  // namespace
 
-GroupInviteFriends::GroupInviteFriends(QWidget* parent) : QWidget(parent) {
+GroupInviteFriends::GroupInviteFriends(QWidget* parent)
+    : QWidget(parent), m_members(this, [this](GroupUsersView* members) {
+        connect(members, &GroupUsersView::sig_onGetGroupUsersInfo, this, &GroupInviteFriends::slot_onGetGroupUsersInfo);
+      }) {
   buildForm();
   init();
 }
@@ -241,6 +247,8 @@ void GroupInviteFriends::initConnect() {
 
 void GroupInviteFriends::setGroupId(quint64 groupId, quint64 shownNumber) {
   m_groupId = groupId;
+  m_members.bind(groupId);
+  if (GroupUsersView* members = m_members.take()) members->getGroupUsersInfo();
   tip_->setPlainText(QStringLiteral("大家好，我创建了新群。群号：%1赶紧来加入呀。").arg(shownNumber));
 }
 
@@ -264,6 +272,7 @@ void GroupInviteFriends::slot_getFriendBaseInfoListResponse(Vy_GetBranchListResp
   for (const BranchDetailInfo& branch : branchesOf(response))
     for (const Vy_FriendBaseInfoData& entry : branch.friends) {
       const FriendSelfInfo friendInfo = friend_rows::fromFriend(entry);
+      if (isMember(friendInfo.friendId)) continue;
       tree_->addFriendItem(branch.branchId, friendInfo);
       m_crowFriends[branch.branchId].append(friendInfo);
     }
@@ -272,7 +281,7 @@ void GroupInviteFriends::slot_getFriendBaseInfoListResponse(Vy_GetBranchListResp
 void GroupInviteFriends::slot_getBranchListAndDetailInfo(Vy_GetBranchListResponse response) {
   for (const BranchDetailInfo& branch : branchesOf(response)) {
     for (const Vy_FriendBaseInfoData& entry : branch.friends)
-      tree_->addFriendItem(branch.branchId, friend_rows::fromFriend(entry));
+      if (!isMember(entry.userId)) tree_->addFriendItem(branch.branchId, friend_rows::fromFriend(entry));
     tree_->updateCrowCount(branch.branchId);
     tree_->sortCrowFriends(branch.branchId);
   }
@@ -344,7 +353,7 @@ void GroupInviteFriends::slot_textChanged(QString str) {
 void GroupInviteFriends::slot_clear() { search_->setText(QString()); }
 
 void GroupInviteFriends::slot_selFriend(FriendSelfInfo friendInfo) {
-  if (friendInfo.friendId == 0 || m_selectedIds.contains(friendInfo.friendId)) return;
+  if (friendInfo.friendId == 0 || m_selectedIds.contains(friendInfo.friendId) || isMember(friendInfo.friendId)) return;
   auto* row = new QListWidgetItem(chosen_);
   auto* item = new GroupInviteFriendsItem(chosen_);
   item->setFriendId(friendInfo.friendId);
@@ -374,8 +383,40 @@ void GroupInviteFriends::slot_delete() {
 
 void GroupInviteFriends::slot_invite() {
   if (m_selectedIds.isEmpty()) return;
-  GroupsView::instance()->getGroupJoinAndInviteView()->inviteJoinGroup(m_groupId, m_selectedIds);
+  // One who became a member since he was chosen is invited no more.
+  QList<quint64> invited;
+  for (const quint64 id : qAsConst(m_selectedIds))
+    if (!isMember(id)) invited << id;
+  if (!invited.isEmpty()) GroupsView::instance()->getGroupJoinAndInviteView()->inviteJoinGroup(m_groupId, invited);
   close();
+}
+
+// --- The group's members ----------------------------------------------------------------------
+
+bool GroupInviteFriends::isMember(quint64 userId) {
+  GroupUsersView* members = m_members.take();
+  return members && members->getGroupUser(userId).isInitialized4MemberBaseInfo();
+}
+
+void GroupInviteFriends::slot_onGetGroupUsersInfo(GetGroupUsersInfoResponse_UI answer) {
+  if (answer.groupId != m_groupId) return;
+  for (const GroupUserItem_UI& member : qAsConst(answer.users)) leaveOut(member.userId);
+}
+
+void GroupInviteFriends::leaveOut(quint64 userId) {
+  tree_->deleteFriendItem(userId);
+  for (auto branch = m_crowFriends.begin(); branch != m_crowFriends.end(); ++branch) {
+    const int before = branch.value().size();
+    branch.value().erase(std::remove_if(branch.value().begin(), branch.value().end(),
+                                        [userId](const FriendSelfInfo& f) { return f.friendId == userId; }),
+                         branch.value().end());
+    if (branch.value().size() != before) tree_->updateCrowCount(branch.key());
+  }
+  for (int row = chosen_->count() - 1; row >= 0; --row) {
+    auto* item = qobject_cast<GroupInviteFriendsItem*>(chosen_->itemWidget(chosen_->item(row)));
+    if (item && item->getFriendId() == userId) delete chosen_->takeItem(row);
+  }
+  m_selectedIds.removeAll(userId);
 }
 
 void GroupInviteFriends::slot_cancel() { close(); }

@@ -1,7 +1,9 @@
 // The invite dialog: the user's friends in a tree (through a friend view of the dialog's own),
 // narrowed to one branch by the range box or searched by number or nickname in a popup, the
 // chosen friends in a list, and "邀请", which hands one invitation with their ids, in the order
-// chosen, to the join-and-invite view and closes. The answer reaches the group page.
+// chosen, to the join-and-invite view and closes. The answer reaches the group page. Members of
+// the group are no one to invite: the dialog asks the group's member view for them, leaves them
+// out of the tree, the search and the chosen list, and never invites them.
 //
 // Branches are kept by their whole 64-bit id, ascending, so two branches that share their low
 // 32 bits stay apart and both can be chosen. The invitation text is shown only; the service's
@@ -10,7 +12,9 @@
 
 #include "dorvant/records/im_records.h"
 #include "fronvel/fronvel_export.h"
+#include "fronvel/groups/group_member_view_link.h"
 #include "fronvel/pages/friend_records.h"
+#include "paneva/group_ui_records.h"
 
 #include <QList>
 #include <QMap>
@@ -54,6 +58,7 @@ class FRONVEL_EXPORT GroupInviteFriends : public QWidget {
   void slot_cancel();
   void slot_onSelectCom(int irow);
   void slot_selFriend(FriendSelfInfo friendInfo);
+  void slot_onGetGroupUsersInfo(GetGroupUsersInfoResponse_UI answer);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -67,6 +72,10 @@ class FRONVEL_EXPORT GroupInviteFriends : public QWidget {
   void initBranchCombo();
   void clearFriendTree();
   void showBranch(const FriendRootInfo& branch);
+  // Whether the group's member view knows the user as a member.
+  bool isMember(quint64 userId);
+  // Takes a member out of the tree, the branches' friends and the chosen list.
+  void leaveOut(quint64 userId);
 
   quint64 m_groupId = 0;
   std::unique_ptr<FriendListView> m_friendListView;
@@ -77,6 +86,7 @@ class FRONVEL_EXPORT GroupInviteFriends : public QWidget {
   quint64 m_curCrowId = 0;
   bool m_dragging = false;
   QPoint m_dragOffset;
+  GroupMemberViewLink m_members;
 
   QLineEdit* search_ = nullptr;
   QPushButton* clear_ = nullptr;

@@ -197,6 +197,23 @@ TEST_F(GroupInviteTest, InviteSendsTheChosenInTheirOrderOnceAndCloses) {
   EXPECT_TRUE(dialog_.isNull());
 }
 
+TEST_F(GroupInviteTest, MembersAreLeftOutAndNeverInvited) {
+  openLoaded();
+  choose(friendOf(kDan, "Dan"));
+  answerMembers({{kViewRigUser, QStringLiteral("Alice"), 0}, {kDan, QStringLiteral("Dan"), 2}});
+  ASSERT_TRUE(waitUntil([&] { return shown() == "Family: Bob | Work: Carol"; })) << shown().toStdString();
+  EXPECT_TRUE(dialog_->selectedIds().isEmpty()) << "a member chosen before he was known goes";
+  EXPECT_EQ(control<QListWidget>("list_selectedUsers")->count(), 0);
+  control<QLineEdit>("lineEdit_search")->setText(QStringLiteral("dan"));
+  EXPECT_TRUE(listed().isEmpty());
+  choose(friendOf(kDan, "Dan"));
+  choose(friendOf(kBob, "Bob"));
+  EXPECT_EQ(dialog_->selectedIds(), QList<quint64>{kBob});
+  control<QPushButton>("btn_invite")->click();
+  ASSERT_TRUE(rig_.waitForRequest("InviteJoinGroup", 1));
+  EXPECT_EQ(invited(), (QList<QList<quint64>>{{kBob}}));
+}
+
 TEST_F(GroupInviteTest, PopupRowsAreTheFriendsIdsAndTakeTheSkinsColours) {
   GroupSearchInvitee popup;
   FriendSelfInfo bob = friendOf(kBob, "Bob");
