@@ -61,7 +61,9 @@ int checkedValue(QWidget* page, const char* prefix, int kept) {
 }  // namespace
 
 GroupSettingMain::GroupSettingMain(quint64 groupId, QWidget* parent)
-    : QWidget(parent), groupId_(groupId), snapshot_(groupId) {
+    : QWidget(parent), groupId_(groupId), snapshot_(groupId), ownerName_(this, [this](GroupUsersView* members) {
+        connect(members, &GroupUsersView::sig_onGetGroupUsersInfo, this, &GroupSettingMain::showOwner);
+      }) {
   buildForm();
   snapshot_ = CGroups::instance()->getGroupInfo(groupId);
   owner_ =
@@ -70,6 +72,7 @@ GroupSettingMain::GroupSettingMain(quint64 groupId, QWidget* parent)
   setWindowFlags(Qt::FramelessWindowHint);
   initAuthority(owner_);
   settingView_ = GroupsView::instance()->getGroupSettingView(groupId);
+  ownerName_.bind(groupId);
   usersPage_->members()->setGroupId(groupId);
   usersPage_->setGroupId(groupId);
   initConnect();
@@ -219,11 +222,19 @@ void GroupSettingMain::showHeadPicture() {
 void GroupSettingMain::updateInfoPage() {
   showHeadPicture();
   control<QLineEdit>(infoPage_, "lineEdit_groupId")->setText(QString::number(snapshot_.getGroupNumber()));
-  control<QLineEdit>(infoPage_, "lineEdit_groupOwnerId")->setText(QString::number(snapshot_.getGroupOwnerId()));
+  showOwner();
   control<QLineEdit>(infoPage_, "lineEdit_groupName")->setText(snapshot_.getGroupName());
   control<QLineEdit>(infoPage_, "lineEdit_groupRemark")->setText(snapshot_.getGroupRemark());
   control<QTextEdit>(infoPage_, "textEdit_groupNotice")->setPlainText(snapshot_.getGroupNotice());
   control<QTextEdit>(infoPage_, "textEdit_groupIntroduction")->setPlainText(snapshot_.getGroupoIntroduction());
+}
+
+void GroupSettingMain::showOwner() {
+  const quint64 owner = snapshot_.getGroupOwnerId();
+  GroupUsersView* members = ownerName_.take();
+  const QString name = owner != 0 && members ? members->getGroupUser(owner).getUserNickname() : QString();
+  control<QLineEdit>(infoPage_, "lineEdit_groupOwnerId")
+      ->setText(name.isEmpty() ? QString::number(owner) : QStringLiteral("%1（%2）").arg(name).arg(owner));
 }
 
 void GroupSettingMain::updateModePage() {

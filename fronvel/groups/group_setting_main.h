@@ -11,6 +11,7 @@
 #pragma once
 
 #include "fronvel/fronvel_export.h"
+#include "fronvel/groups/group_member_view_link.h"
 #include "paneva/group_cache.h"
 #include "paneva/group_ui_records.h"
 
@@ -61,6 +62,9 @@ class FRONVEL_EXPORT GroupSettingMain : public QWidget {
   void initAuthority(bool isOwner);
   void initConnect();
   void updateInfoPage();
+  // The owner by his name in the group once the members are known, with his id; the id alone
+  // until then.
+  void showOwner();
   void updateModePage();
   void updateCardPage();
   void showHeadPicture();
@@ -74,6 +78,7 @@ class FRONVEL_EXPORT GroupSettingMain : public QWidget {
   CGroupInfo snapshot_;
   bool owner_ = false;
   bool pickerConnected_ = false;
+  GroupMemberViewLink ownerName_;
 
   QLabel* headPic_ = nullptr;
   QPushButton* changeHeadPic_ = nullptr;

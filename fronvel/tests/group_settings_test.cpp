@@ -83,6 +83,17 @@ TEST_F(GroupSettingsTest, OnlyTheOwnerEditsTheGroupAndEveryoneTheirCard) {
   }
 }
 
+TEST_F(GroupSettingsTest, TheOwnerIsNamedOnceTheMembersAreKnown) {
+  GroupSetup setup;
+  setup.ownerId = kBob;
+  open(setup);
+  auto* owner = control<QLineEdit>("lineEdit_groupOwnerId");
+  EXPECT_EQ(owner->text(), QString::number(kBob)) << "his name not known yet";
+  answerMembers({{kViewRigUser, QStringLiteral("Alice"), 2}, {kBob, QStringLiteral("<b>Bob</b>"), 0}});
+  ASSERT_TRUE(waitUntil([&] { return owner->text() != QString::number(kBob); }));
+  EXPECT_EQ(owner->text(), QStringLiteral("<b>Bob</b>（%1）").arg(kBob));
+}
+
 TEST_F(GroupSettingsTest, ApplySendsOnlyWhatTheOwnerChanged) {
   GroupSetup markup;
   markup.notice = QStringLiteral("<b>x</b>");
