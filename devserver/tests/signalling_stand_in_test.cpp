@@ -465,6 +465,39 @@ TEST_F(StandIn, ARequestToJoinWithATextWaitsForAManagerIsRefusedOrGetsTheSwitche
   }
 }
 
+// A group's options speak the client's values: a new member receives and shows messages (2) and
+// everyone talks (1) until the owner lets only the managers talk (2).
+TEST_F(StandIn, GroupOptionsSpeakTheClientsValues) {
+  const uint64_t band = devserver::AddChatGroup(service.directory(), kAlice, "Band", {kBob}, devserver::kJoinFreely);
+  Client alice(service.tas().port());
+  Client bob(service.tas().port());
+  ASSERT_EQ(SignIn(alice, "alice").result().code(), 0u);
+  ASSERT_EQ(SignIn(bob, "bob").result().code(), 0u);
+  const auto answer = [&](Client& client, uint16_t cmd, auto request) {
+    const uint32_t cseq = client.Request(cmd, request);
+    for (;;) {
+      const std::optional<WireFrame> frame = client.NextOf(cmd);
+      if (!frame || frame->cseq == cseq) return frame;
+    }
+  };
+  tp::GetGroupOptionRequest ask;
+  ask.set_user_id(kBob);
+  ask.set_group_id(band);
+  std::optional<WireFrame> options = answer(bob, vycmd::kGetGroupOption, ask);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(Body<tp::GetGroupOptionResponse>(*options).msg_mode(), 2);
+  EXPECT_EQ(Body<tp::GetGroupOptionResponse>(*options).talk_mode(), 1);
+
+  tp::SetGroupTalkModeRequest talk;
+  talk.set_user_id(kAlice);
+  talk.set_group_id(band);
+  talk.set_talk_mode(2);
+  ASSERT_TRUE(answer(alice, vycmd::kSetGroupTalkMode, talk));
+  options = answer(bob, vycmd::kGetGroupOption, ask);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(Body<tp::GetGroupOptionResponse>(*options).talk_mode(), 2);
+}
+
 // Bob joins Alice's groups by their rule, sees the managers of one he applies to, and is refused,
 // then admitted, by her decision's code; leaving and dissolving answer a switched result code and
 // change nothing until the switch is off.

@@ -39,13 +39,14 @@ constexpr uint32_t kJoinAgreed = 1;  // 2 refuses, with the reason as the text
 constexpr uint32_t kJoinRefused = 0;  // with the reason as the answer's text
 constexpr uint32_t kJoinWaitsForManager = 1;
 
-// Talk modes of a group.
-constexpr uint32_t kEveryoneTalks = 0;
-constexpr uint32_t kManagersTalk = 1;
+// Talk modes of a group, as the client sends and reads them.
+constexpr uint32_t kEveryoneTalks = 1;
+constexpr uint32_t kManagersTalk = 2;
 
-// Message modes of a member.
-constexpr int32_t kReceiveMessages = 0;
-constexpr int32_t kKeepMessagesOnly = 1;  // stored, not pushed
+// Message modes of a member, as the client sends and reads them.
+constexpr int32_t kPopUpMessages = 1;
+constexpr int32_t kReceiveMessages = 2;   // received and shown: every new member's
+constexpr int32_t kKeepMessagesOnly = 3;  // only their count: stored, not pushed
 
 struct GroupCard {
   std::string nickname;
