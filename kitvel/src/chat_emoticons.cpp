@@ -97,7 +97,7 @@ ChatEmoticons::ChatEmoticons(QWidget* parent) : QWidget(parent), m_gridLayout(ne
   resize(474, 311);
   setAutoFillBackground(false);
   setStyleSheet(QString());
-  setWindowTitle(QStringLiteral("Form"));
+  setWindowTitle(QStringLiteral("表情"));
   m_gridLayout->setObjectName(QStringLiteral("gridLayout"));
   m_gridLayout->setSpacing(0);
   m_gridLayout->setContentsMargins(15, 10, 15, 10);

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -49,7 +50,7 @@ ChatFont::ChatFont(QWidget* parent)
   if (objectName().isEmpty()) setObjectName(QStringLiteral("ChatFont"));
   resize(474, 26);
   setStyleSheet(QString());
-  setWindowTitle(QStringLiteral("Form"));
+  setWindowTitle(QStringLiteral("字体"));
   auto* layout = new QHBoxLayout(this);
   layout->setObjectName(QStringLiteral("horizontalLayout"));
   layout->setSpacing(0);
@@ -57,7 +58,7 @@ ChatFont::ChatFont(QWidget* parent)
 
   m_fontFamily = new QFontComboBox(this);
   m_fontFamily->setObjectName(QStringLiteral("fcb_fontFamily"));
-  m_fontFamily->setMaximumSize(120, QWIDGETSIZE_MAX);
+  m_fontFamily->setFixedWidth(120);
   layout->addWidget(m_fontFamily);
 
   m_fontSize = new QComboBox(this);
@@ -100,6 +101,7 @@ ChatFont::ChatFont(QWidget* parent)
 
 void ChatFont::init(QFont font, QColor) {
   m_fontFamily->setCurrentFont(font);
+  showFamilyFromItsStart();
   m_fontSize->setCurrentText(QStringLiteral("%1").arg(font.pointSize()));
   setBtnFontColorStyleSheet();
   m_isBold = font.bold();
@@ -112,7 +114,21 @@ void ChatFont::init(QFont font, QColor) {
 
 void ChatFont::setColorAsker(ColorAsker asker) { m_colorAsker = std::move(asker); }
 
-void ChatFont::slot_fontFamilyChanged(QFont f) { emit sig_fontFamilyChanged(f); }
+void ChatFont::slot_fontFamilyChanged(QFont f) {
+  showFamilyFromItsStart();
+  emit sig_fontFamilyChanged(f);
+}
+
+// The box takes the name's width (the bar's spacer gives way), within bounds, and shows it from
+// its start rather than scrolled to its end.
+void ChatFont::showFamilyFromItsStart() {
+  QLineEdit* shown = m_fontFamily->lineEdit();
+  if (!shown) return;
+  constexpr int kArrowAndFrame = 40;
+  const int name = shown->fontMetrics().horizontalAdvance(m_fontFamily->currentText());
+  m_fontFamily->setFixedWidth(qBound(120, name + kArrowAndFrame, 240));
+  shown->setCursorPosition(0);
+}
 
 void ChatFont::slot_fontSizeChanged(QString size) { emit sig_fontSizeChanged(size); }
 
@@ -160,7 +176,7 @@ ChatFontAndEmoticons::ChatFontAndEmoticons(QWidget* parent) : QWidget(parent) {
   resize(474, 249);
   setFocusPolicy(Qt::ClickFocus);
   setStyleSheet(QString());
-  setWindowTitle(QStringLiteral("Form"));
+  setWindowTitle(QStringLiteral("表情"));
   auto* layout = new QVBoxLayout(this);
   layout->setObjectName(QStringLiteral("verticalLayout"));
   layout->setSpacing(0);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMovie>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -136,6 +137,20 @@ TEST(ChatFontAndEmoticons, NewPopupShowsSizeTwentySwitchesOffAndPaintsBandAndBor
   EXPECT_EQ(painted.pixelColor(popup.width() - 120, 13), QColor(196, 236, 255)) << "the band behind the spacer";
   EXPECT_EQ(painted.pixelColor(0, popup.height() / 2), QColor(Qt::gray));
   EXPECT_EQ(painted.pixelColor(popup.width() / 2, popup.height() - 1), QColor(Qt::gray));
+}
+
+// A window of its own: a Chinese title, and the whole name of a long font family in view.
+TEST(ChatFontAndEmoticons, TitledInChineseAndShowsTheWholeFamilyName) {
+  ChatFontAndEmoticons popup;
+  popup.initFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 15), QColor());
+  popup.show();
+  EXPECT_EQ(popup.windowTitle(), QStringLiteral("表情"));
+  auto* family = popup.findChild<QFontComboBox*>(QStringLiteral("fcb_fontFamily"));
+  QLineEdit* shown = family->lineEdit();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_LE(shown->fontMetrics().horizontalAdvance(family->currentText()), shown->width() - 4)
+      << family->currentText().toStdString() << " in " << shown->width();
+  EXPECT_EQ(shown->cursorPosition(), 0) << "the name shown from its start";
 }
 
 TEST(ChatFontAndEmoticons, SitsAboveThePointAndHidesOnlyWhenAnotherWindowIsActive) {

@@ -52,6 +52,8 @@ class KITVEL_EXPORT ChatFont : public QWidget {
   void setBtnFontItalicStyleSheet(bool on);
   void setBtnFontUnderlineStyelSheet(bool on);
   void setBtnFontColorStyleSheet();
+  // A long family name shows whole, from its first letter.
+  void showFamilyFromItsStart();
 
   bool m_isBold = false;
   bool m_isItalic = false;
