@@ -7,6 +7,7 @@
 #include "fronvel/chat/chat_composer.h"
 #include "fronvel/chat/chat_web_view.h"
 #include "fronvel/chat/chat_window_parts.h"
+#include "fronvel/pages/friend_records.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/pixmap_notifier.h"
@@ -61,7 +62,7 @@ void BuddyChatMain::buildForm() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("BuddyChatMain"));
   resize(590, 508);
   setMinimumSize(590, 508);
-  setWindowTitle(QStringLiteral("Form"));
+  setWindowTitle(QStringLiteral("好友"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(1, 1, 1, 1);
   outer->setSpacing(0);
@@ -212,6 +213,7 @@ void BuddyChatMain::connectAll() {
           &BuddyChatMain::slot_shotPixmapToWindow);
   connect(webView_chatLog, &QWebView::loadFinished, this, &BuddyChatMain::slot_chatLogUrlFinished);
   connect(webView_showMsg, &QWebView::loadFinished, this, &BuddyChatMain::slot_chatMsgUrlFinished);
+  connect(chatView_, &ChatView::sig_friendChanged, this, &BuddyChatMain::fillTitleArea);
   connect(PixmapNotifier::instance(), &PixmapNotifier::pixmapReady, this, [this](const QString& address) {
     if (!headAddress_.isEmpty() && address == headAddress_) setHeadPicture(headAddress_, headState_);
   });
@@ -221,23 +223,26 @@ QString BuddyChatMain::displayName(const Vy_FriendBaseInfoData& info) const {
   return info.remark.isEmpty() ? info.nickName : info.remark;
 }
 
+// At the opening and at each change of the friend, as the friend page shows him: the name (also
+// the window's title), the signature and the head, grey when he is not online.
 void BuddyChatMain::fillTitleArea() {
   Vy_FriendBaseInfoData info;
   if (!chatView_->getFriendBaseInfo(info)) return;
   const QString name = displayName(info);
   btn_buddyName->setText(name);
   setWindowTitle(name);
-  if (!info.sign.isEmpty()) lbl_buddyNickname->setText(info.sign);
+  lbl_buddyNickname->setText(info.sign.isEmpty() ? QStringLiteral("（玲珑筛子安红豆，入骨相思知不知）") : info.sign);
   setHeadPicture(info.avatar, info.onlineState);
 }
 
-// A picture not at hand yet arrives later (PixmapNotifier); until then the default head stays.
+// A picture not at hand yet arrives later (PixmapNotifier); until then the default head stands
+// in, greyed the same way.
 void BuddyChatMain::setHeadPicture(const QString& address, int onlineState) {
   headAddress_ = address;
   headState_ = onlineState;
   QPixmap head = CommonFun::downloadPixmap(address, CommonFun::HeadPicture, nullptr);
-  if (head.isNull()) return;
-  if (onlineState == 1 || onlineState == 5) CommonFun::setImageGray(head);
+  if (head.isNull()) head = QPixmap(QStringLiteral(":/chatWindow/Resources/chatWindow/chat_pic_head.png"));
+  if (!friend_rows::shownOnline(onlineState)) CommonFun::setImageGray(head);
   btn_headPic->setHeadPixmap(head);
 }
 

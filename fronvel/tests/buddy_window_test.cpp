@@ -12,6 +12,7 @@
 #include "gearbin/user_settings_ini.h"
 #include "hall_view_test.h"
 #include "kitvel/full_screen_label.h"
+#include "kitvel/head_widgets.h"
 #include "paneva/friend_list_view.h"
 #include "title_buttons.h"
 
@@ -103,7 +104,7 @@ TEST_F(BuddyWindowTest, TheTitleAreaShowsTheFriendAsText) {
 
   BuddyChatMain* stranger = open((quint64(3) << 32) + 9);
   EXPECT_EQ(stranger->findChild<QPushButton*>(QStringLiteral("btn_buddyName"))->text(), QStringLiteral("好友"));
-  EXPECT_EQ(stranger->windowTitle(), QStringLiteral("Form"));
+  EXPECT_EQ(stranger->windowTitle(), QStringLiteral("好友"));
 }
 
 TEST_F(BuddyWindowTest, TheTitleButtonsAreSeenAndEachDoesItsJob) {
@@ -122,6 +123,37 @@ TEST_F(BuddyWindowTest, TheTitleButtonsAreSeenAndEachDoesItsJob) {
   EXPECT_FALSE(bob->isMaximized());
   press("btn_close");
   EXPECT_FALSE(BuddyChatMainMgr::instance()->hasWidget(kBob));
+}
+
+// As the friend page shows him: his state greys the head (the default one, he has no picture),
+// and a friend list read again brings his new name.
+TEST_F(BuddyWindowTest, TheTitleAreaFollowsTheFriendsStateAndName) {
+  BuddyChatMain* bob = open(kBob);
+  auto* head = bob->findChild<QHeadEllipseBtn*>(QStringLiteral("btn_headPic"));
+  const auto headIsGrey = [&] {
+    const QImage image = head->getHeadPixmap().toImage();
+    const QColor c = image.pixelColor(image.width() / 5, image.height() / 2);  // the disc beside the face
+    return c.red() == c.green() && c.green() == c.blue();
+  };
+  EXPECT_FALSE(headIsGrey());
+  const auto state = [&](quint16 onlineState) {
+    FriendOnlineState_s notice{};
+    notice.user_id = kBob;
+    notice.online_state = onlineState;
+    rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_FriendStateNotify(bytes(notice)); });
+  };
+  state(5);
+  ASSERT_TRUE(waitUntil(headIsGrey, kWait)) << "offline";
+  state(0);
+  ASSERT_TRUE(waitUntil([&] { return !headIsGrey(); }, kWait)) << "online again";
+
+  FriendListView friends;
+  SignalRecorder<Vy_GetBranchListResponse> loaded(&friends, &FriendListView::sig_getBranchListAndDetailInfo);
+  friends.getBranchListAndDetailInfo();
+  answerLoad({{1, "Friends", {{kBob, ""}}}}, {{kBob, "Robert"}}, 2);
+  ASSERT_TRUE(loaded.waitFor());
+  ASSERT_TRUE(waitUntil([&] { return bob->windowTitle() == QStringLiteral("Robert"); }, kWait)) << bob->windowTitle();
+  EXPECT_EQ(bob->findChild<QPushButton*>(QStringLiteral("btn_buddyName"))->text(), QStringLiteral("Robert"));
 }
 
 TEST_F(BuddyWindowTest, TheSendKeyFollowsTheChosenMode) {

@@ -22,6 +22,18 @@ ChatView::ChatView(quint64 friendId, QObject* parent) : QObject(parent), m_frien
     connect(m_pChatAgent, &ChatAgent::sig_onGetDBMessageCount, this, &ChatView::sig_onGetDBMessageCount);
   }
   connect(HistoryPages::instance(), &HistoryPages::sig_friendPage, this, &ChatView::slot_onGetDBMessages);
+  if (m_pBuddyAgent != nullptr) {
+    // As the friend page follows them: state notices, remarks set, the friend list read again.
+    connect(m_pBuddyAgent, &BuddyAgent::sig_friendStateNotify, this, [this](const Vy_FriendStateInfo& state) {
+      if (state.userId == m_friendId) emit sig_friendChanged();
+    });
+    connect(m_pBuddyAgent, &BuddyAgent::sig_updateFriendRemarkResponse, this,
+            [this](const Vy_ChatResult& result, const Vy_UpdateFriendRemarkRequest& request) {
+              if (result.code == 0 && request.friendId == m_friendId) emit sig_friendChanged();
+            });
+    connect(m_pBuddyAgent, &BuddyAgent::sig_getFriendBaseInfoListResponse, this, &ChatView::sig_friendChanged);
+    connect(m_pBuddyAgent, &BuddyAgent::sig_getBranchListAndDetailInfo, this, &ChatView::sig_friendChanged);
+  }
 }
 
 ChatView::~ChatView() = default;

@@ -42,6 +42,8 @@ class PANEVA_EXPORT ChatView : public QObject {
   bool getFriendBaseInfo(Vy_FriendBaseInfoData& out);
 
  signals:
+  // The friend's state, remark or card changed (getFriendBaseInfo tells him as he is now).
+  void sig_friendChanged();
   void sig_sendTextMsg(ChatContentInfo contentInfo);
   void sig_sendPictureMsg(ChatPicInfo chatPicInfo);
   void sig_sendSoundMsg(ChatVoiceInfo chatVoiceInfo);
