@@ -42,7 +42,7 @@ QPixmap avatar(const QColor& colour, const QString& letter) {
   return picture;
 }
 
-// The tab with three groups; the signed-in user (not signed in here: id 0) owns the second.
+// The tab with four groups; the signed-in user (not signed in here: id 0) owns the second.
 MainGroupWidget* tabWithGroups() {
   VyClient::instance()->initConnect();
   const quint64 me = GroupsView::instance()->getCurrentUserId();
@@ -57,6 +57,8 @@ MainGroupWidget* tabWithGroups() {
   list->addGroup(70002, {70002, QStringLiteral("城南羽毛球俱乐部（新手也欢迎，周六下午两点体育馆三号场）"),
                          QStringLiteral("入群请改名片：姓名+水平"), avatar(QColor(76, 175, 80), QStringLiteral("羽")),
                          kBob, QString()});
+  // Its picture not at hand: the client's group picture stands in.
+  list->addGroup(70003, {70003, QStringLiteral("读书会"), QStringLiteral("每月一本"), QPixmap(), kBob, QString()});
   tab->show();
   QApplication::processEvents();
   return tab;

@@ -61,7 +61,7 @@ Vy_FriendBaseInfoData person(quint64 id, const char* nick, int state, int head, 
   info.userId = id;
   info.nickName = QString::fromUtf8(nick);
   info.onlineState = state;
-  info.avatar = QStringLiteral("head_%1.png").arg(head);
+  if (head >= 0) info.avatar = QStringLiteral("head_%1.png").arg(head);  // else none: the default head
   info.sign = QString::fromUtf8(sign);
   info.remark = QString::fromUtf8(remark);
   return info;
@@ -92,10 +92,12 @@ MainFriendWidget* friendPage() {
           {person(10001, "Alice", 0, 0, "今晚八点开播，不见不散"), person(10003, "Carol", 2, 1, "出去走走"),
            person(10005, "Eve", 3, 2, "忙，勿扰"), person(10006, "Frank", 4, 3, "排位中", "老弗"),
            person(10007, "Grace", 5, 4, "下次见"), person(10008, "Heidi", 1, 5, "<b>不是粗体</b>")}});
-  list.branches.insert(2, {2,
-                           QStringLiteral("同学"),
-                           {person(10011, "Ivan", 0, 3, "周末打球？"), person(10012, "Judy", 5, 1, "毕业快乐"),
-                            person(10013, "Ken", 0, 2, "")}});
+  list.branches.insert(
+      2, {2,
+          QStringLiteral("同学"),
+          {person(10011, "Ivan", 0, 3, "周末打球？"), person(10012, "Judy", 5, 1, "毕业快乐"),
+           person(10013, "Ken", 0, 2, ""), person(10014, "Leo", 0, -1, "没有头像，在线"),
+           person(10015, "Mia", 5, -1, "没有头像，离线"), person(10016, "Nina", 2, -1, "没有头像，离开")}});
   list.branches.insert(9, {9, QStringLiteral("黑名单"), {person(10020, "Mallory", 5, 4, "")}});
   FriendListView* view = page->view();
   emit view->sig_getBranchListResponse(list);
