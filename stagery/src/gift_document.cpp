@@ -74,7 +74,7 @@ Catalogue read(const QString& document, const QString& giftFolder, const QString
   const QString base = imageBase.endsWith(QLatin1Char('/')) ? imageBase : imageBase + QLatin1Char('/');
   Catalogue catalogue;
   // A name stands for a file of the gift folder only when it is a plain name.
-  const auto local = [&](const QString& name) { return isPlainBaseName(name) ? giftFolder + name : QString(); };
+  const auto local = [&](const QString& name) { return baseNameFile(giftFolder, name); };
   int position = 1;
   for (const QJsonValue& element : *gifts) {
     const QJsonObject g = element.toObject();
