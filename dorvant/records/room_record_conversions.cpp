@@ -2,6 +2,7 @@
 
 #include "fixed_text/fixed_text.h"
 
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 
 #include <QDateTime>
@@ -836,7 +837,7 @@ ChannelNotifyInfo channelNotice(const SendRedPackNotify& notify) {
   info.userId = notify.red_pack.cute_vy;
   info.nickName = notify.red_pack.nickname;
   info.total_money = notify.total_money;
-  const QJsonObject receivers = QJsonDocument::fromJson(notify.receivers_info.toUtf8()).object();
+  const QJsonObject receivers = json_values::documentOf(notify.receivers_info.toUtf8()).object();
   info.channelIdText = memberText(receivers, "channelId");
   info.channelName = memberText(receivers, "channelName");
   return info;

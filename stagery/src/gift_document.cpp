@@ -1,6 +1,7 @@
 #include "gift_document.h"
 
 #include "gearbin/save_name.h"
+#include "json_values/json_document.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,7 +60,7 @@ QList<int> listText(const QString& text) {
 }
 
 Catalogue read(const QString& document, const QString& giftFolder, const QString& imageBase) {
-  const QJsonObject root = QJsonDocument::fromJson(document.toUtf8()).object();
+  const QJsonObject root = json_values::documentOf(document.toUtf8()).object();
   const auto effects = table<GiftEffectInfo>(root, "globalgifteffect", [](const QJsonObject& e) {
     return GiftEffectInfo{intOf(e, "id"), intOf(e, "effectnum"), textOf(e, "effectname")};
   });
