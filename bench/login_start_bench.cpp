@@ -5,6 +5,7 @@
 // both and their ratio. Then one client (vy-host-driven, the same libraries) signs in as Alice
 // against the stand-in service of this process, and its resident memory 2 s after "signed in" is
 // printed beside the bare window's, 2 s after it is shown. Usage: login_start_bench [rounds]
+// [programs folder] (the client programs of another build, to compare with this one's).
 #include "directory_profiles.h"
 #include "http_stand_in.h"
 #include "signalling/demo_users.h"
@@ -91,6 +92,9 @@ double percentile(std::vector<double> values, double share) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
+  const QString programs = argc > 2 ? QString::fromLocal8Bit(argv[2]) + "/" : QString();
+  const QString hostProgram = programs.isEmpty() ? QStringLiteral(VY_HOST) : programs + "vy-host";
+  const QString drivenProgram = programs.isEmpty() ? QStringLiteral(VY_HOST_DRIVEN) : programs + "vy-host-driven";
   QTemporaryDir root;
 
   devserver::SignallingStandIn service;
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     {
       const QString home = freshHome(root, QStringLiteral("client%1").arg(round));
-      Program host(home, VY_HOST, {"--config", config, "--data-dir", home + "/data"});
+      Program host(home, hostProgram, {"--config", config, "--data-dir", home + "/data"});
       const qint64 us = host.waitLine("login window shown");
       if (us < 0) return std::fprintf(stderr, "the client did not show its login window (%s)\n", qPrintable(home)), 1;
       client.push_back(us / 1000.0);
@@ -138,7 +142,7 @@ int main(int argc, char** argv) {
       hall.setValue("liveApiBase", QString::fromStdString(http.baseUrl()) + "/live");
       hall.setValue("imageBase", QString::fromStdString(http.baseUrl()) + "/image");
     }
-    Program host(home, VY_HOST_DRIVEN, {"--config", config, "--data-dir", home + "/data"});
+    Program host(home, drivenProgram, {"--config", config, "--data-dir", home + "/data"});
     if (host.waitLine("login window shown") < 0) return std::fprintf(stderr, "no login window\n"), 1;
     host.send("set accountLineEdit alice");
     host.send("set passwordLineEdit alice123");

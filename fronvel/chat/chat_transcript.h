@@ -1,7 +1,9 @@
 // What a chat window sees of its transcript. The transcript is a web view (ChatWebView), and the
 // web engine under it maps some eighty shared objects: it lives in a module of its own
-// (fronvel_chat_web), loaded when the first chat window is made, so that the client starts and
-// signs in without it. UI thread.
+// (fronvel_chat_web), so that the client starts and signs in without it. A transcript is made
+// in the module only once it is needed: when its window is shown, an item is added, or its page
+// is asked after. Until then it keeps what it is told in order (the main panel's hidden
+// stand-in window, made at sign-in, never needs it). UI thread.
 #pragma once
 
 #include <QList>
@@ -19,14 +21,18 @@ class FRONVEL_EXPORT ChatTranscript {
   // Plays one voice file.
   using VoicePlayer = std::function<void(const QString& path)>;
 
-  // A transcript in `parent`, from the chat view's module; when the module cannot be loaded, a
-  // notice that the transcript cannot be shown.
+  // A transcript in `parent`, made in the chat view's module once it is needed; when the module
+  // cannot be loaded, a notice that the transcript cannot be shown.
   static ChatTranscript* make(QWidget* parent);
 
   virtual ~ChatTranscript();
 
-  // The transcript's widget, for layouts, names and policies; it owns the transcript.
+  // The transcript's widget, for layouts, names and policies; it owns the transcript. Its
+  // connections made through onLoadFinished end with disconnect(widget(), nullptr, context,
+  // nullptr).
   virtual QWidget* widget() = 0;
+  // The transcript that shows the page, made now if it was not yet (tests look into its page).
+  virtual ChatTranscript* loaded() = 0;
 
   // Own items float right under a blue title, other people's left under a green one.
   virtual void appendSelfBubbleFontEx(const ChatContentInfo& info) = 0;

@@ -33,6 +33,7 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   ~ChatWebView() override;
 
   QWidget* widget() override { return this; }
+  ChatTranscript* loaded() override { return this; }
   void appendSelfBubbleFontEx(const ChatContentInfo& info) override;
   void appendOtherBubbleFontEx(const ChatContentInfo& info) override;
   void appendSelfBubble(const ChatPicInfo& pic) override;
@@ -87,4 +88,4 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
 };
 
 // The web view of a transcript the module made, for tests that look into its page.
-inline ChatWebView* chatWebView(ChatTranscript* transcript) { return static_cast<ChatWebView*>(transcript); }
+inline ChatWebView* chatWebView(ChatTranscript* transcript) { return static_cast<ChatWebView*>(transcript->loaded()); }

@@ -133,7 +133,7 @@ struct ChatWindow {
 // A script's value in the transcript's page. The driver maps the web engine only when the client
 // does, so it reaches the page's frame through its meta-object, not through the web engine's API.
 QVariant evaluated(ChatTranscript* transcript, const QString& script) {
-  for (QObject* object : transcript->widget()->findChildren<QObject*>()) {
+  for (QObject* object : transcript->loaded()->widget()->findChildren<QObject*>()) {
     if (qstrcmp(object->metaObject()->className(), "QWebFrame") != 0) continue;
     QVariant result;
     QMetaObject::invokeMethod(object, "evaluateJavaScript", Q_RETURN_ARG(QVariant, result), Q_ARG(QString, script));
