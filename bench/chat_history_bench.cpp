@@ -94,10 +94,10 @@ int main(int argc, char** argv) {
 
   BuddyChatMain window(kFriendId);
   window.show();
-  ChatWebView* history = window.historyTranscript();
+  ChatWebView* history = chatWebView(window.historyTranscript());
   auto* toggle = window.findChild<QPushButton*>(QStringLiteral("btn_record"));
   auto* previous = window.findChild<QPushButton*>(QStringLiteral("btn_chatLog_prev"));
-  runUntil("the chat pages", [&] { return window.transcript()->isPageReady() && history->isPageReady(); });
+  runUntil("the chat pages", [&] { return chatWebView(window.transcript())->isPageReady() && history->isPageReady(); });
 
   const auto storePage = [&](int page) {
     first.clear();

@@ -6,16 +6,12 @@
 #include "glimra/user_info_main_widget.h"
 #include "glimra/window_mgr.h"
 #include "glimra_frame.h"
+#include "search_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkRequest>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebSettings>
-#include <QWebView>
 
 namespace {
 
@@ -132,39 +128,17 @@ bool QSearchChanel::follows(const QUrl& link, const QUrl& page) {
   return link.host().compare(page.host(), Qt::CaseInsensitive) == 0 && link.port() == page.port();
 }
 
-namespace {
-
-// The search page may go where follows() lets it and nowhere else; refusals are recorded.
-class SearchPage : public QWebPage {
- public:
-  SearchPage(QSearchChanel* window) : QWebPage(window), window_(window) {}
-
- protected:
-  bool acceptNavigationRequest(QWebFrame*, const QNetworkRequest& request, NavigationType) override {
-    if (QSearchChanel::follows(request.url(), QUrl(window_->pageAddress()))) return true;
-    GlimraCalls::record(QStringLiteral("QSearchChanel::refused ") + request.url().toString());
-    return false;
-  }
-  QWebPage* createWindow(WebWindowType) override { return nullptr; }
-
- private:
-  QSearchChanel* window_;
-};
-
-}  // namespace
-
 QSearchChanel::QSearchChanel() {
   glimra::frame(this, QStringLiteral("QSearchChanel"), false);
   resize(640, 480);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(closableTitle(QStringLiteral("查找"), this));
-  view_ = new QWebView(this);
-  view_->setPage(new SearchPage(this));
-  view_->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
-  view_->settings()->setAttribute(QWebSettings::LocalContentCanAccessFileUrls, false);
-  view_->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
-  layout->addWidget(view_, 1);
+  // The page may go where follows() lets it and nowhere else; refusals are recorded.
+  view_ = SearchView::make(
+      this, [this](const QUrl& link) { return follows(link, QUrl(address_)); },
+      [](const QUrl& link) { GlimraCalls::record(QStringLiteral("QSearchChanel::refused ") + link.toString()); });
+  layout->addWidget(view_->widget(), 1);
 }
 
 void QSearchChanel::EnterAddFriend(quint64 account) {
@@ -183,7 +157,7 @@ void QSearchChanel::load(const QString& pageAddress) {
   const QUrl page(pageAddress);
   if (!follows(page, page)) {
     GlimraCalls::record(QStringLiteral("QSearchChanel::refused ") + pageAddress);
-    view_->setHtml(QString());
+    view_->clear();
     return;
   }
   view_->load(page);

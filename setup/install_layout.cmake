@@ -17,10 +17,12 @@ install(TARGETS vy_starter Ridmore RUNTIME DESTINATION .)
 # the configuration: an installation without its client must not build quietly.
 set(VY_HOST_TARGET vy-host)
 set(VY_VERSION_PROGRAMS ${VY_HOST_TARGET} Harbel)
+# The modules the client loads when it first needs them, beside the libraries that load them.
+set(VY_VERSION_MODULES fronvel_chat_web glimra_web)
 # Trees configured before kept a hand-written list in the cache.
 unset(VY_VERSION_TARGETS CACHE)
 set(version_targets)
-foreach(program IN LISTS VY_VERSION_PROGRAMS)
+foreach(program IN LISTS VY_VERSION_PROGRAMS VY_VERSION_MODULES)
   if(NOT TARGET ${program})
     message(FATAL_ERROR "${program}, a program of the version folder, is not a target")
   endif()

@@ -1,7 +1,9 @@
 // The room's pushes and the answers to the user's settings: the room data follows them, and
 // they become the views' signals, public tips and calls on the audience and microphone agent.
 #include "audience_bridge.h"
+
 #include "dorvant/agents/room_agent.h"
+#include "fixed_text/fixed_text.h"
 #include "gearbin/logger.h"
 #include "mic/mic_mode_agent.h"
 #include "room_data.h"
@@ -19,7 +21,7 @@ namespace {
 // A text of an anchor push: a fixed field up to its first zero, or a text already copied.
 template <std::size_t N>
 QString pushedText(const char (&field)[N]) {
-  return QString::fromUtf8(field, static_cast<int>(strnlen(field, N)));
+  return fixed_text::utf8(field);
 }
 QString pushedText(const QByteArray& text) { return QString::fromUtf8(text); }
 

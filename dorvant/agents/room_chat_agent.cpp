@@ -1,5 +1,7 @@
 #include "dorvant/agents/room_chat_agent.h"
 
+#include "fixed_text/fixed_text.h"
+
 #include "agent_thread_mgr.h"
 #include "dorvant/agents/buddy_agent.h"
 #include "dorvant/agents/room_agent.h"
@@ -123,8 +125,7 @@ void RoomChatAgent::slot_onSendGroupMsg(int cseq, const Result_t& result) {
   GroupPendingRequestCache::instance()->value(cseq, &kept);
   if (kept.userType() != qMetaTypeId<Vy_SendShowGroupMessage>()) return;  // a chat group's, or the chat form
   GroupPendingRequestCache::instance()->take(cseq, &kept);
-  answerPublicMessage(kept.value<Vy_SendShowGroupMessage>(), result.code,
-                      QString::fromUtf8(result.text, static_cast<int>(qstrnlen(result.text, sizeof result.text))));
+  answerPublicMessage(kept.value<Vy_SendShowGroupMessage>(), result.code, fixed_text::utf8(result.text));
 }
 
 void RoomChatAgent::answerPublicMessage(const Vy_SendShowGroupMessage& request, int code, const QString& text) {
@@ -141,8 +142,7 @@ void RoomChatAgent::answerPublicMessage(const Vy_SendShowGroupMessage& request, 
 void RoomChatAgent::slot_onNotifyRecvGroupMsg(const RecvGroupMsgRequest_t& message) {
   VY_ASSERT_THREAD(thread());
   if (message.group_type != CompereGroup) return;
-  const int length = static_cast<int>(std::min<size_t>(message.message_len, sizeof message.message));
-  const QString text = QString::fromUtf8(message.message, length);
+  const QString text = fixed_text::utf8(message.message, std::min<size_t>(message.message_len, sizeof message.message));
   const int headerEnd = text.indexOf(QLatin1Char('}')) + 1;  // 0 without a "}"
   GroupTextMessageNotify notify;
   notify.groupId = message.group_id;

@@ -1,5 +1,6 @@
 #include "room_rules.h"
 
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 
 #include <QJsonArray>
@@ -33,7 +34,7 @@ QList<int> commaList(const QString& text) {
 // A text holding a JSON array of decimal texts; other elements count 0.
 QList<int> arrayTextList(const QString& text) {
   QList<int> ids;
-  for (const QJsonValue& element : QJsonDocument::fromJson(text.toUtf8()).array())
+  for (const QJsonValue& element : json_values::documentOf(text.toUtf8()).array())
     ids << (element.isString() ? element.toString().toInt() : 0);
   return ids;
 }
@@ -92,7 +93,7 @@ void applyRoomUser(SHOW_USER_INFO& card, const UserInfo& user) {
 ChannelInfoAndSet channelDocument(const QString& text) {
   ChannelInfoAndSet info;
   info.spareText = text;
-  const QJsonObject document = QJsonDocument::fromJson(text.toUtf8()).object();
+  const QJsonObject document = json_values::documentOf(text.toUtf8()).object();
   const QJsonObject channel = document.value(QLatin1String("ChannelInfo")).toObject();
   const QJsonObject setup = document.value(QLatin1String("channelsetup")).toObject();
   const QJsonObject members = setup.value(QLatin1String("memberlimit")).toObject();
@@ -117,7 +118,7 @@ ChannelInfoAndSet channelDocument(const QString& text) {
 PermissionTable permissionDocument(const QString& text) {
   PermissionTable table;
   QJsonParseError error{};
-  const QJsonDocument parsed = QJsonDocument::fromJson(text.toLatin1(), &error);
+  const QJsonDocument parsed = json_values::documentOf(text.toLatin1(), &error);
   if (error.error != QJsonParseError::NoError) return table;
   const QJsonObject document = parsed.object();
   if (const auto vests = entries(document, "AllVest", "Vest")) {

@@ -10,6 +10,7 @@
 #include "gearbin/download_handlers.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 #include "shared_types.h"
 #include "thread_check.h"
@@ -35,7 +36,7 @@ void logRefused(const QString& what) { Logger::instance()->LogError(QStringLiter
 
 // The document's top-level object, or nothing for a document that is not a JSON object.
 std::optional<QJsonObject> objectOf(const QString& json) {
-  const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+  const QJsonDocument document = json_values::documentOf(json.toUtf8());
   if (!document.isObject()) return std::nullopt;
   return document.object();
 }

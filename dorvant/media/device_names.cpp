@@ -1,5 +1,7 @@
 #include "device_names.h"
 
+#include "fixed_text/fixed_text.h"
+
 #include <cstring>
 #include <vector>
 
@@ -23,7 +25,7 @@ QStringList deviceNames(MediaDeviceList list) {
   QStringList result;
   for (int i = 0; i < written; ++i) {
     const char* name = names[static_cast<size_t>(i)];
-    result << QString::fromUtf8(name, static_cast<int>(strnlen(name, kDeviceNameBytes)));
+    result << fixed_text::utf8(name, kDeviceNameBytes);
   }
   return result;
 }

@@ -1,5 +1,8 @@
 #include "room_record_conversions.h"
 
+#include "fixed_text/fixed_text.h"
+
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 
 #include <QDateTime>
@@ -12,19 +15,15 @@
 namespace convert {
 namespace {
 
-template <std::size_t N>
-QString utf8(const char (&field)[N]) {
-  return QString::fromUtf8(field, static_cast<int>(strnlen(field, N)));
-}
+using fixed_text::utf8;
 
 template <std::size_t N>
 QString local8Bit(const char (&field)[N]) {
-  return QString::fromLocal8Bit(field, static_cast<int>(strnlen(field, N)));
+  return fixed_text::local8Bit(field);
 }
 
 QString local8Bit(const char* bytes, qint64 length) {
-  if (bytes == nullptr || length <= 0) return {};
-  return QString::fromLocal8Bit(bytes, static_cast<int>(strnlen(bytes, static_cast<std::size_t>(length))));
+  return length <= 0 ? QString() : fixed_text::local8Bit(bytes, static_cast<std::size_t>(length));
 }
 
 // Each of `count` entries at `first`, made into a list element by `make`.
@@ -234,8 +233,7 @@ QString memberText(const QJsonObject& object, const char* key) {
 }  // namespace
 
 QString text(const char* bytes, qint64 length) {
-  if (bytes == nullptr || length <= 0) return {};
-  return QString::fromUtf8(bytes, static_cast<int>(strnlen(bytes, static_cast<std::size_t>(length))));
+  return length <= 0 ? QString() : fixed_text::utf8(bytes, static_cast<std::size_t>(length));
 }
 
 QString text(const char* zeroTerminated) {
@@ -839,7 +837,7 @@ ChannelNotifyInfo channelNotice(const SendRedPackNotify& notify) {
   info.userId = notify.red_pack.cute_vy;
   info.nickName = notify.red_pack.nickname;
   info.total_money = notify.total_money;
-  const QJsonObject receivers = QJsonDocument::fromJson(notify.receivers_info.toUtf8()).object();
+  const QJsonObject receivers = json_values::documentOf(notify.receivers_info.toUtf8()).object();
   info.channelIdText = memberText(receivers, "channelId");
   info.channelName = memberText(receivers, "channelName");
   return info;

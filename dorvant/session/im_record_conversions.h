@@ -6,6 +6,8 @@
 
 #include "dorvant/records/im_records.h"
 
+#include "fixed_text/fixed_text.h"
+
 #include "korvo/im_group_records.h"
 #include "korvo/im_records.h"
 
@@ -19,9 +21,7 @@ namespace im_records {
 // A fixed text field: UTF-8 up to the first zero byte or the field's end.
 template <size_t N>
 QString text(const char (&field)[N]) {
-  size_t length = 0;
-  while (length < N && field[length] != '\0') ++length;
-  return QString::fromUtf8(field, static_cast<int>(length));
+  return fixed_text::utf8(field);
 }
 
 // Seconds since 1970-01-01 UTC as local time, "yyyy-MM-dd hh:mm:ss".

@@ -1,5 +1,6 @@
 #include "user_card.h"
 
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 
 #include <QJsonDocument>
@@ -31,7 +32,7 @@ QString unlessNull(const QString& text) { return text == QLatin1String("null") ?
 
 std::optional<SHOW_USER_INFO> parse(const QString& json, quint64 currentUserId, const SHOW_USER_INFO& current,
                                     int calendarYear) {
-  const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+  const QJsonDocument document = json_values::documentOf(json.toUtf8());
   if (!document.isObject() || !document.object().value(QLatin1String("result")).isObject()) return std::nullopt;
   const QJsonObject card = document.object().value(QLatin1String("result")).toObject();
   const auto text = [&card](const char* key) { return textOf(card.value(QLatin1String(key))); };

@@ -5,7 +5,7 @@
 #include "fronvel/chat/buddy_chat_base_menu.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
-#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_transcript.h"
 #include "fronvel/chat/chat_window_parts.h"
 #include "fronvel/pages/friend_records.h"
 #include "gearbin/common_fun.h"
@@ -43,8 +43,8 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
   connectAll();
   textEdit_chat->installEventFilter(this);
   if (SkinView::instance()->hasCurrentSkin()) setSkinData(SkinView::instance()->getCurrentSkin());
-  webView_showMsg->setContextMenuPolicy(Qt::NoContextMenu);
-  webView_chatLog->setContextMenuPolicy(Qt::NoContextMenu);
+  webView_showMsg->widget()->setContextMenuPolicy(Qt::NoContextMenu);
+  webView_chatLog->widget()->setContextMenuPolicy(Qt::NoContextMenu);
   webView_chatLog->setEmoticonsShown(false);
   webView_showMsg->loadChatPage();
   webView_chatLog->loadChatPage();
@@ -53,8 +53,8 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
 // A page still loading reports its end from its own destructor, after this one: by then the
 // window is a bare QWidget, so it hears no more.
 BuddyChatMain::~BuddyChatMain() {
-  disconnect(webView_showMsg, nullptr, this, nullptr);
-  disconnect(webView_chatLog, nullptr, this, nullptr);
+  disconnect(webView_showMsg->widget(), nullptr, this, nullptr);
+  disconnect(webView_chatLog->widget(), nullptr, this, nullptr);
   delete chatView_;
 }
 
@@ -211,8 +211,8 @@ void BuddyChatMain::connectAll() {
   connect(chatView_, &ChatView::sig_onGetDBMessages, this, &BuddyChatMain::slot_onGetDBMessages);
   connect(fullScreenLabel::instance(), &fullScreenLabel::sigShotPixmapToWindow, this,
           &BuddyChatMain::slot_shotPixmapToWindow);
-  connect(webView_chatLog, &QWebView::loadFinished, this, &BuddyChatMain::slot_chatLogUrlFinished);
-  connect(webView_showMsg, &QWebView::loadFinished, this, &BuddyChatMain::slot_chatMsgUrlFinished);
+  webView_chatLog->onLoadFinished(this, [this](bool ok) { slot_chatLogUrlFinished(ok); });
+  webView_showMsg->onLoadFinished(this, [this](bool ok) { slot_chatMsgUrlFinished(ok); });
   connect(chatView_, &ChatView::sig_friendChanged, this, &BuddyChatMain::fillTitleArea);
   connect(PixmapNotifier::instance(), &PixmapNotifier::pixmapReady, this, [this](const QString& address) {
     if (!headAddress_.isEmpty() && address == headAddress_) setHeadPicture(headAddress_, headState_);

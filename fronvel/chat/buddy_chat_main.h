@@ -23,7 +23,7 @@ class AudioRecorderWidget;
 class BuddyChatBaseMenu;
 class ChatComposer;
 class ChatView;
-class ChatWebView;
+class ChatTranscript;
 class QAction;
 class QHeadEllipseBtn;
 class QLabel;
@@ -45,8 +45,8 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   // keeps what the user is typing.
   void autoReply();
 
-  ChatWebView* transcript() const { return webView_showMsg; }
-  ChatWebView* historyTranscript() const { return webView_chatLog; }
+  ChatTranscript* transcript() const { return webView_showMsg; }
+  ChatTranscript* historyTranscript() const { return webView_chatLog; }
   const HistoryPager& pager() const { return history_->pager(); }
 
  public slots:
@@ -107,7 +107,7 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   QPushButton* btn_max = nullptr;
   QPushButton* btn_close = nullptr;
   QWidget* leftArea = nullptr;
-  ChatWebView* webView_showMsg = nullptr;
+  ChatTranscript* webView_showMsg = nullptr;
   AudioRecorderWidget* widget_record = nullptr;
   QPushButton* btn_face = nullptr;
   QPushButton* btn_micphone = nullptr;
@@ -120,7 +120,7 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   QPushButton* btn_sendMenu = nullptr;
   QStackedWidget* stackedWidget_right = nullptr;
   QPushButton* btn_chatLogClose = nullptr;
-  ChatWebView* webView_chatLog = nullptr;
+  ChatTranscript* webView_chatLog = nullptr;
   QPushButton* btn_chatLog_first = nullptr;
   QPushButton* btn_chatLog_prev = nullptr;
   QPushButton* btn_chatLog_next = nullptr;

@@ -48,6 +48,10 @@ void ChatWebView::loadChatPage() {
   load(chat_page::pageUrl());
 }
 
+void ChatWebView::onLoadFinished(QObject* context, std::function<void(bool)> finished) {
+  connect(this, &QWebView::loadFinished, context, std::move(finished));
+}
+
 void ChatWebView::pageLoaded(bool ok) {
   pageReady_ = ok && page_->mainFrame()->url() == chat_page::pageUrl();
   if (!pageReady_) return;
@@ -125,4 +129,9 @@ void ChatWebView::playOnMediaPlayer(const QString& path) {
   voicePlayer_->setMedia(QUrl::fromLocalFile(path));
   voicePlayer_->setVolume(100);
   voicePlayer_->play();
+}
+
+// The module's door: the chat windows make their transcripts through it (ChatTranscript::make).
+extern "C" __attribute__((visibility("default"))) ChatTranscript* vy_make_chat_transcript(QWidget* parent) {
+  return new ChatWebView(parent);
 }

@@ -1,9 +1,10 @@
-// The transcript of a chat window: the client's own chat page in a web view, to which every
-// message is added by a call of the page's script. Peer texts reach the page only as the markup
-// chat_page makes of them (escaped, the client's emoticons, line breaks); the page loads nothing
-// but its own resources and the pictures put in here, never navigates, and its one window object
-// plays voice files of the user's voice folders. Items wait, in order, for the page that is
-// loading. Each view has its own page, queue and voice player. UI thread.
+// The transcript of a chat window (ChatTranscript), in the chat view's module: the client's own
+// chat page in a web view, to which every message is added by a call of the page's script. Peer
+// texts reach the page only as the markup chat_page makes of them (escaped, the client's emoticons,
+// line breaks); the page loads nothing but its own resources and the pictures put in here, never
+// navigates, and its one window object plays voice files of the user's voice folders. Items wait,
+// in order, for the page that is loading. Each view has its own page, queue and voice player. UI
+// thread.
 #pragma once
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <variant>
 
+#include "fronvel/chat/chat_transcript.h"
 #include "fronvel/fronvel_export.h"
 #include "gearbin/chat_content.h"
 
@@ -22,42 +24,32 @@ class Page;
 class VoiceBridge;
 }  // namespace chat_page
 
-class FRONVEL_EXPORT ChatWebView : public QWebView {
+class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   Q_OBJECT
 
  public:
-  // Plays one voice file; the default plays it on a QMediaPlayer at volume 100.
-  using VoicePlayer = std::function<void(const QString& path)>;
-
+  // The default voice player plays on a QMediaPlayer at volume 100.
   explicit ChatWebView(QWidget* parent = nullptr);
   ~ChatWebView() override;
 
-  // Own items float right under a blue title, other people's left under a green one.
-  void appendSelfBubbleFontEx(const ChatContentInfo& info);
-  void appendOtherBubbleFontEx(const ChatContentInfo& info);
-  void appendSelfBubble(const ChatPicInfo& pic);
-  void appendOtherBubble(const ChatPicInfo& pic);
-  void appendSelfVoice(const ChatVoiceInfo& voice, quint64 seconds);
-  void appendOtherVoice(const ChatVoiceInfo& voice, quint64 seconds);
-  // A line of the client's own across the transcript ("发送失败"), shown as text.
-  void appendNotice(const QString& text);
+  QWidget* widget() override { return this; }
+  ChatTranscript* loaded() override { return this; }
+  void appendSelfBubbleFontEx(const ChatContentInfo& info) override;
+  void appendOtherBubbleFontEx(const ChatContentInfo& info) override;
+  void appendSelfBubble(const ChatPicInfo& pic) override;
+  void appendOtherBubble(const ChatPicInfo& pic) override;
+  void appendSelfVoice(const ChatVoiceInfo& voice, quint64 seconds) override;
+  void appendOtherVoice(const ChatVoiceInfo& voice, quint64 seconds) override;
+  void appendNotice(const QString& text) override;
 
-  // Loads the chat page afresh: the transcript starts empty, and items added from now on wait
-  // for the new page.
-  void loadChatPage();
-  // The owner relays loadFinished here: a page that loaded shows every waiting item in order; a
-  // failed load keeps them for the next one.
-  void pageLoaded(bool ok);
-  bool isPageReady() const { return pageReady_; }
+  void loadChatPage() override;
+  void onLoadFinished(QObject* context, std::function<void(bool)> finished) override;
+  void pageLoaded(bool ok) override;
+  bool isPageReady() const override { return pageReady_; }
 
-  // Whether emoticon tokens show as the client's pictures (the live transcript) or stay text (the
-  // history).
-  void setEmoticonsShown(bool shown) { emoticonsShown_ = shown; }
-  // Replaces the player (tests, other platforms).
-  void setVoicePlayer(VoicePlayer player);
-
-  // Addresses the page asked for and was refused, oldest first.
-  QList<QUrl> refusedRequests() const;
+  void setEmoticonsShown(bool shown) override { emoticonsShown_ = shown; }
+  void setVoicePlayer(VoicePlayer player) override;
+  QList<QUrl> refusedRequests() const override;
 
  public slots:
   // Plays a voice file when it is an existing file in the user's voice folders; anything else
@@ -94,3 +86,6 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
   bool emoticonsShown_ = true;
   QList<Item> pendingItems_;
 };
+
+// The web view of a transcript the module made, for tests that look into its page.
+inline ChatWebView* chatWebView(ChatTranscript* transcript) { return static_cast<ChatWebView*>(transcript->loaded()); }

@@ -1,7 +1,7 @@
 #include "fronvel/chat/chat_window_parts.h"
 
 #include "fronvel/chat/audio_recorder_widget.h"
-#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_transcript.h"
 #include "gearbin/common_fun.h"
 #include "kitvel/rich_text_edit_ex.h"
 
@@ -132,9 +132,9 @@ LeftArea leftArea(QWidget* parent, int minimumWidth) {
   auto* left = vbox(parts.area);
   QWidget* show = widget(parts.area, "show");
   show->setMinimumHeight(240);
-  parts.transcript = new ChatWebView(show);
-  parts.transcript->setObjectName(QStringLiteral("webView_showMsg"));
-  vbox(show)->addWidget(parts.transcript);
+  parts.transcript = ChatTranscript::make(show);
+  parts.transcript->widget()->setObjectName(QStringLiteral("webView_showMsg"));
+  vbox(show)->addWidget(parts.transcript->widget());
   parts.recordBar = new AudioRecorderWidget(parts.area);
   parts.recordBar->setObjectName(QStringLiteral("widget_record"));
   parts.recordBar->setMinimumHeight(30);
@@ -203,9 +203,9 @@ HistoryPage historyPage(QWidget* page) {
   headerRow->addStretch();
   headerRow->addWidget(parts.close);
   QWidget* holder = widget(page, "widget_5");
-  parts.transcript = new ChatWebView(holder);
-  parts.transcript->setObjectName(QStringLiteral("webView_chatLog"));
-  vbox(holder)->addWidget(parts.transcript);
+  parts.transcript = ChatTranscript::make(holder);
+  parts.transcript->widget()->setObjectName(QStringLiteral("webView_chatLog"));
+  vbox(holder)->addWidget(parts.transcript->widget());
   QWidget* bar = widget(page, "widget_4");
   bar->setFixedHeight(40);
   auto* row = new QHBoxLayout(bar);

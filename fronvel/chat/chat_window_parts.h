@@ -11,7 +11,7 @@
 #include "fronvel/fronvel_export.h"
 
 class AudioRecorderWidget;
-class ChatWebView;
+class ChatTranscript;
 class QAction;
 class QEvent;
 class QFileDialog;
@@ -60,7 +60,7 @@ void toggleMaximised(QWidget* window, QPushButton* max);
 // tool row, the input and the send row.
 struct LeftArea {
   QWidget* area;
-  ChatWebView* transcript;
+  ChatTranscript* transcript;
   AudioRecorderWidget* recordBar;
   QPushButton* face;
   QPushButton* micphone;
@@ -77,7 +77,7 @@ LeftArea leftArea(QWidget* parent, int minimumWidth);
 // The history page: header with its close cross, transcript, paging bar.
 struct HistoryPage {
   QPushButton* close;
-  ChatWebView* transcript;
+  ChatTranscript* transcript;
   QPushButton* first;
   QPushButton* previous;
   QSpinBox* spinBox;

@@ -3,7 +3,7 @@
 #include "fronvel/chat/audio_recorder.h"
 #include "fronvel/chat/audio_recorder_widget.h"
 #include "fronvel/chat/chat_composer.h"
-#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_transcript.h"
 #include "fronvel/chat/group_base_menu.h"
 #include "fronvel/chat/tip_grp_chat_main_grp_name.h"
 #include "fronvel/groups/group_create.h"
@@ -67,8 +67,8 @@ GroupChatMain::GroupChatMain(quint64 groupId, QWidget* parent)
   textEdit_chat->installEventFilter(this);
   groupName->installEventFilter(this);
   if (SkinView::instance()->hasCurrentSkin()) setSkinData(SkinView::instance()->getCurrentSkin());
-  webView_showMsg->setContextMenuPolicy(Qt::NoContextMenu);
-  webView_chatLog->setContextMenuPolicy(Qt::NoContextMenu);
+  webView_showMsg->widget()->setContextMenuPolicy(Qt::NoContextMenu);
+  webView_chatLog->widget()->setContextMenuPolicy(Qt::NoContextMenu);
   webView_chatLog->setEmoticonsShown(false);
   nameTip_ = new TipGrpChatMainGrpName(this);
   nameTip_->hide();
@@ -79,8 +79,8 @@ GroupChatMain::GroupChatMain(quint64 groupId, QWidget* parent)
 // A page still loading reports its end from its own destructor, after this one: by then the
 // window is a bare QWidget, so it hears no more.
 GroupChatMain::~GroupChatMain() {
-  disconnect(webView_showMsg, nullptr, this, nullptr);
-  disconnect(webView_chatLog, nullptr, this, nullptr);
+  disconnect(webView_showMsg->widget(), nullptr, this, nullptr);
+  disconnect(webView_chatLog->widget(), nullptr, this, nullptr);
 }
 
 void GroupChatMain::buildForm() {
@@ -281,8 +281,8 @@ void GroupChatMain::connectAll() {
   connect(widget_record, &AudioRecorderWidget::sig_canceledRecord, this, &GroupChatMain::slot_canceledRecord);
   connect(fullScreenLabel::instance(), &fullScreenLabel::sigShotPixmapToWindow, this,
           &GroupChatMain::slot_shotPixmapToWindow);
-  connect(webView_chatLog, &QWebView::loadFinished, this, &GroupChatMain::slot_chatLogUrlFinished);
-  connect(webView_showMsg, &QWebView::loadFinished, this, &GroupChatMain::slot_chatMsgUrlFinished);
+  webView_chatLog->onLoadFinished(this, [this](bool ok) { slot_chatLogUrlFinished(ok); });
+  webView_showMsg->onLoadFinished(this, [this](bool ok) { slot_chatMsgUrlFinished(ok); });
 }
 
 // --- The title area -----------------------------------------------------------------------------

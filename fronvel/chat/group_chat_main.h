@@ -23,7 +23,7 @@
 
 class AudioRecorderWidget;
 class ChatComposer;
-class ChatWebView;
+class ChatTranscript;
 class GroupBaseMenu;
 class GroupChatView;
 class GroupUsersWidget;
@@ -53,8 +53,8 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   // not known.
   QString memberName(quint64 userId) const;
 
-  ChatWebView* transcript() const { return webView_showMsg; }
-  ChatWebView* historyTranscript() const { return webView_chatLog; }
+  ChatTranscript* transcript() const { return webView_showMsg; }
+  ChatTranscript* historyTranscript() const { return webView_chatLog; }
   TipGrpChatMainGrpName* nameTip() const { return nameTip_; }
   const HistoryPager& pager() const { return history_->pager(); }
 
@@ -129,7 +129,7 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   QPushButton* btn_min = nullptr;
   QPushButton* btn_max = nullptr;
   QPushButton* btn_close = nullptr;
-  ChatWebView* webView_showMsg = nullptr;
+  ChatTranscript* webView_showMsg = nullptr;
   AudioRecorderWidget* widget_record = nullptr;
   QPushButton* btn_face = nullptr;
   QPushButton* btn_micphone = nullptr;
@@ -144,7 +144,7 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   QTextEdit* textEdit_notice = nullptr;
   GroupUsersWidget* usersContent = nullptr;
   QPushButton* btn_chatLogClose = nullptr;
-  ChatWebView* webView_chatLog = nullptr;
+  ChatTranscript* webView_chatLog = nullptr;
   QPushButton* btn_chatLog_first = nullptr;
   QPushButton* btn_chatLog_prev = nullptr;
   QPushButton* btn_chatLog_next = nullptr;

@@ -1,6 +1,6 @@
 #include "fronvel/chat/history_panel.h"
 
-#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_transcript.h"
 
 #include <QLabel>
 #include <QSpinBox>

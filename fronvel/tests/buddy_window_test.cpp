@@ -54,8 +54,8 @@ class BuddyWindowTest : public HallViewTest {
   // A window made the way the manager makes it, its pages loaded.
   BuddyChatMain* open(quint64 friendId) {
     BuddyChatMain* window = BuddyChatMainMgr::instance()->open(friendId, true);
-    EXPECT_TRUE(waitUntil([&] { return window->transcript()->isPageReady(); }, kWait));
-    EXPECT_TRUE(waitUntil([&] { return window->historyTranscript()->isPageReady(); }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return chatWebView(window->transcript())->isPageReady(); }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return chatWebView(window->historyTranscript())->isPageReady(); }, kWait));
     return window;
   }
 
@@ -207,14 +207,14 @@ TEST_F(BuddyWindowTest, TheEchoClearsOnlyWhatWasSentAndAFailureSaysSo) {
   EXPECT_EQ(sentTexts(), QStringList{QStringLiteral("one")}) << "a second press while it waits sends nothing";
   answerSend(0);
   ASSERT_TRUE(waitUntil([&] { return input(bob)->toPlainText().isEmpty(); }, kWait));
-  EXPECT_EQ(shown(bob->transcript()), QStringList{QStringLiteral("one")});
+  EXPECT_EQ(shown(chatWebView(bob->transcript())), QStringList{QStringLiteral("one")});
 
   type(bob, QStringLiteral("two"));
   key(bob, Qt::Key_Return);
   rig_.settle();
   type(bob, QStringLiteral(" and more"));
   answerSend(0);
-  ASSERT_TRUE(waitUntil([&] { return shown(bob->transcript()).size() == 2; }, kWait));
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(bob->transcript())).size() == 2; }, kWait));
   EXPECT_EQ(input(bob)->toPlainText(), QStringLiteral("two and more")) << "the draft typed since stays";
 
   input(bob)->clear();
@@ -222,8 +222,8 @@ TEST_F(BuddyWindowTest, TheEchoClearsOnlyWhatWasSentAndAFailureSaysSo) {
   key(bob, Qt::Key_Return);
   rig_.settle();
   answerSend(5);
-  ASSERT_TRUE(waitUntil([&] { return !shown(bob->transcript(), ".chatNotice").isEmpty(); }, kWait));
-  EXPECT_EQ(shown(bob->transcript(), ".chatNotice"), QStringList{QStringLiteral("发送失败")});
+  ASSERT_TRUE(waitUntil([&] { return !shown(chatWebView(bob->transcript()), ".chatNotice").isEmpty(); }, kWait));
+  EXPECT_EQ(shown(chatWebView(bob->transcript()), ".chatNotice"), QStringList{QStringLiteral("发送失败")});
   EXPECT_EQ(input(bob)->toPlainText(), QStringLiteral("three"));
   key(bob, Qt::Key_Return);
   rig_.settle();
@@ -297,19 +297,24 @@ TEST_F(BuddyWindowTest, HistoryPagesShowTheirTextRowsAndOnlyTheLatestPage) {
   auto* spin = bob->findChild<QSpinBox*>(QStringLiteral("spinBox"));
   press(bob, "btn_record");
   const QStringList newest{QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("24")};
-  ASSERT_TRUE(waitUntil([&] { return shown(bob->historyTranscript()) == newest; }, kWait))
-      << shown(bob->historyTranscript()).join(",");
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(bob->historyTranscript())) == newest; }, kWait))
+      << shown(chatWebView(bob->historyTranscript())).join(",");
   EXPECT_EQ(total->text(), QStringLiteral("页/共3页"));
   EXPECT_EQ(spin->value(), 3);
-  const QWebElement own =
-      bob->historyTranscript()->page()->mainFrame()->findFirstElement(QStringLiteral(".selfChatBubble .bubbleContent"));
+  const QWebElement own = chatWebView(bob->historyTranscript())
+                              ->page()
+                              ->mainFrame()
+                              ->findFirstElement(QStringLiteral(".selfChatBubble .bubbleContent"));
   EXPECT_EQ(own.toPlainText(), QStringLiteral("22"));
   EXPECT_EQ(own.styleProperty(QStringLiteral("font-weight"), QWebElement::ComputedStyle), QStringLiteral("bold"));
   EXPECT_EQ(own.styleProperty(QStringLiteral("font-size"), QWebElement::ComputedStyle), QStringLiteral("25px"));
-  const QWebElement other = bob->historyTranscript()->page()->mainFrame()->findFirstElement(
-      QStringLiteral(".otherChatBubble .bubbleContent"));
+  const QWebElement other = chatWebView(bob->historyTranscript())
+                                ->page()
+                                ->mainFrame()
+                                ->findFirstElement(QStringLiteral(".otherChatBubble .bubbleContent"));
   EXPECT_EQ(other.styleProperty(QStringLiteral("font-size"), QWebElement::ComputedStyle), QStringLiteral("14px"));
-  EXPECT_EQ(shown(bob->historyTranscript(), ".commonChatTitle").first(), QStringLiteral("Bob 2024-05-06 07:00:21"));
+  EXPECT_EQ(shown(chatWebView(bob->historyTranscript()), ".commonChatTitle").first(),
+            QStringLiteral("Bob 2024-05-06 07:00:21"));
 
   // Two turns at once: only the page turned to last is shown.
   press(bob, "btn_chatLog_prev");
@@ -317,20 +322,20 @@ TEST_F(BuddyWindowTest, HistoryPagesShowTheirTextRowsAndOnlyTheLatestPage) {
   EXPECT_EQ(spin->value(), 1);
   const QStringList oldest{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                            QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")};
-  ASSERT_TRUE(waitUntil([&] { return shown(bob->historyTranscript()) == oldest; }, kWait))
-      << shown(bob->historyTranscript()).join(",");
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(bob->historyTranscript())) == oldest; }, kWait))
+      << shown(chatWebView(bob->historyTranscript())).join(",");
   rig_.settle();
-  EXPECT_EQ(shown(bob->historyTranscript()), oldest);
+  EXPECT_EQ(shown(chatWebView(bob->historyTranscript())), oldest);
   press(bob, "btn_chatLog_first");
   press(bob, "btn_chatLog_prev");
   EXPECT_EQ(spin->value(), 1) << "nothing before the first page";
   emit agent->getDBMessageCount(kBob);  // asked elsewhere: every chat view hears the count
   rig_.settle();
   EXPECT_EQ(spin->value(), 1) << "a count the window did not ask for turns no page";
-  EXPECT_EQ(shown(bob->historyTranscript()), oldest);
+  EXPECT_EQ(shown(chatWebView(bob->historyTranscript())), oldest);
   press(bob, "btn_chatLog_last");
   EXPECT_EQ(spin->value(), 3);
-  ASSERT_TRUE(waitUntil([&] { return shown(bob->historyTranscript()) == newest; }, kWait));
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(bob->historyTranscript())) == newest; }, kWait));
 }
 
 TEST_F(BuddyWindowTest, ReceivedMessagesOfItsFriendShowAndOthersDoNot) {
@@ -345,10 +350,10 @@ TEST_F(BuddyWindowTest, ReceivedMessagesOfItsFriendShowAndOthersDoNot) {
   QTest::qWait(200);
   const QString title = CommonFun::getFriendChatTittle(time, QStringLiteral("<i>Bobby</i> %1")).simplified();
   QStringList titles;
-  for (const QString& t : shown(bob->transcript(), ".commonChatTitle")) titles << t.simplified();
+  for (const QString& t : shown(chatWebView(bob->transcript()), ".commonChatTitle")) titles << t.simplified();
   EXPECT_EQ(titles, QStringList({title, title, title}));
-  EXPECT_EQ(shown(bob->transcript()).first(), QStringLiteral("hi "));
-  ChatWebView* view = bob->transcript();
+  EXPECT_EQ(shown(chatWebView(bob->transcript())).first(), QStringLiteral("hi "));
+  ChatWebView* view = chatWebView(bob->transcript());
   EXPECT_EQ(view->page()->mainFrame()->findAllElements(QStringLiteral("img")).count(), 2) << "emoticon and picture";
   EXPECT_EQ(view->page()->mainFrame()->findFirstElement(QStringLiteral("img[width='300']")).attribute("height"),
             QStringLiteral("200"));
@@ -367,8 +372,9 @@ TEST_F(BuddyWindowTest, TheManagerKeepsOneWindowPerFriend) {
   BuddyChatMain* shownWindow = manager->open(kBob, true);
   EXPECT_EQ(shownWindow, hidden);
   EXPECT_TRUE(manager->isWidgetVisible(kBob));
-  ASSERT_TRUE(waitUntil([&] { return shown(shownWindow->transcript()) == QStringList{QStringLiteral("while hidden")}; },
-                        kWait));
+  ASSERT_TRUE(waitUntil(
+      [&] { return shown(chatWebView(shownWindow->transcript())) == QStringList{QStringLiteral("while hidden")}; },
+      kWait));
 
   shownWindow->showMaximized();
   EXPECT_EQ(manager->open(kBob, true), shownWindow);

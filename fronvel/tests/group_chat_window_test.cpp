@@ -49,8 +49,8 @@ class GroupChatWindowTest : public GroupWindowTest {
   // loaded.
   GroupChatMain* openGroup(quint64 groupId = kGroup) {
     GroupChatMain* window = GroupChatMainMgr::instance()->open(groupId, true);
-    EXPECT_TRUE(waitUntil([&] { return window->transcript()->isPageReady(); }, kWait));
-    EXPECT_TRUE(waitUntil([&] { return window->historyTranscript()->isPageReady(); }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return chatWebView(window->transcript())->isPageReady(); }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return chatWebView(window->historyTranscript())->isPageReady(); }, kWait));
     return window;
   }
 
@@ -201,24 +201,26 @@ TEST_F(GroupChatWindowTest, AnOwnTextGoesWithItsHeaderAndComesBackAsText) {
 
   answerSend(0);
   ASSERT_TRUE(waitUntil([&] { return input(window)->toPlainText().isEmpty(); }, kWait));
-  ASSERT_TRUE(waitUntil([&] { return shown(window->transcript()).size() == 1; }, kWait));
-  EXPECT_EQ(shown(window->transcript()).first(), QStringLiteral("hi  [nosuch] <b>x</b>"));
-  const QWebElement bubble =
-      window->transcript()->page()->mainFrame()->findFirstElement(QStringLiteral(".selfChatBubble .bubbleContent"));
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(window->transcript())).size() == 1; }, kWait));
+  EXPECT_EQ(shown(chatWebView(window->transcript())).first(), QStringLiteral("hi  [nosuch] <b>x</b>"));
+  const QWebElement bubble = chatWebView(window->transcript())
+                                 ->page()
+                                 ->mainFrame()
+                                 ->findFirstElement(QStringLiteral(".selfChatBubble .bubbleContent"));
   const QWebElementCollection images = bubble.findAll(QStringLiteral("img"));
   ASSERT_EQ(images.count(), 1) << "the known emoticon only";
   EXPECT_EQ(images.at(0).attribute(QStringLiteral("src")), QStringLiteral("qrc:/exp/Resources/exp/10.gif"));
   EXPECT_TRUE(bubble.findAll(QStringLiteral("b")).count() == 0);
-  EXPECT_TRUE(titles(window->transcript()).first().startsWith(QStringLiteral("Alice "))) << "the own name";
+  EXPECT_TRUE(titles(chatWebView(window->transcript())).first().startsWith(QStringLiteral("Alice "))) << "the own name";
 
   // Refused: said so, the text stays and may go again.
   input(window)->setPlainText(QStringLiteral("refused"));
   send(window);
   rig_.settle();
   answerSend(5);
-  ASSERT_TRUE(waitUntil([&] { return !shown(window->transcript(), ".chatNotice").isEmpty(); }, kWait));
-  EXPECT_EQ(shown(window->transcript(), ".chatNotice"), QStringList{QStringLiteral("发送失败")});
-  EXPECT_EQ(shown(window->transcript()).size(), 1);
+  ASSERT_TRUE(waitUntil([&] { return !shown(chatWebView(window->transcript()), ".chatNotice").isEmpty(); }, kWait));
+  EXPECT_EQ(shown(chatWebView(window->transcript()), ".chatNotice"), QStringList{QStringLiteral("发送失败")});
+  EXPECT_EQ(shown(chatWebView(window->transcript())).size(), 1);
   EXPECT_EQ(input(window)->toPlainText(), QStringLiteral("refused"));
   send(window);
   rig_.settle();
@@ -285,7 +287,7 @@ TEST_F(GroupChatWindowTest, PicturesAndVoiceAreHandedToTheGroupAndEchoedWithThei
   ASSERT_TRUE(QMetaObject::invokeMethod(
       window, "slot_onSendGroupAudio",
       Q_ARG(GroupAudioMessage_UI, (GroupAudioMessage_UI{7, kGroup, kViewRigUser, kTime, "/v.wav", 3, "n", ""}))));
-  ChatWebView* view = window->transcript();
+  ChatWebView* view = chatWebView(window->transcript());
   ASSERT_TRUE(waitUntil([&] { return !shown(view, ".chatNotice").isEmpty(); }, kWait));
   EXPECT_EQ(view->page()->mainFrame()->findAllElements(QStringLiteral(".selfChatBubble img")).count(), 1);
   EXPECT_EQ(view->page()->mainFrame()->findFirstElement(QStringLiteral("#voicebgf")).toPlainText(),
@@ -310,7 +312,7 @@ TEST_F(GroupChatWindowTest, MessagesOfItsGroupShowUnderTheirSendersNamesAndOther
   window->recvGroupMessage(
       received(kGroup, kBob, 1, QStringLiteral("/lost.png"), QString(), 0, kGroupFileDownloadFailed));
   window->recvGroupMessage(received(kGroup, kBob, 5, QStringLiteral("a kind this client cannot show")));
-  ChatWebView* view = window->transcript();
+  ChatWebView* view = chatWebView(window->transcript());
   ASSERT_TRUE(waitUntil([&] { return shown(view, ".chatNotice").size() == 1; }, kWait));
   const QString bob = QStringLiteral("<i>Bob</i> ") + kTime;
   EXPECT_EQ(titles(view).mid(0, 4), (QStringList{bob, bob, bob, kTime}));
@@ -390,17 +392,17 @@ TEST_F(GroupChatWindowTest, HistoryPagesShowTextRowsWholeInTheDefaultFont) {
   button(window, "btn_record")->click();
   const QStringList newest{QStringLiteral("21 [微笑]"), QStringLiteral("22 [微笑]"), QStringLiteral("23 [微笑]"),
                            QStringLiteral("24 [微笑]"), QStringLiteral(R"({"s":"25"}braced)")};
-  ASSERT_TRUE(waitUntil([&] { return shown(window->historyTranscript()) == newest; }, kWait))
-      << shown(window->historyTranscript()).join(",").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(window->historyTranscript())) == newest; }, kWait))
+      << shown(chatWebView(window->historyTranscript())).join(",").toStdString();
   EXPECT_EQ(total->text(), QStringLiteral("页/共3页"));
   EXPECT_EQ(window->pager().currentPage(), 3);
-  QWebFrame* frame = window->historyTranscript()->page()->mainFrame();
+  QWebFrame* frame = chatWebView(window->historyTranscript())->page()->mainFrame();
   EXPECT_EQ(frame->findAllElements(QStringLiteral(".selfChatBubble")).count(), 0) << "own rows look like others'";
   EXPECT_EQ(frame->findAllElements(QStringLiteral("img")).count(), 0) << "tokens stay text";
   EXPECT_EQ(frame->findFirstElement(QStringLiteral(".bubbleContent"))
                 .styleProperty(QStringLiteral("font-size"), QWebElement::ComputedStyle),
             QStringLiteral("14px"));
-  EXPECT_EQ(titles(window->historyTranscript()).first(), QStringLiteral("Bob 2024-05-06 07:00:21"));
+  EXPECT_EQ(titles(chatWebView(window->historyTranscript())).first(), QStringLiteral("Bob 2024-05-06 07:00:21"));
 
   // Two turns at once: only the page turned to last is shown; a count asked elsewhere turns none.
   button(window, "btn_chatLog_prev")->click();
@@ -408,12 +410,12 @@ TEST_F(GroupChatWindowTest, HistoryPagesShowTextRowsWholeInTheDefaultFont) {
   const QStringList oldest{QStringLiteral("1 [微笑]"), QStringLiteral("2 [微笑]"), QStringLiteral("3 [微笑]"),
                            QStringLiteral("4 [微笑]"), QStringLiteral("6 [微笑]"), QStringLiteral("7 [微笑]"),
                            QStringLiteral("8 [微笑]"), QStringLiteral("9 [微笑]")};
-  ASSERT_TRUE(waitUntil([&] { return shown(window->historyTranscript()) == oldest; }, kWait))
-      << shown(window->historyTranscript()).join(",").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(window->historyTranscript())) == oldest; }, kWait))
+      << shown(chatWebView(window->historyTranscript())).join(",").toStdString();
   emit agent->getDBMessageCount(kGroup);
   rig_.settle();
   EXPECT_EQ(window->pager().currentPage(), 1);
-  EXPECT_EQ(shown(window->historyTranscript()), oldest);
+  EXPECT_EQ(shown(chatWebView(window->historyTranscript())), oldest);
 }
 
 TEST_F(GroupChatWindowTest, AWindowWithoutAChatViewSendsAndAsksNothing) {
@@ -488,15 +490,15 @@ TEST_F(GroupChatWindowTest, TheManagerKeepsOneWindowPerGroupAndFollowsTheGroupsE
 
   // Two groups' windows, each with its own messages.
   GroupChatMain* other = openGroup(kGroupTwin);
-  ASSERT_TRUE(waitUntil([&] { return shownWindow->transcript()->isPageReady(); }, kWait));
+  ASSERT_TRUE(waitUntil([&] { return chatWebView(shownWindow->transcript())->isPageReady(); }, kWait));
   for (GroupChatMain* w : {shownWindow, other}) {
     w->recvGroupMessage(received(kGroup, kBob, 0, QStringLiteral("to A")));
     w->recvGroupMessage(received(kGroupTwin, kBob, 0, QStringLiteral("to twin")));
   }
-  ASSERT_TRUE(waitUntil([&] { return shown(other->transcript()).size() == 1; }, kWait));
-  ASSERT_TRUE(waitUntil([&] { return shown(shownWindow->transcript()).size() == 1; }, kWait));
-  EXPECT_EQ(shown(shownWindow->transcript()), QStringList{QStringLiteral("to A")});
-  EXPECT_EQ(shown(other->transcript()), QStringList{QStringLiteral("to twin")});
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(other->transcript())).size() == 1; }, kWait));
+  ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(shownWindow->transcript())).size() == 1; }, kWait));
+  EXPECT_EQ(shown(chatWebView(shownWindow->transcript())), QStringList{QStringLiteral("to A")});
+  EXPECT_EQ(shown(chatWebView(other->transcript())), QStringList{QStringLiteral("to twin")});
 
   // An information notice retitles the group's window at once and makes none for another group.
   UpdateGroupInfoNotify_s info{};

@@ -125,6 +125,9 @@ TEST(FileNames, OnlyPlainNamesBecomeLocalPaths) {
       {"http://h/image/a%00b", ""},
       {"http://h/image/a%0Ab", ""},
       {"http://h/image/%E4%B8%AD.png", "/hall/中.png"},
+      {"http://h/image/:x.png", ""},
+      {"http://h/image/:..x", ""},
+      {"http://h/image/a%2F:x.png", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(localPathFor(QStringLiteral("/hall/"), QUrl(QString::fromUtf8(c.address), QUrl::TolerantMode)),

@@ -50,7 +50,7 @@
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
-#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/chat_transcript.h"
 #include "fronvel/chat/chat_window_parts.h"
 #include "fronvel/chat/group_chat_main.h"
 #include "fronvel/chat/group_chat_main_mgr.h"
@@ -98,7 +98,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
-#include <QWebFrame>
 
 #include <unistd.h>
 #include <cstdio>
@@ -127,9 +126,21 @@ void clickIn(QWidget* window, const char* name) {
 // A chat window as the commands work it: the same form in both kinds.
 struct ChatWindow {
   QWidget* window;
-  ChatWebView* live;
-  ChatWebView* history;
+  ChatTranscript* live;
+  ChatTranscript* history;
 };
+
+// A script's value in the transcript's page. The driver maps the web engine only when the client
+// does, so it reaches the page's frame through its meta-object, not through the web engine's API.
+QVariant evaluated(ChatTranscript* transcript, const QString& script) {
+  for (QObject* object : transcript->loaded()->widget()->findChildren<QObject*>()) {
+    if (qstrcmp(object->metaObject()->className(), "QWebFrame") != 0) continue;
+    QVariant result;
+    QMetaObject::invokeMethod(object, "evaluateJavaScript", Q_RETURN_ARG(QVariant, result), Q_ARG(QString, script));
+    return result;
+  }
+  return {};
+}
 
 // The chat window commands; false for any other command. "g" before a command works the group's
 // window instead of the friend's.
@@ -188,8 +199,8 @@ bool runChat(const QString& command, const QString& line) {
     const QByteArray name = "btn_chatLog_" + rest.toLatin1();
     clickIn(window, name.constData());
   } else if (verb == QLatin1String("query")) {
-    ChatWebView* view = rest.startsWith(QLatin1String("history")) ? chat.history : chat.live;
-    const QVariant result = view->page()->mainFrame()->evaluateJavaScript(rest.section(QLatin1Char(' '), 1));
+    ChatTranscript* view = rest.startsWith(QLatin1String("history")) ? chat.history : chat.live;
+    const QVariant result = evaluated(view, rest.section(QLatin1Char(' '), 1));
     const QJsonDocument json = QJsonDocument::fromVariant(QVariantList{result});
     reply(QStringLiteral("query ") + QString::fromUtf8(json.toJson(QJsonDocument::Compact)));
   }

@@ -1,6 +1,7 @@
 #include "gearbin/chat_content.h"
 
 #include "gearbin/common_fun.h"
+#include "json_values/json_document.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,7 +67,7 @@ ChatContentInfo displayRecord(const QString& header, const QString& text, const 
   QString flags;
   QJsonObject object;
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(header.toUtf8(), &error);
+  const QJsonDocument document = json_values::documentOf(header.toUtf8(), &error);
   if (error.error == QJsonParseError::NoError && document.isObject()) {
     object = document.object();
     family = textOf(object, "f");

@@ -1,6 +1,7 @@
 #include "gearbin/chat_font_header.h"
 
 #include "gearbin/room_chat_html.h"
+#include "json_values/json_document.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,7 +36,7 @@ QString textOf(const QJsonObject& header, const char* key) { return header.value
 // The header's object when it is valid JSON.
 bool parse(const QString& header, QJsonObject& values) {
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(header.toUtf8(), &error);
+  const QJsonDocument document = json_values::documentOf(header.toUtf8(), &error);
   if (error.error != QJsonParseError::NoError) return false;
   values = document.object();
   return true;

@@ -1,18 +1,8 @@
 #include "gearbin/save_name.h"
 
-#include <QDir>
+#include "file_names/file_names.h"
+
 #include <QStringList>
-
-namespace {
-
-bool isPlainName(const QString& name) {
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-  for (const QChar c : name)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) return false;
-  return true;
-}
-
-}  // namespace
 
 QString downloadSaveName(const QUrl& url) {
   if (!url.isValid()) return {};
@@ -26,16 +16,20 @@ QString downloadSaveName(const QUrl& url) {
       return {};
   }
   const QString name = QUrl::fromPercentEncoding(segments.last().toUtf8());
-  return isPlainName(name) ? name : QString();
+  return file_names::isPlainName(name) ? name : QString();
 }
 
 bool isPlainBaseName(const QString& name) {
-  return isPlainName(name) && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1String(".."));
+  return file_names::isPlainName(name) && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1String(".."));
+}
+
+QString baseNameFile(const QString& folder, const QString& name) {
+  return isPlainBaseName(name) ? file_names::inFolder(folder, name) : QString();
 }
 
 QString downloadTarget(const QString& url, const QString& folder) {
   const QUrl parsed(url);
   const bool webUrl = parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https");
   const QString name = webUrl ? downloadSaveName(parsed) : QString();
-  return name.isEmpty() || folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+  return file_names::inFolder(folder, name);
 }

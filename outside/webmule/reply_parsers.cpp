@@ -1,6 +1,7 @@
 #include "reply_parsers.h"
 
 #include "gearbin/common_fun.h"
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 
 #include <QJsonArray>
@@ -25,7 +26,7 @@ std::optional<QJsonArray> listOf(const QByteArray& body) {
 }  // namespace
 
 std::optional<QJsonObject> successObject(const QByteArray& body) {
-  const QJsonDocument document = QJsonDocument::fromJson(body);
+  const QJsonDocument document = json_values::documentOf(body);
   if (!document.isObject()) return std::nullopt;
   const QJsonObject object = document.object();
   const QJsonValue code = object.value(QLatin1String("resultcode"));
@@ -207,7 +208,7 @@ std::optional<QList<PopularAnchor>> popularAnchors(const QByteArray& body) {
 }
 
 bool taken(const QByteArray& body) {
-  const QJsonDocument document = QJsonDocument::fromJson(body);
+  const QJsonDocument document = json_values::documentOf(body);
   return document.isObject() && document.object().contains(QLatin1String("resultcode")) && successObject(body);
 }
 

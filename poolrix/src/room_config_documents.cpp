@@ -1,6 +1,7 @@
 #include "room_config_documents.h"
 
 #include "gearbin/save_name.h"
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 
 #include <QJsonArray>
@@ -32,7 +33,7 @@ QString textOf(const QJsonValue& value) {
 
 // The entries of the document's array `key`, or none.
 std::optional<QJsonArray> entries(const QString& document, const char* key) {
-  const QJsonDocument parsed = QJsonDocument::fromJson(document.toUtf8());
+  const QJsonDocument parsed = json_values::documentOf(document.toUtf8());
   if (!parsed.isObject()) return std::nullopt;
   const QJsonValue list = parsed.object().value(QLatin1String(key));
   if (!list.isArray()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "gift_document.h"
 
 #include "gearbin/save_name.h"
+#include "json_values/json_document.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,7 +60,7 @@ QList<int> listText(const QString& text) {
 }
 
 Catalogue read(const QString& document, const QString& giftFolder, const QString& imageBase) {
-  const QJsonObject root = QJsonDocument::fromJson(document.toUtf8()).object();
+  const QJsonObject root = json_values::documentOf(document.toUtf8()).object();
   const auto effects = table<GiftEffectInfo>(root, "globalgifteffect", [](const QJsonObject& e) {
     return GiftEffectInfo{intOf(e, "id"), intOf(e, "effectnum"), textOf(e, "effectname")};
   });
@@ -74,7 +75,7 @@ Catalogue read(const QString& document, const QString& giftFolder, const QString
   const QString base = imageBase.endsWith(QLatin1Char('/')) ? imageBase : imageBase + QLatin1Char('/');
   Catalogue catalogue;
   // A name stands for a file of the gift folder only when it is a plain name.
-  const auto local = [&](const QString& name) { return isPlainBaseName(name) ? giftFolder + name : QString(); };
+  const auto local = [&](const QString& name) { return baseNameFile(giftFolder, name); };
   int position = 1;
   for (const QJsonValue& element : *gifts) {
     const QJsonObject g = element.toObject();

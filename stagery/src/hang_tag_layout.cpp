@@ -1,5 +1,7 @@
 #include "hang_tag_layout.h"
 
+#include "json_values/json_document.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,7 +97,7 @@ ChnlActivityBarrierInfo barrier(const Reader& b) {
 }  // namespace
 
 ChnlActivityPositionInfo read(const QByteArray& file) {
-  const Reader tag = Reader(QJsonDocument::fromJson(file).object()).in("hangtag");
+  const Reader tag = Reader(json_values::documentOf(file).object()).in("hangtag");
   ChnlActivityPositionInfo layout;
   layout.activityId = tag.integer("activityId");
   layout.width = tag.integer("width");

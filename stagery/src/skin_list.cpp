@@ -12,7 +12,10 @@ namespace skin_list {
 namespace {
 
 // A picture of the list's folder; a name that is not a plain name leaves only the folder.
-QString picture(const QString& folder, const QString& name) { return isPlainBaseName(name) ? folder + name : folder; }
+QString picture(const QString& folder, const QString& name) {
+  const QString file = baseNameFile(folder, name);
+  return file.isEmpty() ? folder : file;
+}
 
 struct Colours {
   QString first, second, bg, txt, hover, sel, selDark, ex;

@@ -4,6 +4,7 @@
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/thread_check.h"
 #include "dorvant/vy_client.h"
+#include "json_values/json_document.h"
 #include "json_values/json_values.h"
 #include "own_user.h"
 #include "poolrix/room_common_data_mgr.h"
@@ -118,7 +119,7 @@ void Stagery::slot_getShareLive(QString strJson) {
   VY_ASSERT_THREAD(thread());
   QString video;
   QString screenPicture;
-  const QJsonObject answer = QJsonDocument::fromJson(strJson.toUtf8()).object();
+  const QJsonObject answer = json_values::documentOf(strJson.toUtf8()).object();
   const QJsonValue result = answer.value(QLatin1String("result"));
   if (json_values::numberOf(answer.value(QLatin1String("resultcode"))) == 200 && !result.isUndefined() &&
       !result.isNull()) {

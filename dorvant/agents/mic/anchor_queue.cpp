@@ -2,6 +2,8 @@
 // and ban notices: the queue and the state follow them and his media follows the state.
 #include "anchor_mic_impl.h"
 
+#include "fixed_text/fixed_text.h"
+
 #include "gearbin/logger.h"
 #include "media_manager.h"
 #include "media_player_manager.h"
@@ -16,11 +18,6 @@ namespace {
 void logInfo(const QString& text) { Logger::instance()->LogInfo(text); }
 
 const QString kWho = QStringLiteral("AnchorMicImpl");
-
-template <std::size_t N>
-QString textOf(const char (&field)[N]) {
-  return QString::fromUtf8(field, static_cast<int>(strnlen(field, N)));
-}
 
 }  // namespace
 
@@ -75,7 +72,7 @@ void AnchorMicImpl::onNotifyForbidAnchorMic(const ForbidAnchorMicNotify_s& push)
   if (push.anchor_id != currentUserId()) return;
   room().sendControlMicQueueRequest(queue_mic_mode, 1);
   status().showPromptBox(QStringLiteral("尊敬的客户%1您好，由于[%2]，你已被管理员禁播%3分钟。如有异议，请联系客服。")
-                             .arg(textOf(push.calias), textOf(push.cause))
+                             .arg(fixed_text::utf8(push.calias), fixed_text::utf8(push.cause))
                              .arg(static_cast<quint64>(push.duration)));
 }
 
@@ -84,7 +81,7 @@ void AnchorMicImpl::onNotifyForbidChannelMic(const ForbidChannelMicNotify_s& pus
   if (!sameChannel(channel)) return;
   room().sendControlMicMenuRequest(ClearQueue, currentUserId());
   status().showPromptBox(QStringLiteral("由于[%1]，此房间[%2]已被管理员禁播%3分钟。如有异议，请联系客服。")
-                             .arg(textOf(push.cause))
+                             .arg(fixed_text::utf8(push.cause))
                              .arg(channel)
                              .arg(static_cast<quint64>(push.duration)));
 }

@@ -1,5 +1,7 @@
 #include "mic_queue.h"
 
+#include "fixed_text/fixed_text.h"
+
 #include "gearbin/logger.h"
 
 #include <cstring>
@@ -7,12 +9,6 @@
 namespace mic_queue {
 
 namespace {
-
-// A fixed text field, read up to its first zero or its end.
-template <std::size_t N>
-QString textOf(const char (&field)[N]) {
-  return QString::fromUtf8(field, static_cast<int>(strnlen(field, N)));
-}
 
 // The icon of a linked user's media state: both 8, video alone 9.
 int linkedIcon(int mediaState) { return mediaState == 3 ? 8 : mediaState == 1 ? 9 : 0; }
@@ -24,9 +20,9 @@ MicUserInfo entryOf(const QueueMicUser_s& user) {
   entry.uid = user.uid;
   entry.gender = static_cast<int>(user.gender);
   entry.channelManageLevel = static_cast<int>(user.channel_manage_level);
-  entry.calias = textOf(user.calias).trimmed();
+  entry.calias = fixed_text::utf8(user.calias).trimmed();
   entry.vyid = user.vyid;
-  entry.headerPicId = textOf(user.header_pic_id);
+  entry.headerPicId = fixed_text::utf8(user.header_pic_id);
   entry.nobleLevel = static_cast<int>(user.noble_level);
   entry.anchorType = static_cast<int>(user.anchor_type);
   return entry;

@@ -289,6 +289,23 @@ TEST_F(RoomChatAgentTest, ReceivedRoomMessagesSplitAfterTheFirstClosingBrace) {
   EXPECT_EQ(std::get<0>(received.at(1)).text, QStringLiteral("no header"));
 }
 
+// A text longer than its field arrives cut and ended with a zero, with the length of the whole.
+TEST_F(RoomChatAgentTest, ATextCutToItsFieldEndsBeforeItsZero) {
+  SignalRecorder received(chat_, &RoomChatAgent::sig_onNotifyRecvGroupMsg);
+  GroupChatMessage_s message{};
+  message.group_id = kRoom;
+  message.from_user_id = kCarol;
+  message.group_type = 1;
+  message.message_len = sizeof message.message + 1;
+  const QByteArray header("{\"font\":1}");
+  std::memcpy(message.message, header.constData(), static_cast<size_t>(header.size()));
+  std::memset(message.message + header.size(), 'a', sizeof message.message - 1 - static_cast<size_t>(header.size()));
+  emit groupHub_.sig_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t(message));
+  ASSERT_TRUE(received.waitFor(1));
+  const QString text = std::get<0>(received.at(0)).text;
+  EXPECT_EQ(text, QString(static_cast<int>(sizeof message.message) - 1 - header.size(), QLatin1Char('a')));
+}
+
 TEST_F(RoomChatAgentTest, BroadcastsGoOutAndTheirAnswersAndPushesArePassedOn) {
   SignalRecorder answered(chat_, &RoomChatAgent::sig_onSetBroadcast);
   SignalRecorder pushed(chat_, &RoomChatAgent::sig_onNotifySetBroadcast);

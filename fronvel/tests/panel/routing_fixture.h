@@ -84,7 +84,8 @@ class RoutingTest : public GroupWindowTest {
     if (state == Shown::Hidden) window->hide();
   }
 
-  static QStringList shown(ChatWebView* view) {
+  static QStringList shown(ChatTranscript* transcript) {
+    ChatWebView* view = chatWebView(transcript);
     EXPECT_TRUE(waitUntil([&] { return view->isPageReady(); }, kChatWait));
     QCoreApplication::processEvents();
     QStringList out;

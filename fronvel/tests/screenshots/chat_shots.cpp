@@ -37,8 +37,9 @@ const QString kTime = QStringLiteral("2024-05-06 07:08:09");
 void waitForPages(BuddyChatMain* window) {
   QElapsedTimer waited;
   waited.start();
-  while ((!window->transcript()->isPageReady() || !window->historyTranscript()->isPageReady()) &&
-         waited.elapsed() < 15000)
+  while (
+      (!chatWebView(window->transcript())->isPageReady() || !chatWebView(window->historyTranscript())->isPageReady()) &&
+      waited.elapsed() < 15000)
     QTest::qWait(20);
 }
 
@@ -93,7 +94,7 @@ BuddyChatMain* bobsWindow() {
 VY_SCREENSHOT(chat_window) {
   BuddyChatMain* window = bobsWindow();
   window->setGeometry(60, 10, 620, 740);  // tall enough for the whole conversation
-  ChatWebView* view = window->transcript();
+  ChatWebView* view = chatWebView(window->transcript());
   const QString bob = QStringLiteral("  Bob  ") + kTime;
   const QString alice = QStringLiteral("  Alice  ") + kTime;
   view->appendOtherBubbleFontEx(

@@ -88,8 +88,9 @@ GroupChatMain* groupWindow() {
   window->move(60, 40);
   QElapsedTimer waited;
   waited.start();
-  while ((!window->transcript()->isPageReady() || !window->historyTranscript()->isPageReady()) &&
-         waited.elapsed() < 15000)
+  while (
+      (!chatWebView(window->transcript())->isPageReady() || !chatWebView(window->historyTranscript())->isPageReady()) &&
+      waited.elapsed() < 15000)
     QTest::qWait(20);
   return window;
 }

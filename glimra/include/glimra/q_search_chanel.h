@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebView;
+class SearchView;
 
 class QSearchChanel : public QWidget {
   Q_OBJECT
@@ -20,7 +20,6 @@ class QSearchChanel : public QWidget {
   // Starts adding the account as a friend: shows the window on its page for that account (the
   // whole 64-bit id, as the page's "uid").
   void EnterAddFriend(quint64 account);
-  QWebView* view() const { return view_; }
   // Whether the window goes to `link` from a page at `page`: http or https on the page's host
   // (and port) only.
   static bool follows(const QUrl& link, const QUrl& page);
@@ -30,5 +29,5 @@ class QSearchChanel : public QWidget {
   void load(const QString& pageAddress);
 
   QString address_;
-  QWebView* view_;
+  SearchView* view_;
 };

@@ -1,6 +1,7 @@
 #include "harbel/answer_parsers.h"
 
 #include "harbel/plain_file_name.h"
+#include "json_values/json_document.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ qint64 integer(const QJsonValue& object, const char* key) { return jsonInteger(m
 
 std::optional<QJsonObject> answerObject(const QByteArray& body) {
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+  const QJsonDocument document = json_values::documentOf(body, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
   return document.object();
 }

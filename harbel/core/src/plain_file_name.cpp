@@ -1,5 +1,7 @@
 #include "harbel/plain_file_name.h"
 
+#include "file_names/file_names.h"
+
 namespace harbel {
 
 namespace {
@@ -16,18 +18,12 @@ QString fileNameOfUrl(const QUrl& url) {
 }
 
 bool isPlainFileName(const QString& name) {
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-  if (name.toUtf8().size() > kMaxNameBytes) return false;
-  for (const QChar c : name) {
-    const ushort code = c.unicode();
-    if (code < 0x20 || code == 0x7f || c == QLatin1Char('/') || c == QLatin1Char('\\')) return false;
-  }
-  return true;
+  return file_names::isPlainName(name) && name.toUtf8().size() <= kMaxNameBytes;
 }
 
 QString localPathFor(const QString& folder, const QUrl& url) {
   const QString name = fileNameOfUrl(url);
-  return isPlainFileName(name) ? folder + name : QString();
+  return isPlainFileName(name) ? file_names::inFolder(folder, name) : QString();
 }
 
 }  // namespace harbel

@@ -21,6 +21,11 @@ TEST(DownloadSaveName, PlainNamesPassAndHostileOnesAreRefused) {
       {"http://h/file/download/", ""},
       {"http://h", ""},
       {"http://h/file/download/a%00b", ""},
+      {"http://h/file/download/:x.png", ""},
+      {"http://h/file/download/%3Ax.png", ""},
+      {"http://h/file/download/:..x", ""},
+      {"http://h/file/download/a%2f:x.png", ""},
+      {"http://h/file/download/a:x.png", "a:x.png"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(downloadSaveName(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.name)) << c.url;
@@ -38,6 +43,9 @@ TEST(DownloadTarget, IsTheFoldersFileOfTheSaveNameForWebAddressesOnly) {
       {"file:///etc/passwd", "/tmp/car/", ""},
       {"http://h/image/../a.png", "/tmp/car/", ""},
       {"http://h/image/a.png", "", ""},
+      {"http://h/image/:x.png", "/tmp/car/", ""},
+      {"http://h/image/:..x", "/tmp/car/", ""},
+      {"http://h/image/a%2F:x.png", "/tmp/car/", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(downloadTarget(QString::fromUtf8(c.url), QString::fromUtf8(c.folder)), QString::fromUtf8(c.target))
@@ -53,11 +61,16 @@ TEST(PlainBaseName, OnlyNamesThatStayInsideTheirFolderCount) {
     const char* name;
     bool plain;
   } cases[] = {
-      {"rose.png", true}, {"玫瑰 1.gif", true}, {"a..png", false}, {"", false},          {".", false},
-      {"..", false},      {"../x.png", false},  {"/x.png", false}, {"a\\b", false},      {"a/b.png", false},
-      {".hidden", false}, {"x\n.png", false},   {"a.b.c", true},   {"..\\x.png", false},
+      {"rose.png", true},  {"玫瑰 1.gif", true}, {"a..png", false}, {"", false},          {".", false},
+      {"..", false},       {"../x.png", false},  {"/x.png", false}, {"a\\b", false},      {"a/b.png", false},
+      {".hidden", false},  {"x\n.png", false},   {"a.b.c", true},   {"..\\x.png", false}, {":x.png", false},
+      {"a/:x.png", false}, {":..x", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(isPlainBaseName(QString::fromUtf8(c.name)), c.plain) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(isPlainBaseName(QString::fromUtf8(c.name)), c.plain) << c.name;
+    const QString file = baseNameFile(QStringLiteral("/tmp/gift/"), QString::fromUtf8(c.name));
+    EXPECT_EQ(file, c.plain ? QStringLiteral("/tmp/gift/") + QString::fromUtf8(c.name) : QString()) << c.name;
+  }
 }
 
 }  // namespace

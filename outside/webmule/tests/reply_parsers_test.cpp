@@ -47,8 +47,8 @@ TEST(ReplyParsers, NumbersOutsideTheirFieldsReadAsZeroOrAsTheirText) {
   EXPECT_FALSE(ReplyParsers::serverAddress(R"({"ip":"1.2.3.4","port":18446744073709561616})"));
 }
 
-// A key given twice counts with its last value, whatever the first one held (Qt's parser leaks
-// a first object or array, which the sanitizers' list of outside leaks names).
+// A key given twice counts with its last value, whatever the first one held, and the first one
+// does not leak (Qt's own reader leaks a first object or array).
 TEST(ReplyParsers, AKeyGivenTwiceCountsWithItsLastValue) {
   const auto address = ReplyParsers::serverAddress(R"({"ip":{"a":{}},"port":[1,[2]],"ip":"1.2.3.4","port":9000})");
   ASSERT_TRUE(address);

@@ -3,6 +3,8 @@
 // decimal numbers in JSON strings. Read as data, by the agents and the room views alike.
 #pragma once
 
+#include "json_values/json_document.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,7 +13,7 @@
 #include <optional>
 
 // The text as an object; empty when it is no JSON object.
-inline QJsonObject rearLightObject(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+inline QJsonObject rearLightObject(const QString& text) { return json_values::documentOf(text.toUtf8()).object(); }
 
 // A level of it: nothing when the key holds JSON null (the caller keeps its value), else the
 // key's text as a decimal number (0 when the key is missing or holds no text).

@@ -1,0 +1,167 @@
+// The client's start to its login window, and its memory once signed in, against a bare Qt
+// window program (bare_window) doing the least a window program does. Rounds interleave: each
+// starts vy-host and then the bare program, offscreen, each in folders of its own, and takes the
+// time from starting the process to its line saying the window is shown. Prints p50 and p99 of
+// both and their ratio. Then one client (vy-host-driven, the same libraries) signs in as Alice
+// against the stand-in service of this process, and its resident memory 2 s after "signed in" is
+// printed beside the bare window's, 2 s after it is shown. Usage: login_start_bench [rounds]
+// [programs folder] (the client programs of another build, to compare with this one's).
+#include "directory_profiles.h"
+#include "http_stand_in.h"
+#include "signalling/demo_users.h"
+#include "signalling/signalling_stand_in.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A program started offscreen with private folders under `home`, read line by line.
+class Program {
+ public:
+  Program(const QString& home, const QString& program, const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", home + "/data/data_home");
+    env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    // No secret store: the client starts as it does on a desktop without one.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-session-bus");
+    process_.setProcessEnvironment(env);
+    process_.setStandardErrorFile(home + "/stderr.log", QIODevice::Append);
+    clock_.start();
+    process_.start(program, arguments);
+  }
+  ~Program() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+
+  // Microseconds from the start to the first line beginning with `prefix`; -1 when it does not come.
+  qint64 waitLine(const QByteArray& prefix, int ms = 20000) {
+    while (clock_.elapsed() < ms) {
+      while (process_.canReadLine())
+        if (process_.readLine().startsWith(prefix)) return clock_.nsecsElapsed() / 1000;
+      if (process_.state() == QProcess::NotRunning) return -1;
+      process_.waitForReadyRead(50);
+    }
+    return -1;
+  }
+  void send(const QByteArray& line) { process_.write(line + "\n"); }
+
+  // VmRSS in kB.
+  long residentKb() const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+  }
+
+ private:
+  QProcess process_;
+  QElapsedTimer clock_;
+};
+
+QString freshHome(QTemporaryDir& root, const QString& name) {
+  const QString home = root.path() + "/" + name;
+  QDir().mkpath(home + "/run");
+  QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return home;
+}
+
+double percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(share * (values.size() - 1) + 0.5));
+  return values[at];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
+  const QString programs = argc > 2 ? QString::fromLocal8Bit(argv[2]) + "/" : QString();
+  const QString hostProgram = programs.isEmpty() ? QStringLiteral(VY_HOST) : programs + "vy-host";
+  const QString drivenProgram = programs.isEmpty() ? QStringLiteral(VY_HOST_DRIVEN) : programs + "vy-host-driven";
+  QTemporaryDir root;
+
+  devserver::SignallingStandIn service;
+  devserver::AddDemoWorld(service.directory());
+  service.Start();
+  devserver::HttpStandIn http;
+  devserver::ServeDirectoryCards(http, service.directory());
+  if (http.start() <= 0) return 1;
+  http.setLoginAddress(devserver::SignallingServer::kHost, service.tas().port());
+  const QString config = root.path() + "/host.ini";
+  {
+    QSettings ini(config, QSettings::IniFormat);
+    ini.setValue("service/http", QString::fromStdString(http.baseUrl()));
+  }
+
+  std::vector<double> client, bare;
+  for (int round = 0; round < rounds; ++round) {
+    {
+      const QString home = freshHome(root, QStringLiteral("client%1").arg(round));
+      Program host(home, hostProgram, {"--config", config, "--data-dir", home + "/data"});
+      const qint64 us = host.waitLine("login window shown");
+      if (us < 0) return std::fprintf(stderr, "the client did not show its login window (%s)\n", qPrintable(home)), 1;
+      client.push_back(us / 1000.0);
+    }
+    {
+      const QString home = freshHome(root, QStringLiteral("bare%1").arg(round));
+      Program window(home, VY_BARE_WINDOW, {});
+      const qint64 us = window.waitLine("window shown");
+      if (us < 0) return std::fprintf(stderr, "the bare window did not show\n"), 1;
+      bare.push_back(us / 1000.0);
+    }
+  }
+  std::printf(
+      "start to the login window: p50 %.1f ms, p99 %.1f ms; bare window p50 %.1f ms, p99 %.1f ms; "
+      "ratio p50 %.2f, p99 %.2f (%d rounds)\n",
+      percentile(client, 0.5), percentile(client, 0.99), percentile(bare, 0.5), percentile(bare, 0.99),
+      percentile(client, 0.5) / percentile(bare, 0.5), percentile(client, 0.99) / percentile(bare, 0.99), rounds);
+
+  long signedInKb = -1;
+  {
+    const QString home = freshHome(root, QStringLiteral("signed-in"));
+    {
+      QSettings hall(home + "/data/config_home/vy/servers.ini", QSettings::IniFormat);
+      hall.setValue("roomPageBase", QString::fromStdString(http.baseUrl()));
+      hall.setValue("liveApiBase", QString::fromStdString(http.baseUrl()) + "/live");
+      hall.setValue("imageBase", QString::fromStdString(http.baseUrl()) + "/image");
+    }
+    Program host(home, drivenProgram, {"--config", config, "--data-dir", home + "/data"});
+    if (host.waitLine("login window shown") < 0) return std::fprintf(stderr, "no login window\n"), 1;
+    host.send("set accountLineEdit alice");
+    host.send("set passwordLineEdit alice123");
+    host.send("click loginButton");
+    if (host.waitLine("signed in as") < 0)
+      return std::fprintf(stderr, "Alice did not sign in (%s)\n", qPrintable(home)), 1;
+    QThread::msleep(2000);
+    signedInKb = host.residentKb();
+  }
+  long bareKb = -1;
+  {
+    const QString home = freshHome(root, QStringLiteral("bare-rss"));
+    Program window(home, VY_BARE_WINDOW, {});
+    if (window.waitLine("window shown") < 0) return 1;
+    QThread::msleep(2000);
+    bareKb = window.residentKb();
+  }
+  std::printf("resident memory signed in: %.1f MB; bare window %.1f MB; ratio %.2f\n", signedInKb / 1024.0,
+              bareKb / 1024.0, static_cast<double>(signedInKb) / static_cast<double>(bareKb));
+  http.stop();
+  return 0;
+}
