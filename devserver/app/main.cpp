@@ -2,6 +2,9 @@
 // running the client by hand: the terminal access server on 9000 (the sign-in address the HTTP
 // stand-in hands out by default) and the message transfer server on 9001; and starts the media
 // relay (vy-media-relay, beside this program) on the address the HTTP stand-in hands out.
+// Usage: vy-devserver [--ports TERMINAL,TRANSFER,MEDIA] (a port of 0 is any free one; the lines
+// printed at the start tell which, the relay's own "port N" line its port).
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +12,11 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -22,21 +27,44 @@
 
 namespace {
 
-constexpr int kTerminalAccessPort = 9000;
-constexpr int kMessageTransferPort = 9001;
+struct Ports {
+  int terminal_access = 9000;
+  int message_transfer = 9001;
+  int media_relay = devserver::kMediaRelayPort;
+};
+
+bool ParsePorts(const char* text, Ports* ports) {
+  std::istringstream in(text);
+  char comma1 = 0;
+  char comma2 = 0;
+  Ports parsed;
+  if (!(in >> parsed.terminal_access >> comma1 >> parsed.message_transfer >> comma2 >> parsed.media_relay) ||
+      comma1 != ',' || comma2 != ',' || !(in >> std::ws).eof())
+    return false;
+  for (const int port : {parsed.terminal_access, parsed.message_transfer, parsed.media_relay}) {
+    if (port < 0 || port > 65535) return false;
+  }
+  *ports = parsed;
+  return true;
+}
 
 volatile std::sig_atomic_t stop_requested = 0;
 
-// The relay runs as a child that ends with this process, also when it is killed.
-pid_t StartMediaRelay(const std::string& self) {
+// The relay runs as a child that ends with this process, also when it is killed. The console's
+// standard input is this program's alone: the relay would read it too and take lines meant for
+// the console, so it gets none.
+pid_t StartMediaRelay(const std::string& self, int relay_port) {
   const std::string folder = self.find('/') == std::string::npos ? "." : self.substr(0, self.rfind('/'));
   const std::string relay = folder + "/vy-media-relay";
-  const std::string port = std::to_string(devserver::kMediaRelayPort);
+  const std::string port = std::to_string(relay_port);
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child != 0) return child;
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (getppid() != parent) _exit(0);
+  const int nothing = open("/dev/null", O_RDONLY);
+  if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0) _exit(127);
+  if (nothing != STDIN_FILENO) close(nothing);
   execl(relay.c_str(), relay.c_str(), "--port", port.c_str(), "--idle-exit", "0", static_cast<char*>(nullptr));
   std::perror(relay.c_str());
   _exit(127);
@@ -44,20 +72,27 @@ pid_t StartMediaRelay(const std::string& self) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  Ports ports;
+  const bool ports_given = argc == 3 && std::strcmp(argv[1], "--ports") == 0 && ParsePorts(argv[2], &ports);
+  if (argc != 1 && !ports_given) {
+    std::fprintf(stderr, "usage: %s [--ports TERMINAL,TRANSFER,MEDIA]\n", argv[0]);
+    return 2;
+  }
   devserver::SignallingStandIn service;
   devserver::AddDemoWorld(service.directory());
   try {
-    service.Start(kTerminalAccessPort, kMessageTransferPort);
+    service.Start(ports.terminal_access, ports.message_transfer);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vy-devserver: %s\n", error.what());
     return 1;
   }
   std::printf("terminal access server  127.0.0.1:%d\n", service.tas().port());
   std::printf("message transfer server 127.0.0.1:%d\n", service.mts().port());
-  const pid_t relay = StartMediaRelay(argv[0]);
+  std::fflush(stdout);  // before the relay's own lines
+  const pid_t relay = StartMediaRelay(argv[0], ports.media_relay);
   if (relay < 0) std::perror("vy-devserver: media relay");
-  std::printf("media relay             %s:%d\n", devserver::kMediaRelayHost, devserver::kMediaRelayPort);
+  std::printf("media relay             %s:%d\n", devserver::kMediaRelayHost, ports.media_relay);
   std::printf("demo users (account / password, or the number in place of the account):\n");
   for (const devserver::DemoUser& demo : devserver::kDemoUsers) {
     std::printf("  %-6s / %-9s  number %llu\n", demo.account, demo.password,
@@ -69,11 +104,16 @@ int main(int, char** argv) {
       "chat groups of alice's that others join: 70002 \"Alice's open house\" (anyone),\n"
       "  70003 \"Alice's book club\" (alice or carol approves), 70004 \"Alice's quiet room\" (nobody)\n");
   std::printf("chat group 70005 \"Bob's band\": bob (owner), carol (manager)\n");
-  std::printf("room 80001 \"Alice's stage\": alice is the anchor; everyone has 1000 coins for gifts\n");
+  for (const devserver::DemoRoom& room : devserver::kDemoRooms) {
+    std::printf("room %llu \"%s\": %s is the anchor\n", static_cast<unsigned long long>(room.channel_id), room.name,
+                devserver::FindDemoUser(room.anchor)->account);
+  }
+  std::printf("everyone has 1000 coins for gifts\n");
   std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
   std::printf("and personal notices, e.g.: notice-to 10002 {\"cmd\":\"vipER\",\"content\":{}}\n");
   std::printf("and answer switches, e.g.: answer UpdateGroupNotice fail 500 | answer ExitGroup code 5\n");
   std::printf("and fills a room's audience, e.g.: audience 80001 1200 300 (users, robots)\n");
+  std::printf("help shows every command of the console\n");
   std::fflush(stdout);
 
   // Lines on standard input push group, room, link-mic and red-packet events and personal notices,

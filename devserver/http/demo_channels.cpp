@@ -1,5 +1,7 @@
 #include "demo_channels.h"
 
+#include "signalling/demo_users.h"
+
 #include <zlib.h>
 
 #include <cmath>
@@ -10,6 +12,9 @@ namespace devserver {
 namespace {
 
 constexpr long long kStamp = 1700000000;
+
+static_assert(kDemoStage == kDemoStageRoom.channel_id && kDemoDen == kDemoDenRoom.channel_id &&
+              kDemoCafe == kDemoCafeRoom.channel_id);
 
 void putBig(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
@@ -62,14 +67,16 @@ std::string DemoPicture(int width, int height, std::uint32_t top, std::uint32_t 
 
 void PutDemoChannels(HttpStandIn& api, HttpStandIn& images, std::uint64_t bob) {
   ChannelStore& store = api.channels();
-  store.putChannel({kDemoStage, 801, "Alice's stage", "channel_80001.png", "Alice", 30, true});
-  store.putChannel({kDemoDen, 802, "Bob's den", "channel_80002.png", "Bob", 3, false});
-  store.putChannel({kDemoCafe, 0, "Carol's café", "", "Carol", 12, true});
-  store.setOwnChannels(bob, {kDemoDen});
+  for (const DemoRoom& room : kDemoRooms) {
+    const DemoUser* anchor = FindDemoUser(room.anchor);
+    store.putChannel({room.channel_id, static_cast<int>(room.short_id), room.name, room.picture,
+                      anchor ? anchor->nick_name : "", room.online, room.live});
+    store.addOwnChannel(room.anchor, room.channel_id);
+  }
   store.setFavourites(bob, {kDemoCafe});
   store.setRecent(bob, {kDemoStage, kDemoCafe});
-  store.setRecommendations({{kDemoStage, 10001, "Alice 正在直播", "live_80001.png", 30},
-                            {kDemoCafe, 10003, "Carol 的下午茶", "live_80003.png", 12}});
+  store.setRecommendations({{kDemoStage, kDemoAlice.user_id, "Alice 正在直播", "live_80001.png", 30},
+                            {kDemoCafe, kDemoCarol.user_id, "Carol 的下午茶", "live_80003.png", 12}});
   store.setMovies({{1, "舞台精彩回放", "movie_1.png", "https://video.vy.test/show/1"},
                    {2, "新人专场", "movie_2.png", "https://video.vy.test/show/2"}});
   images.putImage("channel_80001.png", DemoPicture(64, 64, 0xd0558f, 0x7a3fa0), kStamp);

@@ -1,8 +1,9 @@
-// The demo world's channels, as vy-http-standin serves them and end-to-end tests use them: Alice's
-// stage (80001, the signalling stand-in's demo room), Bob's den (80002) and Carol's café
-// (80003, no short number, a built-in picture); Bob's own (80002), favourite (80003) and recent
-// (80001, then 80003) channels; two recommended live shows and two shows on demand. Their
-// pictures are put on the image host under the names the lists give.
+// The demo world's channels, as vy-http-standin serves them and end-to-end tests use them: the
+// signalling stand-in's demo rooms (signalling/demo_users.h) with their anchors, Alice's stage
+// (80001), Bob's den (80002) and Carol's café (80003, no short number, a built-in picture); each
+// anchor's own channel; Bob's favourite (80003) and recent (80001, then 80003) channels; two
+// recommended live shows and two shows on demand. Their pictures are put on the image host under
+// the names the lists give (vy-http-standin replaces them with the ones drawn at build time).
 #pragma once
 
 #include "http_stand_in.h"

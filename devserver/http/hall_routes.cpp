@@ -29,14 +29,14 @@ const char* kDefaultHistory =
 // The hall's pages: a channel link (last segment a number), a plain page link, links of other
 // schemes and one to another host, as a service page carries them.
 std::string hallPage(const std::string& heading) {
-  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
+  return "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + heading +
          "</title></head><body style=\"font-family: sans-serif; margin: 24px\"><h2>" + heading +
          "</h2><ul>"
          "<li><a id=\"channel\" href=\"/room/80001\">Alice's stage 801</a></li>"
-         "<li><a id=\"plain\" href=\"/hall/more\">More rooms</a></li>"
-         "<li><a id=\"file\" href=\"file:///etc/passwd\">A local file</a></li>"
-         "<li><a id=\"custom\" href=\"vyapp://open/5\">Another program</a></li>"
-         "<li><a id=\"other\" href=\"http://other.example/page\">Another site</a></li>"
+         "<li><a id=\"plain\" href=\"/hall/more\">更多房间</a></li>"
+         "<li><a id=\"file\" href=\"file:///etc/passwd\">本机文件</a></li>"
+         "<li><a id=\"custom\" href=\"vyapp://open/5\">其他程序</a></li>"
+         "<li><a id=\"other\" href=\"http://other.example/page\">其他网站</a></li>"
          "</ul></body></html>";
 }
 
@@ -181,12 +181,12 @@ void HttpStandIn::installHallRoutes() {
       res.set_content(hallPage(heading), "text/html; charset=utf-8");
     };
   };
-  server_->Get("/index/roomlist", page("Hot rooms"));
-  server_->Get(R"(/hall/[A-Za-z0-9_]+)", page("Category"));
-  server_->Get("/live/Indexroom/seek", page("Search results"));
+  server_->Get("/index/roomlist", page("热门房间"));
+  server_->Get(R"(/hall/[A-Za-z0-9_]+)", page("分类频道"));
+  server_->Get("/live/Indexroom/seek", page("搜索结果"));
   // The search windows' pages: people to befriend, groups to join.
-  server_->Get("/live/Indexroom/searchfriend", page("Find friends"));
-  server_->Get("/live/Indexroom/searchgroup", page("Find groups"));
+  server_->Get("/live/Indexroom/searchfriend", page("查找好友"));
+  server_->Get("/live/Indexroom/searchgroup", page("查找群组"));
   // cpp-httplib answers HEAD through the GET handlers and leaves the body out.
   server_->Get(R"(/image/(.+))", [this](const httplib::Request& req, httplib::Response& res) { serveImage(req, res); });
 }

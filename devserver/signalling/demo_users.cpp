@@ -1,6 +1,8 @@
 #include "signalling/demo_users.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "signalling/features/chat_groups.h"
 #include "signalling/features/room_hall.h"
@@ -14,6 +16,10 @@ UserProfile DemoProfile(const DemoUser& user) {
   profile.account = user.account;
   profile.password_digest = user.password_digest;
   profile.nick_name = user.nick_name;
+  profile.sex = user.sex;
+  profile.birthday = user.birthday;
+  profile.age = user.age;
+  profile.avatar = user.head_picture;
   profile.sign = std::string("Hello from ") + user.nick_name;
   return profile;
 }
@@ -31,14 +37,20 @@ void AddDemoWorld(UserDirectory& directory) {
   const uint64_t alice = kDemoAlice.user_id;
   const uint64_t bob = kDemoBob.user_id;
   const uint64_t carol = kDemoCarol.user_id;
-  AddChatGroup(directory, alice, "Alice's friends", {bob, carol});
-  AddChatGroup(directory, alice, "Alice's open house", {}, kJoinFreely);
-  MakeGroupManager(directory, AddChatGroup(directory, alice, "Alice's book club", {carol}, kJoinWithConsent), carol);
-  AddChatGroup(directory, alice, "Alice's quiet room", {}, kJoinClosed);
-  MakeGroupManager(directory, AddChatGroup(directory, bob, "Bob's band", {carol}), carol);
-  AddRoom(directory, {80001, kDemoAlice.user_id, "Alice's stage", 801});
-  AddRoom(directory, {80002, kDemoCarol.user_id, "Carol's corner", 802});
-  SetGrabPower(directory, 80001, 1);
+  const uint64_t groups[] = {
+      AddChatGroup(directory, alice, "Alice's friends", {bob, carol}),
+      AddChatGroup(directory, alice, "Alice's open house", {}, kJoinFreely),
+      AddChatGroup(directory, alice, "Alice's book club", {carol}, kJoinWithConsent),
+      AddChatGroup(directory, alice, "Alice's quiet room", {}, kJoinClosed),
+      AddChatGroup(directory, bob, "Bob's band", {carol}),
+  };
+  MakeGroupManager(directory, groups[2], carol);
+  MakeGroupManager(directory, groups[4], carol);
+  const std::vector<std::string> pictures = DemoGroupAvatars();
+  for (size_t i = 0; i < std::size(groups); ++i) SetGroupAvatar(directory, groups[i], pictures[i]);
+  for (const DemoRoom& room : kDemoRooms) AddRoom(directory, {room.channel_id, room.anchor, room.name, room.short_id});
+  SetGrabPower(directory, kDemoStageRoom.channel_id, 1);
+  SetGrabPower(directory, kDemoCafeRoom.channel_id, 1);
   for (const DemoUser& user : kDemoUsers) SetBalance(directory, user.user_id, kCoin, 1000);
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr quint64 kCarolRoom = 80002;
+constexpr quint64 kCarolRoom = 80003;
 
 class RoomWindowEndToEnd : public RoomEndToEndRig {
  protected:
@@ -108,7 +108,7 @@ TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAno
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kCarolRoom));
   EXPECT_TRUE(alice_->says(QStringLiteral("room leave 10002"))) << alice_->unread();
-  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Carol's corner"));
+  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Carol's café"));
 
   // Closing leaves it.
   bob_->send("close VyRoomWindow");

@@ -59,6 +59,12 @@ void MakeGroupManager(UserDirectory& directory, uint64_t group_id, uint64_t user
   });
 }
 
+void SetGroupAvatar(UserDirectory& directory, uint64_t group_id, const std::string& avatar) {
+  directory.With([&](DirectoryData& data) {
+    if (ChatGroup* group = data.Extension<ChatGroupStore>().Find(group_id)) group->avatar = avatar;
+  });
+}
+
 bool TakesAnswerCode(uint16_t cmd) {
   return cmd == vycmd::kJoinGroupVerify || cmd == vycmd::kExitGroup || cmd == vycmd::kDeleteGroup;
 }

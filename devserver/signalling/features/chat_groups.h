@@ -117,6 +117,8 @@ uint64_t AddChatGroup(UserDirectory& directory, uint64_t owner, const std::strin
 bool TakesAnswerCode(uint16_t cmd);
 // Set-up, from any thread: the member becomes a manager of the group.
 void MakeGroupManager(UserDirectory& directory, uint64_t group_id, uint64_t user_id);
+// The group's picture, a name on the image host (DemoGroupAvatars).
+void SetGroupAvatar(UserDirectory& directory, uint64_t group_id, const std::string& avatar);
 
 // From any thread: requests of cmd (one TakesAnswerCode accepts) are answered with code from now
 // on, whatever the group; none lets the groups decide again.
