@@ -306,6 +306,9 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   // tells her why not.
   void sig_channelChecked(quint64 channelId, QString refusal);
   void sig_updateHeartCount(int heartNum);
+  // The user's own flower request went out with this number and this many flowers; its answer
+  // (sig_onSetAmusementTaskFlower) comes after.
+  void sig_flowerSent(int cseq, int count);
   void sig_exitChannel();
   void sig_updateVideoBackPics(QVariant v_res);
   void sig_goBackToHall();
