@@ -227,7 +227,7 @@ TEST_F(AudienceTest, ARebuildReconnectsAndAsksTheStateAgain) {
     else
       queueIs({});
     players_.createPlayer(kAlice, kHostWindow, {});
-    media_.setInRoom(true);
+    media_.setInRoom(kRoom, true);
     engine_.clearCalls();
     take();
     audience_.mediaNetbroken();
@@ -251,7 +251,7 @@ TEST_F(AudienceTest, ClosingTearsDownThePlayersAndLeavesTheRoomButNotTheServer) 
   players_.createPlayer(kAlice, kHostWindow, {});
   players_.createGroupChat(kGroupWindow);
   players_.groupChatEnterRoom();
-  media_.setInRoom(true);
+  media_.setInRoom(kRoom, true);
   calls();
   take();
   audience_.closeRoomCloseMedia(kRoom);

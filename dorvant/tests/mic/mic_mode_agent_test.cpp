@@ -223,7 +223,7 @@ class MicAgentTest : public MicRig {
     speaker_.destroySpeaker();
     speaker_.leaveRoom();
     speaker_.destroy();
-    media_.setInRoom(false);
+    media_.setInRoom(kRoom, false);
   }
 
   MicModeAgent* agent_ = nullptr;
