@@ -304,6 +304,7 @@ void RoomAgent::connectMicrophoneHub() {
 
 void RoomAgent::connectRequests() {
   connect(this, &RoomAgent::enterChannel, this, &RoomAgent::slot_enterChannel);
+  connect(this, &RoomAgent::checkChannel, this, &RoomAgent::slot_checkChannel);
   connect(this, &RoomAgent::sendFlower, this, &RoomAgent::slot_sendFlower);
   connect(this, &RoomAgent::sendHeart, this, &RoomAgent::slot_sendHeart);
   connect(this, &RoomAgent::getGiftConfig, this, &RoomAgent::slot_getGiftConfig);

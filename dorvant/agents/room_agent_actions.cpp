@@ -37,7 +37,9 @@ int RoomAgent::slot_sendFlower(int nFlowerCount) {
   request.operator_uid = currentAnchorId();
   request.flower_count = room_rules::flowerCount(nFlowerCount);
   request.time = 0;
-  return registered(e_SetAmusementTaskFlower, korvo_.common()->SetAmusementTaskFlower(&request));
+  const int cseq = registered(e_SetAmusementTaskFlower, korvo_.common()->SetAmusementTaskFlower(&request));
+  emit sig_flowerSent(cseq, static_cast<int>(request.flower_count));
+  return cseq;
 }
 
 int RoomAgent::slot_sendHeart() {

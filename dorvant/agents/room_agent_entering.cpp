@@ -1,5 +1,6 @@
-// Entering and leaving a room: the black-list pages, the enter request, the user's own record,
-// the room's message groups and follow-up requests, the microphone state, and the exit.
+// Entering and leaving a room: the black-list pages (and checking another channel by them), the
+// enter request, the user's own record, the room's message groups and follow-up requests, the
+// microphone state, and the exit.
 #include "audience_bridge.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/records/room_callback_records.h"
@@ -22,6 +23,23 @@ constexpr quint64 kAllRoomsGroup = ~quint64(0);
 constexpr int kPlatformPc = 6;
 
 const QString kEnterFailed = QStringLiteral("进入频道失败！");
+const QString kBanned = QStringLiteral("您被封了ID，暂时不能进入此频道，请联系频道管理员！");
+
+// What one black-list page of the channel says about entering it.
+enum class PageVerdict {
+  Enterable,  // the last page, and the user is not on it
+  NextPage,   // a full page without the user: the next one decides
+  Banned,     // the user is on the channel's black list
+  Unusable,   // more than a page holds: the server is not to be trusted with this room
+};
+
+PageVerdict judgePage(const GetChannelBlackListResponse& page, quint64 userId, quint64 channelId) {
+  for (const HackerUser& entry : page.hacker_user)
+    if (entry._hacker_u == userId && entry._channel_id == channelId) return PageVerdict::Banned;
+  if (page.hacker_user.size() < RoomAgent::kBlackListPageSize) return PageVerdict::Enterable;
+  if (page.hacker_user.size() == RoomAgent::kBlackListPageSize) return PageVerdict::NextPage;
+  return PageVerdict::Unusable;
+}
 
 QString enterRefusal(const QString& status) {
   static const QMap<QString, QString> texts{
@@ -81,59 +99,101 @@ void RoomAgent::failEntering() {
 
 void RoomAgent::slot_requestFailed(int, int cseq, int) {
   VY_ASSERT_THREAD(thread());
-  // Only the entering road waits: a lost black-list page or enter answer would leave the
-  // user looking at a room that never opens.
-  if (enteringCseq_ != 0 && cseq == enteringCseq_) failEntering();
+  // Only the entering road and a channel check wait: a lost page or answer would leave the user
+  // looking at a room that never opens, or at one she can never leave for another.
+  if (cseq == 0) return;
+  if (cseq == enteringCseq_) failEntering();
+  if (cseq == check_.cseq) endCheck(kEnterFailed);
 }
 
 void RoomAgent::slot_onGetChannelBlackList(QVariant res, int cseq, int err_no, QString) {
   VY_ASSERT_THREAD(thread());
-  if (!res.canConvert<GetChannelBlackListResponse>()) return;
-  const GetChannelBlackListResponse page = res.value<GetChannelBlackListResponse>();
-  const quint64 channelId = currentChannelId();
-  if (page._channel_id != channelId || cseq != enteringCseq_) return;  // another room's, or a stale page
-  if (err_no != 0) {
+  if (cseq != 0 && cseq == check_.cseq) {
+    onCheckedPage(res, err_no);
+    return;
+  }
+  if (cseq == 0 || cseq != enteringCseq_) return;  // a stale page
+  // An error answer carries no page (its channel is 0): its status alone ends the road.
+  if (err_no != 0 || !res.canConvert<GetChannelBlackListResponse>()) {
     failEntering();
     return;
   }
+  const GetChannelBlackListResponse page = res.value<GetChannelBlackListResponse>();
+  const quint64 channelId = currentChannelId();
+  if (page._channel_id != channelId) return;  // another room's
   const SHOW_USER_INFO user = currentUser();
   Logger::instance()->LogDebug(
       QStringLiteral("获取频道黑名单列表响应，用户id:%1,房间id：%2").arg(user.userId).arg(channelId));
-  if (page.hacker_user.isEmpty()) {
-    {
-      QMutexLocker lock(&dataMutex_);
-      data_->blackListPage = 0;
+  switch (judgePage(page, user.userId, channelId)) {
+    case PageVerdict::Enterable: {
+      {
+        QMutexLocker lock(&dataMutex_);
+        data_->blackListPage = 0;
+      }
+      enteringCseq_ = sendEnterChannelRequest(static_cast<qint64>(channelId), static_cast<qint64>(user.userId));
+      return;
     }
-    enteringCseq_ = sendEnterChannelRequest(static_cast<qint64>(channelId), static_cast<qint64>(user.userId));
+    case PageVerdict::Banned: {
+      enteringCseq_ = 0;
+      {
+        QMutexLocker lock(&dataMutex_);
+        data_->blackListPage = 0;
+        data_->channel = CHANNEL_INFO();
+      }
+      Logger::instance()->LogInfo(QStringLiteral("RecvMsg_GetChannelBlackList:INIT CHANNEL_INFO"));
+      emit sig_forbidEnterRoom(ForbidBanned);
+      emit sig_closeShowOpenHall();
+      emit sig_tipContent(kBanned);
+      return;
+    }
+    case PageVerdict::NextPage: {
+      int next = 0;
+      {
+        QMutexLocker lock(&dataMutex_);
+        next = ++data_->blackListPage;
+      }
+      enteringCseq_ = getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), next,
+                                          kBlackListPageSize);
+      return;
+    }
+    case PageVerdict::Unusable: failEntering(); return;
+  }
+}
+
+void RoomAgent::slot_checkChannel(quint64 channelId) {
+  VY_ASSERT_THREAD(thread());
+  check_ = ChannelCheck{channelId, 0, 0};
+  check_.cseq = getChannelBlackList(static_cast<qint64>(currentUser().userId), static_cast<qint64>(channelId), 0,
+                                    kBlackListPageSize);
+}
+
+void RoomAgent::onCheckedPage(const QVariant& res, int err_no) {
+  if (err_no != 0 || !res.canConvert<GetChannelBlackListResponse>()) {
+    endCheck(kEnterFailed);
     return;
   }
-  for (const HackerUser& entry : page.hacker_user) {
-    if (entry._hacker_u != user.userId || entry._channel_id != channelId) continue;
-    enteringCseq_ = 0;
-    {
-      QMutexLocker lock(&dataMutex_);
-      data_->blackListPage = 0;
-      data_->channel = CHANNEL_INFO();
-    }
-    Logger::instance()->LogInfo(QStringLiteral("RecvMsg_GetChannelBlackList:INIT CHANNEL_INFO"));
-    emit sig_forbidEnterRoom(ForbidBanned);
-    emit sig_closeShowOpenHall();
-    emit sig_tipContent(QStringLiteral("您被封了ID，暂时不能进入此频道，请联系频道管理员！"));
+  const GetChannelBlackListResponse page = res.value<GetChannelBlackListResponse>();
+  const quint64 userId = currentUser().userId;
+  // The answer to this very request names another channel: nothing of it can be trusted.
+  if (page._channel_id != check_.channelId) {
+    endCheck(kEnterFailed);
     return;
   }
-  if (page.hacker_user.size() < kBlackListPageSize) {
-    enteringCseq_ = sendEnterChannelRequest(static_cast<qint64>(channelId), static_cast<qint64>(user.userId));
-  } else if (page.hacker_user.size() == kBlackListPageSize) {
-    int next = 0;
-    {
-      QMutexLocker lock(&dataMutex_);
-      next = ++data_->blackListPage;
-    }
-    enteringCseq_ =
-        getChannelBlackList(static_cast<qint64>(user.userId), static_cast<qint64>(channelId), next, kBlackListPageSize);
-  } else {
-    failEntering();  // more than a page holds: the server is not to be trusted with this room
+  switch (judgePage(page, userId, check_.channelId)) {
+    case PageVerdict::Enterable: endCheck(QString()); return;
+    case PageVerdict::Banned: endCheck(kBanned); return;
+    case PageVerdict::NextPage:
+      check_.cseq = getChannelBlackList(static_cast<qint64>(userId), static_cast<qint64>(check_.channelId),
+                                        ++check_.page, kBlackListPageSize);
+      return;
+    case PageVerdict::Unusable: endCheck(kEnterFailed); return;
   }
+}
+
+void RoomAgent::endCheck(const QString& refusal) {
+  const quint64 channelId = check_.channelId;
+  check_ = ChannelCheck();
+  emit sig_channelChecked(channelId, refusal);
 }
 
 void RoomAgent::slot_onEnterChannel(QVariant, int cseq, int, QString err_msg) {
@@ -145,7 +205,7 @@ void RoomAgent::slot_onEnterChannel(QVariant, int cseq, int, QString err_msg) {
     return;
   }
   createGUID();
-  slot_getUserInfo();
+  enteringCseq_ = slot_getUserInfo();
   const quint64 channelId = currentChannelId();
   emit audience_->sig_ChangeChannel();
   emit sig_enterChannelSucced(static_cast<qint64>(channelId));
@@ -164,8 +224,15 @@ int RoomAgent::slot_getUserInfo() {
   return registered(e_GetUserInfo, korvo_.common()->GetUserInfo2(&request));
 }
 
-void RoomAgent::slot_onGetUserInfo(QVariant res, int, int, QString) {
+void RoomAgent::slot_onGetUserInfo(QVariant res, int cseq, int err_no, QString) {
   VY_ASSERT_THREAD(thread());
+  const bool entering = cseq != 0 && cseq == enteringCseq_;
+  if (entering) enteringCseq_ = 0;
+  // Without the user's own record the room would stay without its groups and follow-ups.
+  if (entering && (err_no != 0 || !res.canConvert<UserInfo>())) {
+    failEntering();
+    return;
+  }
   SHOW_USER_INFO user = currentUser();
   if (!res.canConvert<UserInfo>()) return;
   const UserInfo info = res.value<UserInfo>();

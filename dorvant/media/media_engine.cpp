@@ -10,11 +10,8 @@ constexpr int kInformationalLogLevel = 32;
 }  // namespace
 
 MediaEngine* MediaEngine::instance(IMediaObserver* observer) {
-  static MediaEngine* const engine = [observer] {
-    auto* created = new MediaEngine(observer);
-    created->init();
-    return created;
-  }();
+  static MediaEngine* const engine = new MediaEngine(observer);
+  engine->start();
   return engine;
 }
 
@@ -23,8 +20,11 @@ MediaEngine::MediaEngine(IMediaObserver* observer) : observer_(observer) {}
 bool MediaEngine::init() {
   if (engineCalls().init(kInformationalLogLevel, onEngineEvent, this) != 0) return false;
   MediaStep::log(MediaStep::Level::Debug, QStringLiteral("Vy_init!"));
+  started_ = true;
   return true;
 }
+
+bool MediaEngine::start() { return started_ || init(); }
 
 void MediaEngine::destroy() {
   engineCalls().destroy();

@@ -25,13 +25,16 @@ class IMediaObserver : public QObject {
 
 class MediaEngine {
  public:
-  // The process's engine: the first call makes it with its observer and starts it; later calls
-  // return it whatever they pass. A failed start is not tried again.
+  // The process's engine: the first call makes it with its observer; every call starts it
+  // unless it runs, so a failed start is tried again by the next caller (the next room). Later
+  // calls return it whatever observer they pass.
   static MediaEngine* instance(IMediaObserver* observer);
   explicit MediaEngine(IMediaObserver* observer);
 
   // Starts the engine (informational log level) with the event callback; true on success.
   bool init();
+  // init unless the engine already runs; true when it runs.
+  bool start();
   // Releases the engine's network client. Nothing calls it while the process runs.
   void destroy();
 
@@ -39,4 +42,5 @@ class MediaEngine {
   static void onEngineEvent(void* context, int event, int detail);
 
   IMediaObserver* const observer_;
+  bool started_ = false;
 };

@@ -7,11 +7,8 @@
 #include "media_step.h"
 
 MediaManager* MediaManager::instance() {
-  static MediaManager* const manager = [] {
-    auto* created = new MediaManager(RoomMicModeSigSender::instance());
-    MediaEngine::instance(created);
-    return created;
-  }();
+  static MediaManager* const manager = new MediaManager(RoomMicModeSigSender::instance());
+  MediaEngine::instance(manager);
   return manager;
 }
 
@@ -35,30 +32,38 @@ bool MediaManager::enterRoom(quint64 roomId) {
   int mediaId = 0;
   const QString failed = QStringLiteral("AVServer EnterRoom Failed.");
   return MediaStep()
-      .unlessAlready(isInRoom(), QStringLiteral("Media Already EnterRoom."))
+      .unlessAlready(isInRoom(roomId), QStringLiteral("Media Already EnterRoom."))
       .needs(toMediaId(roomId, &mediaId), idRefused(failed))
       .run([&] { return engineCalls().enterRoom(mediaId, 0); }, failed, QStringLiteral("AVServer EnterRoom."),
-           [this] { setInRoom(true); });
+           [this, roomId] { setInRoom(roomId, true); });
 }
 
 bool MediaManager::leaveRoom(quint64 roomId) {
   int mediaId = 0;
   const QString failed = QStringLiteral("AVServer LeaveRoom Failed.");
   return MediaStep()
-      .unlessAlready(!isInRoom(), QStringLiteral("AVServer Already LeaveRoom."))
+      .unlessAlready(!isInRoom(roomId), QStringLiteral("AVServer Already LeaveRoom."))
       .needs(toMediaId(roomId, &mediaId), idRefused(failed))
       .run([&] { return engineCalls().leaveRoom(mediaId); }, failed, QStringLiteral("AVServer LeaveRoom."),
-           [this] { setInRoom(false); });
+           [this, roomId] { setInRoom(roomId, false); });
 }
 
 bool MediaManager::isInRoom() const {
   QMutexLocker lock(&inRoomMutex_);
-  return inRoom_;
+  return !rooms_.isEmpty();
 }
 
-void MediaManager::setInRoom(bool inRoom) {
+bool MediaManager::isInRoom(quint64 roomId) const {
   QMutexLocker lock(&inRoomMutex_);
-  inRoom_ = inRoom;
+  return rooms_.contains(roomId);
+}
+
+void MediaManager::setInRoom(quint64 roomId, bool inRoom) {
+  QMutexLocker lock(&inRoomMutex_);
+  if (inRoom)
+    rooms_.insert(roomId);
+  else
+    rooms_.remove(roomId);
 }
 
 MediaPlayerManager* MediaManager::playerManager() const { return MediaPlayerManager::instance(); }

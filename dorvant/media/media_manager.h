@@ -1,7 +1,9 @@
 // The media connection: the media server and the media room of the current channel, and the
-// door to the stream players. The first instance() also starts the media engine. enterRoom and
-// leaveRoom keep whether the room is entered, so a second enter or a leave without an enter
-// succeeds without the engine; the server calls always reach it. Every engine event is told
+// door to the stream players. instance() also starts the media engine unless it runs (each
+// room's microphone agent asks for it, so a failed start is tried again at the next room). enterRoom and
+// leaveRoom keep which rooms are entered, so a second enter of a room or a leave of one not
+// entered succeeds without the engine; a room whose leave failed stays entered, and another room
+// is still entered through the engine. The server calls always reach it. Every engine event is told
 // to the views as a lost media connection (the hub's sig_MediaNetBroken(false)).
 //
 // Ids are the service's; one that does not fit the engine fails its call with an error line.
@@ -13,6 +15,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QSet>
 
 class MediaPlayerManager;
 class RoomMicModeSigSender;
@@ -29,8 +32,10 @@ class MediaManager : public IMediaObserver {
   bool serverClose();
   bool enterRoom(quint64 roomId);
   bool leaveRoom(quint64 roomId);
+  // Whether any room is entered; whether this one is.
   bool isInRoom() const;
-  void setInRoom(bool inRoom);
+  bool isInRoom(quint64 roomId) const;
+  void setInRoom(quint64 roomId, bool inRoom);
   MediaPlayerManager* playerManager() const;
 
   const MediaEvent* onMediaEvent(const MediaEvent* event) override;
@@ -39,5 +44,5 @@ class MediaManager : public IMediaObserver {
  private:
   RoomMicModeSigSender* const hub_;
   mutable QMutex inRoomMutex_;
-  bool inRoom_ = false;
+  QSet<quint64> rooms_;
 };

@@ -117,7 +117,12 @@ bool MediaPlayerManager::stopAllMp4() {
 }
 
 bool MediaPlayerManager::setAllVolume(int percent) {
-  return everyPlayer([percent](MediaPlayer& player) { return player.setVolume(percent); });
+  volume_ = percent;
+  return restoreVolume();
+}
+
+bool MediaPlayerManager::restoreVolume() {
+  return everyPlayer([this](MediaPlayer& player) { return player.setVolume(volume_); });
 }
 
 bool MediaPlayerManager::reportAllPlayers() {

@@ -56,7 +56,11 @@ class MediaPlayerManager : public QObject {
   bool stopPlayerAll(quint64 userId);
   bool startAllMp4(const QString& filePath);
   bool stopAllMp4();
+  // The volume is the user's: kept for the players made later, which get it back with
+  // restoreVolume once their sound starts.
+  static constexpr int kStartVolume = 30;
   bool setAllVolume(int percent);
+  bool restoreVolume();
   // Empties the report folder of earlier snapshots and has every player save new ones, named
   // "Report_<user id>_" + two digits + ".jpg". False, with nothing deleted, when the folder is
   // empty or outside the user's private root.
@@ -109,4 +113,5 @@ class MediaPlayerManager : public QObject {
   const std::function<QString()> dataRoot_;
   std::map<quint64, std::unique_ptr<MediaPlayer>> players_;
   std::unique_ptr<MediaHost> host_;
+  int volume_ = kStartVolume;
 };

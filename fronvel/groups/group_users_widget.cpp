@@ -30,6 +30,7 @@ void GroupUsersWidget::connectView(GroupUsersView* view) {
   followMemberRows(view, this, list_);
   connect(view, &GroupUsersView::sig_onKickoutGroupUser, this, &GroupUsersWidget::slot_onKickoutGroupUser);
   connect(view, &GroupUsersView::sig_onNotifyQuitGroup, this, &GroupUsersWidget::slot_onNotifyQuitGroup);
+  connect(view, &GroupUsersView::sig_onNotifyKickoutGroupUser, this, &GroupUsersWidget::slot_onNotifyKickoutGroupUser);
   connect(view, &GroupUsersView::sig_onGetGroupCard, this, &GroupUsersWidget::slot_onGetGroupCard);
 }
 
@@ -82,4 +83,8 @@ void GroupUsersWidget::slot_onKickoutGroupUser(KickoutGroupUserResponse_UI kicke
 
 void GroupUsersWidget::slot_onNotifyQuitGroup(QuitGroupNotify_UI quitUser) {
   if (quitUser.groupId == link_.groupId()) list_->removeItem(quitUser.userId);
+}
+
+void GroupUsersWidget::slot_onNotifyKickoutGroupUser(KickoutGroupUserNotify_UI removed) {
+  if (removed.groupId == link_.groupId()) list_->removeItem(removed.userId);
 }

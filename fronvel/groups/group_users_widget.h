@@ -1,10 +1,10 @@
 // The member panel of the group chat window: the group's members in the interactive list, and
 // what its menu offers carried out: a member's user window, adding him as a friend (the whole
 // 64-bit id), his group card (shown in a settings dialog on the card page), appointing or
-// dismissing a manager and removing a member. Rows go when the service confirms a removal or a
-// member leaves; roles follow the member view's role answers, notices and later member lists, so
-// the menu offered changes with them. The member view belongs to the groups view: the panel takes
-// it when it needs it (GroupMemberViewLink). UI thread.
+// dismissing a manager and removing a member. Rows go when the service confirms a removal, when
+// another manager removes a member, or when a member leaves; roles follow the member view's role answers, notices and
+// later member lists, so the menu offered changes with them. The member view belongs to the groups view: the panel
+// takes it when it needs it (GroupMemberViewLink). UI thread.
 #pragma once
 
 #include "fronvel/fronvel_export.h"
@@ -35,6 +35,7 @@ class FRONVEL_EXPORT GroupUsersWidget : public QWidget {
   void slot_onGetGroupCard(GetGroupCardResponse_UI card);
   void slot_onKickoutGroupUser(KickoutGroupUserResponse_UI kicker);
   void slot_onNotifyQuitGroup(QuitGroupNotify_UI quitUser);
+  void slot_onNotifyKickoutGroupUser(KickoutGroupUserNotify_UI removed);
 
  private:
   void connectView(GroupUsersView* view);

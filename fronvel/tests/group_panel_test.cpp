@@ -1,7 +1,7 @@
 // The group chat window's member panel, offscreen over the view rig: one member request per
-// binding, rows removed by confirmed removals and by members leaving (their own group's only),
-// the card opening one settings dialog only when the panel asked for it, adding a friend by the
-// whole id, and the menu following an appointment made from the panel.
+// binding, rows removed by confirmed removals, by another manager's removals and by members leaving (their own group's
+// only), the card opening one settings dialog only when the panel asked for it, adding a friend by the whole id, and
+// the menu following an appointment made from the panel.
 #include "fronvel/groups/group_list_widget.h"
 #include "fronvel/groups/group_user_list_view.h"
 #include "fronvel/groups/group_users_widget.h"
@@ -85,6 +85,15 @@ TEST_F(GroupPanelTest, BindingAsksOnceAndRowsGoOnlyForTheirOwnGroupsConfirmedRem
   rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_QuitGroupNotify(bytes(quit)); });
   ASSERT_TRUE(waitUntil([&] { return rowOf(list(), kDan) == -1; }));
   EXPECT_EQ(list()->userIds(), (QList<quint64>{rig_.userId(), kBob}));
+
+  // Another manager removes Bob: his row goes, and with it every action on him.
+  KickoutGroupMemberNotify_s kick{};
+  kick.group_id = kGroup;
+  kick.group_user_id = kBob;
+  kick.admin_user_id = kCarol;
+  rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_KickoutGroupMemberNotify(bytes(kick)); });
+  ASSERT_TRUE(waitUntil([&] { return rowOf(list(), kBob) == -1; }));
+  EXPECT_EQ(list()->userIds(), (QList<quint64>{rig_.userId()}));
 }
 
 TEST_F(GroupPanelTest, ACardOpensOneSettingsDialogOnTheCardPageOnlyWhenThePanelAskedForIt) {

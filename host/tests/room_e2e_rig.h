@@ -36,9 +36,13 @@ class RoomEndToEndRig : public testing::Test {
   // Bob signs in; his hall program then asks to open Alice's room unless told not to. The hall
   // stand-in records what it hears in the home folder's "hall.txt".
   void bobSignsIn(bool hallOpensAlicesRoom = true) {
+    bobSignsInAndTheHallSends(hallOpensAlicesRoom ? QStringLiteral("openchannelid:%1").arg(kAliceRoom) : QString());
+  }
+  // The hall stand-in's texts, ";" between them, as the user's clicks in the hall would send them.
+  void bobSignsInAndTheHallSends(const QString& texts) {
     QProcessEnvironment hall;
     hall.insert("VY_MEDIA_DEVICES", "virtual");
-    if (hallOpensAlicesRoom) hall.insert("VY_HALL_STANDIN_SEND", QStringLiteral("openchannelid:%1").arg(kAliceRoom));
+    if (!texts.isEmpty()) hall.insert("VY_HALL_STANDIN_SEND", texts);
     hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
     bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
     ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");

@@ -4,7 +4,9 @@
 // process. Bob's window shows the room, Alice's picture, her notice as she wrote it (nothing in
 // it fetched) and the queue; he joins it and she clears it; the share addresses and his favourite;
 // opening another room leaves hers first, closing leaves that one, and a room the service
-// refuses prompts and leaves no window.
+// refuses prompts and leaves no window; a channel that cannot be entered at all (the hall's
+// "Another program", which the service does not hold) is told in a prompt, opens no window and
+// leaves Bob in the room he is in, on its microphone queue.
 #include "directory_profiles.h"
 #include "http_stand_in.h"
 #include "media/media_relay.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr quint64 kCarolRoom = 80003;
+constexpr quint64 kNoSuchRoom = 5;  // the hall's "Another program"
 
 class RoomWindowEndToEnd : public RoomEndToEndRig {
  protected:
@@ -125,6 +128,29 @@ TEST_F(RoomWindowEndToEnd, ARoomTheServiceRefusesPromptsAndLeavesNoWindow) {
   EXPECT_EQ(ask("rooms", "rooms"), "rooms");
   bob_->send("prompts");
   EXPECT_EQ(bob_->waitNext("shown prompt", kRoomMs), "shown prompt " + prompt.mid(8));
+}
+
+TEST_F(RoomWindowEndToEnd, AChannelThatCannotBeEnteredIsToldAndLeavesBobInHisRoom) {
+  bobSignsInAndTheHallSends(QStringLiteral("openchannelid:%1").arg(kNoSuchRoom));
+  const QString prompt = bob_->waitLine("prompt: ", kRoomMs);
+  EXPECT_EQ(prompt, QStringLiteral("prompt: 进入频道失败！")) << bob_->lines().join("\n");
+  EXPECT_EQ(ask("rooms", "rooms"), "rooms");
+  EXPECT_FALSE(bob_->said(QStringLiteral("room %1 entered").arg(kNoSuchRoom)));
+
+  // In Alice's room and on its microphone queue, Bob follows the same link again.
+  aliceHosts();
+  bob_->send(QStringLiteral("open %1").arg(kAliceRoom));
+  ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom));
+  ASSERT_TRUE(alice_->says(QStringLiteral("room enter 10002"))) << alice_->unread();
+  bob_->send("click btn_grabMic");
+  EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)|2. Bob (10002)"));
+  bob_->send(QStringLiteral("open %1").arg(kNoSuchRoom));
+  EXPECT_EQ(bob_->waitNext("prompt: ", kRoomMs), QStringLiteral("prompt: 进入频道失败！"));
+  EXPECT_EQ(ask("rooms", "rooms"), QStringLiteral("rooms %1").arg(kAliceRoom));
+  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Alice's stage"));
+  EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)|2. Bob (10002)"));
+  EXPECT_FALSE(bob_->said(QStringLiteral("room %1 left").arg(kAliceRoom)));
+  EXPECT_FALSE(alice_->says(QStringLiteral("room leave 10002"), 1000)) << alice_->unread();
 }
 
 }  // namespace

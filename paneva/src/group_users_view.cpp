@@ -147,7 +147,8 @@ void GroupUsersView::slot_onNotifyQuitGroup(QuitGroupNotify notify) {
 
 void GroupUsersView::slot_onNotifyKickoutGroupUser(KickoutGroupUserNotify notify) {
   VY_ASSERT_THREAD(thread());
-  if (notify.groupId != m_groupId || notify.userId != m_userId) return;
+  // Any member of the group: one a manager removed is no member any more, whoever he is.
+  if (notify.groupId != m_groupId) return;
   m_users.removeGroupUser(notify.userId);
   emit sig_onNotifyKickoutGroupUser(KickoutGroupUserNotify_UI{m_groupId, notify.userId, notify.adminId});
 }

@@ -36,6 +36,14 @@ PrivateChatDisplayView::PrivateChatDisplayView() : QObject(nullptr) {
   connect(chat, &RoomChatAgent::sig_onSendShowPrivateChatMessage, this, &View::slot_onSendShowPrivateChatMessage);
   connect(hub, &SharedViewSigSender::showSendPrivateMsg, this, &View::slot_showSendPrivateMsg);
   connect(hub, &SharedViewSigSender::sig_ShowPrivateChatMsg, this, &View::slot_ShowPrivateChatMsg);
+  // A partner belongs to the room he was met in: the next room starts without one.
+  connect(hub, &SharedViewSigSender::sig_exitChannel, this, &View::slot_forgetPartner);
+  connect(hub, &SharedViewSigSender::sig_enterChannelSucced, this, &View::slot_forgetPartner);
+}
+
+void PrivateChatDisplayView::slot_forgetPartner() {
+  VY_ASSERT_THREAD(thread());
+  if (getCurPirvateChatUser() != 0) setCurPirvateChatUser(0);
 }
 
 quint64 PrivateChatDisplayView::getCurPirvateChatUser() {

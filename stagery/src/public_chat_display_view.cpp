@@ -72,6 +72,7 @@ void PublicChatDisPlayView::initConnect() {
   connect(chat, &RoomChatAgent::sig_onNotifyRecvGroupMsg, this, &View::slot_onNotifyRecvGroupMsg);
   connect(chat, &RoomChatAgent::sig_onSendGroupMsg, this, &View::slot_onSendShowPublicMessage);
   connect(r, &RoomAgent::sig_onSetAmusementTaskFlower, this, &View::slot_onSetAmusementTaskFlower);
+  connect(r, &RoomAgent::sig_flowerSent, this, &View::slot_flowerSent);
   connect(r, &RoomAgent::sig_onNotifySendFlower, this, &View::slot_onNotifySendFlower);
   connect(chat, &RoomChatAgent::sig_onSetBroadcast, this, &View::slot_onSetBroadcast);
   connect(chat, &RoomChatAgent::sig_onNotifySetBroadcast, this, &View::slot_onNotifySetBroadcast);
@@ -209,6 +210,11 @@ void PublicChatDisPlayView::slot_sendFlowerCount(int nFlowerNum) {
   const SHOW_USER_INFO me = ownUserRecord();
   emit sig_showPublicChatSendFlowerHtml(
       CommonFun::generateShowPublicChatFlowerHtml(me, me, currentAnchor(), nFlowerNum));
+}
+
+void PublicChatDisPlayView::slot_flowerSent(int cseq, int count) {
+  VY_ASSERT_THREAD(thread());
+  m_pendingFlowerCounts.insert(cseq, count);
 }
 
 void PublicChatDisPlayView::slot_onSetAmusementTaskFlower(QVariant v_res, int cseq, int err_no, QString /*err_msg*/) {

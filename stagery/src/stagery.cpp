@@ -39,11 +39,16 @@ Stagery::Stagery() : QObject(nullptr) {
     connect(room, SIGNAL(sig_onGetChannelInfo(ChannelInfoAndSet)), this,
             SLOT(slot_onGetChannelInfo(ChannelInfoAndSet)));
     connect(room, SIGNAL(sig_getShareLive(QString)), this, SLOT(slot_getShareLive(QString)));
+    connect(room, &RoomAgent::sig_channelChecked, this, &Stagery::sig_channelChecked);
   }
 }
 
 void Stagery::enterChannel(quint64 nChannelId) {
   if (RoomAgent* room = rooms()) emit room->enterChannel(nChannelId);
+}
+
+void Stagery::checkChannel(quint64 nChannelId) {
+  if (RoomAgent* room = rooms()) emit room->checkChannel(nChannelId);
 }
 
 void Stagery::exitChannel(quint64 nChannelId) {

@@ -1,5 +1,5 @@
 // The private chat pane over the facade's agents: the whisper partner follows received and own
-// confirmed messages, rejected senders change nothing, and each line names its sender as the
+// confirmed messages and goes with the room, rejected senders change nothing, and each line names its sender as the
 // room's audience knows him (by his number when it does not), as text.
 #include "stagery/private_chat_display_view.h"
 #include "chat_pane_test.h"
@@ -112,6 +112,24 @@ TEST_F(PrivateChatViewTest, HubRequestsNeedTheUserInTheRoom) {
   EXPECT_EQ(names.at(1), std::make_tuple(true, QStringLiteral("请选择私聊对象")));
   EXPECT_EQ(pane_->getCurPirvateChatUser(), kCarol);
   EXPECT_EQ(partners_.count(), 1u);
+}
+
+TEST_F(PrivateChatViewTest, EachRoomStartsWithoutAPartner) {
+  arrives(kCarol, QStringLiteral("Carol"));
+  whispered(kCarol, QStringLiteral("{}hi"));
+  ASSERT_TRUE(partners_.waitFor());
+  ASSERT_EQ(pane_->getCurPirvateChatUser(), kCarol);
+  emit SharedViewSigSender::instance()->sig_exitChannel();
+  ASSERT_TRUE(partners_.waitFor(2));
+  EXPECT_EQ(std::get<0>(partners_.last()), 0u);
+  EXPECT_EQ(pane_->getCurPirvateChatUser(), 0u);
+
+  // Entered without leaving (the window of the last room went another way): none either.
+  whispered(kCarol, QStringLiteral("{}again"));
+  ASSERT_TRUE(partners_.waitFor(3));
+  emit SharedViewSigSender::instance()->sig_enterChannelSucced(80002, 802, QStringLiteral("next"));
+  ASSERT_TRUE(partners_.waitFor(4));
+  EXPECT_EQ(pane_->getCurPirvateChatUser(), 0u);
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ TEST_F(PublicChatViewTest, FlowersAreDrawnFiveAtMostWhileTheAnchorsTotalFollowsT
   EXPECT_EQ(shown(lines_),
             (QStringList{"对不起,不能给自己送花", "对不起，鲜花数量不足！你还有30秒就可以获得一朵鲜花！"}));
 
-  // The answer to the own flowers is only logged, with a count nothing recorded: the total as
-  // it stands.
+  // The answer to the own flowers is only logged, with the flowers that request gave added to
+  // the total.
   QMutex logMutex;
   QStringList log;
   Logger::instance()->setSink([&](Logger::Level, const QString& line) {
@@ -153,7 +153,7 @@ TEST_F(PublicChatViewTest, FlowersAreDrawnFiveAtMostWhileTheAnchorsTotalFollowsT
     return !log.filter(QStringLiteral("RecvMsg_SetAmusementTaskFlower")).isEmpty();
   }));
   Logger::instance()->setSink(nullptr);
-  EXPECT_TRUE(log.filter(QStringLiteral("RecvMsg_SetAmusementTaskFlower")).at(0).endsWith(QStringLiteral(":124")));
+  EXPECT_TRUE(log.filter(QStringLiteral("RecvMsg_SetAmusementTaskFlower")).at(0).endsWith(QStringLiteral(":126")));
   rig_.settle();
   EXPECT_EQ(flowers_.count(), 4u);
 }

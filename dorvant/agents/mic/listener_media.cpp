@@ -55,7 +55,7 @@ int ListenerMicImpl::makePlayers() {
   if (media == 2 || media == 3) {
     if (p.startPlayerAudio(first)) {
       store.setUIChangePlayStack(PlayStackAudioOnly, false);
-      p.setAllVolume(kStartVolume);
+      p.restoreVolume();
     } else {
       logError(where + QStringLiteral("playerStartAudio Failed!"));
     }
@@ -74,7 +74,7 @@ int ListenerMicImpl::makePlayers() {
     if (!p.startPlayer(link)) return failed(link, "LinkplayerStart Failed!");
     // The partner's sound is asked whatever his state says; without it his video still plays.
     if (p.startPlayerAudio(link))
-      p.setAllVolume(kStartVolume);
+      p.restoreVolume();
     else
       logError(where + QStringLiteral("LinkplayerStartAudio Failed!"));
     if (!p.startPlayerVideo(link)) return failed(link, "LinkplayerStartVedio Failed!");

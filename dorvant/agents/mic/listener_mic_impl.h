@@ -24,8 +24,6 @@
 class ListenerMicImpl : public IMicModeAgentImpl {
   Q_OBJECT
  public:
-  // The volume every player gets once its sound starts.
-  static constexpr int kStartVolume = 30;
   // At most this many users speak freely at once.
   static constexpr int kFreeVoiceSpeakers = 5;
 

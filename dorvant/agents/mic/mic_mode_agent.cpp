@@ -202,7 +202,12 @@ void MicModeAgent::enterRoom() {
 void MicModeAgent::onConnAVSrv(const QString&, int, const MicStateInfo& state) {
   const int result = connectMediaServ();
   if (result == 3) {
-    status().setUIChangePlayStack(PlayStackNoMedia, false);
+    // A refused server still leaves a room to show: its state and queue, the failure in the
+    // video area, and a new connect by the network check, as after a reopen the user asked for.
+    showMicState(state);
+    status().setUIChangePlayStack(PlayStackMediaFailed, false);
+    room().sendGetMicUserListRequest();
+    onManualReOpenMedia();
     return;
   }
   if (result != 0)
@@ -212,6 +217,12 @@ void MicModeAgent::onConnAVSrv(const QString&, int, const MicStateInfo& state) {
 }
 
 void MicModeAgent::onSaveMicStateInfo(const MicStateInfo& state) {
+  showMicState(state);
+  enterRoom();
+  room().sendGetMicUserListRequest();
+}
+
+void MicModeAgent::showMicState(const MicStateInfo& state) {
   MicModelStatus& store = status();
   store.setMicStateInfo(state);
   store.setUIHideMicTimeLabel(state.anchorRemainMicTime > 0, state.controlMicState,
@@ -225,8 +236,6 @@ void MicModeAgent::onSaveMicStateInfo(const MicStateInfo& state) {
                              : media == 1 || media == 3 ? PlayStackVideoStarting
                                                         : PlayStackNoMedia,
                              false);
-  enterRoom();
-  room().sendGetMicUserListRequest();
 }
 
 // --- Breaks and the network check ------------------------------------------------------------

@@ -3,7 +3,9 @@
 // - keeps the role of the current user (0 anchor, 1 link-mic partner, 2 audience, 3 manager)
 //   and its implementation, and hands it the answers, pushes and commands it concerns;
 // - connects the media engine to the media server, makes the voice group chat and its speaker
-//   and enters the room's media room (mic_mode_agent.cpp);
+//   and enters the room's media room (mic_mode_agent.cpp); a server that refuses the first
+//   connect leaves the room's state and queue shown with the failure, and the network check
+//   connects again;
 // - keeps the room's microphone state and queue in the state store from the answers and pushes
 //   (mic_event_dispatch.cpp);
 // - after a media break, or when the user asks, checks the network each second and rebuilds.
@@ -142,6 +144,8 @@ class MicModeAgent : public BaseMicAgent {
   void slot_checkNetWork();
   void hostLookedUp(bool resolved);
   void reconnectMedia(bool afterBreak);
+  // Stores the microphone state and shows it (buttons, mode, linker, play stack).
+  void showMicState(const MicStateInfo& state);
 
   MicModelStatus& status() const;
   MediaDeviceSetting& settings() const;

@@ -22,6 +22,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -221,7 +222,7 @@ TEST_F(RoomAgentTest, AnEnteringRoadThatCannotGoOnEndsWithTheFailureText) {
   EXPECT_EQ(std::get<0>(tips.last()), failed);
 
   emit room_->enterChannel(kRoom);
-  blackListPage(0, {}, kRoom, -1);  // the page itself failed
+  blackListPage(0, {}, 0, -1);  // the page itself failed: its answer holds no page, channel 0
   ASSERT_TRUE(tips.waitFor(2));
 
   emit room_->enterChannel(kRoom);
@@ -235,12 +236,77 @@ TEST_F(RoomAgentTest, AnEnteringRoadThatCannotGoOnEndsWithTheFailureText) {
   EXPECT_EQ(std::get<0>(tips.last()), failed);
   EXPECT_EQ(hall.count(), 4u);
 
+  // Entered, but the user's own record fails or never comes.
+  emit room_->enterChannel(kRoom);
+  blackListPage(0);
+  enterAnswer("200");
+  emit hub_.sig_onGetUserInfo(QVariant::fromValue(UserInfo{}), lastCseq("GetUserInfo2"), -1, QStringLiteral("404"));
+  ASSERT_TRUE(tips.waitFor(5));
+  emit room_->enterChannel(kRoom);
+  blackListPage(0);
+  enterAnswer("200");
+  emit hub_.sig_requestFailed(0x3003, lastCseq("GetUserInfo2"), kRequestTimedOut);
+  ASSERT_TRUE(tips.waitFor(6));
+  EXPECT_EQ(std::get<0>(tips.last()), failed);
+  EXPECT_EQ(hall.count(), 6u);
+
   // Another room's page, or a failure of some other request, changes nothing.
   emit room_->enterChannel(kRoom);
   blackListPage(0, {}, 20099);
   emit hub_.sig_requestFailed(0x3103, 999, kRequestTimedOut);
+  EXPECT_EQ(korvo_.Count("EnterChannel"), 3u);
+  EXPECT_FALSE(tips.waitFor(7, 50));
+}
+
+// Checking another channel reads its black list as entering would, and leaves the room the user
+// is in as it is: no enter request, the same current channel, whatever the answer.
+TEST_F(RoomAgentTest, CheckingAChannelTellsWhetherItTakesTheUserAndKeepsTheRoom) {
+  constexpr quint64 kOther = 20005;
+  enterRoom();
+  HackerUser banned;
+  banned._hacker_u = kBob;
+  banned._channel_id = kOther;
+  const QString failed = QStringLiteral("进入频道失败！");
+  const struct {
+    const char* name;
+    std::function<void()> answer;
+    QString refusal;
+  } rows[] = {
+      {"an empty list", [&] { blackListPage(0, {}, kOther); }, QString()},
+      {"a full page, then a short one",
+       [&] {
+         blackListPage(200, {}, kOther);
+         EXPECT_EQ(last<GetChannelBlackListRequest_s>("GetChannelBlackList").index, 1u);
+         blackListPage(5, {}, kOther);
+       },
+       QString()},
+      {"banned", [&] { blackListPage(3, {banned}, kOther); },
+       QStringLiteral("您被封了ID，暂时不能进入此频道，请联系频道管理员！")},
+      {"no such channel (an error answer)", [&] { blackListPage(0, {}, 0, -1); }, failed},
+      {"a page of another channel", [&] { blackListPage(0, {}, kRoom); }, failed},
+      {"no answer", [&] { emit hub_.sig_requestFailed(0x3104, lastCseq("GetChannelBlackList"), kRequestTimedOut); },
+       failed},
+  };
+  SignalRecorder checked(room_, &RoomAgent::sig_channelChecked);
+  SignalRecorder hall(room_, &RoomAgent::sig_closeShowOpenHall);
+  std::size_t answers = 0;
+  for (const auto& row : rows) {
+    emit room_->checkChannel(kOther);
+    const auto asked = last<GetChannelBlackListRequest_s>("GetChannelBlackList");
+    EXPECT_EQ(asked.channel_id, kOther) << row.name;
+    EXPECT_EQ(asked.index, 0u) << row.name;
+    row.answer();
+    ASSERT_TRUE(checked.waitFor(++answers)) << row.name;
+    EXPECT_EQ(std::get<0>(checked.last()), kOther) << row.name;
+    EXPECT_EQ(std::get<1>(checked.last()), row.refusal) << row.name;
+  }
   EXPECT_EQ(korvo_.Count("EnterChannel"), 1u);
-  EXPECT_FALSE(tips.waitFor(5, 50));
+  EXPECT_EQ(korvo_.Count("ExitChannel"), 0u);
+  EXPECT_EQ(hall.count(), 0u);
+  EXPECT_TRUE(room_->isInRoom());
+  CHANNEL_INFO channel;
+  room_->getCurrentChannelInfo(channel);
+  EXPECT_EQ(channel.channelId, kRoom);
 }
 
 TEST_F(RoomAgentTest, EachEnterStatusShowsItsText) {

@@ -114,13 +114,12 @@ TEST_F(MicRoad, WithoutTheRelayNobodyPlaysOnceItIsBackTheRoomPlaysAndLeavingTake
   ASSERT_TRUE(bobSees(kAlice, 10)) << host_.Summary();
   bobLeaves();
 
-  // The relay stops: Alice's rebuild fails, and Bob entering gets no media.
+  // The relay stops: Alice's rebuild fails, and Bob entering gets no media and is told so.
   relay_.Stop();
   ASSERT_TRUE(alice->says("mic stack 4 0")) << alice->unread();
   SignalRecorder stacks(room_, &RoomAgent::sig_setUIChangePlayStack);
   bobEnters(kStage);
-  ASSERT_TRUE(stacks.waitFor());
-  EXPECT_EQ(std::get<0>(stacks.last()), PlayStackNoMedia);
+  ASSERT_TRUE(waitUntil([&] { return stacks.count() > 0 && std::get<0>(stacks.last()) == PlayStackMediaFailed; }));
   EXPECT_FALSE(bobConnected()) << "the connection failed and the room agent knows it";
 
   // Back: Alice reopens her media and opens her video and audio again; Bob enters again and

@@ -14,6 +14,7 @@ TEST_F(RoomRoad, BobEntersAlicesRoomGetsItsDataAndTheMicrophoneAndLeaves) {
   SignalRecorder anchor(room_, &RoomAgent::sig_updateShowActAnchorInfo);
   SignalRecorder gifts(room_, &RoomAgent::sig_onGetGift);
   SignalRecorder noMedia(room_, &RoomAgent::sig_setUIChangePlayStack);
+  SignalRecorder shownQueues(room_, &RoomAgent::sig_setMiclistDataForUI);
   bobEnters();
   EXPECT_TRUE(room_->isInRoom());
 
@@ -32,11 +33,12 @@ TEST_F(RoomRoad, BobEntersAlicesRoomGetsItsDataAndTheMicrophoneAndLeaves) {
   EXPECT_TRUE(std::get<0>(gifts.last()).contains(QStringLiteral("Rose")));
 
   // The microphone state names Alice on the first microphone in queue mode: the microphone
-  // agent tries the media server the HTTP API named, where nobody listens.
+  // agent tries the media server the HTTP API named, where nobody listens; the room still shows
+  // the failure and its queue.
   ASSERT_TRUE(anchor.waitFor());
   EXPECT_EQ(std::get<0>(anchor.last()).value<ANCHOR_INFO>().anchorId, kAlice);
-  ASSERT_TRUE(noMedia.waitFor());
-  EXPECT_EQ(std::get<0>(noMedia.last()), PlayStackNoMedia);
+  ASSERT_TRUE(waitUntil([&] { return noMedia.count() > 0 && std::get<0>(noMedia.last()) == PlayStackMediaFailed; }));
+  ASSERT_TRUE(waitUntil([&] { return shownQueues.count() > 0 && !std::get<0>(shownQueues.last()).users.isEmpty(); }));
   bool connected = true;
   room_->getConnectFlag(connected);
   EXPECT_FALSE(connected);

@@ -935,6 +935,25 @@ TEST(MediaManagerTest, TheRoomIsEnteredAndLeftOnceAndAFailedLeaveIsTriedAgain) {
   EXPECT_FALSE(manager.isInRoom());
 }
 
+// A leave that failed keeps its room entered; the next room is entered all the same.
+TEST(MediaManagerTest, AfterAFailedLeaveTheNextRoomIsStillEntered) {
+  RecordingEngine engine;
+  RoomMicModeSigSender hub;
+  MediaManager manager(&hub);
+  EXPECT_TRUE(manager.enterRoom(20001));
+  engine.setResult("Vy_leaveRoom", -1);
+  EXPECT_FALSE(manager.leaveRoom(20001));
+  EXPECT_TRUE(manager.enterRoom(20002));
+  EXPECT_TRUE(manager.isInRoom(20001));
+  EXPECT_TRUE(manager.isInRoom(20002));
+  engine.setResult("Vy_leaveRoom", 0);
+  EXPECT_TRUE(manager.leaveRoom(20002));
+  EXPECT_FALSE(manager.isInRoom(20002));
+  EXPECT_TRUE(manager.isInRoom());
+  EXPECT_EQ(engine.calls(),
+            (Calls{"Vy_enterRoom 20001 0", "Vy_leaveRoom 20001", "Vy_enterRoom 20002 0", "Vy_leaveRoom 20002"}));
+}
+
 TEST(MediaManagerTest, TheServerIsAlwaysAskedAndIdsBeyondTheEnginesRangeAreRefused) {
   RecordingEngine engine;
   RoomMicModeSigSender hub;
@@ -956,16 +975,22 @@ TEST(MediaManagerTest, TheServerIsAlwaysAskedAndIdsBeyondTheEnginesRangeAreRefus
                                    "Vy_serverClose", "Vy_serverClose"}));
 }
 
-// The first manager starts the engine; a failed start is not tried again.
-TEST(MediaEngineTest, TheEngineIsStartedOnceAProcessEvenAfterItFailed) {
+// The first manager starts the engine; a failed start is tried again by the next caller (the
+// next room's microphone agent), and a running engine is not started twice.
+TEST(MediaEngineTest, AFailedEngineStartIsTriedAgainAtTheNextRoom) {
   RecordingEngine engine;
   engine.setResult("Vy_init", -1);
   LogLines log;
   MediaManager* first = MediaManager::instance();
-  EXPECT_EQ(MediaManager::instance(), first);
   EXPECT_EQ(first->playerManager(), first->playerManager());
   EXPECT_EQ(engine.calls(), (Calls{"Vy_init 32"}));
   EXPECT_FALSE(log.all().contains("DEBUG Vy_init!"));
+  engine.setResult("Vy_init", 0);
+  EXPECT_EQ(MediaManager::instance(), first);
+  EXPECT_EQ(engine.calls(), (Calls{"Vy_init 32", "Vy_init 32"}));
+  EXPECT_TRUE(log.all().contains("DEBUG Vy_init!"));
+  EXPECT_EQ(MediaManager::instance(), first);
+  EXPECT_EQ(engine.calls(), (Calls{"Vy_init 32", "Vy_init 32"}));
 }
 
 // Every engine event is a lost media connection, told once to the views, queued from the

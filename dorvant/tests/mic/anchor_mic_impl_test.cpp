@@ -64,7 +64,7 @@ class AnchorTest : public MicRig {
     stateIs(kAlice, media == 3 ? 2 : 0);
     anchor_.onControlMicQueue(queueAnswer(0, 0));
     if (media == 3) anchor_.onControlMicQueue(queueAnswer(1, 0));
-    media_.setInRoom(true);
+    media_.setInRoom(kRoom, true);
     calls();
     take();
   }
@@ -228,7 +228,7 @@ TEST_F(AnchorTest, ARebuildLeavesReconnectsAndMakesTheHostAgain) {
     if (row.media != 1) anchor.onControlMicQueue(queueAnswer(1, 0));
     if (row.media == 2) anchor.onControlMicQueue(queueAnswer(0, 1));
     ASSERT_EQ(status_.getMicStateInfo().firstIdMediaState, row.media);
-    media_.setInRoom(true);
+    media_.setInRoom(kRoom, true);
     queueIs({});
     if (row.queued) queueIs({{kAlice, 2}});
     calls();

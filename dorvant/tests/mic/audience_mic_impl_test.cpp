@@ -190,6 +190,18 @@ TEST_F(AudienceTest, ThePlayersFollowTheFirstMicrophoneAndAFullLink) {
   }
 }
 
+// The user's volume outlives each player's audio start; the first players get the start volume.
+TEST_F(AudienceTest, EachAudioStartKeepsTheUsersVolume) {
+  engine_.setDevices(RecordingEngine::Devices::Playback, {"vy:speaker:0"});
+  stateIs(kAlice, 3, kCarol, 3);
+  queueIs({{kAlice, 2}, {kCarol, 0}});
+  audience_.setVolume(70);
+  take();
+  EXPECT_EQ(audience_.makePlayers(), 0);
+  EXPECT_EQ(playerCalls().filter("SetVolume"), (QStringList{"SetVolume #1 70", "SetVolume #1 70", "SetVolume #2 70"}));
+  players_.destroyAllPlayers();
+}
+
 // The players are made again through a fresh microphone state: the room is left, the server
 // reconnected, and the state asked for; its answer makes the next agent.
 TEST_F(AudienceTest, ARebuildReconnectsAndAsksTheStateAgain) {
@@ -215,7 +227,7 @@ TEST_F(AudienceTest, ARebuildReconnectsAndAsksTheStateAgain) {
     else
       queueIs({});
     players_.createPlayer(kAlice, kHostWindow, {});
-    media_.setInRoom(true);
+    media_.setInRoom(kRoom, true);
     engine_.clearCalls();
     take();
     audience_.mediaNetbroken();
@@ -239,7 +251,7 @@ TEST_F(AudienceTest, ClosingTearsDownThePlayersAndLeavesTheRoomButNotTheServer) 
   players_.createPlayer(kAlice, kHostWindow, {});
   players_.createGroupChat(kGroupWindow);
   players_.groupChatEnterRoom();
-  media_.setInRoom(true);
+  media_.setInRoom(kRoom, true);
   calls();
   take();
   audience_.closeRoomCloseMedia(kRoom);

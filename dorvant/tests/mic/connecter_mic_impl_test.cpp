@@ -172,7 +172,7 @@ TEST_F(PartnerTest, ARebuildMakesHisHostAnewOrGivesTheLinkUp) {
     partner_.onControlMicQueue(queueAnswer(0, 0));
     partner_.onControlMicQueue(queueAnswer(1, 0));
     stateIs(kAlice, row.firstMedia, kBob, 3);
-    media_.setInRoom(true);
+    media_.setInRoom(kRoom, true);
     calls();
     take();
     if (*row.failing) engine_.setResult(row.failing, -1);
@@ -252,7 +252,7 @@ TEST_F(PartnerTest, WhateverEndsTheLinkStopsHisHosting) {
 TEST_F(PartnerTest, ClosingTakesHisHostAndTheRoomsMedia) {
   partner_.onControlMicQueue(queueAnswer(0, 0));
   players_.createPlayer(kAlice, kHostWindow, {});
-  media_.setInRoom(true);
+  media_.setInRoom(kRoom, true);
   calls();
   partner_.closeRoomCloseMedia(kRoom);
   EXPECT_TRUE(partner_.isClosing());

@@ -189,7 +189,7 @@ TEST_F(ManagerTest, HisPlayersSpeakerAndReopen) {
                          [](const std::string& c) { return c.rfind("Vy_groupChatStartSpeaker", 0) == 0; }),
             started.end());
 
-  media_.setInRoom(true);
+  media_.setInRoom(kRoom, true);
   take();
   manager_.mediaNetbroken();
   EXPECT_EQ(take("room"), (QStringList{"room connected 1", "room mic-state 10004 20001"}));

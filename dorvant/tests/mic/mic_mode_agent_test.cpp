@@ -223,7 +223,7 @@ class MicAgentTest : public MicRig {
     speaker_.destroySpeaker();
     speaker_.leaveRoom();
     speaker_.destroy();
-    media_.setInRoom(false);
+    media_.setInRoom(kRoom, false);
   }
 
   MicModeAgent* agent_ = nullptr;
@@ -253,7 +253,11 @@ TEST_F(MicAgentTest, EachConnectResultLeadsOnItsOwnWay) {
        2,
        {"room connected 1", "room get-queue"},
        true},
-      {"the server refuses", [this] { engine_.setResult("Vy_serverConnect", -1); }, 3, {"room connected 0"}, false},
+      {"the server refuses: the room shows its state and queue, and the failure",
+       [this] { engine_.setResult("Vy_serverConnect", -1); },
+       3,
+       {"room connected 0", "room get-queue"},
+       false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -272,9 +276,9 @@ TEST_F(MicAgentTest, EachConnectResultLeadsOnItsOwnWay) {
     EXPECT_EQ(std::count(all.begin(), all.end(), "Vy_serverConnect 10002 127.0.0.1 9100"), 1)
         << "the saved address, not the one in the signal";
     const QStringList ui = take("ui");
+    EXPECT_EQ(status_.getMicStateInfo().channelId, kRoom);
     if (row.result == 3) {
-      EXPECT_TRUE(ui.contains("ui stack 0 0"));
-      EXPECT_EQ(status_.getMicStateInfo().channelId, 0u) << "no state stored";
+      EXPECT_EQ(ui.last(), "ui stack 4 0");
     } else {
       EXPECT_TRUE(ui.contains("ui stack 1 0"));
       EXPECT_EQ(status_.getMicStateInfo().channelId, kRoom);
@@ -287,6 +291,28 @@ TEST_F(MicAgentTest, EachConnectResultLeadsOnItsOwnWay) {
   EXPECT_TRUE(logged("MicModeAgent::connectMediaServ()-->GroupChatWnd isnull."));
   EXPECT_TRUE(logged("MicModeAgent::connectMediaServ()-->CreateGroupSpeaker error"));
   EXPECT_TRUE(logged("MicModeAgent::connectMediaServ()-->Connect MediaServer error"));
+}
+
+// A refused first connect is tried again as the network check does after a reopen: once the
+// host resolves and signalling is up, the server is connected, the room entered and the role
+// builds its players.
+TEST_F(MicAgentTest, ARefusedFirstConnectIsTriedAgainByTheNetworkCheck) {
+  engine_.setResult("Vy_serverConnect", -1);
+  freshGroupChat();
+  agent();
+  take();
+  emit agent().connAVSrv(QStringLiteral("ignored"), 1, handed(kAlice, 3));
+  EXPECT_EQ(take("room"), (QStringList{"room connected 0", "room get-queue"}));
+  EXPECT_EQ(take("role"), QStringList());
+  engine_.setResult("Vy_serverConnect", 0);
+  clock_.advance(1000);
+  resolver_.answer(true);
+  EXPECT_EQ(take("room"), (QStringList{"room connected 1"}));
+  EXPECT_TRUE(take("role").contains("role 2 manualReOpenMedia"));
+  const std::vector<std::string> all = calls();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Vy_serverConnect 10002 127.0.0.1 9100"), 2);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Vy_enterRoom 20001 0"), 1);
+  EXPECT_TRUE(agent().isMediaServerConnected());
 }
 
 TEST_F(MicAgentTest, AStateIsStoredShownEnteredThenTheQueueAsked) {

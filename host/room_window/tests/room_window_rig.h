@@ -43,15 +43,21 @@ class RoomServer {
  public:
   explicit RoomServer(ViewRig& rig) : rig_(rig) {}
 
+  // The answer to the next black-list page asked for: an empty page of `channel`, or the bare
+  // error answer of a channel the server does not hold.
+  bool blackList(quint64 channel, const char* status = "200") {
+    return answer("GetChannelBlackList", [&](IKorvoCallBackNotify& server, int cseq) {
+      GetChannelBlackListResponse_s none{};
+      const bool ok = std::string(status) == "200";
+      none.channel_id = ok ? channel : 0;
+      server.OnGetChannelBlackList(none, cseq, ok ? 0 : -1, status);
+    });
+  }
+
   // The answers to the enter road of `channel`: an empty black list, then the enter request's
   // `status`; on "200" the user's own record in the room.
   bool enter(quint64 channel, const char* status = "200") {
-    const bool ok = answer("GetChannelBlackList", [&](IKorvoCallBackNotify& server, int cseq) {
-      GetChannelBlackListResponse_s none{};
-      none.channel_id = channel;
-      server.OnGetChannelBlackList(none, cseq, 0, "200");
-    });
-    if (!ok) return false;
+    if (!blackList(channel)) return false;
     if (!answer("EnterChannel", [&](IKorvoCallBackNotify& server, int cseq) {
           EnterChannelResponse_s entered{};
           entered.channel_id = channel;

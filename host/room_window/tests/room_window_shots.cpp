@@ -1,6 +1,7 @@
 // Our room window as Bob sees it, over the facade's agents on the view rig: Alice's room with
 // her notice, Carol and Bob on the microphone queue, Alice's picture in the video area and the
-// share addresses; the prompt of a room the service refuses; the right-hand column with its
+// share addresses; the prompt of a room the service refuses, and of a channel it does not hold
+// while Bob stays in his room; the right-hand column with its
 // audience and both chat panes (emoticons and a hostile line among them), the menu over an
 // audience row, and a user card whose fields hold markup.
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
@@ -15,6 +16,7 @@
 #include "room_list_tabs.h"
 #include "room_play.h"
 #include "room_side_column.h"
+#include "room_window_mgr.h"
 #include "room_window_rig.h"
 #include "screenshot_main.h"
 #include "video_panel.h"
@@ -127,6 +129,25 @@ VY_SCREENSHOT(room_window_refused) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->objectName() == QStringLiteral("roomRefusal") && top->isVisible()) return top;
   return nullptr;
+}
+
+VY_SCREENSHOT(room_window_not_held) {
+  server();
+  static RoomWindowMgr* windows = new RoomWindowMgr;
+  windows->open(kRoom);
+  server().enter(kRoom);
+  server().channelInformation(kRoom, 801, QStringLiteral("Alice's stage"));
+  rig().settle();
+  windows->open(5);
+  server().blackList(5, "404");
+  QWidget* prompt = nullptr;
+  waitUntil([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == QStringLiteral("roomRefusal") && top->isVisible()) prompt = top;
+    return prompt != nullptr;
+  });
+  rig().settle();
+  return prompt;
 }
 
 // --- The right-hand column ----------------------------------------------------------------------

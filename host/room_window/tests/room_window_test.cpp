@@ -2,7 +2,8 @@
 // hands its two video targets to the room agent when it is made, sends what its buttons and menus
 // say, shows and copies the share addresses without opening them, follows the favourite list,
 // prompts and closes on a refusal, and leaves the channel when it closes; the manager keeps one
-// window and leaves the current channel before entering another.
+// window, checks another channel while the user stays in hers, and leaves the current channel
+// before entering one that takes her.
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "mic_queue_list.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -360,7 +361,49 @@ TEST_F(RoomWindowTest, ARefusedEnterPromptsWithTheServicesTextAndLeavesNoWindow)
   delete prompt;
 }
 
-TEST_F(RoomWindowTest, OneWindowAtATimeAndAnotherChannelLeavesTheCurrentOneFirst) {
+// A channel the server does not hold: its black list is answered with a bare 404.
+TEST_F(RoomWindowTest, AChannelWhoseEnteringFailsAtAnyStepPromptsAndLeavesNoWindow) {
+  RoomWindowMgr windows;
+  SignalRecorder refused(&windows, &RoomWindowMgr::sig_roomRefused);
+  windows.open(kRoom);
+  window_ = windows.window();
+  ASSERT_TRUE(server_.blackList(kRoom, "404"));
+  ASSERT_TRUE(refused.waitFor());
+  EXPECT_EQ(std::get<1>(refused.last()), QStringLiteral("进入频道失败！"));
+  flushDeletes();
+  EXPECT_TRUE(window_.isNull());
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QStringLiteral("roomRefusal")) delete top;
+}
+
+TEST_F(RoomWindowTest, AChannelThatWouldNotTakeTheUserIsToldAndHerRoomStays) {
+  RoomWindowMgr windows;
+  SignalRecorder refused(&windows, &RoomWindowMgr::sig_roomRefused);
+  windows.open(kRoom);
+  ASSERT_TRUE(server_.enter(kRoom));
+  rig_.settle();
+  QPointer<VyRoomWindow> first = windows.window();
+  requests_.take();
+
+  windows.open(kOtherRoom);
+  ASSERT_TRUE(server_.blackList(kOtherRoom, "404"));
+  ASSERT_TRUE(refused.waitFor());
+  EXPECT_EQ(std::get<0>(refused.last()), kOtherRoom);
+  EXPECT_EQ(std::get<1>(refused.last()), QStringLiteral("进入频道失败！"));
+  flushDeletes();
+  EXPECT_EQ(requests_.take(), QStringList()) << "neither left nor entered";
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(windows.window(), first.data());
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(room()->isInRoom());
+  QWidget* prompt = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QStringLiteral("roomRefusal") && top->isVisible()) prompt = top;
+  ASSERT_NE(prompt, nullptr);
+  delete prompt;
+}
+
+TEST_F(RoomWindowTest, OneWindowAtATimeAndAnotherChannelThatTakesTheUserLeavesTheCurrentOneFirst) {
   RoomWindowMgr windows;
   SignalRecorder left(&windows, &RoomWindowMgr::sig_roomLeft);
   SignalRecorder<> exits(SharedViewSigSender::instance(), &SharedViewSigSender::sig_exitChannel);
@@ -374,8 +417,13 @@ TEST_F(RoomWindowTest, OneWindowAtATimeAndAnotherChannelLeavesTheCurrentOneFirst
   EXPECT_EQ(windows.window(), first.data());
   QStringList sent = requests_.take();
   EXPECT_EQ(sent.filter("enter").size(), 1);
+  ASSERT_TRUE(server_.enter(kRoom));
+  rig_.settle();
 
   emit SharedViewSigSender::instance()->sig_openChannel(kOtherRoom);
+  EXPECT_TRUE(requests_.take().filter("exit").isEmpty()) << "the room stays until the other takes the user";
+  ASSERT_TRUE(server_.blackList(kOtherRoom));
+  rig_.settle();
   sent = requests_.take();
   const QString exit = QStringLiteral("exit %1 %2 %1 0").arg(kViewRigUser).arg(kRoom);
   ASSERT_TRUE(sent.contains(exit)) << sent.join('\n').toStdString();

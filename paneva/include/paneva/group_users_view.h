@@ -47,7 +47,7 @@ class PANEVA_EXPORT GroupUsersView : public QObject {
   // Not emitted: a member who joined arrives as a one-member sig_onGetGroupUsersInfo.
   void sig_onNotifyJoinGroup(JoinGroupNotify_UI notify);
   void sig_onNotifyQuitGroup(QuitGroupNotify_UI notify);
-  // The signed-in user was removed from the group.
+  // A member (the signed-in user among them) was removed from the group by a manager.
   void sig_onNotifyKickoutGroupUser(KickoutGroupUserNotify_UI notify);
   void sig_onNotifySetGroupManager(SetGroupManagerNotify_UI notify);
 

@@ -1,8 +1,7 @@
-// The room's private chat pane: the current whisper partner and the HTML lines of private
-// messages, received ones and the user's own once the service took them. Messages of users the
-// own user rejected (the rejected-text list) are dropped. Each line names its sender by the
-// nickname the room's audience knows (the own one for own lines; a sender it does not know by
-// his number), escaped like the message.
+// The room's private chat pane: the current whisper partner (none when a room is entered or
+// left) and the HTML lines of private messages, received ones and the user's own once the service took them. Messages
+// of users the own user rejected (the rejected-text list) are dropped. Each line names its sender by the nickname the
+// room's audience knows (the own one for own lines; a sender it does not know by his number), escaped like the message.
 //
 // One per process (instance()), made on the UI thread by its first caller and never deleted; its
 // slots run there. The partner may be read from any thread (under the lock); the partner signal
@@ -43,6 +42,7 @@ class STAGERY_EXPORT PrivateChatDisplayView : public QObject {
   void slot_onSendShowPrivateChatMessage(Vy_ChatResult result, Vy_SendMsgRequest request);
   void slot_showSendPrivateMsg(qulonglong userID);
   void slot_ShowPrivateChatMsg(qulonglong nUserId, QString msg);
+  void slot_forgetPartner();
 
  private:
   PrivateChatDisplayView();

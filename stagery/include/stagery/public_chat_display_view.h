@@ -44,6 +44,7 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   void slot_onNotifyRecvGroupMsg(GroupTextMessageNotify notify);
   void slot_onSendShowPublicMessage(Vy_Response_SendShowGroupMessage response);
   void slot_onSetAmusementTaskFlower(QVariant v_res, int cseq, int err_no, QString err_msg);
+  void slot_flowerSent(int cseq, int count);
   void slot_onNotifySendFlower(QVariant res, int err_no, QString err_msg);
   void slot_onSetBroadcast();
   void slot_onNotifySetBroadcast(SetBroadcastNotify res);
@@ -85,6 +86,6 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   bool m_chatHtmlFlag = false;
   quint64 m_channelId = 0;
   quint64 m_selfUserId = 0;
-  QMap<int, int> m_pendingFlowerCounts;  // nothing fills it: the flower answer logs a count of 0
+  QMap<int, int> m_pendingFlowerCounts;  // the own flower requests' numbers and their flowers
   QString m_broadcastContent;
 };

@@ -118,6 +118,10 @@ class DORVANT_EXPORT RoomAgent : public QObject {
  signals:
   // --- Requests (any thread; the return value carries nothing) ------------------------
   bool enterChannel(quint64 nChannelId);
+  // Reads the channel's black list as entering would, without touching the current room, and
+  // answers with sig_channelChecked: a room the user is in is kept until another is known to
+  // take her.
+  bool checkChannel(quint64 nChannelId);
   bool getChannelInfo(quint64 nChanlID, quint64 UserID);  // reaches no slot
   bool sendFlower(int nFlowerCount);
   bool sendHeart();
@@ -298,7 +302,13 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void sig_showPublicBlackUserTip(QString strUserName, QString strAdminName, QString strChannelName, QString strReason);
   void sig_closeShowOpenHall();
   void sig_tipContent(QString strContent);
+  // The answer to checkChannel: an empty refusal lets the user in, any other is the text that
+  // tells her why not.
+  void sig_channelChecked(quint64 channelId, QString refusal);
   void sig_updateHeartCount(int heartNum);
+  // The user's own flower request went out with this number and this many flowers; its answer
+  // (sig_onSetAmusementTaskFlower) comes after.
+  void sig_flowerSent(int cseq, int count);
   void sig_exitChannel();
   void sig_updateVideoBackPics(QVariant v_res);
   void sig_goBackToHall();
@@ -333,6 +343,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
  private slots:
   // Entering and leaving.
   void slot_enterChannel(quint64 channelId);
+  void slot_checkChannel(quint64 channelId);
   void slot_onGetChannelBlackList(QVariant res, int cseq, int err_no, QString err_msg);
   void slot_onEnterChannel(QVariant res, int cseq, int err_no, QString err_msg);
   int slot_getUserInfo();
@@ -499,6 +510,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   int sendEnterChannelRequest(qint64 channelId, qint64 userId);
   void sendEnterChnlRequests();
   void failEntering();
+  void onCheckedPage(const QVariant& res, int err_no);
+  void endCheck(const QString& refusal);
   void resetRoomData();
   void applyChannelSettings(const ChannelInfoAndSet& info, quint64 channelId, bool fromAnswer, qint64 shortId);
   template <typename Anchor>
@@ -540,6 +553,13 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void* micVolumeWnd_ = nullptr;
   mutable QMutex connectMutex_;
   bool connected_ = false;
-  // The sequence number of the entering road's outstanding black-list page or enter request.
+  // The sequence number of the entering road's outstanding black-list page, enter request or
+  // user-in-room request.
   int enteringCseq_ = 0;
+  // The black-list pages of a channel being checked (checkChannel), apart from the room's own.
+  struct ChannelCheck {
+    quint64 channelId = 0;
+    int page = 0;
+    int cseq = 0;
+  } check_;
 };
