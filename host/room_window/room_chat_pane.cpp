@@ -152,8 +152,10 @@ void RoomChatPane::flush() {
   const int scrolledTo = bar->value();
   QTextDocument* text = document();
   QTextCursor cursor(text);
-  cursor.beginEditBlock();
+  // The oldest lines go in an edit of their own: one edit from the top to the end would make the
+  // layout redo every kept line, where two lay out only the new lines and move the kept ones up.
   const int movedUp = dropOldest(cursor, stale);
+  cursor.beginEditBlock();
   for (int i = static_cast<int>(pending_.size()) - fresh; i < pending_.size(); ++i) {
     const int before = lineBlocks_.empty() ? 0 : text->blockCount();
     cursor.movePosition(QTextCursor::End);
