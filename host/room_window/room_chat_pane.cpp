@@ -134,6 +134,10 @@ RoomChatPane::RoomChatPane(int lineLimit, QWidget* parent) : QTextBrowser(parent
 void RoomChatPane::appendLine(const QString& html) {
   VY_ASSERT_THREAD(thread());
   if (html.isEmpty()) return;
+  // Only the last `lineLimit` queued lines can ever be shown: a burst the event loop is slow to
+  // turn through would otherwise keep every line of it here until the turn ends, and the memory
+  // it took stays with the process.
+  if (!pending_.isEmpty() && pending_.size() >= lineLimit_) pending_.removeFirst();
   pending_ << html;
   if (flushQueued_) return;
   flushQueued_ = true;
@@ -144,8 +148,7 @@ void RoomChatPane::flush() {
   VY_ASSERT_THREAD(thread());
   flushQueued_ = false;
   if (pending_.isEmpty()) return;
-  // Lines beyond the limit within the batch itself are never shown.
-  const int fresh = qMin(static_cast<int>(pending_.size()), lineLimit_);
+  const int fresh = static_cast<int>(pending_.size());
   const int stale = qMax(0, lineCount() + fresh - lineLimit_);
   QScrollBar* bar = verticalScrollBar();
   const bool atBottom = bar->value() >= bar->maximum() - 2;
@@ -156,7 +159,7 @@ void RoomChatPane::flush() {
   // layout redo every kept line, where two lay out only the new lines and move the kept ones up.
   const int movedUp = dropOldest(cursor, stale);
   cursor.beginEditBlock();
-  for (int i = static_cast<int>(pending_.size()) - fresh; i < pending_.size(); ++i) {
+  for (int i = 0; i < fresh; ++i) {
     const int before = lineBlocks_.empty() ? 0 : text->blockCount();
     cursor.movePosition(QTextCursor::End);
     if (!lineBlocks_.empty()) cursor.insertBlock();
