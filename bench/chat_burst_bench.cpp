@@ -1,8 +1,10 @@
 // What a burst of public room chat leaves in memory: 300 000 lines at 10 000 a second (a hundred
-// every 10 ms, queued from a thread standing for the agent thread) through the public view into
-// the room window's public pane (at most 500 lines kept), then drawn; against the same lines built
-// on the agent's side and queued at the same pace to the UI thread, which keeps the last 500 in a
-// bare list (Qt's own text widgets keeping their last 500 blocks fall minutes behind such a burst).
+// every 10 ms, pushed into the group hub as the callback object does, from a thread standing for
+// the signalling client's) through the room chat agent and the public view into the room window's
+// public pane (at most 500 lines kept), the UI thread in its own event loop, then drawn; against
+// the same lines built on that thread and queued at the same pace to the UI thread, which keeps
+// the last 500 in a bare list (Qt's own text widgets keeping their last 500 blocks fall minutes
+// behind such a burst).
 // Each side runs in a process of its own, the sides alternating; each run prints its resident
 // memory before the burst, at its peak, and once the burst has been drawn, and the goal is the
 // last within 50 MB of the first. The first argument gives another number of lines.
@@ -32,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -131,33 +134,39 @@ int runSide(bool pane, int lines) {
     if (kept.size() > RoomChatPane::kPublicLineLimit) kept.removeFirst();
     ++arrived;
   });
-  // What every run has made before the burst: a thousand lines, so that the pane is full.
+  // The agent's side sends `count` lines from `first`, a hundred every 10 ms, on its own thread.
   auto send = [&](int first, int count) {
-    QMetaObject::invokeMethod(
-        &emitter,
-        [&, first, count] {
-          for (int i = first; i < first + count; ++i) {
-            if (pane)
-              emit GroupChatSigSender::instance()->sig_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t(roomMessage(i)));
-            else
-              emit emitter.line(CommonFun::generateShowPublicChatHtml(roomText(i), false));
-          }
-        },
-        Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(&emitter, [&, first, count] {
+      using Clock = std::chrono::steady_clock;
+      const Clock::time_point begun = Clock::now();
+      for (int sent = 0; sent < count; sent += kLinesPerTurn) {
+        std::this_thread::sleep_until(begun + std::chrono::milliseconds(10 * (sent / kLinesPerTurn)));
+        for (int i = first + sent; i < first + std::min(count, sent + kLinesPerTurn); ++i) {
+          if (pane)
+            emit GroupChatSigSender::instance()->sig_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t(roomMessage(i)));
+          else
+            emit emitter.line(CommonFun::generateShowPublicChatHtml(roomText(i), false));
+        }
+      }
+    });
   };
+  // The UI thread's own event loop until every line arrived.
+  auto runUntil = [&](int total) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+      if (arrived >= total) loop.quit();
+    });
+    check.start(10);
+    loop.exec();
+  };
+  // What every run has made before the burst: a thousand lines, so that the pane is full.
   send(0, 1000);
-  while (arrived < 1000) QCoreApplication::processEvents();
+  runUntil(1000);
   settle(500);
   const double before = statusMegabytes("VmRSS:");
-
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point begun = Clock::now();
-  for (int sent = 0; sent < lines; sent += kLinesPerTurn) {
-    send(1000 + sent, kLinesPerTurn);
-    const Clock::time_point next = begun + std::chrono::milliseconds(10 * (sent / kLinesPerTurn + 1));
-    while (Clock::now() < next) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  while (arrived < 1000 + lines) QCoreApplication::processEvents();
+  send(1000, lines);
+  runUntil(1000 + lines);
   paneWidget.flush();
   if (pane) paneWidget.repaint();
   settle(1000);
