@@ -1,8 +1,9 @@
 // Speed of a received group text through the group chat views: the group agent's UI hub emits
-// the record on a thread standing for the agent thread, every group's chat view hears it queued
-// on the UI thread, each compares the group, and the view of its group stamps it, stores it and
-// tells the groups view; with 1, 50 and 200 groups, against a bare queued signal carrying the
-// same record between the same threads. "ratio p50" is our time over the bare signal's time.
+// the record on a thread standing for the agent thread, the views' routes hear it queued on the UI
+// thread and hand it to the view of its group alone, which stamps it, stores it and tells the
+// groups view; with 1, 50 and 200 groups open (the cost should not grow with them), against a
+// bare queued signal carrying the same record between the same threads. "ratio p50" is our time
+// over the bare signal's time.
 #include <QGuiApplication>
 #include <QObject>
 #include <QTemporaryDir>

@@ -141,9 +141,11 @@ void MainChannelWidget::setupUi() {
 }
 
 void MainChannelWidget::init() {
+  // The frames are decoded once and kept (a few small ones); the animation runs only while the
+  // picture is seen (eventFilter), not while its page or the whole panel is hidden.
   movie_ = new QMovie(QStringLiteral(":/mainbody/Resources/mainbody/ChanelLive.gif"), QByteArray(), this);
+  movie_->setCacheMode(QMovie::CacheAll);
   showLabel->setMovie(movie_);
-  movie_->start();
   showLabel->installEventFilter(this);
   expandWidget->installEventFilter(this);
   addMyChannelList();
@@ -236,8 +238,12 @@ bool MainChannelWidget::eventFilter(QObject* watched, QEvent* event) {
   const bool leftPress =
       event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   if (watched == showLabel) {
-    if (event->type() == QEvent::Enter) movie_->stop();
-    if (event->type() == QEvent::Leave) movie_->start();
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) liveSeen_ = event->type() == QEvent::Show;
+    // The pointer on the picture holds it still.
+    const bool run =
+        liveSeen_ && (event->type() == QEvent::Leave || (event->type() == QEvent::Show && !showLabel->underMouse()));
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Hide) movie_->stop();
+    if (run) movie_->start();
     if (leftPress) SharedViewFun::instance()->openHall();
   } else if (watched == expandWidget && leftPress) {
     turnExpander();

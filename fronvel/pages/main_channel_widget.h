@@ -1,6 +1,6 @@
-// The channel tab of the main panel: a recommendation panel on top (an animated live picture
-// that asks the hall program forward, and, unfolded, a strip of shows on demand and one of
-// recommended live channels) and the channel tree below. The page alone talks to the channel
+// The channel tab of the main panel: a recommendation panel on top (an animated live picture,
+// running only while it is seen, that asks the hall program forward, and, unfolded, a strip of
+// shows on demand and one of recommended live channels) and the channel tree below. The page alone talks to the channel
 // lists' view: it asks for the user's own, favourite and recent channels once, for the strips
 // at construction and at each unfolding, turns the tree's signals into the view's requests,
 // and puts the answers into the tree, the strips and the local channel index. A channel is
@@ -89,6 +89,7 @@ class FRONVEL_EXPORT MainChannelWidget : public QWidget {
   QLabel* expandLabel;
   MainChannelTree* channelTreeView;
   QMovie* movie_ = nullptr;
+  bool liveSeen_ = false;  // the live picture is shown, within a shown panel
   ChannelListView* view_ = nullptr;
 };
 

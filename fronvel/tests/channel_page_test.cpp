@@ -15,8 +15,10 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 
 #include <functional>
@@ -407,6 +409,44 @@ TEST_F(ChannelPageTest, TheExpanderFoldsAndUnfoldsAndAsksForTheStripsAgain) {
   EXPECT_EQ(arrow->pixmap(Qt::ReturnByValue).toImage(), arrowBefore);
   EXPECT_TRUE(waitAsked("/live/Demand/excellent", shows + 1));
   EXPECT_TRUE(waitAsked("/live/Indexroom/index", lives + 1));
+}
+
+// The live picture animates only while it is seen: not while the page, its panel or a page
+// above it in a stack hides it, nor while the pointer rests on it; its frames are decoded once.
+TEST_F(ChannelPageTest, TheLivePictureRunsOnlyWhileItIsSeen) {
+  QWidget panel;
+  QStackedWidget pages(&panel);
+  auto* channels = new MainChannelWidget;
+  auto* other = new QWidget;
+  pages.addWidget(channels);
+  pages.addWidget(other);
+  auto* picture = channels->findChild<QLabel*>("showLabel");
+  QMovie* live = picture->movie();
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->cacheMode(), QMovie::CacheAll);
+  EXPECT_EQ(live->state(), QMovie::NotRunning) << "not yet shown";
+  const auto running = [&] { return live->state() == QMovie::Running; };
+
+  panel.show();
+  EXPECT_TRUE(running());
+  panel.hide();
+  EXPECT_FALSE(running()) << "the whole panel hidden";
+  panel.show();
+  EXPECT_TRUE(running());
+  pages.setCurrentWidget(other);
+  EXPECT_FALSE(running()) << "another page on top";
+  pages.setCurrentWidget(channels);
+  EXPECT_TRUE(running());
+
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(picture, &enter);
+  EXPECT_FALSE(running()) << "the pointer on it";
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(picture, &leave);
+  EXPECT_TRUE(running());
+  panel.hide();
+  QApplication::sendEvent(picture, &leave);
+  EXPECT_FALSE(running()) << "the pointer leaving a hidden picture";
 }
 
 // What the channel tree's painter draws for a row holding the record, 300 x 60 on white.

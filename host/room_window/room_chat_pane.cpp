@@ -145,6 +145,10 @@ int RoomChatPane::heightForLines(int lines) const {
 void RoomChatPane::appendLine(const QString& html) {
   VY_ASSERT_THREAD(thread());
   if (html.isEmpty()) return;
+  // Only the last `lineLimit` queued lines can ever be shown: a burst the event loop is slow to
+  // turn through would otherwise keep every line of it here until the turn ends, and the memory
+  // it took stays with the process.
+  if (!pending_.isEmpty() && pending_.size() >= lineLimit_) pending_.removeFirst();
   pending_ << html;
   if (flushQueued_) return;
   flushQueued_ = true;
@@ -155,17 +159,18 @@ void RoomChatPane::flush() {
   VY_ASSERT_THREAD(thread());
   flushQueued_ = false;
   if (pending_.isEmpty()) return;
-  // Lines beyond the limit within the batch itself are never shown.
-  const int fresh = qMin(static_cast<int>(pending_.size()), lineLimit_);
+  const int fresh = static_cast<int>(pending_.size());
   const int stale = qMax(0, lineCount() + fresh - lineLimit_);
   QScrollBar* bar = verticalScrollBar();
   const bool atBottom = bar->value() >= bar->maximum() - 2;
   const int scrolledTo = bar->value();
   QTextDocument* text = document();
   QTextCursor cursor(text);
-  cursor.beginEditBlock();
+  // The oldest lines go in an edit of their own: one edit from the top to the end would make the
+  // layout redo every kept line, where two lay out only the new lines and move the kept ones up.
   const int movedUp = dropOldest(cursor, stale);
-  for (int i = static_cast<int>(pending_.size()) - fresh; i < pending_.size(); ++i) {
+  cursor.beginEditBlock();
+  for (int i = 0; i < fresh; ++i) {
     const int before = lineBlocks_.empty() ? 0 : text->blockCount();
     cursor.movePosition(QTextCursor::End);
     if (!lineBlocks_.empty()) cursor.insertBlock();

@@ -31,9 +31,11 @@ class RoomChatPane : public QTextBrowser {
   // The lines shown, as a reader sees them (pictures left out), oldest first.
   QStringList lines() const;
   int lineCount() const { return static_cast<int>(lineBlocks_.size()); }
+  // The lines queued for the next append: never more than the limit.
+  int pendingCount() const { return static_cast<int>(pending_.size()); }
 
  public slots:
-  // Queues a line; empty ones are ignored.
+  // Queues a line, dropping the oldest queued one beyond the limit; empty ones are ignored.
   void appendLine(const QString& html);
   // Appends what is queued, at once.
   void flush();

@@ -6,6 +6,7 @@
 #include "dorvant/records/im_records.h"
 #include "dorvant/thread_check.h"
 #include "dorvant/vy_client.h"
+#include "group_view_routes.h"
 #include "history_pages.h"
 #include "paneva/group_users_view.h"
 #include "paneva/groups_view.h"
@@ -29,18 +30,13 @@ GroupChatView::GroupChatView(quint64 groupId, quint64 userId, QObject* parent)
   connect(hub, &GroupChatSigSenderForUI::sig_onSendGroupTextMessage, this, &GroupChatView::slot_onSendGroupMessage);
   connect(hub, &GroupChatSigSenderForUI::sig_onSendGroupPictureMessage, this, &GroupChatView::slot_onSendGroupPicture);
   connect(hub, &GroupChatSigSenderForUI::sig_onSendGroupVoiceMessage, this, &GroupChatView::slot_onSendGroupAudio);
-  connect(hub, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupTextMessage, this,
-          &GroupChatView::slot_onNotifyGroupMessage);
-  connect(hub, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupPictureMessage, this,
-          &GroupChatView::slot_onNotifyGroupPicture);
-  connect(hub, &GroupChatSigSenderForUI::sig_onNotifyRecvGroupVoiceMessage, this,
-          &GroupChatView::slot_onNotifyGroupAudio);
+  GroupViewRoutes::instance()->enter(this);
   if (agent() != nullptr)
     connect(agent(), &GroupChatAgent::sig_onGetDBMessageCount, this, &GroupChatView::sig_onGetDBMessageCount);
   connect(HistoryPages::instance(), &HistoryPages::sig_groupPage, this, &GroupChatView::slot_onGetDBMessages);
 }
 
-GroupChatView::~GroupChatView() = default;
+GroupChatView::~GroupChatView() { GroupViewRoutes::instance()->leave(this); }
 
 // --- Requests ---------------------------------------------------------------------------------
 

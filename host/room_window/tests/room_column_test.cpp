@@ -453,7 +453,12 @@ TEST(RoomChatPaneTest, ThePaneKeepsItsLastLinesAndTheReadersPlace) {
     for (int i = from; i < to; ++i) pane.appendLine(QStringLiteral("<p>line %1</p>").arg(i));
     QCoreApplication::processEvents();
   };
-  add(0, 120);  // more than the limit in one turn: only the last ones are ever shown
+  // More than the limit in one turn: only the last ones are ever shown, and only they are kept
+  // while the turn lasts, however long the burst.
+  for (int i = 0; i < 120; ++i) pane.appendLine(QStringLiteral("<p>line %1</p>").arg(i));
+  EXPECT_EQ(pane.pendingCount(), 50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pane.pendingCount(), 0);
   ASSERT_EQ(pane.lineCount(), 50);
   EXPECT_EQ(pane.lines().first(), "line 70");
   EXPECT_EQ(pane.lines().last(), "line 119");

@@ -1,7 +1,8 @@
 // The view of one chat group: sends text, pictures and voice to it, reads its stored messages,
 // and turns the group's answers and received messages into display records. The groups view
-// makes one per group (GroupsView::getGroupChatView). Every group's view hears every answer and
-// message: each keeps those of its own group (all 64 bits of the id).
+// makes one per group (GroupsView::getGroupChatView). Received messages reach the views of their
+// group alone, by its id; every view hears every answer to a send and keeps those of its own
+// group (all 64 bits of the id).
 //
 // Answers to the own sends leave through this view's signals with their result; only a send
 // the server took (result 0) is stored in the history. Received messages leave through the
