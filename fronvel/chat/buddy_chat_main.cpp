@@ -44,7 +44,6 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
   if (SkinView::instance()->hasCurrentSkin()) setSkinData(SkinView::instance()->getCurrentSkin());
   webView_showMsg->setContextMenuPolicy(Qt::NoContextMenu);
   webView_chatLog->setContextMenuPolicy(Qt::NoContextMenu);
-  webView_chatLog->setEmoticonsShown(false);
   webView_showMsg->loadChatPage();
   webView_chatLog->loadChatPage();
 }

@@ -97,9 +97,8 @@ void ChatWebView::showItem(const Item& item) {
   if (const auto* text = std::get_if<ChatContentInfo>(&item.record)) {
     const ChatContentInfo& info = *text;
     run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(info.title)}));
-    run(chat_page::scriptCall(
-        self ? "appendSelfBubbleFontEx" : "appendOtherBubbleFontEx",
-        QStringList{chat_page::textMarkup(info.content, emoticonsShown_)} + chat_page::fontValues(info)));
+    run(chat_page::scriptCall(self ? "appendSelfBubbleFontEx" : "appendOtherBubbleFontEx",
+                              QStringList{chat_page::textMarkup(info.content)} + chat_page::fontValues(info)));
   } else if (const auto* picture = std::get_if<ChatPicInfo>(&item.record)) {
     const ChatPicInfo& pic = *picture;
     run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(pic.title)}));

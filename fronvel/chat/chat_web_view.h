@@ -50,9 +50,6 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
   void pageLoaded(bool ok);
   bool isPageReady() const { return pageReady_; }
 
-  // Whether emoticon tokens show as the client's pictures (the live transcript) or stay text (the
-  // history).
-  void setEmoticonsShown(bool shown) { emoticonsShown_ = shown; }
   // Replaces the player (tests, other platforms).
   void setVoicePlayer(VoicePlayer player);
 
@@ -91,6 +88,5 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
   bool pageReady_ = false;
   static constexpr int kMaxScriptlessLoads = 3;
   int scriptlessLoads_ = 0;
-  bool emoticonsShown_ = true;
   QList<Item> pendingItems_;
 };

@@ -163,14 +163,6 @@ TEST_F(Transcript, HostileTextsTitlesAndFontsStayInertText) {
   EXPECT_EQ(ownFont.styleProperty(QStringLiteral("font-weight"), QWebElement::ComputedStyle), QStringLiteral("bold"));
 }
 
-TEST_F(Transcript, TheHistoryKeepsEmoticonTokensAsText) {
-  view.setEmoticonsShown(false);
-  load();
-  view.appendOtherBubbleFontEx(text(QStringLiteral("a [微笑] b")));
-  EXPECT_EQ(texts(".bubbleContent"), QStringList{QStringLiteral("a [微笑] b")});
-  EXPECT_EQ(all("img").count(), 0);
-}
-
 TEST_F(Transcript, ItemsWaitInOrderForThePageThatLoads) {
   ChatPicInfo pic{QStringLiteral("p1"), picture("a.png", {10, 10})};
   ChatVoiceInfo voice{QStringLiteral("v1"), QStringLiteral("3"), root.filePath(QStringLiteral("v.wav"))};
