@@ -10,6 +10,7 @@
 #include "gearbin/file_path_mgr.h"
 #include "korvo_common_holder.h"
 #include "net_file_name.h"
+#include "owner_files/owner_file.h"
 #include "pending_request.h"
 #include "received_message_key.h"
 #include "shared_types.h"
@@ -20,6 +21,7 @@
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_group_records.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QThread>
@@ -38,6 +40,23 @@ bool isFileKind(int kind) { return kind == PictureMessage || kind == VoiceMessag
 
 // The AMR file made of a recording: beside it, under its whole name.
 QString amrPathOf(const QString& wavPath) { return wavPath + QStringLiteral(".amr"); }
+
+// The user's own copy of a sent picture: in the chat picture folder under the name the file server
+// gave it, as a received picture is kept, so the history keeps showing it when the original is
+// moved or removed. The original when no copy can be made.
+QString keptPictureCopy(const QString& original, const QString& netName) {
+  QFile source(original);
+  if (!source.open(QIODevice::ReadOnly)) return original;
+  const QString copy = QDir(FilePathMgr::instance()->getUserChatPicPath()).filePath(netName);
+  const bool copied = vy::WriteOwnerOnly(copy, [&source](QIODevice& out) {
+    while (!source.atEnd()) {
+      const QByteArray chunk = source.read(64 * 1024);
+      if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
+    }
+    return true;
+  });
+  return copied ? copy : original;
+}
 
 // The kinds this agent sends and answers; kind 100 belongs to the room chat agent.
 bool isOwnSend(const QVariant& kept) {
@@ -257,7 +276,7 @@ void ChatAgent::sendUploaded(bool voice, const QString& localFilename, const QSt
     fail(kRequestNotSent, 0, QStringLiteral("the message could not be sent"));
     return;
   }
-  sentFiles_.insert(cseq, upload.request.content);
+  sentFiles_.insert(cseq, voice ? upload.request.content : keptPictureCopy(upload.request.content, netFilename));
 }
 
 void ChatAgent::slot_sendMessageResponse(int cseq, Vy_ChatResult vy_result) {

@@ -149,7 +149,9 @@ TEST_F(ChatAgentTest, OversizedTextsAreRefusedAndSwallowedSendsTimeOutOnce) {
   EXPECT_EQ(results_.count(), 3u);
 }
 
-TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheLocalPath) {
+// The result names the user's own copy, made owner-only in the chat picture folder: the history
+// keeps it when the original goes.
+TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheKeptCopy) {
   const QByteArray bytes("\x89PNG picture bytes", 18);
   const QString path = local("shot.png", bytes);
   emit agent_->sendPicture(request(PictureMessage, path));
@@ -159,7 +161,10 @@ TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheLocalPath) 
   EXPECT_EQ(http_.file(netName.toStdString()), bytes.toStdString());
   emit hub_.sig_onSendChatMessage(lastCseq("UplinkMessage"), Vy_ChatResult());
   ASSERT_TRUE(results_.waitFor());
-  EXPECT_EQ(std::get<1>(results_.last()).content, path);
+  const QString kept = std::get<1>(results_.last()).content;
+  EXPECT_EQ(kept, QDir(FilePathMgr::instance()->getUserChatPicPath()).filePath(netName));
+  EXPECT_EQ(voicetest::readFile(kept), bytes);
+  EXPECT_TRUE(ownerOnly(kept));
   EXPECT_EQ(std::get<0>(results_.last()).spareCode, 0);
 }
 
@@ -219,6 +224,7 @@ TEST_F(ChatAgentTest, VoiceIsEncodedUploadedAndSentAsDurationAndName) {
   EXPECT_EQ(std::get<1>(results_.last()).content, wav);
   EXPECT_EQ(std::get<1>(results_.last()).duration, 1000);
   EXPECT_EQ(voicetest::readFile(wav + ".amr").toStdString(), *stored);  // kept beside a sent recording
+  EXPECT_TRUE(ownerOnly(wav + ".amr"));
 
   // Sent again, refused by the server, then with no answer: the AMR file goes each time.
   Vy_ChatResult refused;
@@ -280,6 +286,11 @@ TEST_F(ChatAgentTest, ReceivedPicturesAndVoicesLandWithTheirOwnPaths) {
   EXPECT_EQ(byContent["v2.amr.wav"].duration, 9);
   EXPECT_EQ(voicetest::readFile(byContent["v2.amr.wav"].content).size(), 48 + 320 * 10);
   EXPECT_TRUE(byContent["v1.amr.wav"].content.startsWith(FilePathMgr::instance()->getUserChatAudioPath()));
+  // Every file written for the user is hers alone: the pictures, the voices and their AMR files.
+  for (const QString& name : {"a.png", "b.png", "v1.amr.wav", "v2.amr.wav"}) {
+    EXPECT_TRUE(ownerOnly(byContent[name].content)) << name.toStdString();
+    if (name.endsWith(".wav")) EXPECT_TRUE(ownerOnly(byContent[name].content.chopped(4))) << name.toStdString();
+  }
   QCoreApplication::processEvents();
   EXPECT_EQ(got_.count(), 5u);
   EXPECT_EQ(errors_.count(), 0u);

@@ -2,8 +2,10 @@
 //
 // Sends text, picture and voice messages to a friend: a picture is uploaded to the file server
 // first and its net name sent; a recorded WAV file is converted to AMR on the transcoding thread,
-// uploaded, and "duration;net name" sent. Every send ends in exactly one sig_onSendChatMessage,
-// whose request carries the local path again for pictures and voice:
+// uploaded, and "duration;net name" sent. A sent picture is copied into the user's chat picture
+// folder under its net name, as a received one is kept. Every send ends in exactly one
+// sig_onSendChatMessage, whose request carries the local path again for pictures (the copy, once
+// sent and copied) and voice:
 // - the server's answer (its code as received);
 // - a time-out or a request that never left (code kRequestTimedOut or kRequestNotSent);
 // - a failure before sending, nothing sent (spareCode kSpareSendFailed: a failed conversion, an
