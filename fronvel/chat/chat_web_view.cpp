@@ -3,8 +3,8 @@
 #include "chat_page_guard.h"
 #include "chat_page_markup.h"
 #include "chat_voice_bridge.h"
+#include "fronvel/chat/engine_sound.h"
 
-#include <QMediaPlayer>
 #include <QPalette>
 #include <QScrollBar>
 #include <QWebFrame>
@@ -24,7 +24,10 @@ ChatWebView::ChatWebView(QWidget* parent)
   setAcceptDrops(false);
   frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
   connect(frame, &QWebFrame::contentsSizeChanged, this, &ChatWebView::contentsSizeChanged);
-  player_ = [this](const QString& path) { playOnMediaPlayer(path); };
+  player_ = [this](const QString& path) {
+    if (!sound_) sound_ = new EngineSound(this);
+    return sound_->play(path);
+  };
 }
 
 ChatWebView::~ChatWebView() = default;
@@ -71,7 +74,7 @@ QList<QUrl> ChatWebView::refusedRequests() const { return page_->network()->refu
 
 void ChatWebView::IMPlaySound(QString strFileFullPath) {
   if (!chat_page::isUserVoiceFile(strFileFullPath)) return;
-  if (player_) player_(strFileFullPath);
+  if (player_ && !player_(strFileFullPath).isEmpty()) appendNotice(QStringLiteral("这条语音无法播放"));
 }
 
 void ChatWebView::contentsSizeChanged(const QSize&) {
@@ -117,11 +120,3 @@ void ChatWebView::showItem(const Item& item) {
 }
 
 void ChatWebView::run(const QString& script) { page_->mainFrame()->evaluateJavaScript(script); }
-
-void ChatWebView::playOnMediaPlayer(const QString& path) {
-  if (!voicePlayer_) voicePlayer_ = new QMediaPlayer(this);
-  voicePlayer_->stop();
-  voicePlayer_->setMedia(QUrl::fromLocalFile(path));
-  voicePlayer_->setVolume(100);
-  voicePlayer_->play();
-}

@@ -15,7 +15,7 @@
 #include "fronvel/fronvel_export.h"
 #include "gearbin/chat_content.h"
 
-class QMediaPlayer;
+class EngineSound;
 
 namespace chat_page {
 class Page;
@@ -26,8 +26,9 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
   Q_OBJECT
 
  public:
-  // Plays one voice file; the default plays it on a QMediaPlayer at volume 100.
-  using VoicePlayer = std::function<void(const QString& path)>;
+  // Plays one voice file and says what went wrong, empty once it plays; the default plays it on
+  // the media engine's speaker (EngineSound).
+  using VoicePlayer = std::function<QString(const QString& path)>;
 
   explicit ChatWebView(QWidget* parent = nullptr);
   ~ChatWebView() override;
@@ -58,7 +59,7 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
 
  public slots:
   // Plays a voice file when it is an existing file in the user's voice folders; anything else
-  // plays nothing.
+  // plays nothing. A voice that cannot play says so in the transcript.
   void IMPlaySound(QString strFileFullPath);
 
  private slots:
@@ -79,11 +80,10 @@ class FRONVEL_EXPORT ChatWebView : public QWebView {
   void add(Item item);
   void showItem(const Item& item);
   void run(const QString& script);
-  void playOnMediaPlayer(const QString& path);
 
   chat_page::Page* page_;
   chat_page::VoiceBridge* bridge_;
-  QMediaPlayer* voicePlayer_ = nullptr;  // made on the first voice played
+  EngineSound* sound_ = nullptr;  // made on the first voice played
   VoicePlayer player_;
   bool pageReady_ = false;
   static constexpr int kMaxScriptlessLoads = 3;
