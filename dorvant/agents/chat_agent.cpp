@@ -10,7 +10,9 @@
 #include "gearbin/file_path_mgr.h"
 #include "korvo_common_holder.h"
 #include "net_file_name.h"
+#include "owner_files/owner_file.h"
 #include "pending_request.h"
+#include "received_message_key.h"
 #include "shared_types.h"
 #include "thread_check.h"
 #include "webmule/http_res_sender.h"
@@ -19,9 +21,12 @@
 #include "korvo/IKorvoCommon.h"
 #include "korvo/im_group_records.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +40,23 @@ bool isFileKind(int kind) { return kind == PictureMessage || kind == VoiceMessag
 
 // The AMR file made of a recording: beside it, under its whole name.
 QString amrPathOf(const QString& wavPath) { return wavPath + QStringLiteral(".amr"); }
+
+// The user's own copy of a sent picture: in the chat picture folder under the name the file server
+// gave it, as a received picture is kept, so the history keeps showing it when the original is
+// moved or removed. The original when no copy can be made.
+QString keptPictureCopy(const QString& original, const QString& netName) {
+  QFile source(original);
+  if (!source.open(QIODevice::ReadOnly)) return original;
+  const QString copy = QDir(FilePathMgr::instance()->getUserChatPicPath()).filePath(netName);
+  const bool copied = vy::WriteOwnerOnly(copy, [&source](QIODevice& out) {
+    while (!source.atEnd()) {
+      const QByteArray chunk = source.read(64 * 1024);
+      if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
+    }
+    return true;
+  });
+  return copied ? copy : original;
+}
 
 // The kinds this agent sends and answers; kind 100 belongs to the room chat agent.
 bool isOwnSend(const QVariant& kept) {
@@ -76,6 +98,7 @@ ChatAgent::ChatAgent(KorvoCommonHolder& korvo, ChatSigSender& hub, QThread* home
 
   connect(db_, &ChatDbHandler::sig_onGetMsgCount, this, &ChatAgent::sig_onGetDBMessageCount);
   connect(db_, &ChatDbHandler::sig_onGetMsgList, this, &ChatAgent::sig_onGetMsgList);
+  connect(db_, &ChatDbHandler::sig_onGetReceivedMsgs, this, &ChatAgent::slot_storedReceived);
   if (home == nullptr)
     AgentThreadMgr::moveToAgentThread(this);
   else
@@ -178,12 +201,11 @@ void ChatAgent::slot_EndTranscoding(quint64 transcodeId, bool encode, QString fi
   }
   for (int i = 0; i < received_.size(); ++i) {
     PendingReceive& entry = received_[i];
-    if (entry.message.fromUserId != transcodeId || entry.wavPath != filePath || entry.wavPath.isEmpty()) continue;
-    Vy_RecvMsgData message = entry.message;
-    message.content = filePath;
-    message.duration = static_cast<int>(duration);
-    received_.removeAt(i);
-    emit sig_recvMessage(message);
+    if (entry.done || entry.message.fromUserId != transcodeId || entry.wavPath != filePath || entry.wavPath.isEmpty())
+      continue;
+    entry.message.content = filePath;
+    entry.message.duration = static_cast<int>(duration);
+    finishReceive(i);
     return;
   }
 }
@@ -200,10 +222,9 @@ void ChatAgent::slot_TranscodingFailed(quint64 transcodeId, bool encode, QString
   }
   for (int i = 0; i < received_.size(); ++i) {
     const PendingReceive& entry = received_[i];
-    if (entry.message.fromUserId != transcodeId || entry.wavPath != filePath || entry.wavPath.isEmpty()) continue;
-    const Vy_RecvMsgData message = entry.message;
-    received_.removeAt(i);
-    emit sig_recvMessageError(message, QStringLiteral("the voice message could not be converted: ") + reason);
+    if (entry.done || entry.message.fromUserId != transcodeId || entry.wavPath != filePath || entry.wavPath.isEmpty())
+      continue;
+    finishReceive(i, QStringLiteral("the voice message could not be converted: ") + reason);
     return;
   }
 }
@@ -255,7 +276,7 @@ void ChatAgent::sendUploaded(bool voice, const QString& localFilename, const QSt
     fail(kRequestNotSent, 0, QStringLiteral("the message could not be sent"));
     return;
   }
-  sentFiles_.insert(cseq, upload.request.content);
+  sentFiles_.insert(cseq, voice ? upload.request.content : keptPictureCopy(upload.request.content, netFilename));
 }
 
 void ChatAgent::slot_sendMessageResponse(int cseq, Vy_ChatResult vy_result) {
@@ -302,25 +323,28 @@ void ChatAgent::slot_requestFailed(int /*cmd*/, int cseq, int code) {
 
 void ChatAgent::slot_recvMessage(Vy_RecvMsgData msg) {
   VY_ASSERT_THREAD(thread());
+  if (!isFileKind(msg.msgType) && msg.msgType != TextMessage)
+    return;  // room private messages are the room chat agent's
+  ++taken_[ReceivedMessageKey::ofDelivered(msg)];
+  received_.append(PendingReceive{msg, nullptr, 0, QString(), false, QString()});
+  const int index = received_.size() - 1;
   switch (msg.msgType) {
-    case TextMessage: emit sig_recvMessage(msg); break;
-    case PictureMessage: download(msg, msg.content, 0); break;
+    case PictureMessage: download(index, msg.content, 0); break;
     case VoiceMessage: {
-      msg.duration = 0;
+      received_[index].message.duration = 0;
       const QStringList parts = msg.content.split(QLatin1Char(';'));
-      const int duration = parts.value(0).toInt();
-      download(msg, parts.value(1), duration);
+      download(index, parts.value(1), parts.value(0).toInt());
       break;
     }
-    default: break;  // room private messages are the room chat agent's
+    default: finishReceive(index); break;
   }
 }
 
-void ChatAgent::download(const Vy_RecvMsgData& message, const QString& netName, int duration) {
-  const bool voice = message.msgType == VoiceMessage;
+void ChatAgent::download(int index, const QString& netName, int duration) {
+  const bool voice = received_[index].message.msgType == VoiceMessage;
   if (!NetFileName::isSafe(netName)) {
-    emit sig_recvMessageError(message, voice ? QStringLiteral("the voice message names no usable file")
-                                             : QStringLiteral("the picture message names no usable file"));
+    finishReceive(index, voice ? QStringLiteral("the voice message names no usable file")
+                               : QStringLiteral("the picture message names no usable file"));
     return;
   }
   FilePathMgr* paths = FilePathMgr::instance();
@@ -329,14 +353,37 @@ void ChatAgent::download(const Vy_RecvMsgData& message, const QString& netName, 
   auto* handler = new HttpDownloadFile;  // one per download, so each completion finds its own message
   connect(handler, &HttpDownloadFile::sig_downloadHead, this,
           [this, handler](bool success, QString path) { downloadFinished(handler, success, path); });
-  received_.append(PendingReceive{message, handler, duration, QString()});
+  received_[index].handler = handler;
+  received_[index].duration = duration;
   if (Webmule::instance()->downLoadFile(NetFileName::downloadUrl(netName), folder, handler) < 0)
     downloadFinished(handler, false, QString());
 }
 
-void ChatAgent::dropReceive(int index) {
-  if (received_[index].handler != nullptr) received_[index].handler->deleteLater();
-  received_.removeAt(index);
+void ChatAgent::finishReceive(int index, const QString& error) {
+  PendingReceive& entry = received_[index];
+  if (entry.handler != nullptr) entry.handler->deleteLater();
+  entry.handler = nullptr;
+  entry.done = true;
+  entry.error = error;
+  announceReady();
+}
+
+void ChatAgent::announceReady() {
+  QSet<quint64> waiting;  // senders with a message still on its way
+  for (int i = 0; i < received_.size();) {
+    const PendingReceive& entry = received_[i];
+    const quint64 sender = entry.message.fromUserId;
+    if (!entry.done || waiting.contains(sender)) {
+      waiting.insert(sender);
+      ++i;
+      continue;
+    }
+    const PendingReceive out = received_.takeAt(i);
+    if (out.error.isEmpty())
+      emit sig_recvMessage(out.message);
+    else
+      emit sig_recvMessageError(out.message, out.error);
+  }
 }
 
 void ChatAgent::downloadFinished(HttpDownloadFile* handler, bool success, const QString& path) {
@@ -345,27 +392,19 @@ void ChatAgent::downloadFinished(HttpDownloadFile* handler, bool success, const 
   while (index < received_.size() && received_[index].handler != handler) ++index;
   if (index == received_.size()) return;
   PendingReceive& entry = received_[index];
-  const Vy_RecvMsgData message = entry.message;
-  if (message.msgType == PictureMessage) {
-    dropReceive(index);
-    if (!success) {
-      emit sig_recvMessageError(message, kPictureDownloadFailed);
-      return;
-    }
-    Vy_RecvMsgData ready = message;
-    ready.content = path;
-    emit sig_recvMessage(ready);
+  if (entry.message.msgType == PictureMessage) {
+    if (success) entry.message.content = path;
+    finishReceive(index, success ? QString() : kPictureDownloadFailed);
     return;
   }
   if (!success) {
-    dropReceive(index);
-    emit sig_recvMessageError(message, kVoiceDownloadFailed);
+    finishReceive(index, kVoiceDownloadFailed);
     return;
   }
   entry.handler->deleteLater();
   entry.handler = nullptr;
   entry.wavPath = path + QStringLiteral(".wav");
-  emit amrFileDecAndEncMgr::instance()->sig_FileTransconding(message.fromUserId, entry.wavPath, path, false,
+  emit amrFileDecAndEncMgr::instance()->sig_FileTransconding(entry.message.fromUserId, entry.wavPath, path, false,
                                                              static_cast<quint64>(entry.duration));
 }
 
@@ -419,7 +458,37 @@ void ChatAgent::slot_getHistoryMessageResponse(int cseq, Vy_HistoryMessageRespon
   VY_ASSERT_THREAD(thread());
   Vy_HistoryMessageRequest request;
   if (!pending_request::take(cseq, request)) return;
-  for (const Vy_RecvMsgData& message : qAsConst(vy_response.messages)) slot_recvMessage(message);
+  QList<Vy_RecvMsgData> page;
+  for (const Vy_RecvMsgData& message : qAsConst(vy_response.messages))
+    if (message.fromUserId == request.fromUserId) page.append(message);  // the page asked for, nobody else's
+  if (page.isEmpty()) return;
+  // Times are texts that sort as the times do; messages of one second keep the server's order.
+  std::stable_sort(page.begin(), page.end(),
+                   [](const Vy_RecvMsgData& a, const Vy_RecvMsgData& b) { return a.time < b.time; });
+  const quint64 check = ++nextCheck_;
+  unchecked_.insert(check, page);
+  DBManager::instance()->openUserDB();
+  DBManager::instance()->getReceivedChatMsgsSince(
+      request.fromUserId, QDateTime::fromString(page.first().time, QStringLiteral("yyyy-MM-dd hh:mm:ss")), check, db_);
+}
+
+void ChatAgent::slot_storedReceived(quint64 requestId, QList<MessageInfo> stored) {
+  VY_ASSERT_THREAD(thread());
+  const QList<Vy_RecvMsgData> page = unchecked_.take(requestId);
+  if (page.isEmpty()) return;
+  QHash<QString, int> held;  // of each message, how many the history holds
+  for (const MessageInfo& row : qAsConst(stored)) ++held[ReceivedMessageKey::ofStored(page.first().fromUserId, row)];
+  // What this process took may not be stored yet; what it stored it took too.
+  for (auto taken = taken_.constBegin(); taken != taken_.constEnd(); ++taken)
+    held[taken.key()] = qMax(held.value(taken.key()), taken.value());
+  for (const Vy_RecvMsgData& message : page) {
+    int& holds = held[ReceivedMessageKey::ofDelivered(message)];
+    if (holds > 0) {
+      --holds;
+      continue;
+    }
+    slot_recvMessage(message);
+  }
 }
 
 // --- Local history --------------------------------------------------------------------------

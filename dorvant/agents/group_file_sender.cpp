@@ -11,6 +11,7 @@
 #include "group_uplink.h"
 #include "im_record_conversions.h"
 #include "net_file_name.h"
+#include "owner_files/owner_file.h"
 #include "pending_request_cache.h"
 #include "thread_check.h"
 #include "upload_picture.h"
@@ -138,7 +139,8 @@ void GroupFileSender::slot_postIMGroupPicFile(QString localFilename, QString net
   // in the result only when it was made.
   const QString copy = groupFolder(false) + netFilename;
   const QImage picture(request.localFile);
-  if (!picture.isNull() && picture.save(copy, "PNG")) request.localFile = copy;
+  if (!picture.isNull() && vy::WriteOwnerOnly(copy, [&picture](QIODevice& out) { return picture.save(&out, "PNG"); }))
+    request.localFile = copy;
   GroupPendingRequestCache::instance()->insert(cseq, QVariant::fromValue(request));
 }
 

@@ -9,3 +9,7 @@ void ChatDbHandler::onGetMsgCount(const int& msgCount, quint64 id) { emit sig_on
 void ChatDbHandler::onGetMsgList(QList<MessageInfo>& msgList) { emit sig_onGetMsgList(msgList); }
 
 void ChatDbHandler::onGetGrpMsgList(QList<GroupMessageInfo>& grpMsgList) { emit sig_onGetGrpMsgList(grpMsgList); }
+
+void ChatDbHandler::onGetReceivedMsgs(quint64 requestId, QList<MessageInfo>& received) {
+  emit sig_onGetReceivedMsgs(requestId, received);
+}

@@ -13,9 +13,11 @@ class ChatDbHandler : public IDbHandler {
   void onGetMsgCount(const int& msgCount, quint64 id) override;
   void onGetMsgList(QList<MessageInfo>& msgList) override;
   void onGetGrpMsgList(QList<GroupMessageInfo>& grpMsgList) override;
+  void onGetReceivedMsgs(quint64 requestId, QList<MessageInfo>& received) override;
 
  signals:
   void sig_onGetMsgCount(int msgCount, quint64 groupId);
   void sig_onGetMsgList(QList<MessageInfo> msgList);
   void sig_onGetGrpMsgList(QList<GroupMessageInfo> grpMsgList);
+  void sig_onGetReceivedMsgs(quint64 requestId, QList<MessageInfo> received);
 };

@@ -1,5 +1,7 @@
 #include "db_chat_msg.h"
 
+#include <QSqlQuery>
+
 #include "agent_thread_mgr.h"
 #include "sql_values.h"
 #include "thread_check.h"
@@ -19,6 +21,14 @@ void DBChatMsg::queueInsert(quint64 friendUserID, const QString& friendNickname,
 
 void DBChatMsg::queuePage(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr) {
   queueRequest([=] { getMsgList(curPage, msgCount, frindUserID, handleAddr); });
+}
+
+void DBChatMsg::queueReceivedSince(quint64 friendUserID, const QDateTime& since, quint64 requestId,
+                                   IDbHandler* handleAddr) {
+  queueRequest([=] {
+    QList<MessageInfo> received = receivedSince(friendUserID, since);
+    if (handleAddr) handleAddr->onGetReceivedMsgs(requestId, received);
+  });
 }
 
 void DBChatMsg::insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
@@ -41,4 +51,32 @@ void DBChatMsg::getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHa
     return message;
   });
   if (handleAddr) handleAddr->onGetMsgList(page);
+}
+
+QList<MessageInfo> DBChatMsg::receivedSince(quint64 friendUserID, const QDateTime& since) {
+  VY_ASSERT_THREAD(AgentThreadMgr::getDbThread());
+  QList<MessageInfo> received;
+  QSqlDatabase* db = openDatabase();
+  if (!db) return received;
+  QSqlQuery query(*db);
+  // Times are texts that sort as the times do.
+  if (!prepare(query,
+               QStringLiteral("SELECT type, content, thenTime FROM %1 WHERE friendID = ? AND sendOrRecv = ? "
+                              "AND thenTime >= ? ORDER BY messageSeq")
+                   .arg(tableName()),
+               "received"))
+    return received;
+  query.addBindValue(idToColumn(friendUserID));
+  query.addBindValue(flagToColumn(false));
+  query.addBindValue(timeToColumn(since));
+  if (!run(query, "received")) return received;
+  while (query.next()) {
+    MessageInfo message;
+    message.friendID = friendUserID;
+    message.type = query.value(0).toInt();
+    message.content = query.value(1).toString();
+    message.thenTime = timeFromColumn(query.value(2));
+    received.append(message);
+  }
+  return received;
 }

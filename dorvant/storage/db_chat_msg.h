@@ -17,10 +17,15 @@ class DBChatMsg : public ChatHistoryTable {
   void queueInsert(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
                    const QString& msgContent, const QDateTime& dateTime);
   void queuePage(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
+  // The messages received from the friend that are stored with a time of `since` or later
+  // (every column but the friend's name), answered through handleAddr->onGetReceivedMsgs with
+  // `requestId`; empty when the statement fails.
+  void queueReceivedSince(quint64 friendUserID, const QDateTime& since, quint64 requestId, IDbHandler* handleAddr);
 
  private:
   // Database thread.
   void insertMsg(quint64 friendUserID, const QString& friendNickname, bool isSendMsg, int msgType,
                  const QString& msgContent, const QDateTime& dateTime);
   void getMsgList(int curPage, int msgCount, quint64 frindUserID, IDbHandler* handleAddr);
+  QList<MessageInfo> receivedSince(quint64 friendUserID, const QDateTime& since);
 };

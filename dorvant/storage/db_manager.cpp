@@ -29,6 +29,11 @@ void DBManager::getChatMsgList(int page, int pageSize, quint64 friendId, IDbHand
   UserDbMgr::instance()->chatTable()->queuePage(page, pageSize, friendId, handler);
 }
 
+void DBManager::getReceivedChatMsgsSince(quint64 friendId, const QDateTime& since, quint64 requestId,
+                                         IDbHandler* handler) {
+  UserDbMgr::instance()->chatTable()->queueReceivedSince(friendId, since, requestId, handler);
+}
+
 void DBManager::insertGroupMsg(quint64 groupId, quint64 senderId, const QString& senderName, int kind,
                                const QString& content, const QDateTime& time) {
   UserDbMgr::instance()->groupChatTable()->queueInsert(groupId, senderId, senderName, kind, content, time);

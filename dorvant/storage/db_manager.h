@@ -29,6 +29,9 @@ class DBManager {
                      const QDateTime& time);
   void getChatMsgCount(IDbHandler* handler, quint64 friendId);
   void getChatMsgList(int page, int pageSize, quint64 friendId, IDbHandler* handler);
+  // The messages received from the friend stored with a time of `since` or later, answered
+  // through handler->onGetReceivedMsgs with `requestId`.
+  void getReceivedChatMsgsSince(quint64 friendId, const QDateTime& since, quint64 requestId, IDbHandler* handler);
 
   void insertGroupMsg(quint64 groupId, quint64 senderId, const QString& senderName, int kind, const QString& content,
                       const QDateTime& time);

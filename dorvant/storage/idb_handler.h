@@ -16,4 +16,10 @@ class IDbHandler : public QObject {
   virtual void onGetMsgCount(const int& msgCount, quint64 id) = 0;
   virtual void onGetMsgList(QList<MessageInfo>& msgList) = 0;
   virtual void onGetGrpMsgList(QList<GroupMessageInfo>& grpMsgList) = 0;
+  // The received messages a friend's stored history holds from a time on, for the request
+  // `requestId` the asker numbered; a receiver that never asks need not answer.
+  virtual void onGetReceivedMsgs(quint64 requestId, QList<MessageInfo>& received) {
+    Q_UNUSED(requestId)
+    Q_UNUSED(received)
+  }
 };

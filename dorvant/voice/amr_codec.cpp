@@ -3,6 +3,8 @@
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
 
+#include "owner_files/owner_file.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -62,7 +64,7 @@ TranscodeOutcome encodeWavToAmr(const QString& wavPath, const QString& amrPath) 
                        .arg(layout.bitsPerSample));
 
   QSaveFile amrFile(amrPath);
-  if (!amrFile.open(QIODevice::WriteOnly)) return failure(openError(amrFile));
+  if (!vy::OpenOwnerOnly(amrFile, QIODevice::WriteOnly)) return failure(openError(amrFile));
   amrFile.write(amr::fileMagic());
 
   const std::unique_ptr<void, EncoderExit> encoder(Encoder_Interface_init(0));
@@ -88,7 +90,7 @@ TranscodeOutcome decodeAmrToWav(const QString& amrPath, const QString& wavPath) 
     return failure(QStringLiteral("%1: not an AMR-NB file").arg(amrPath));
 
   QSaveFile wavFile(wavPath);
-  if (!wavFile.open(QIODevice::WriteOnly)) return failure(openError(wavFile));
+  if (!vy::OpenOwnerOnly(wavFile, QIODevice::WriteOnly)) return failure(openError(wavFile));
   wavFile.write(wav::decodedHeader(0));
 
   const std::unique_ptr<void, DecoderExit> decoder(Decoder_Interface_init());

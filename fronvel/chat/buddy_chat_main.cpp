@@ -45,7 +45,6 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
   if (SkinView::instance()->hasCurrentSkin()) setSkinData(SkinView::instance()->getCurrentSkin());
   webView_showMsg->widget()->setContextMenuPolicy(Qt::NoContextMenu);
   webView_chatLog->widget()->setContextMenuPolicy(Qt::NoContextMenu);
-  webView_chatLog->setEmoticonsShown(false);
   webView_showMsg->loadChatPage();
   webView_chatLog->loadChatPage();
 }

@@ -112,10 +112,7 @@ QString scriptCall(const char* function, const QStringList& arguments) {
   return QLatin1String(function) + QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-QString textMarkup(const QString& text, bool emoticons) {
-  const QString safe = escaped(cut(text));
-  return withBreaks(emoticons ? withEmoticons(safe) : safe);
-}
+QString textMarkup(const QString& text) { return withBreaks(withEmoticons(escaped(cut(text)))); }
 
 QString titleMarkup(const QString& title) { return escaped(title); }
 

@@ -25,9 +25,9 @@ QString scriptString(const QString& value);
 // function(arg1, ...) with every argument a script string literal.
 QString scriptCall(const char* function, const QStringList& arguments);
 
-// The markup of a message text: escaped, cut at kMaxTextUnits, known emoticon tokens as pictures
-// when `emoticons` is true (otherwise as text), CR/LF pairs and single breaks as <br>.
-QString textMarkup(const QString& text, bool emoticons);
+// The markup of a message text: escaped, cut at kMaxTextUnits, known emoticon tokens as pictures,
+// CR/LF pairs and single breaks as <br>.
+QString textMarkup(const QString& text);
 // The markup of a title line: the text escaped.
 QString titleMarkup(const QString& title);
 

@@ -36,7 +36,6 @@ class MissingTranscript : public ChatTranscript {
   void onLoadFinished(QObject*, std::function<void(bool)>) override {}
   void pageLoaded(bool) override {}
   bool isPageReady() const override { return false; }
-  void setEmoticonsShown(bool) override {}
   void setVoicePlayer(VoicePlayer) override {}
   QList<QUrl> refusedRequests() const override { return {}; }
 
@@ -103,9 +102,6 @@ class DeferredTranscript : public QWidget, public ChatTranscript {
     tell([ok](ChatTranscript& t) { t.pageLoaded(ok); });
   }
   bool isPageReady() const override { return const_cast<DeferredTranscript*>(this)->loaded()->isPageReady(); }
-  void setEmoticonsShown(bool shown) override {
-    tell([shown](ChatTranscript& t) { t.setEmoticonsShown(shown); });
-  }
   void setVoicePlayer(VoicePlayer player) override {
     tell([player](ChatTranscript& t) { t.setVoicePlayer(player); });
   }

@@ -18,8 +18,8 @@ class QWidget;
 
 class FRONVEL_EXPORT ChatTranscript {
  public:
-  // Plays one voice file.
-  using VoicePlayer = std::function<void(const QString& path)>;
+  // Plays one voice file and says what went wrong, empty once it plays.
+  using VoicePlayer = std::function<QString(const QString& path)>;
 
   // A transcript in `parent`, made in the chat view's module once it is needed; when the module
   // cannot be loaded, a notice that the transcript cannot be shown.
@@ -54,9 +54,6 @@ class FRONVEL_EXPORT ChatTranscript {
   virtual void pageLoaded(bool ok) = 0;
   virtual bool isPageReady() const = 0;
 
-  // Whether emoticon tokens show as the client's pictures (the live transcript) or stay text (the
-  // history).
-  virtual void setEmoticonsShown(bool shown) = 0;
   // Replaces the player (tests, other platforms).
   virtual void setVoicePlayer(VoicePlayer player) = 0;
   // Addresses the page asked for and was refused, oldest first.

@@ -3,8 +3,8 @@
 #include "chat_page_guard.h"
 #include "chat_page_markup.h"
 #include "chat_voice_bridge.h"
+#include "fronvel/chat/engine_sound.h"
 
-#include <QMediaPlayer>
 #include <QPalette>
 #include <QScrollBar>
 #include <QWebFrame>
@@ -24,7 +24,10 @@ ChatWebView::ChatWebView(QWidget* parent)
   setAcceptDrops(false);
   frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
   connect(frame, &QWebFrame::contentsSizeChanged, this, &ChatWebView::contentsSizeChanged);
-  player_ = [this](const QString& path) { playOnMediaPlayer(path); };
+  player_ = [this](const QString& path) {
+    if (!sound_) sound_ = new EngineSound(this);
+    return sound_->play(path);
+  };
 }
 
 ChatWebView::~ChatWebView() = default;
@@ -75,7 +78,7 @@ QList<QUrl> ChatWebView::refusedRequests() const { return page_->network()->refu
 
 void ChatWebView::IMPlaySound(QString strFileFullPath) {
   if (!chat_page::isUserVoiceFile(strFileFullPath)) return;
-  if (player_) player_(strFileFullPath);
+  if (player_ && !player_(strFileFullPath).isEmpty()) appendNotice(QStringLiteral("这条语音无法播放"));
 }
 
 void ChatWebView::contentsSizeChanged(const QSize&) {
@@ -101,9 +104,8 @@ void ChatWebView::showItem(const Item& item) {
   if (const auto* text = std::get_if<ChatContentInfo>(&item.record)) {
     const ChatContentInfo& info = *text;
     run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(info.title)}));
-    run(chat_page::scriptCall(
-        self ? "appendSelfBubbleFontEx" : "appendOtherBubbleFontEx",
-        QStringList{chat_page::textMarkup(info.content, emoticonsShown_)} + chat_page::fontValues(info)));
+    run(chat_page::scriptCall(self ? "appendSelfBubbleFontEx" : "appendOtherBubbleFontEx",
+                              QStringList{chat_page::textMarkup(info.content)} + chat_page::fontValues(info)));
   } else if (const auto* picture = std::get_if<ChatPicInfo>(&item.record)) {
     const ChatPicInfo& pic = *picture;
     run(chat_page::scriptCall(titleCall, {chat_page::titleMarkup(pic.title)}));
@@ -122,14 +124,6 @@ void ChatWebView::showItem(const Item& item) {
 }
 
 void ChatWebView::run(const QString& script) { page_->mainFrame()->evaluateJavaScript(script); }
-
-void ChatWebView::playOnMediaPlayer(const QString& path) {
-  if (!voicePlayer_) voicePlayer_ = new QMediaPlayer(this);
-  voicePlayer_->stop();
-  voicePlayer_->setMedia(QUrl::fromLocalFile(path));
-  voicePlayer_->setVolume(100);
-  voicePlayer_->play();
-}
 
 // The module's door: the chat windows make their transcripts through it (ChatTranscript::make).
 extern "C" __attribute__((visibility("default"))) ChatTranscript* vy_make_chat_transcript(QWidget* parent) {

@@ -17,7 +17,7 @@
 #include "fronvel/fronvel_export.h"
 #include "gearbin/chat_content.h"
 
-class QMediaPlayer;
+class EngineSound;
 
 namespace chat_page {
 class Page;
@@ -28,7 +28,7 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   Q_OBJECT
 
  public:
-  // The default voice player plays on a QMediaPlayer at volume 100.
+  // The default voice player plays on the media engine's speaker (EngineSound).
   explicit ChatWebView(QWidget* parent = nullptr);
   ~ChatWebView() override;
 
@@ -47,13 +47,12 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   void pageLoaded(bool ok) override;
   bool isPageReady() const override { return pageReady_; }
 
-  void setEmoticonsShown(bool shown) override { emoticonsShown_ = shown; }
   void setVoicePlayer(VoicePlayer player) override;
   QList<QUrl> refusedRequests() const override;
 
  public slots:
   // Plays a voice file when it is an existing file in the user's voice folders; anything else
-  // plays nothing.
+  // plays nothing. A voice that cannot play says so in the transcript.
   void IMPlaySound(QString strFileFullPath);
 
  private slots:
@@ -74,16 +73,14 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   void add(Item item);
   void showItem(const Item& item);
   void run(const QString& script);
-  void playOnMediaPlayer(const QString& path);
 
   chat_page::Page* page_;
   chat_page::VoiceBridge* bridge_;
-  QMediaPlayer* voicePlayer_ = nullptr;  // made on the first voice played
+  EngineSound* sound_ = nullptr;  // made on the first voice played
   VoicePlayer player_;
   bool pageReady_ = false;
   static constexpr int kMaxScriptlessLoads = 3;
   int scriptlessLoads_ = 0;
-  bool emoticonsShown_ = true;
   QList<Item> pendingItems_;
 };
 

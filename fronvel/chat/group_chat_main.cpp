@@ -69,7 +69,6 @@ GroupChatMain::GroupChatMain(quint64 groupId, QWidget* parent)
   if (SkinView::instance()->hasCurrentSkin()) setSkinData(SkinView::instance()->getCurrentSkin());
   webView_showMsg->widget()->setContextMenuPolicy(Qt::NoContextMenu);
   webView_chatLog->widget()->setContextMenuPolicy(Qt::NoContextMenu);
-  webView_chatLog->setEmoticonsShown(false);
   nameTip_ = new TipGrpChatMainGrpName(this);
   nameTip_->hide();
   webView_showMsg->loadChatPage();

@@ -355,7 +355,7 @@ void MainHead::slot_searchChannel(QList<CHANLLISTCELLINFO> searchList) {
   if (!popup_) on_searchLineEdit_textChanged(QString());
   popup_->move(search_->mapToGlobal(QPoint(0, search_->height())));
   popup_->setFixedWidth(search_->width());
-  popup_->showSearchInfoList(search_->text());
+  popup_->showSearchInfoList(search_->text(), true);
 }
 
 void MainHead::slot_clickSearchItem(SearchInfo searchInfo) {

@@ -159,7 +159,7 @@ void SearchResultWidget::slot_skinChanged(QVariant vskindata) {
   if (vskindata.canConvert<SkinData>()) applyHoverColour(vskindata.value<SkinData>().getBgHoverColorName());
 }
 
-void SearchResultWidget::showSearchInfoList(QString text) {
+void SearchResultWidget::showSearchInfoList(QString text, bool searched) {
   searchText_ = text;
   if (searchType_ == e_searchChannel) {
     Logger::instance()->LogDebug(QStringLiteral("e_searchChannel: ") + text);
@@ -175,7 +175,9 @@ void SearchResultWidget::showSearchInfoList(QString text) {
     } else {
       hint_->show();
       list_->hide();
-      noResult_->setText(QStringLiteral("没有搜到本地结果"));
+      // A channel the local index lacks may still be one the service knows (by its id, say).
+      noResult_->setText(searched ? QStringLiteral("没有找到该频道")
+                                  : QStringLiteral("没有搜到本地结果，按回车搜索频道"));
       about_->hide();
       setFixedHeight(hint_->height() - 30);
     }

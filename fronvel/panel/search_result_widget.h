@@ -1,6 +1,7 @@
 // The popup under the main head's channel search box: the local channel index's rows whose key
 // holds the typed text (case-sensitive, in key order), 30 pixels each with a 16 x 16 picture and
-// a caption drawn on one line; a hint when nothing matches. A click on a row hands its record
+// a caption drawn on one line; a hint when nothing matches (that Return searches the service, or
+// that the service found no such channel). A click on a row hands its record
 // back (sigClickedItem). A parentless tool window, hidden and shown again, never rebuilt; its
 // owner deletes it. UI thread.
 #pragma once
@@ -65,7 +66,9 @@ class FRONVEL_EXPORT SearchResultWidget : public RoundRectWidget {
  public:
   explicit SearchResultWidget(QWidget* parent = nullptr);
 
-  void showSearchInfoList(QString text);
+  // The local rows holding the text, or the hint: after the service was searched (`searched`) that
+  // the channel was not found, else that the service can be searched.
+  void showSearchInfoList(QString text, bool searched = false);
   SearchResultListView* listView() const { return list_; }
 
  signals:

@@ -2,6 +2,7 @@
 
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
+#include "fronvel/chat/engine_sound.h"
 #include "fronvel/chat/group_chat_main.h"
 #include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/login/online_state.h"
@@ -41,7 +42,11 @@ QString VyMainPanel::trayTooltip(int state) {
 }
 
 VyMainPanel::VyMainPanel(QWidget* parent, PanelDesktop desktop)
-    : MoveAndZoomWidget(parent), desktop_(std::move(desktop)), sound_(nullptr, desktop_.player) {
+    : MoveAndZoomWidget(parent),
+      desktop_(std::move(desktop)),
+      engineSound_(new EngineSound(this)),
+      sound_(
+          nullptr, desktop_.player ? desktop_.player : [this](const QString& file) { engineSound_->play(file); }) {
   setObjectName(QStringLiteral("VyMainPanel"));
   setWindowTitle(QStringLiteral("VyMainPanel"));
   resize(285, 600);

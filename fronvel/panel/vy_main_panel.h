@@ -37,6 +37,7 @@ class GlobalShortcut;
 class MainBody;
 class MainBottom;
 class MainHead;
+class EngineSound;
 class QTimer;
 class TipMsgBox;
 class VyMenu;
@@ -48,7 +49,7 @@ struct FRONVEL_EXPORT PanelDesktop {
   bool tray = QSystemTrayIcon::isSystemTrayAvailable();
   std::function<QRect(const QSystemTrayIcon&)> trayRect = [](const QSystemTrayIcon& icon) { return icon.geometry(); };
   std::function<QPoint()> pointer;  // QCursor::pos() when empty
-  VySound::Player player;           // VySound's own when empty
+  VySound::Player player;           // the media engine's speaker (EngineSound) when empty
 };
 
 class FRONVEL_EXPORT VyMainPanel : public MoveAndZoomWidget {
@@ -129,6 +130,7 @@ class FRONVEL_EXPORT VyMainPanel : public MoveAndZoomWidget {
   TipMsgBox* tipMsgBox_ = nullptr;
   QTimer* flashTimer_ = nullptr;
   QPixmap flashPixmap_;
+  EngineSound* engineSound_;  // plays the notice sounds unless the desktop gave a player
   VySound sound_;
   bool flashBlank_ = false;
   int loginState_ = Online;

@@ -280,14 +280,15 @@ TEST_F(BuddyWindowTest, TheHistoryPanelWidensTheWindowByItsWidth) {
 TEST_F(BuddyWindowTest, HistoryPagesShowTheirTextRowsAndOnlyTheLatestPage) {
   ChatAgent* agent = VyClient::instance()->getChatAgent();
   const QDateTime start(QDate(2024, 5, 6), QTime(7, 0, 0));
-  // 25 rows, every fifth a picture; own rows with a "}" in the nickname, others with sizes.
+  // 25 rows, every fifth a picture; own rows with a "}" in the nickname, others with sizes and an
+  // emoticon, which shows as in the live transcript.
   for (int i = 1; i <= 25; ++i) {
     const bool own = i % 2 == 0;
     const QString header = own ? QStringLiteral(R"({"nickname":"a}b","b":"101","s":"25"})")
                                : QStringLiteral(R"({"s":"30","c":"#00ff00"})");
     emit agent->addMessageToDatabase(
         kBob, own ? QStringLiteral("Alice") : QStringLiteral("Bob"), own, i % 5 == 0 ? 1 : 0,
-        i % 5 == 0 ? QStringLiteral("/p.png") : header + QString::number(i), start.addSecs(i));
+        i % 5 == 0 ? QStringLiteral("/p.png") : header + QString::number(i) + (own ? "" : "[大笑]"), start.addSecs(i));
   }
   emit agent->addMessageToDatabase(kCarol, QStringLiteral("Carol"), false, 0, QStringLiteral("not bob's"), start);
   rig_.settle();
@@ -315,6 +316,13 @@ TEST_F(BuddyWindowTest, HistoryPagesShowTheirTextRowsAndOnlyTheLatestPage) {
   EXPECT_EQ(other.styleProperty(QStringLiteral("font-size"), QWebElement::ComputedStyle), QStringLiteral("14px"));
   EXPECT_EQ(shown(chatWebView(bob->historyTranscript()), ".commonChatTitle").first(),
             QStringLiteral("Bob 2024-05-06 07:00:21"));
+  EXPECT_EQ(chatWebView(bob->historyTranscript())
+                ->page()
+                ->mainFrame()
+                ->findAllElements(QStringLiteral(".bubbleContent img[src=\"qrc:/exp/Resources/exp/01.gif\"]"))
+                .count(),
+            2)
+      << "21 and 23";
 
   // Two turns at once: only the page turned to last is shown.
   press(bob, "btn_chatLog_prev");

@@ -375,12 +375,12 @@ TEST_F(GroupChatWindowTest, HistoryPagesShowTextRowsWholeInTheDefaultFont) {
   listGroup();
   GroupChatAgent* agent = VyClient::instance()->getGroupChatAgent();
   const QDateTime start(QDate(2024, 5, 6), QTime(7, 0, 0));
-  // 25 rows, every fifth a picture; own rows and others' alike.
+  // 25 rows, every fifth a picture, each text with an emoticon; own rows and others' alike.
   for (int i = 1; i <= 25; ++i) {
     const bool own = i % 2 == 0;
     emit agent->addMessageToDatabase(
         kGroup, own ? kViewRigUser : kBob, own ? QStringLiteral("Alice") : QStringLiteral("Bob"), i % 5 == 0 ? 1 : 0,
-        i % 5 == 0 ? QStringLiteral("p.png") : QStringLiteral("%1 [微笑]").arg(i), start.addSecs(i));
+        i % 5 == 0 ? QStringLiteral("p.png") : QStringLiteral("%1[微笑]").arg(i), start.addSecs(i));
   }
   emit agent->addMessageToDatabase(kGroupTwin, kBob, QStringLiteral("Bob"), 0, QStringLiteral("not ours"), start);
   emit agent->addMessageToDatabase(kGroup, kBob, QStringLiteral("Bob"), 0, QStringLiteral(R"({"s":"25"}braced)"),
@@ -390,15 +390,17 @@ TEST_F(GroupChatWindowTest, HistoryPagesShowTextRowsWholeInTheDefaultFont) {
   GroupChatMain* window = openGroup();
   auto* total = window->findChild<QLabel*>(QStringLiteral("label_totalPage"));
   button(window, "btn_record")->click();
-  const QStringList newest{QStringLiteral("21 [微笑]"), QStringLiteral("22 [微笑]"), QStringLiteral("23 [微笑]"),
-                           QStringLiteral("24 [微笑]"), QStringLiteral(R"({"s":"25"}braced)")};
+  const QStringList newest{QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("24"),
+                           QStringLiteral(R"({"s":"25"}braced)")};
   ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(window->historyTranscript())) == newest; }, kWait))
       << shown(chatWebView(window->historyTranscript())).join(",").toStdString();
   EXPECT_EQ(total->text(), QStringLiteral("页/共3页"));
   EXPECT_EQ(window->pager().currentPage(), 3);
   QWebFrame* frame = chatWebView(window->historyTranscript())->page()->mainFrame();
   EXPECT_EQ(frame->findAllElements(QStringLiteral(".selfChatBubble")).count(), 0) << "own rows look like others'";
-  EXPECT_EQ(frame->findAllElements(QStringLiteral("img")).count(), 0) << "tokens stay text";
+  EXPECT_EQ(frame->findAllElements(QStringLiteral(".bubbleContent img[src=\"qrc:/exp/Resources/exp/10.gif\"]")).count(),
+            4)
+      << "the emoticons show as in the live transcript";
   EXPECT_EQ(frame->findFirstElement(QStringLiteral(".bubbleContent"))
                 .styleProperty(QStringLiteral("font-size"), QWebElement::ComputedStyle),
             QStringLiteral("14px"));
@@ -407,9 +409,8 @@ TEST_F(GroupChatWindowTest, HistoryPagesShowTextRowsWholeInTheDefaultFont) {
   // Two turns at once: only the page turned to last is shown; a count asked elsewhere turns none.
   button(window, "btn_chatLog_prev")->click();
   button(window, "btn_chatLog_prev")->click();
-  const QStringList oldest{QStringLiteral("1 [微笑]"), QStringLiteral("2 [微笑]"), QStringLiteral("3 [微笑]"),
-                           QStringLiteral("4 [微笑]"), QStringLiteral("6 [微笑]"), QStringLiteral("7 [微笑]"),
-                           QStringLiteral("8 [微笑]"), QStringLiteral("9 [微笑]")};
+  const QStringList oldest{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")};
   ASSERT_TRUE(waitUntil([&] { return shown(chatWebView(window->historyTranscript())) == oldest; }, kWait))
       << shown(chatWebView(window->historyTranscript())).join(",").toStdString();
   emit agent->getDBMessageCount(kGroup);

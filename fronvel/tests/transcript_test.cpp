@@ -40,7 +40,10 @@ class Transcript : public ::testing::Test {
     FilePathMgr::instance()->initFileSys(4294967297ull, root.path());
     view.resize(600, 400);
     QObject::connect(&view, &QWebView::loadFinished, &view, [this](bool ok) { view.pageLoaded(ok); });
-    view.setVoicePlayer([this](const QString& path) { played << path; });
+    view.setVoicePlayer([this](const QString& path) {
+      played << path;
+      return playFails;
+    });
   }
 
   void load() {
@@ -71,6 +74,7 @@ class Transcript : public ::testing::Test {
   QTemporaryDir root;
   ChatWebView view;
   QStringList played;
+  QString playFails;  // what the player answers
 };
 
 // What peers may send as a text, a title or a font value.
@@ -161,14 +165,6 @@ TEST_F(Transcript, HostileTextsTitlesAndFontsStayInertText) {
             QStringLiteral("rgb(17, 34, 51)"));
   EXPECT_EQ(ownFont.styleProperty(QStringLiteral("font-size"), QWebElement::ComputedStyle), QStringLiteral("14px"));
   EXPECT_EQ(ownFont.styleProperty(QStringLiteral("font-weight"), QWebElement::ComputedStyle), QStringLiteral("bold"));
-}
-
-TEST_F(Transcript, TheHistoryKeepsEmoticonTokensAsText) {
-  view.setEmoticonsShown(false);
-  load();
-  view.appendOtherBubbleFontEx(text(QStringLiteral("a [微笑] b")));
-  EXPECT_EQ(texts(".bubbleContent"), QStringList{QStringLiteral("a [微笑] b")});
-  EXPECT_EQ(all("img").count(), 0);
 }
 
 TEST_F(Transcript, ItemsWaitInOrderForThePageThatLoads) {
@@ -271,6 +267,23 @@ TEST_F(Transcript, AVoiceItemPlaysOnlyAFileOfTheUsersVoiceFolders) {
             0);
   run(QStringLiteral("QT_PlaySound.IMPlaySound('") + outside + QStringLiteral("')"));
   EXPECT_EQ(played.size(), 1);
+}
+
+// Nothing to play on (no speaker, or a file that is no sound): the transcript says so.
+TEST_F(Transcript, AVoiceThatCannotPlaySaysSo) {
+  load();
+  const QString voice = FilePathMgr::instance()->getUserChatAudioPath() + QStringLiteral("v.wav");
+  QFile file(voice);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("RIFF");
+  file.close();
+  view.appendOtherVoice({QStringLiteral("t"), QStringLiteral("4"), voice}, 4);
+  QTest::qWait(100);
+  playFails = QStringLiteral("no speaker can be opened");
+  widgettest::click(&view, all(".voicebg").at(0).geometry().center());
+  QTest::qWait(100);
+  EXPECT_EQ(played, QStringList{voice});
+  EXPECT_EQ(texts(".chatNotice"), QStringList{QStringLiteral("这条语音无法播放")});
 }
 
 TEST_F(Transcript, TheEndOfTheTranscriptStaysInView) {

@@ -125,8 +125,14 @@ TEST_F(Downloads, FreshDownloadIsComplete) {
   EXPECT_EQ(stand_.imageServings("a.bin")[0].bytes, kSize);
 }
 
+// The icons, the half-done file and its resume record are the user's alone.
 TEST_F(Downloads, CutHalfwayThenResumedFromWhereTheDataEnds) {
   interruptHalfway();
+  const auto ownerOnly = [](const QString& path) {
+    return QFileInfo::exists(path) && (QFileInfo(path).permissions() & 0x0077) == 0;  // no group or other bit
+  };
+  EXPECT_TRUE(ownerOnly(tmp("a.bin")));
+  EXPECT_TRUE(ownerOnly(cfg("a.bin")));
   const QSettings stored(cfg("a.bin"), QSettings::IniFormat);
   EXPECT_EQ(stored.value(QStringLiteral("cfg/size")).toLongLong(), kSize);
   EXPECT_EQ(stored.value(QStringLiteral("cfg/stamp")).toLongLong(), kStamp);
@@ -139,6 +145,7 @@ TEST_F(Downloads, CutHalfwayThenResumedFromWhereTheDataEnds) {
   EXPECT_EQ(servings.back().range, "bytes=" + std::to_string(kSize / 2) + "-");
   EXPECT_EQ(servings.back().bytes, kSize - kSize / 2);
   for (std::size_t i = 0; i + 1 < servings.size(); ++i) EXPECT_EQ(servings[i].range, "");
+  EXPECT_TRUE(ownerOnly(target("a.bin")));
 }
 
 TEST_F(Downloads, WithoutLastModifiedTheSizeAloneAllowsResuming) {

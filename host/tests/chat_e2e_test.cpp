@@ -283,11 +283,11 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
 
   // Eight more of Alice's texts give Bob's stored conversation two pages (fifteen rows, pictures and
   // voice among them): the newest holds her last five, the page before the first texts, each under
-  // its sender's name, tokens and markup kept as text.
+  // its sender's name, emoticons as pictures and markup kept as text.
   aliceSendsLines(1, 8, "text 10002", "message from 10001 kind 0");
   expectHistoryPages("", kAlice, alicesLines(4, 8),
-                     QStringList{QStringLiteral("Alice: hello [微笑]"), QStringLiteral("Alice: ") + kHostile,
-                                 QStringLiteral("Bob: red and bold [微笑]")} +
+                     QStringList{QStringLiteral("Alice: hello  (with elements)"), QStringLiteral("Alice: ") + kHostile,
+                                 QStringLiteral("Bob: red and bold  (with elements)")} +
                          alicesLines(1, 3));
 }
 
@@ -355,11 +355,11 @@ TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
 
   // Eight more of Alice's texts give Bob's stored group history two pages: her ten texts, his text
   // and his picture. It opens on the newest page; the page before holds the first texts, each under
-  // its sender's name, tokens and markup kept as text.
+  // its sender's name, emoticons as pictures and markup kept as text.
   aliceSendsLines(1, 8, "g-text 70001", "group message from 10001 in 70001 kind 0");
   expectHistoryPages("g", kGroup, alicesLines(7, 8),
-                     QStringList{QStringLiteral("Alice: hello [微笑]"), QStringLiteral("Alice: ") + kHostile,
-                                 QStringLiteral("Bob: red and bold [微笑]")} +
+                     QStringList{QStringLiteral("Alice: hello  (with elements)"), QStringLiteral("Alice: ") + kHostile,
+                                 QStringLiteral("Bob: red and bold  (with elements)")} +
                          alicesLines(1, 6));
 
   // Alice puts Bob out: his group window closes.

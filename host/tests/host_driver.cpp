@@ -162,7 +162,10 @@ bool runChat(const QString& command, const QString& line) {
   }
   QWidget* window = chat.window;
   // A voice item clicked says which file it would play.
-  chat.live->setVoicePlayer([](const QString& path) { reply(QStringLiteral("played ") + path); });
+  chat.live->setVoicePlayer([](const QString& path) {
+    reply(QStringLiteral("played ") + path);
+    return QString();
+  });
   auto* composer = window->findChild<ChatComposer*>();
   auto* input = window->findChild<QTextEdit*>(QStringLiteral("textEdit_chat"));
   if (verb == QLatin1String("chat")) {

@@ -3,6 +3,7 @@
 #include "gearbin/common_fun.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 
 #include "gearbin/logger.h"
 #include "kitvel/vy_draw_label.h"
+#include "owner_files/owner_file.h"
 #include "screenshot_form.h"
 
 namespace kitvel {
@@ -157,7 +159,12 @@ void fullScreenLabel::addShotPixmapToWindow() {
   const QString path = targetPath_;
   hide();
   forgetTarget();
-  if (!ui_->lbl_cut->grab().save(path)) {
+  // The picture goes into the user's chat folder and out as her message: hers alone, like the
+  // pictures she receives.
+  const QPixmap shot = ui_->lbl_cut->grab();
+  const QByteArray format = QFileInfo(path).suffix().toLatin1();
+  if (!vy::WriteOwnerOnly(
+          path, [&](QIODevice& out) { return shot.save(&out, format.isEmpty() ? "PNG" : format.constData()); })) {
     Logger::instance()->LogError(QStringLiteral("screenshot: could not write %1; the window is not told").arg(path));
     return;
   }

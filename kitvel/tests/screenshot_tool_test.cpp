@@ -1,6 +1,7 @@
 // The screenshot tool on an injected desktop: corner ordering, the selection and its tool bar,
 // drawing and finishing into the asking window's file, and who is told when.
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,7 @@ TEST_F(ScreenshotTool, FinishWritesThePictureWithItsShapesAndTellsTheAskingWindo
 
   const QImage written(path);
   ASSERT_EQ(written.size(), QSize(100, 50));
+  EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, 0) << "the user's alone";
   const QColor inside = written.pixelColor(50, 25);
   EXPECT_NEAR(inside.green(), kDesktop.green(), 30) << "the desktop under the selection";
   const QColor line = written.pixelColor(45, 10);

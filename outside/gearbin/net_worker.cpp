@@ -3,6 +3,8 @@
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
 
+#include "owner_files/owner_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -85,7 +87,7 @@ class DownloadJob : public QObject {
 
   bool openFile() {
     makePrivateFolder(QFileInfo(target_).absolutePath());
-    return file_.open(QIODevice::WriteOnly);
+    return vy::OpenOwnerOnly(file_, QIODevice::WriteOnly);
   }
 
   void start(QNetworkReply* reply) {

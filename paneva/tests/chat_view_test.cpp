@@ -5,12 +5,14 @@
 
 #include "commands/command_table.h"
 #include "dorvant/vy_client.h"
+#include "gearbin/file_path_mgr.h"
 #include "hall_view_test.h"
 #include "packed_value.h"
 #include "paneva/friend_list_view.h"
 #include "paneva/group_chat_view.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <functional>
 
@@ -130,7 +132,9 @@ TEST_F(ChatViewTest, OnlyADeliveredSendIsDrawnAndStoredAndOnlyByItsFriendsView) 
   EXPECT_EQ(std::get<0>(texts.last()).fontFamily, QStringLiteral("宋体"));
   EXPECT_TRUE(std::get<0>(texts.last()).title.contains("Alice"));
   ASSERT_EQ(pictures.count(), 1u);
-  EXPECT_EQ(std::get<0>(pictures.last()).picturePath, picture());
+  // The user's own copy of the picture is drawn (and stored), as a received one is.
+  EXPECT_EQ(QImage(std::get<0>(pictures.last()).picturePath), QImage(picture()));
+  EXPECT_TRUE(std::get<0>(pictures.last()).picturePath.startsWith(FilePathMgr::instance()->getUserChatPicPath()));
   ASSERT_EQ(voices.count(), 2u);
   EXPECT_EQ(std::get<0>(voices.at(0)).duration, "0");
   EXPECT_EQ(std::get<0>(voices.at(1)).duration, "7");

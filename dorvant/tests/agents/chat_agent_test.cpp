@@ -149,7 +149,9 @@ TEST_F(ChatAgentTest, OversizedTextsAreRefusedAndSwallowedSendsTimeOutOnce) {
   EXPECT_EQ(results_.count(), 3u);
 }
 
-TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheLocalPath) {
+// The result names the user's own copy, made owner-only in the chat picture folder: the history
+// keeps it when the original goes.
+TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheKeptCopy) {
   const QByteArray bytes("\x89PNG picture bytes", 18);
   const QString path = local("shot.png", bytes);
   emit agent_->sendPicture(request(PictureMessage, path));
@@ -159,7 +161,10 @@ TEST_F(ChatAgentTest, PictureIsUploadedThenSentAndItsResultCarriesTheLocalPath) 
   EXPECT_EQ(http_.file(netName.toStdString()), bytes.toStdString());
   emit hub_.sig_onSendChatMessage(lastCseq("UplinkMessage"), Vy_ChatResult());
   ASSERT_TRUE(results_.waitFor());
-  EXPECT_EQ(std::get<1>(results_.last()).content, path);
+  const QString kept = std::get<1>(results_.last()).content;
+  EXPECT_EQ(kept, QDir(FilePathMgr::instance()->getUserChatPicPath()).filePath(netName));
+  EXPECT_EQ(voicetest::readFile(kept), bytes);
+  EXPECT_TRUE(ownerOnly(kept));
   EXPECT_EQ(std::get<0>(results_.last()).spareCode, 0);
 }
 
@@ -219,6 +224,7 @@ TEST_F(ChatAgentTest, VoiceIsEncodedUploadedAndSentAsDurationAndName) {
   EXPECT_EQ(std::get<1>(results_.last()).content, wav);
   EXPECT_EQ(std::get<1>(results_.last()).duration, 1000);
   EXPECT_EQ(voicetest::readFile(wav + ".amr").toStdString(), *stored);  // kept beside a sent recording
+  EXPECT_TRUE(ownerOnly(wav + ".amr"));
 
   // Sent again, refused by the server, then with no answer: the AMR file goes each time.
   Vy_ChatResult refused;
@@ -280,6 +286,11 @@ TEST_F(ChatAgentTest, ReceivedPicturesAndVoicesLandWithTheirOwnPaths) {
   EXPECT_EQ(byContent["v2.amr.wav"].duration, 9);
   EXPECT_EQ(voicetest::readFile(byContent["v2.amr.wav"].content).size(), 48 + 320 * 10);
   EXPECT_TRUE(byContent["v1.amr.wav"].content.startsWith(FilePathMgr::instance()->getUserChatAudioPath()));
+  // Every file written for the user is hers alone: the pictures, the voices and their AMR files.
+  for (const QString& name : {"a.png", "b.png", "v1.amr.wav", "v2.amr.wav"}) {
+    EXPECT_TRUE(ownerOnly(byContent[name].content)) << name.toStdString();
+    if (name.endsWith(".wav")) EXPECT_TRUE(ownerOnly(byContent[name].content.chopped(4))) << name.toStdString();
+  }
   QCoreApplication::processEvents();
   EXPECT_EQ(got_.count(), 5u);
   EXPECT_EQ(errors_.count(), 0u);
@@ -336,12 +347,59 @@ TEST_F(ChatAgentTest, ServerHistorySpansSixtyDaysAndItsPagesGoTheReceiveRoad) {
   EXPECT_EQ(page.message_count, 3u);
   EXPECT_EQ(page.begin_time, 100u);
 
-  // The page answer has no callback in the signalling client yet: the hub stands in for it.
+  // The page answer has no callback in the signalling client yet: the hub stands in for it. A
+  // page holds the messages of the friend it was asked for.
+  const int friendsPage =
+      korvo_.Read([](const std::vector<RecordedRequest>& calls) { return calls[calls.size() - 2].cseq; });
   Vy_HistoryMessageResponse messages;
-  messages.messages = {received(kFriend, TextMessage, "while you were away")};
-  emit hub_.sig_GetHistoryMessageResponse(lastCseq("HistoryMessageFromUser"), messages);
+  messages.messages = {received(kFriend, TextMessage, "while you were away"), received(5, TextMessage, "not his")};
+  emit hub_.sig_GetHistoryMessageResponse(friendsPage, messages);
   ASSERT_TRUE(got_.waitFor());
   EXPECT_EQ(std::get<0>(got_.last()).content, "while you were away");
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(got_.count(), 1u);
+}
+
+// The server sends a friend's last 60 days at every sign-in: what the history holds already
+// (stored by an earlier process, or taken in by this one) is not announced again, and the rest
+// comes out oldest first, a text after the picture before it.
+TEST_F(ChatAgentTest, AHistoryPageAnnouncesOnlyWhatTheHistoryLacksOldestFirst) {
+  http_.putFile("old.png", "old picture");
+  http_.putFile("new.png", "new picture");
+  const auto at = [&](int kind, const QString& content, const char* time) {
+    Vy_RecvMsgData m = received(kFriend, kind, content);
+    m.time = time;
+    return m;
+  };
+  const QDateTime stored = QDateTime::fromString("2026-12-17 09:00:00", "yyyy-MM-dd hh:mm:ss");
+  emit agent_->addMessageToDatabase(kFriend, "f", false, TextMessage, "ok", stored);
+  emit agent_->addMessageToDatabase(kFriend, "f", false, PictureMessage,
+                                    FilePathMgr::instance()->getUserChatPicPath() + "/old.png", stored);
+  emit agent_->addMessageToDatabase(kFriend, "f", true, TextMessage, "sent by me", stored);
+  emit hub_.sig_RecvMsg_RecvMessage(at(TextMessage, "live", "2026-12-17 09:30:00"));
+  ASSERT_TRUE(got_.waitFor(1));
+
+  Vy_HistoryMessageCountResponse counts;
+  counts.toUserId = kMe;
+  counts.counts = {HistoryCountItem{kFriend, 7}};
+  emit agent_->getHistoryMsgCount(Vy_HistoryMessageCountRequest{kMe, {kFriend}});
+  emit hub_.sig_GetHistoryMessageCountResponse(lastCseq("HistoryMessageCountInfo"), counts);
+  Vy_HistoryMessageResponse page;
+  page.messages = {at(TextMessage, "after the picture", "2026-12-17 10:00:01"),
+                   at(PictureMessage, "new.png", "2026-12-17 10:00:00"),
+                   at(TextMessage, "ok", "2026-12-17 09:00:00"),
+                   at(TextMessage, "ok", "2026-12-17 09:00:00"),  // sent twice in one second
+                   at(PictureMessage, "old.png", "2026-12-17 09:00:00"),
+                   at(TextMessage, "live", "2026-12-17 09:30:00"),
+                   at(TextMessage, "sent by me", "2026-12-17 09:00:00")};
+  emit hub_.sig_GetHistoryMessageResponse(lastCseq("HistoryMessageFromUser"), page);
+  ASSERT_TRUE(got_.waitFor(5));
+  waitUntil([] { return false; }, 300);
+  QStringList announced;
+  for (size_t i = 1; i < got_.count(); ++i) announced << QFileInfo(std::get<0>(got_.at(i)).content).fileName();
+  EXPECT_EQ(announced, (QStringList{"ok", "sent by me", "new.png", "after the picture"}));
+  EXPECT_EQ(downloads(), 1u);
+  EXPECT_EQ(errors_.count(), 0u);
 }
 
 TEST_F(ChatAgentTest, LocalHistoryKeepsFriendsWithTheSameLow32BitsApart) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,13 @@ inline QStringList filesOutside(const QString& home, const QString& kept) {
     if (!path.contains(kept) && QFileInfo(path).path() != home && !path.contains("/db/")) out << path;
   }
   return out;
+}
+
+// Whether the file is the user's alone: no group or other permission.
+inline bool ownerOnly(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() && (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther)) == 0;
 }
 
 // How many of the requests the stand-in served contain `part`.

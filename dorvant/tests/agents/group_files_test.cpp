@@ -123,6 +123,7 @@ TEST_F(GroupFilesTest, PicturesAreUploadedThenSentAndAnsweredOnceEach) {
   EXPECT_EQ(ok.request.netFile, byBytes[red].content());
   EXPECT_EQ(ok.request.localFile, FilePathMgr::instance()->getUserGrpChatPicPath() + ok.request.netFile);
   EXPECT_EQ(QImage(ok.request.localFile).pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_TRUE(ownerOnly(ok.request.localFile));
   const GroupPictureMessageResponse refused = std::get<0>(pictureResults_.at(1));
   EXPECT_EQ(refused.result, 1);
   EXPECT_EQ(refused.message, "muted");

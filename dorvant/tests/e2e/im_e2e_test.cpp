@@ -99,7 +99,12 @@ TEST_F(ImRoad, TextAndPicturesTravelBothWays) {
   file.close();
   emit chat_->sendPicture(toBob(PictureMessage, path));
   ASSERT_TRUE(sent.waitFor(2));
-  EXPECT_EQ(std::get<1>(sent.last()).content, path);
+  // The result names Alice's own copy in her chat pictures, which the history keeps.
+  const QString kept = std::get<1>(sent.last()).content;
+  EXPECT_TRUE(kept.startsWith(FilePathMgr::instance()->getUserChatPicPath())) << kept.toStdString();
+  QFile copy(kept);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), picture);
   ASSERT_TRUE(bobSays(QString("recv %1 1 0 ").arg(kAlice)));
   QFile received(bobLine_.section(' ', 4));
   ASSERT_TRUE(received.open(QIODevice::ReadOnly)) << bobLine_.toStdString();

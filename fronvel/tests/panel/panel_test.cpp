@@ -216,6 +216,7 @@ TEST_F(PanelTest, SearchListsLocalHitsAndServerHitsOpenOrList) {
   };
   head.slot_searchChannel({});
   EXPECT_TRUE(head.searchPopup()->findChild<QWidget*>("hintWidget")->isVisible());
+  EXPECT_EQ(head.searchPopup()->findChild<QPushButton*>("noResultButton")->text(), "没有找到该频道");
   head.slot_searchChannel({row(70007, "Room A")});
   ASSERT_TRUE(opened.waitFor());
   EXPECT_EQ(std::get<0>(opened.last()), 70007u);
@@ -223,6 +224,23 @@ TEST_F(PanelTest, SearchListsLocalHitsAndServerHitsOpenOrList) {
   EXPECT_EQ(opened.count(), 1u);
   EXPECT_EQ(head.searchPopup()->listView()->rowCount(), 2);
   EXPECT_TRUE(head.searchPopup()->listView()->isVisible());
+}
+
+// An id the local index lacks: the hint says the service can be searched, and once it was, that
+// the service has no such channel.
+TEST_F(PanelTest, AnIdTheServiceLacksIsSaidToBeNotFound) {
+  MainHead head;
+  head.resize(284, 156);
+  head.show();
+  auto* search = head.findChild<QLineEdit*>("searchLineEdit");
+  search->setText("424242");
+  auto* hint = head.searchPopup()->findChild<QPushButton*>("noResultButton");
+  EXPECT_EQ(hint->text(), "没有搜到本地结果，按回车搜索频道");
+  head.findChild<QPushButton*>("enterButton")->click();
+  EXPECT_FALSE(head.searchPopup()->isVisible());
+  ASSERT_TRUE(waitUntil([&] { return head.searchPopup()->isVisible(); }, 5000)) << "the answer shows nothing";
+  EXPECT_EQ(hint->text(), "没有找到该频道");
+  EXPECT_TRUE(hint->isVisible());
 }
 
 // The tab row as drawn: one arrow under the selected tab; the block colours of a selected,

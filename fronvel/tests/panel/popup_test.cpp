@@ -57,7 +57,7 @@ TEST_F(SearchPopupTest, MatchesListInKeyOrderOrShowTheHint) {
   popup_.showSearchInfoList("alice");  // case-sensitive: no match
   EXPECT_FALSE(popup_.listView()->isVisible());
   EXPECT_TRUE(popup_.findChild<QWidget*>("hintWidget")->isVisible());
-  EXPECT_EQ(popup_.findChild<QPushButton*>("noResultButton")->text(), "没有搜到本地结果");
+  EXPECT_EQ(popup_.findChild<QPushButton*>("noResultButton")->text(), "没有搜到本地结果，按回车搜索频道");
   EXPECT_FALSE(popup_.findChild<QPushButton*>("aboutButton")->isVisible());
   EXPECT_EQ(popup_.height(), 40);
 

@@ -82,6 +82,15 @@ VY_SCREENSHOT(panel_search_hint) {
   return panel;
 }
 
+// An id the service was searched for and does not know.
+VY_SCREENSHOT(panel_search_not_found) {
+  VyMainPanel* panel = panelOn(0);
+  panel->show();
+  panel->head()->findChild<QLineEdit*>("searchLineEdit")->setText(QStringLiteral("424242"));
+  panel->head()->slot_searchChannel({});
+  return panel;
+}
+
 VY_SCREENSHOT(panel_user_card) {
   auto* card = new UserInfoCardWidget();
   SHOW_USER_INFO me;

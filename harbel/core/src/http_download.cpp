@@ -1,6 +1,7 @@
 #include "harbel/http_download.h"
 
 #include "harbel/plain_file_name.h"
+#include "owner_files/owner_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -113,7 +114,7 @@ int HttpDownLoad::startDownload() {
 bool HttpDownLoad::startOverFiles() {
   m_file.close();
   removeFiles();
-  return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  return vy::OpenOwnerOnly(m_file, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 void HttpDownLoad::removeFiles() {
@@ -160,6 +161,7 @@ bool HttpDownLoad::writeCfg(qint64 size, qint64 stamp) {
   cfg.setValue(QStringLiteral("cfg/size"), size);
   cfg.setValue(QStringLiteral("cfg/stamp"), stamp);
   cfg.sync();
+  vy::KeepOwnerOnly(m_cfgPath);
   m_storedSize = size;
   m_storedStamp = stamp;
   return cfg.status() == QSettings::NoError;
@@ -218,7 +220,7 @@ void HttpDownLoad::slot_getResumeStatus() {
     beginFromZero(head);
     return;
   }
-  if (!m_file.open(QIODevice::ReadWrite) || !m_file.seek(m_file.size())) {
+  if (!vy::OpenOwnerOnly(m_file, QIODevice::ReadWrite) || !m_file.seek(m_file.size())) {
     finish(1);
     return;
   }

@@ -18,9 +18,11 @@
 #include "paneva/groups_view.h"
 #include "paneva/live_notify_view.h"
 #include "paneva/login_view.h"
+#include "poolrix/app_lifecycle.h"
 #include "qt_test_support.h"
 #include "recordings.h"
 #include "signalling/answer_switches.h"
+#include "signalling/features/message_store.h"
 #include "signalling/features/push_injection.h"
 #include "signalling/signalling_stand_in.h"
 #include "transport_harness.h"
@@ -197,6 +199,55 @@ TEST_F(HallViewsRoad, FriendsMessagesAreStoredOnceAndARefusedSendNever) {
   for (const devserver::ReceivedFrame& frame : service_.mts().frames())
     asked += frame.frame.cmd == vycmd::kHistoryMessageCountInfo && frame.user_id == kAlice ? 1 : 0;
   EXPECT_EQ(asked, 1u);  // one per sign-in, whatever the reloads
+}
+
+// Every sign-in fetches what the friends sent in the last 60 days, read or not. Alice reads
+// Bob's text and picture, is signed out, and Bob sends a picture and a text while she is away:
+// her second sign-in announces and stores those two alone, the picture first.
+TEST_F(HallViewsRoad, ASecondSignInAnnouncesAndStoresOnlyWhatCameWhileAway) {
+  AppLifecycle::setStarter([](const QString&, const QStringList&) { return true; });
+  AppLifecycle::setQuitter([] {});
+  signInBoth();
+  FriendListView friends;
+  SignalRecorder<Vy_GetBranchListResponse> loaded(&friends, &FriendListView::sig_getBranchListAndDetailInfo);
+  friends.getBranchListAndDetailInfo();
+  ASSERT_TRUE(loaded.waitFor());
+  SignalRecorder<Vy_RecvMsgData, Vy_FriendBaseInfoData> received(login_.get(), &LoginView::sig_recvFriendMessage);
+  bobDoes(QString("text %1 read before").arg(kAlice));
+  ASSERT_TRUE(received.waitFor(1));
+  bobDoes(QString("picture %1 %2").arg(kAlice).arg(file("bob.png", pngOf(6, 6, Qt::blue))));
+  ASSERT_TRUE(received.waitFor(2));
+
+  ASSERT_NE(service_.tas().Kick(kAlice, "127.0.0.1", 1), 0u);
+  http_.putFile("away.png", pngOf(4, 4, Qt::red).toStdString());
+  service_.directory().With([](devserver::DirectoryData& data) {
+    data.Extension<devserver::MessageStore>().AddMessage(kBob, kAlice, PictureMessage, "away.png");
+    data.Extension<devserver::MessageStore>().AddMessage(kBob, kAlice, TextMessage, "sent while away");
+  });
+  // The period asked for ends at the second of the sign-in, that second left out.
+  waitUntil([] { return false; }, 1100);
+
+  SignalRecorder<LoginResponseData> answers(login_.get(), &LoginView::sig_loginResponse);
+  login_->loginVy("alice", "alice123", Online);
+  ASSERT_TRUE(answers.waitFor());
+  ASSERT_EQ(std::get<0>(answers.last()).nResult, 0);
+  friends.getBranchListAndDetailInfo();
+  ASSERT_TRUE(loaded.waitFor(2));
+  ASSERT_TRUE(received.waitFor(4));
+  waitUntil([] { return false; }, 1000);
+  ASSERT_EQ(received.count(), 4u);
+  EXPECT_EQ(std::get<0>(received.at(2)).msgType, PictureMessage);
+  EXPECT_FALSE(QImage(std::get<0>(received.at(2)).content).isNull());
+  EXPECT_EQ(std::get<0>(received.at(3)).content, "sent while away");
+
+  ChatView chat(kBob, nullptr);
+  SignalRecorder<QList<MessageInfo>> page(&chat, &ChatView::sig_onGetDBMessages);
+  chat.getDBMessages(1, 20);
+  ASSERT_TRUE(page.waitFor());
+  QStringList stored;
+  for (const MessageInfo& row : std::get<0>(page.last()))
+    stored << QString("%1:%2").arg(row.type).arg(row.type == TextMessage ? row.content : QString());
+  EXPECT_EQ(stored, (QStringList{"0:read before", "1:", "1:", "0:sent while away"}));
 }
 
 TEST_F(HallViewsRoad, AGroupMadeHereGetsBobAndLosesHimAgain) {

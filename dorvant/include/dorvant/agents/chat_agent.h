@@ -2,8 +2,10 @@
 //
 // Sends text, picture and voice messages to a friend: a picture is uploaded to the file server
 // first and its net name sent; a recorded WAV file is converted to AMR on the transcoding thread,
-// uploaded, and "duration;net name" sent. Every send ends in exactly one sig_onSendChatMessage,
-// whose request carries the local path again for pictures and voice:
+// uploaded, and "duration;net name" sent. A sent picture is copied into the user's chat picture
+// folder under its net name, as a received one is kept. Every send ends in exactly one
+// sig_onSendChatMessage, whose request carries the local path again for pictures (the copy, once
+// sent and copied) and voice:
 // - the server's answer (its code as received);
 // - a time-out or a request that never left (code kRequestTimedOut or kRequestNotSent);
 // - a failure before sending, nothing sent (spareCode kSpareSendFailed: a failed conversion, an
@@ -18,12 +20,16 @@
 //
 // Receives the friend messages the server pushes: a picture or voice file is downloaded from the
 // file server into the user's chat folders (and voice decoded to WAV) before sig_recvMessage
-// carries the local path. A net name must be one safe segment ([A-Za-z0-9._-], not starting with
+// carries the local path. One sender's messages come out in the order they came in, each once
+// (as sig_recvMessage or sig_recvMessageError): a text waits for the picture before it. A net name must be one safe
+// segment ([A-Za-z0-9._-], not starting with
 // "."); any other name, a failed download or a failed conversion ends in sig_recvMessageError and
 // nothing is fetched or written outside the chat folders.
 //
-// Server history: the friends' message counts of the last 60 days, then their messages, which
-// go the receive road. Local history goes to the user database through DBManager.
+// Server history: the friends' message counts of the last 60 days, then their messages. The
+// server sends them all at every sign-in, so only those the user's history does not hold yet
+// (stored, or received by this process) go the receive road, oldest first. Local history goes
+// to the user database through DBManager.
 #pragma once
 
 #include "dorvant/export.h"
@@ -99,12 +105,15 @@ class DORVANT_EXPORT ChatAgent : public QObject {
     Vy_SendMsgRequest request;  // as the view gave it
     QString uploadPath;         // the picture, or the AMR file made of the recording
   };
-  // A received picture or voice message waiting for its download or conversion.
+  // A received message on its way out: a picture or voice waits for its download or conversion,
+  // and any message for those of its sender before it.
   struct PendingReceive {
-    Vy_RecvMsgData message;  // as received
+    Vy_RecvMsgData message;  // as received, then as announced
     HttpDownloadFile* handler = nullptr;
     int duration = 0;
     QString wavPath;  // voice, once downloaded
+    bool done = false;
+    QString error;  // when done: empty, or why the message is dropped
   };
 
   int sendMessageRequest(const Vy_SendMsgRequest& request);
@@ -115,9 +124,14 @@ class DORVANT_EXPORT ChatAgent : public QObject {
                     qint64 errCode);
   void failSend(Vy_SendMsgRequest request, int code, int spareCode, const QString& text);
   int findUpload(bool voice, quint64 receiverId, const QString& uploadPath) const;
-  void download(const Vy_RecvMsgData& message, const QString& netName, int duration);
+  // Fetches the file of the entry at `index`.
+  void download(int index, const QString& netName, int duration);
   void downloadFinished(HttpDownloadFile* handler, bool success, const QString& path);
-  void dropReceive(int index);
+  // Ends the entry (with an error, or announced) and lets out what is ready.
+  void finishReceive(int index, const QString& error = QString());
+  void announceReady();
+  // The messages of a history page that the friend's stored history does not hold.
+  void slot_storedReceived(quint64 requestId, QList<MessageInfo> stored);
   // Removes the AMR file made for a voice send of the recording that failed.
   void discardAmr(const QString& wavPath) const;
 
@@ -127,6 +141,11 @@ class DORVANT_EXPORT ChatAgent : public QObject {
 
   // Agent thread only.
   QList<PendingUpload> uploads_;
-  QHash<int, QString> sentFiles_;  // the local path of a picture or voice send, by sequence number
-  QList<PendingReceive> received_;
+  QHash<int, QString> sentFiles_;   // the local path of a picture or voice send, by sequence number
+  QList<PendingReceive> received_;  // in order of arrival
+  // How many of each message (by ReceivedMessageKey) this process took in.
+  QHash<QString, int> taken_;
+  // History pages waiting for the stored history they are checked against, by request.
+  QHash<quint64, QList<Vy_RecvMsgData>> unchecked_;
+  quint64 nextCheck_ = 0;
 };
