@@ -9,11 +9,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +68,22 @@ void send(const QString& text, bool whisper) {
   if (auto* button = side->input()->findChild<QAbstractButton*>(QStringLiteral("btn_roomSend"))) button->click();
 }
 
+// Presses "发红包"; once its dialog runs, fills it in and presses "塞钱进红包". The dialog's own
+// event loop would otherwise hold the console until a person answered it.
+void sendRedPacket(double money, int shares, const QString& wish) {
+  auto* button = findShown<QAbstractButton>(QStringLiteral("btn_redPacket"));
+  if (button == nullptr) return;
+  QTimer::singleShot(0, [=] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || dialog->objectName() != QLatin1String("redPacketDialog")) return;
+    dialog->findChild<QDoubleSpinBox*>(QStringLiteral("spn_redPacketMoney"))->setValue(money);
+    dialog->findChild<QSpinBox*>(QStringLiteral("spn_redPacketShares"))->setValue(shares);
+    dialog->findChild<QLineEdit*>(QStringLiteral("edt_redPacketWish"))->setText(wish);
+    dialog->findChild<QAbstractButton*>(QStringLiteral("btn_sendRedPacket"))->click();
+  });
+  button->click();
+}
+
 }  // namespace
 
 bool runRoomColumnCommand(const QString& line, const std::function<void(const QString&)>& reply) {
@@ -83,6 +104,8 @@ bool runRoomColumnCommand(const QString& line, const std::function<void(const QS
     reply(QStringLiteral("pane %1 %2").arg(name, json(pane ? pane->lines() : QStringList())));
   } else if (command == QLatin1String("say") || command == QLatin1String("whisper")) {
     send(line.section(QLatin1Char(' '), 1), command == QLatin1String("whisper"));
+  } else if (command == QLatin1String("redpacket")) {
+    sendRedPacket(name.toDouble(), line.section(QLatin1Char(' '), 2, 2).toInt(), line.section(QLatin1Char(' '), 3));
   } else if (command == QLatin1String("member")) {
     const quint64 user = name.toULongLong();
     const QString entry = line.section(QLatin1Char(' '), 2);

@@ -6,6 +6,7 @@
 //   pane <object>              prints "pane <object> [<line>, ...]": a chat pane's lines as text
 //   say <text>                 types the text into the room's input and sends it to the room
 //   whisper <text>             the same, privately to the partner chosen
+//   redpacket <money> <shares> <wish>  sends a red packet through the room's dialog, filled in
 //   member <user id>           prints "member <user id> [<entry>, ...]": the menu on a member of
 //                              the room's lists, as a right click on him opens it
 //   member <user id> <entry>   picks the entry (in a submenu too)

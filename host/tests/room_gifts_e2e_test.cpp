@@ -2,8 +2,9 @@
 // agent driver; both against the stand-in service of this process. Bob's gift catalogue lands in
 // his gift folder, and a hostile one writes nothing outside it; Alice's roses and her shout reach
 // his message area naming her as she is called; his heart shows in his window and reaches her,
-// and lowers his count; her red packet shows her wish as written and he grabs it; the activity
-// badge shows its score until the service ends the activity; his chosen skin reaches the hall.
+// and lowers his count; her red packet shows her wish as written and he grabs it, and his own
+// packet gets its line in his public pane as hers did; the activity badge shows its score until
+// the service ends the activity; his chosen skin reaches the hall.
 #include "directory_profiles.h"
 #include "http_stand_in.h"
 #include "qt_test_support.h"
@@ -37,6 +38,7 @@ class RoomGiftsEndToEnd : public RoomEndToEndRig {
     devserver::UserDirectory& directory = demo_.service.directory();
     directory.With([](devserver::DirectoryData& data) { data.Find(kAlice)->profile.nick_name = "<i>A</i>"; });
     devserver::SetBalance(directory, kAlice, devserver::kCoin, 1000);
+    devserver::SetBalance(directory, devserver::kDemoBob.user_id, devserver::kCoin, 100);
     devserver::SetMicState(directory, kAliceRoom, 2, kAlice);
     demo_.http.putDemoPictures(devserver::DemoGiftPictures());
     devserver::ActivityDocument activity;
@@ -129,6 +131,13 @@ TEST_F(RoomGiftsEndToEnd, GiftsShoutsHeartsRedPacketsTheBadgeAndTheSkinReachBobs
   EXPECT_TRUE(shows("text lbl_redPacketWish", "text lbl_redPacketWish <b>w</b>"));
   bob_->send("click btn_grabRedPacket");
   EXPECT_TRUE(shows("items list_luckyList", "items list_luckyList Bob 5.00 元"));
+
+  // Bob's own packet gets its line in his public pane, as Alice's did.
+  bob_->send("redpacket 20 4 <b>mine</b>");
+  EXPECT_TRUE(showsThat("pane pane_public", [](const QString& reply) {
+    return reply.contains(QStringLiteral(" 发了一个红包：<b>w</b>")) && reply.contains(QStringLiteral("Bob(")) &&
+           reply.contains(QStringLiteral(" 发了一个红包：<b>mine</b>"));
+  }));
 
   // The service ends the activity: the badge goes.
   roomPush(kPushedText, R"({"cmd":"activityStatus","content":{"type":"end"}})");

@@ -42,6 +42,16 @@ ANCHOR_INFO currentAnchor() {
 
 bool rejected(quint64 userId) { return PublicStageryDataMgr::instance()->containsILimitWordUser(userId); }
 
+QString packUserName(const PackUserInfo& user) {
+  return room_chat_html::text(user.nickname) + QLatin1Char('(') + QString::number(user.user_vy) + QLatin1Char(')');
+}
+
+bool inCurrentChannel(quint64 channelId) {
+  CHANNEL_INFO channel;
+  RoomCommonDataMgr::instance()->getCurrentChannelInfo(channel);
+  return channelId == channel.channelId;
+}
+
 }  // namespace
 
 PublicChatDisPlayView* PublicChatDisPlayView::m_pInstance = nullptr;
@@ -79,6 +89,8 @@ void PublicChatDisPlayView::initConnect() {
   connect(hub, &SharedViewSigSender::cantGiveSelf, this, &View::slot_cantGiveSelt);
   connect(hub, &SharedViewSigSender::noEnoughFlower, this, &View::slot_noEnoughFlower);
   connect(r, &RoomAgent::sig_OpenRedPackNotify, this, &View::slot_OpenRedPacketNotify);
+  connect(r, &RoomAgent::sig_SendRedPackNotify, this, &View::slot_SendRedPackNotify);
+  connect(r, &RoomAgent::sig_SendRedPackResponse, this, &View::slot_SendRedPackResponse);
   connect(hub, &SharedViewSigSender::sig_ShowPublicChatMsg, this, &View::slot_ShowPublicChatMsg);
   connect(hub, &SharedViewSigSender::sig_sendFlowerCount, this, &View::slot_sendFlowerCount);
   connect(r, &RoomAgent::sig_audienceEnterPub, this, &View::slot_audienceEnterPub);
@@ -250,21 +262,35 @@ void PublicChatDisPlayView::slot_cantGiveSelt() {
 
 // --- Red packets ---------------------------------------------------------------------------
 
+// Every packet sent into the room gets its line, the sender's own too: the answer to her send
+// carries no packet, and the packet list sits behind a tab she may not be looking at.
+void PublicChatDisPlayView::slot_SendRedPackNotify(QVariant res) {
+  VY_ASSERT_THREAD(thread());
+  if (!holds<SendRedPackNotify>(res)) return;
+  const SendRedPackNotify sent = res.value<SendRedPackNotify>();
+  if (!inCurrentChannel(sent.group_id)) return;
+  emit sig_showPublicChatHtml(room_chat_html::plainNoticeLine(
+      packUserName(sent.red_pack) + QStringLiteral(" 发了一个红包：") + room_chat_html::text(sent.red_pack.wishing)));
+}
+
+// A refused packet is never pushed: without this line the sender would see nothing at all.
+void PublicChatDisPlayView::slot_SendRedPackResponse(int nErrCode) {
+  VY_ASSERT_THREAD(thread());
+  if (nErrCode == 0) return;
+  emit sig_showPublicChatHtml(room_chat_html::noticeLine(QStringLiteral("红包没有发出（%1）").arg(nErrCode)));
+}
+
 void PublicChatDisPlayView::slot_OpenRedPacketNotify(QVariant res) {
   VY_ASSERT_THREAD(thread());
   if (!holds<OpenRedPackNotify>(res)) return;
   const OpenRedPackNotify notice = res.value<OpenRedPackNotify>();
-  CHANNEL_INFO channel;
-  RoomCommonDataMgr::instance()->getCurrentChannelInfo(channel);
-  if (notice.group_id != channel.channelId) return;
-  const auto name = [](const PackUserInfo& user) {
-    return room_chat_html::text(user.nickname) + QLatin1Char('(') + QString::number(user.user_vy) + QLatin1Char(')');
-  };
+  if (!inCurrentChannel(notice.group_id)) return;
   for (int i = 0; i < qMin(notice.best_fortunes.size(), kLuckiestShown); ++i) {
     const FortuneInfoItem& luckiest = notice.best_fortunes.at(i);
     emit sig_showPublicChatHtml(room_chat_html::plainNoticeLine(
-        name(luckiest) + QStringLiteral(" 打开 ") + name(notice.sender) + QStringLiteral(" 的红包获得了") +
-        QString::number(luckiest.money, 'g', 6) + QStringLiteral("Vy币,手气排名第一！")));
+        packUserName(luckiest) + QStringLiteral(" 打开 ") + packUserName(notice.sender) +
+        QStringLiteral(" 的红包获得了") + QString::number(luckiest.money, 'g', 6) +
+        QStringLiteral("Vy币,手气排名第一！")));
   }
 }
 

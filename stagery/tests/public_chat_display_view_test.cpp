@@ -8,6 +8,7 @@
 #include "packed_value.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
+#include "stagery/gift_web_control_view.h"
 
 #include <QMutex>
 
@@ -183,6 +184,41 @@ TEST_F(PublicChatViewTest, ARedPacketShowsItsFourLuckiestOfTheCurrentChannel) {
   const QString tail = QStringLiteral(" 打开 Sender & co(880200) 的红包获得了%1Vy币,手气排名第一！");
   EXPECT_EQ(shown(lines_), (QStringList{"<u>R0</u>(880100)" + tail.arg("1.5"), "<u>R1</u>(880101)" + tail.arg("2"),
                                         "<u>R2</u>(880102)" + tail.arg("1e-07"), "<u>R3</u>(880103)" + tail.arg("3")}));
+  for (std::size_t i = 0; i < lines_.count(); ++i) EXPECT_EQ(pane_tags::strayTag(std::get<0>(lines_.at(i))), QString());
+}
+
+TEST_F(PublicChatViewTest, TheOwnRedPacketShowsItsLineOnceSentAndARefusedOneSaysSo) {
+  RoomCommonDataMgr::instance();  // the cache the pane asks for the current channel
+  GiftWebControlView sender;
+  const auto send = [&](int code, std::size_t nth) {
+    SendRedPackInfo packet;
+    packet.user_id = rig_.userId();
+    packet.receivers = QString::number(kRoom);
+    packet.total_money = 10;
+    packet.total_num = 2;
+    sender.sendRedPackInfo(packet);
+    answerLast(
+        "SendRedPack",
+        [code](IKorvoCallBackNotify& server, int cseq) { server.OnSendRedPack(result(code), cseq, 0, "200"); }, nth);
+  };
+  const auto pushed = [&](quint64 channel, const char* wish) {
+    SendRedPackNotify_t notice{};
+    notice.group_id = channel;
+    notice.from_user_id = rig_.userId();
+    notice.red_pack.sender.user_id = rig_.userId();
+    notice.red_pack.sender.user_vy = 880001;
+    put(notice.red_pack.sender.nickname, QStringLiteral("<i>Bob</i>"));
+    put(notice.red_pack.wishing, QString::fromUtf8(wish));
+    rig_.play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(notice); });
+  };
+  send(1, 1);  // no money: the service pushes nothing
+  send(0, 2);
+  pushed(kRoomTwin, "elsewhere");
+  pushed(kRoom, "<b>恭喜发财</b>");
+  ASSERT_TRUE(lines_.waitFor(2));
+  rig_.settle();
+  EXPECT_EQ(shown(lines_), (QStringList{QStringLiteral("红包没有发出（1）"),
+                                        QStringLiteral("<i>Bob</i>(880001) 发了一个红包：<b>恭喜发财</b>")}));
   for (std::size_t i = 0; i < lines_.count(); ++i) EXPECT_EQ(pane_tags::strayTag(std::get<0>(lines_.at(i))), QString());
 }
 

@@ -7,6 +7,7 @@
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "korvo/im_group_records.h"
 #include "korvo/im_records.h"
+#include "korvo/notify_records.h"
 #include "member_actions.h"
 #include "member_card.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -175,6 +176,19 @@ void whispered(quint64 sender, const QString& text) {
   rig().play([&](IKorvoCallBackNotify& korvo) { korvo.RecvMsg_RecvMessage(reinterpret_cast<const char*>(&message)); });
 }
 
+// Bob's own red packet into the room, as the service pushes it back to him.
+void ownRedPacket(quint64 channel, const QString& wish) {
+  SendRedPackNotify_t sent{};
+  sent.group_id = channel;
+  sent.from_user_id = rig().userId();
+  sent.red_pack.sender.user_id = rig().userId();
+  sent.red_pack.sender.user_vy = 880002;
+  put(sent.red_pack.sender.nickname, QStringLiteral("Bob"));
+  put(sent.red_pack.pack_id, QStringLiteral("rp1"));
+  put(sent.red_pack.wishing, wish);
+  rig().play([&](IKorvoCallBackNotify& korvo) { korvo.OnSendRedPackNotify(sent); });
+}
+
 // Bob's window on a room of its own, with its audience, rankings and both chat panes filled.
 VyRoomWindow* filledWindow(quint64 channel) {
   server();
@@ -204,12 +218,13 @@ VyRoomWindow* filledWindow(quint64 channel) {
                           QStringLiteral("<img src=http://127.0.0.1:1/x onerror=alert(1)>hi"));
   roomHears(base + 4, QStringLiteral(R"({"b":"100","nickname":"Dave"})") + QStringLiteral("[鼓掌] 主播加油"));
   emit SharedViewSigSender::instance()->sig_sendFlowerCount(3);
+  ownRedPacket(channel, QStringLiteral("恭喜发财，大吉大利"));
   whispered(kCarol, QStringLiteral(R"({"s":"12"}一会儿连麦吗？[调皮])"));
   emit SharedViewSigSender::instance()->sig_ShowPrivateChatMsg(kCarol, QStringLiteral("{}好呀 [微笑]"));
   auto* column = window->findChild<RoomSideColumn*>();
   waitUntil([&] {
     play.settle();
-    return column->publicPane()->lineCount() == 4 && column->privatePane()->lineCount() == 2 &&
+    return column->publicPane()->lineCount() == 5 && column->privatePane()->lineCount() == 2 &&
            column->tabs()->model(RoomListTabs::Audience)->rowCount() == 7;
   });
   rig().settle();

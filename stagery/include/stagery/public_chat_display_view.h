@@ -51,6 +51,8 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   void slot_cantGiveSelt();
   void slot_noEnoughFlower(int nTimeLeft);
   void slot_OpenRedPacketNotify(QVariant res);
+  void slot_SendRedPackNotify(QVariant res);
+  void slot_SendRedPackResponse(int nErrCode);
   void slot_ShowPublicChatMsg(qulonglong userid, QString strContent);
   void slot_sendFlowerCount(int nFlowerNum);
   void slot_audienceEnterPub(QString strName, qlonglong nVynumber);
