@@ -32,7 +32,7 @@ class MediaEngine {
 
   // Starts the engine (informational log level) with the event callback; true on success.
   bool init();
-  // Releases the engine's network client. Nothing calls it while the process runs.
+  // Releases the engine's network client; once, at the end of the process (media_end.h).
   void destroy();
 
  private:

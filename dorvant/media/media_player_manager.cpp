@@ -193,3 +193,12 @@ bool MediaPlayerManager::groupChatLeaveRoom() { return speaker_->leaveRoom(); }
 bool MediaPlayerManager::setGroupAction(int action, quint64 userId) {
   return listener_->SetGroupAction(action, userId);
 }
+
+void MediaPlayerManager::closeAll() {
+  destroyAllPlayers();
+  destroyHost();
+  speaker_->stopSpeaker();
+  speaker_->destroySpeaker();
+  speaker_->leaveRoom();
+  speaker_->destroy();
+}

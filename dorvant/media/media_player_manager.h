@@ -95,6 +95,10 @@ class MediaPlayerManager : public QObject {
   bool groupChatLeaveRoom();
   bool setGroupAction(int action, quint64 userId);
 
+  // Every player and the host torn down, the group chat's speaker stopped and destroyed, its
+  // room left and the chat destroyed: no stream of the engine runs any more.
+  void closeAll();
+
  private:
   // The player's operation, or false without a player.
   bool withPlayer(quint64 userId, bool (MediaPlayer::*operation)());
