@@ -23,6 +23,7 @@ const VyEngineCalls kEngine{
     Vy_playerStopMp4,
     Vy_playerReport,
     Vy_playerSetVolume,
+    Vy_getPlayerStream,
     Vy_hostCreate,
     Vy_hostDestroy,
     Vy_hostStart,

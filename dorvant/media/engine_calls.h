@@ -41,6 +41,7 @@ struct VyEngineCalls {
   int (*playerStopMp4)(Vy_Player*);
   int (*playerReport)(Vy_Player*, const char* fileName);
   int (*playerSetVolume)(Vy_Player*, int percent);
+  int (*getPlayerStream)(int userId);
 
   // The host.
   Vy_Host* (*hostCreate)(void* previewWindow, const char* cameraName, const char* micName, int* fps, int mode);

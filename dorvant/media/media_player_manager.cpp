@@ -1,8 +1,10 @@
 #include "media_player_manager.h"
 
+#include "engine_calls.h"
 #include "gearbin/file_path_mgr.h"
 #include "media_group.h"
 #include "media_host.h"
+#include "media_id.h"
 #include "media_player.h"
 #include "media_step.h"
 #include "report_snapshots.h"
@@ -131,6 +133,11 @@ bool MediaPlayerManager::reportAllPlayers() {
   }
   return everyPlayer(
       [&folder](MediaPlayer& player) { return player.report(reportPrefix(folder, player.getUserId()).toUtf8()); });
+}
+
+bool MediaPlayerManager::hasStream(quint64 userId) const {
+  int mediaId = 0;
+  return toMediaId(userId, &mediaId) && engineCalls().getPlayerStream(mediaId) == 0;
 }
 
 // --- The host --------------------------------------------------------------------------------

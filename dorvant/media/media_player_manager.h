@@ -45,6 +45,9 @@ class MediaPlayerManager : public QObject {
   bool destroyAllPlayers();
   bool stopAllPlayers();
   MediaPlayer* getPlayer(quint64 userId) const;
+  // Whether the media server holds the user's stream, so that a player made now starts at once
+  // (the engine's player otherwise waits seconds for it on the calling thread). One request.
+  bool hasStream(quint64 userId) const;
   bool startPlayer(quint64 userId);
   bool startPlayerAudio(quint64 userId);
   bool startPlayerVideo(quint64 userId);

@@ -10,7 +10,12 @@
 #include "mic_queue.h"
 #include "mic_room_port.h"
 
+#include <QTimer>
+
 namespace {
+
+constexpr int kStreamAskMs = 5;
+constexpr int kStreamAsks = 800;  // 4 s
 
 // The saved name when there is one (no scan), else the list's first, else name unchanged.
 void savedOrFirst(const QString& saved, MediaDeviceList list, QByteArray& name) {
@@ -268,6 +273,7 @@ void IMicModeAgentImpl::followVoiceUserChange(const carried::VoiceUserChangedNot
 }
 
 bool IMicModeAgentImpl::endLink(quint64 userId) {
+  forgetStream(userId);
   status_.setUIShowLinderWnd(false);
   players().setHostConnectMic(0);
   const bool hadPlayer = players().destroyPlayer(userId);
@@ -290,6 +296,8 @@ bool IMicModeAgentImpl::endLink(quint64 userId) {
 }
 
 bool IMicModeAgentImpl::closeMedia(quint64 channelId) {
+  streamWaits_.clear();
+  audioAfterStream_.clear();
   status().setUIShowLinderWnd(false);
   players().destroyAllPlayers();
   media().leaveRoom(channelId);
@@ -300,6 +308,13 @@ bool IMicModeAgentImpl::closeMedia(quint64 channelId) {
 // The media state gains or loses its audio (1 and 3, 0 and 2); the entry shows it: the first
 // microphone's 2 (8 while linked) or 0 (9 while linked), the partner's 8, or 9 or 0.
 int IMicModeAgentImpl::playerAudio(bool open, bool first, quint64 userId) {
+  if (awaitingStream(userId)) {
+    if (open)
+      audioAfterStream_.insert(userId);
+    else
+      audioAfterStream_.remove(userId);
+    return 0;
+  }
   if (!(open ? players().startPlayerAudio(userId) : players().stopPlayerAudio(userId))) return 1;
   MicModelStatus& store = status_;
   MicStateInfo state = store.getMicStateInfo();
@@ -333,4 +348,29 @@ void IMicModeAgentImpl::setMicForbidden(bool forbidden) {
   status_.setMicStateInfo(state);
   status_.updateForbidMicBtn(forbidden ? ForbidMicOpen : ForbidMicForbid);
   status_.updateRobMicBtn();
+}
+
+// --- Streams not yet on the media server ------------------------------------------------------
+
+void IMicModeAgentImpl::awaitStream(quint64 userId, std::function<void()> play) {
+  const quint64 wait = ++streamWaitsMade_;
+  streamWaits_.insert(userId, wait);
+  QTimer::singleShot(kStreamAskMs, this,
+                     [this, userId, wait, play = std::move(play)] { askForStream(userId, wait, 1, play); });
+}
+
+void IMicModeAgentImpl::askForStream(quint64 userId, quint64 wait, int asked, const std::function<void()>& play) {
+  if (streamWaits_.value(userId) != wait) return;  // replaced or dropped
+  if (asked < kStreamAsks && !players().hasStream(userId)) {
+    QTimer::singleShot(kStreamAskMs, this,
+                       [this, userId, wait, asked, play] { askForStream(userId, wait, asked + 1, play); });
+    return;
+  }
+  streamWaits_.remove(userId);
+  play();
+}
+
+void IMicModeAgentImpl::forgetStream(quint64 userId) {
+  streamWaits_.remove(userId);
+  audioAfterStream_.remove(userId);
 }

@@ -17,9 +17,13 @@
 #include "mic_clock.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class MediaDeviceSetting;
 class MediaManager;
@@ -154,7 +158,8 @@ class IMicModeAgentImpl : public QObject {
   // One played user's audio started or stopped (first: he holds the first microphone, else he
   // is the link-mic partner): 0 done, 1 the player refused. His media state gains or loses its
   // audio (1 and 3, 0 and 2) and his entry shows it: the first microphone's 2 (8 while
-  // linked) or 0 (9 while linked), the partner's 8, or 9 or 0.
+  // linked) or 0 (9 while linked), the partner's 8, or 9 or 0. While his stream is awaited
+  // (awaitStream) an open is kept for when he is played and a close forgets it: 0.
   int playerAudio(bool open, bool first, quint64 userId);
   // The room's microphone mode, the hold of the first microphone's time and the ban on
   // grabbing, as the room changed them: stored and shown.
@@ -169,11 +174,31 @@ class IMicModeAgentImpl : public QObject {
   // acted and is queued, is listened to or no more (his entry 2 or 0).
   void followVoiceUserChange(const carried::VoiceUserChangedNotify_s& push, const QString& who);
 
+  // The room tells of a user's video as he opens it, before his host has announced the stream
+  // to the media server; a player made then would wait seconds for it on this thread. So
+  // awaitStream asks the server again every 5 ms from this thread's loop and runs play once
+  // the stream is there, or after 4 s anyway (the player then falls back on the engine's
+  // built-in configuration). The host's first key frame follows its announcement closely; a
+  // player that misses it shows nothing until the next, a third of a second later. A second wait for the user replaces
+  // the first; forgetStream, endLink and closeMedia drop them. The audio he opens meanwhile is started once he is
+  // played (audioAfterStream).
+  void awaitStream(quint64 userId, std::function<void()> play);
+  bool awaitingStream(quint64 userId) const { return streamWaits_.contains(userId); }
+  // Whether an audio start was asked while his stream was awaited; it is forgotten.
+  bool audioAfterStream(quint64 userId) { return audioAfterStream_.remove(userId); }
+  // His video closed: no wait for his stream is left.
+  void forgetStream(quint64 userId);
+
  private:
+  void askForStream(quint64 userId, quint64 wait, int asked, const std::function<void()>& play);
+
   MicModelStatus& status_;
   MediaDeviceSetting& settings_;
   MediaManager* const media_;
   MediaPlayerManager* const players_;
   MicRoomPort* const room_;
   const MicClock clock_;
+  QHash<quint64, quint64> streamWaits_;  // user, the number of his wait
+  quint64 streamWaitsMade_ = 0;
+  QSet<quint64> audioAfterStream_;
 };

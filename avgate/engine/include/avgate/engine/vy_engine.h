@@ -45,6 +45,9 @@ VY_API int Vy_AccompanyPipeStart(void);
  * window2 and callback are not used. */
 VY_API Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void* window2, void* callback,
                                   const char* speakerName);
+/* 0 when the media server holds userId's stream configuration (a player made now gets it at
+ * once), -1 when it holds none yet or there is no connection. One request, no wait. */
+VY_API int Vy_getPlayerStream(int userId);
 VY_API int Vy_playerDestroy(Vy_Player* player);
 VY_API int Vy_playerStart(Vy_Player* player);
 VY_API int Vy_playerStop(Vy_Player* player);
