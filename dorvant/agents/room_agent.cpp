@@ -4,6 +4,7 @@
 
 #include "agent_thread_mgr.h"
 #include "audience_bridge.h"
+#include "device_scan_ahead.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
@@ -100,8 +101,10 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
   connectAudience();
   if (home == nullptr) {
     AgentThreadMgr::moveToAgentThread(this);
+    DeviceScanAhead::start(thread());
     // The room's media threads must not outlive the process's objects they use.
     AgentThreadMgr::atAgentThreadEnd([this] {
+      DeviceScanAhead::instance()->join();
       if (!mediaStarted_) return;
       if (micAgent_ != nullptr) closeRoom(currentChannelId());
       endMedia(*MediaManager::instance(), *MediaPlayerManager::instance());

@@ -1,6 +1,7 @@
 #include "mic_mode_agent_impl.h"
 
 #include "device_names.h"
+#include "device_scan_ahead.h"
 #include "dorvant/records/mic_mode_types.h"
 #include "gearbin/logger.h"
 #include "media_device_setting.h"
@@ -27,6 +28,11 @@ void savedOrFirst(const QString& saved, MediaDeviceList list, QByteArray& name) 
   if (!first.isEmpty()) name = first;
 }
 
+bool microphonesScanning() {
+  const DeviceScanAhead* scan = DeviceScanAhead::instance();
+  return scan != nullptr && scan->running();
+}
+
 }  // namespace
 
 IMicModeAgentImpl::IMicModeAgentImpl(const MicRoleParts& parts)
@@ -48,7 +54,7 @@ MediaPlayerManager& IMicModeAgentImpl::players() const {
 MicRoomPort& IMicModeAgentImpl::room() const { return room_ != nullptr ? *room_ : *MicRoomPort::facade(); }
 
 void IMicModeAgentImpl::getMicDeviceList(QStringList& names) const {
-  names << deviceNames(engineCalls().devices.capture);
+  if (!microphonesScanning()) names << deviceNames(engineCalls().devices.capture);
 }
 
 void IMicModeAgentImpl::getSpeakerDeviceList(QStringList& names) const {

@@ -88,7 +88,8 @@ class IMicModeAgentImpl : public QObject {
   virtual void createPlayerMedia() = 0;
 
   // --- What every role shares ----------------------------------------------------------------
-  // Append the engine's capture, playback or camera names.
+  // Append the engine's capture, playback or camera names; no capture names while the lists are
+  // scanned ahead (device_scan_ahead.h): the room does not wait for them.
   void getMicDeviceList(QStringList& names) const;
   void getSpeakerDeviceList(QStringList& names) const;
   void getVideoDeviceList(QStringList& names) const;
@@ -131,7 +132,7 @@ class IMicModeAgentImpl : public QObject {
   MediaPlayerManager& players() const;
   MicRoomPort& room() const;
   const MicClock& clock() const { return clock_; }
-  // The playback devices, listed afresh (a scan), for a player about to be made.
+  // The playback devices, as the engine keeps them, for a player about to be made.
   void refreshSpeakerNames(QStringList& names) const;
   // The first of names, empty when there is none.
   static QByteArray firstOf(const QStringList& names);

@@ -1,6 +1,7 @@
 // The device lists the engine shows the user: at most 10 sound devices of at most 255 bytes
-// (UTF-8, cut at a character), the default device first. Listing pauses 500 ms first, as the
-// engine's callers expect of a device scan.
+// (UTF-8, cut at a character), the default device first. A scan pauses 500 ms, as the engine's
+// callers expect of a device scan; each list is scanned once and kept until the devices change
+// (AudioDevices::Generation), and a call during a scan waits for it.
 #pragma once
 
 #include <chrono>
