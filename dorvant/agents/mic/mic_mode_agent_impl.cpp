@@ -155,6 +155,12 @@ bool IMicModeAgentImpl::menuAnswerAccepted(const ControlMenuMicResponse_s& answe
   return false;
 }
 
+bool IMicModeAgentImpl::menuAnswerActs(const ControlMenuMicResponse_s& answer, const QString& who) const {
+  if (!menuAnswerAccepted(answer, who)) return false;
+  const int action = static_cast<int>(answer.action);
+  return action != MoveToSecond && action != MoveDown && action != MoveUp;
+}
+
 bool IMicModeAgentImpl::rebuildQueue(const carried::ControlMicNotify_s& push, const QString& who) {
   const quint64 channel = push.record.channnel_id;
   if (channel != currentChannelId()) return false;

@@ -149,6 +149,10 @@ class IMicModeAgentImpl : public QObject {
   // it or a queue answer names another channel.
   bool queueAnswerAccepted(const ControlMicQueueResponse_s& answer, const QString& who) const;
   bool menuAnswerAccepted(const ControlMenuMicResponse_s& answer, const QString& who) const;
+  // Whether an accepted menu answer is acted on: a move is not. The room pushes it to whoever
+  // asked too, with the queue as it stood before, and the push's move is the one applied; the
+  // answer and the push come in either order.
+  bool menuAnswerActs(const ControlMenuMicResponse_s& answer, const QString& who) const;
   // A queue or menu notice of the current channel stores the queue rebuilt from its entries
   // (mic_queue::rebuilt, a queue notice showing the free-voice speakers): true; another
   // channel's changes nothing: false.
