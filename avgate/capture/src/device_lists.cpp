@@ -85,6 +85,15 @@ int ListAudioPlaybackDevices(char** names, int max_count, int name_size) {
   return List(false, names, max_count, name_size);
 }
 
+int DefaultAudioPlaybackDevice(char* name, int name_size) {
+  std::string found;
+  if (name == nullptr || name_size <= 0 || !ProcessAudioDevices().DefaultPlaybackName(&found)) return -1;
+  const std::string cut = CutUtf8(found, kMaxDeviceNameBytes);
+  if (cut.size() >= static_cast<size_t>(name_size)) return -1;
+  std::memcpy(name, cut.c_str(), cut.size() + 1);
+  return 0;
+}
+
 int FindAudioCaptureDevice(const char* name) {
   std::vector<std::string> listed;
   if (!name || !Scan(true, &listed)) return -1;

@@ -196,6 +196,13 @@ bool VirtualAudio::PlaybackNames(std::vector<std::string>* names) {
   return !impl_->listing_fails;
 }
 
+bool VirtualAudio::DefaultPlaybackName(std::string* name) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  if (impl_->listing_fails || impl_->playback_names.empty()) return false;
+  *name = impl_->playback_names.front();
+  return true;
+}
+
 std::unique_ptr<AudioStream> VirtualAudio::OpenCapture(const StreamParams& params, CaptureCallback callback) {
   if (params.sample_rate <= 0 || params.channels <= 0 || !callback) return nullptr;
   return std::make_unique<VirtualStream>(impl_, params, std::move(callback), nullptr);

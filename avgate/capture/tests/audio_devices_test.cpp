@@ -324,6 +324,22 @@ TEST_F(AudioDevicesTest, AScanPausesHalfASecondOncePerChangeOfTheDevices) {
   EXPECT_FALSE(scanned([] { EXPECT_EQ(ListAudioPlaybackDevices(nullptr, 0, 0), 1); }));
 }
 
+// The default speaker, looked up without a scan: the first name the list shows, cut alike.
+TEST_F(AudioDevicesTest, TheDefaultSpeakerIsTheFirstListed) {
+  const std::string long_name(255, 'n');
+  devices().SetPlaybackNames({long_name + "é", "vy:speaker:1"});
+  std::vector<char> name(256);
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 256), 0);
+  EXPECT_EQ(std::string(name.data()), long_name) << "cut to 255 bytes, not inside a character";
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 255), -1) << "no room for the NUL";
+
+  devices().SetPlaybackNames({});
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 256), -1);
+  devices().SetPlaybackNames({"vy:speaker:0"});
+  devices().SetListingFails(true);
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 256), -1);
+}
+
 int CountChatBlock(void* context, KR_Frame* frame) {
   static_cast<std::vector<int32_t>*>(context)->push_back(frame->samples);
   return 0;

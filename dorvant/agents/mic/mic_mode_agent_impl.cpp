@@ -28,7 +28,7 @@ void savedOrFirst(const QString& saved, MediaDeviceList list, QByteArray& name) 
   if (!first.isEmpty()) name = first;
 }
 
-bool microphonesScanning() {
+bool listsScanning() {
   const DeviceScanAhead* scan = DeviceScanAhead::instance();
   return scan != nullptr && scan->running();
 }
@@ -54,15 +54,22 @@ MediaPlayerManager& IMicModeAgentImpl::players() const {
 MicRoomPort& IMicModeAgentImpl::room() const { return room_ != nullptr ? *room_ : *MicRoomPort::facade(); }
 
 void IMicModeAgentImpl::getMicDeviceList(QStringList& names) const {
-  if (!microphonesScanning()) names << deviceNames(engineCalls().devices.capture);
+  if (!listsScanning()) names << deviceNames(engineCalls().devices.capture);
 }
 
 void IMicModeAgentImpl::getSpeakerDeviceList(QStringList& names) const {
   names << deviceNames(engineCalls().devices.playback);
 }
 
+// While the lists are scanned ahead a listed speaker would wait for the scan, and a player's
+// picture with it: the player takes the default speaker, which the list shows first once known.
 void IMicModeAgentImpl::refreshSpeakerNames(QStringList& names) const {
   names.clear();
+  const QString speaker = listsScanning() ? defaultSpeakerName() : QString();
+  if (!speaker.isEmpty()) {
+    names << speaker;
+    return;
+  }
   getSpeakerDeviceList(names);
 }
 

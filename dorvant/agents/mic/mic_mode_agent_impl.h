@@ -132,7 +132,8 @@ class IMicModeAgentImpl : public QObject {
   MediaPlayerManager& players() const;
   MicRoomPort& room() const;
   const MicClock& clock() const { return clock_; }
-  // The playback devices, as the engine keeps them, for a player about to be made.
+  // The playback devices, as the engine keeps them, for a player about to be made; while the
+  // lists are scanned ahead the default speaker alone, which they show first.
   void refreshSpeakerNames(QStringList& names) const;
   // The first of names, empty when there is none.
   static QByteArray firstOf(const QStringList& names);

@@ -109,6 +109,7 @@ int captureList(char** names, int maxCount, int nameSize) {
 int playbackList(char** names, int maxCount, int nameSize) {
   return E().listDevices(RecordingEngine::Devices::Playback, "Vy_getAudioSpeakerDeviceList", names, maxCount, nameSize);
 }
+int playbackDefault(char* name, int nameSize) { return E().defaultSpeaker(name, nameSize); }
 int cameraList(char** names, int maxCount, int nameSize) {
   return E().listDevices(RecordingEngine::Devices::Cameras, "Vy_getVideoDeviceList", names, maxCount, nameSize);
 }
@@ -154,7 +155,7 @@ const VyEngineCalls kRecording{
     groupChatStopSpeaker,
     groupChatForbidAllowSomebody,
     groupChatAction,
-    {captureList, playbackList, cameraList},
+    {captureList, playbackList, cameraList, playbackDefault},
 };
 
 }  // namespace
@@ -242,6 +243,15 @@ int RecordingEngine::listDevices(Devices kind, const char* function, char** name
     std::strncpy(names[written], name.c_str(), static_cast<size_t>(nameSize) - 1);
   }
   return written;
+}
+
+int RecordingEngine::defaultSpeaker(char* name, int nameSize) {
+  std::lock_guard<std::mutex> hold(lock_);
+  calls_.push_back("Vy_getAudioSpeakerDefault");
+  const List& list = devices_[Devices::Playback];
+  if (list.names.empty() || list.names.front().size() >= static_cast<size_t>(nameSize)) return -1;
+  std::strncpy(name, list.names.front().c_str(), static_cast<size_t>(nameSize));
+  return 0;
 }
 
 void RecordingEngine::keepInit(Vy_EventCallback callback, void* context) {

@@ -18,6 +18,10 @@ constexpr int kMaxDeviceNameBytes = 255;
 int ListAudioCaptureDevices(char** names, int max_count, int name_size);
 int ListAudioPlaybackDevices(char** names, int max_count, int name_size);
 
+// Copies the default playback device's name (the first one the list shows, cut alike) into name
+// without a scan: 0, or -1 when there is none or it does not fit name_size bytes with its NUL.
+int DefaultAudioPlaybackDevice(char* name, int name_size);
+
 // 0 when name is exactly one of the listed capture devices, else -1.
 int FindAudioCaptureDevice(const char* name);
 

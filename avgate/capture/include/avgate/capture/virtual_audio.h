@@ -43,6 +43,7 @@ class VirtualAudio final : public AudioDevices {
 
   bool CaptureNames(std::vector<std::string>* names) override;
   bool PlaybackNames(std::vector<std::string>* names) override;
+  bool DefaultPlaybackName(std::string* name) override;
   uint64_t Generation() override;
   std::unique_ptr<AudioStream> OpenCapture(const StreamParams& params, CaptureCallback callback) override;
   std::unique_ptr<AudioStream> OpenPlayback(const StreamParams& params, PlaybackCallback callback) override;

@@ -99,6 +99,9 @@ VY_API int Vy_groupChatForbidAllowSomebody(Vy_GroupChat* groupChat, int action, 
 VY_API int Vy_getAudioMicDeviceList(char** names, int maxCount, int nameSize);
 VY_API int Vy_getAudioSpeakerDeviceList(char** names, int maxCount, int nameSize);
 VY_API int Vy_getVideoDeviceList(char** names, int maxCount, int nameSize);
+/* The default speaker's name, as the speaker list shows it first, without a scan: 0, or -1
+ * when there is none or it does not fit nameSize bytes. */
+VY_API int Vy_getAudioSpeakerDefault(char* name, int nameSize);
 
 #ifdef __cplusplus
 }
