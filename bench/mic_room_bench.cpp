@@ -1,9 +1,11 @@
-// A room entered through the agents to Bob's first picture and first sound of the anchor, against
-// the engine alone (a bare client: connect, enter, a player on the same anchor), in alternating
-// rounds, with the engine's device-scan pause of 500 ms and at 0. The stand-in service, its HTTP
-// API and the media relay run in this process with Bob, signed in through the facade's agents;
-// the anchor is avgate_e2e_peer in a process of its own, hosting the synthetic camera and a tone.
-// The goal: with the pause at 0, p50 within 150 ms of the engine alone.
+// A room entered through the agents, from Bob's enter to his first picture and first sound of the
+// anchor, against the engine alone (a bare client: connect, enter, a player on the same anchor),
+// in alternating rounds, with the engine's device-scan pause of 500 ms (the product's) and at 0.
+// The stand-in service, its HTTP API and the media relay run in this process with Bob, signed in
+// through the facade's agents; the anchor is avgate_e2e_peer in a process of its own, hosting the
+// synthetic camera and a tone. The process's first room is shown apart: it meets the device
+// lists first.
+// The goal: with the pause at 500 ms, p50 and the first room within 150 ms of the engine alone.
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QTemporaryDir>
@@ -74,12 +76,25 @@ bool Measure(avgate::StampTarget& window, int64_t begun, Round* out) {
   return true;
 }
 
+constexpr double kGoalMs = 150;
+
+const char* Verdict(double extra, bool goal) {
+  if (!goal) return "";
+  return extra <= kGoalMs ? " (within 150 ms)" : " (MORE than 150 ms)";
+}
+
 void Report(const char* what, const std::vector<double>& ours, const std::vector<double>& raw, bool goal) {
   const vybench::Percentiles a = vybench::Summarise(ours);
   const vybench::Percentiles b = vybench::Summarise(raw);
   const double extra = a.p50 - b.p50;
   std::printf("%s: room p50 %.1f ms, p99 %.1f ms; engine alone p50 %.1f ms, p99 %.1f ms; p50 %+.1f ms%s\n", what, a.p50,
-              a.p99, b.p50, b.p99, extra, goal ? (extra <= 150 ? " (within 150 ms)" : " (MORE than 150 ms)") : "");
+              a.p99, b.p50, b.p99, extra, Verdict(extra, goal));
+}
+
+// The process's first room against the first round of the engine alone.
+void ReportFirst(const char* what, double ours, double raw) {
+  std::printf("%s, first room: room %.1f ms; engine alone %.1f ms; %+.1f ms%s\n", what, ours, raw, ours - raw,
+              Verdict(ours - raw, true));
 }
 
 }  // namespace
@@ -132,15 +147,12 @@ int main(int argc, char** argv) {
   int groupWindow = 0;
   emit room->saveHostWnd(host.target());
   emit room->saveGroupChatWnd(&groupWindow);
-  int64_t entered = 0;
-  QObject::connect(room, &RoomAgent::sig_enterChannelSucced, &app, [&](qint64) { entered = WallMicros(); });
-
   // Bob enters, sees and hears her, and leaves again.
   const auto throughTheRoom = [&](Round* out) {
     host.Clear();
-    entered = 0;
+    const int64_t begun = WallMicros();
     emit room->enterChannel(kStage);
-    if (!Until([&] { return entered != 0; }) || !Measure(host, entered, out)) return false;
+    if (!Measure(host, begun, out)) return false;
     emit room->setExitChannel(kViewer, kStage, kViewer, 0);
     return Until([&] { return !room->isInRoom(); });
   };
@@ -181,8 +193,13 @@ int main(int argc, char** argv) {
     }
     std::printf("device-scan pause %lld ms, %d rounds each, interleaved\n", static_cast<long long>(pause.count()),
                 kRounds);
-    Report("room entered to the first picture", ourPictures, rawPictures, pause == 0ms);
-    Report("room entered to the first sound", ourSounds, rawSounds, pause == 0ms);
+    const bool goal = pause == 500ms;
+    Report("room entered to the first picture", ourPictures, rawPictures, goal);
+    Report("room entered to the first sound", ourSounds, rawSounds, false);
+    if (goal) {
+      ReportFirst("room entered to the first picture", ourPictures.front(), rawPictures.front());
+      ReportFirst("room entered to the first sound", ourSounds.front(), rawSounds.front());
+    }
   }
   QMetaObject::invokeMethod(
       room, [] {}, Qt::BlockingQueuedConnection);

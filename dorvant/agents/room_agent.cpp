@@ -4,12 +4,16 @@
 
 #include "agent_thread_mgr.h"
 #include "audience_bridge.h"
+#include "device_scan_ahead.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "dorvant/vy_client.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "media_end.h"
+#include "media_manager.h"
+#include "media_player_manager.h"
 #include "mic/mic_mode_agent.h"
 #include "mic/mic_model_status.h"
 #include "mic/mic_room_port.h"
@@ -95,10 +99,19 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
   connectMicrophoneHub();
   connectRequests();
   connectAudience();
-  if (home == nullptr)
+  if (home == nullptr) {
     AgentThreadMgr::moveToAgentThread(this);
-  else
+    DeviceScanAhead::start(thread());
+    // The room's media threads must not outlive the process's objects they use.
+    AgentThreadMgr::atAgentThreadEnd([this] {
+      DeviceScanAhead::instance()->join();
+      if (!mediaStarted_) return;
+      if (micAgent_ != nullptr) closeRoom(currentChannelId());
+      endMedia(*MediaManager::instance(), *MediaPlayerManager::instance());
+    });
+  } else {
     moveToThread(home);
+  }
 }
 
 // The room data and the audience live as long as the process; an agent made by a test goes
@@ -502,6 +515,7 @@ void RoomAgent::replaceMicAgent(int mode, bool deleteAtOnce) {
   parts.role.status = &micState_;
   parts.role.room = micPort_;
   micAgent_ = new MicModeAgent(parts, thread());
+  mediaStarted_ = true;  // the microphone agent starts the engine
 }
 
 void RoomAgent::SendMsg_RegisterInterestGroupIdRequest(quint64 userId, uint count, GroupType groupType,

@@ -34,3 +34,9 @@ QByteArray firstDeviceName(MediaDeviceList list) {
   const QStringList names = deviceNames(list);
   return names.isEmpty() ? QByteArray() : names.first().toUtf8();
 }
+
+QString defaultSpeakerName() {
+  char name[kDeviceNameBytes] = {};
+  if (engineCalls().devices.playbackDefault(name, kDeviceNameBytes) != 0) return {};
+  return QString::fromUtf8(name, static_cast<int>(strnlen(name, kDeviceNameBytes)));
+}

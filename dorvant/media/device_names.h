@@ -10,3 +10,5 @@
 QStringList deviceNames(MediaDeviceList list);
 // The first name of the list as the engine takes it; empty when the list is.
 QByteArray firstDeviceName(MediaDeviceList list);
+// The engine's default speaker, found without a scan; empty when there is none.
+QString defaultSpeakerName();

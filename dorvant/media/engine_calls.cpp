@@ -23,6 +23,7 @@ const VyEngineCalls kEngine{
     Vy_playerStopMp4,
     Vy_playerReport,
     Vy_playerSetVolume,
+    Vy_getPlayerStream,
     Vy_hostCreate,
     Vy_hostDestroy,
     Vy_hostStart,
@@ -44,7 +45,7 @@ const VyEngineCalls kEngine{
     Vy_groupChatStopSpeaker,
     Vy_groupChatForbidAllowSomebody,
     Vy_groupChatAction,
-    {Vy_getAudioMicDeviceList, Vy_getAudioSpeakerDeviceList, Vy_getVideoDeviceList},
+    {Vy_getAudioMicDeviceList, Vy_getAudioSpeakerDeviceList, Vy_getVideoDeviceList, Vy_getAudioSpeakerDefault},
 };
 
 std::atomic<const VyEngineCalls*> inUse{&kEngine};

@@ -11,11 +11,13 @@
 // names (nameSize bytes each, at most maxCount).
 using MediaDeviceList = int (*)(char** names, int maxCount, int nameSize);
 
-// The engine's three device lists.
+// The engine's three device lists, and the default speaker found without a scan (0 and its
+// name, else -1).
 struct MediaDeviceLists {
   MediaDeviceList capture;
   MediaDeviceList playback;
   MediaDeviceList cameras;
+  int (*playbackDefault)(char* name, int nameSize);
 };
 
 struct VyEngineCalls {
@@ -41,6 +43,7 @@ struct VyEngineCalls {
   int (*playerStopMp4)(Vy_Player*);
   int (*playerReport)(Vy_Player*, const char* fileName);
   int (*playerSetVolume)(Vy_Player*, int percent);
+  int (*getPlayerStream)(int userId);
 
   // The host.
   Vy_Host* (*hostCreate)(void* previewWindow, const char* cameraName, const char* micName, int* fps, int mode);

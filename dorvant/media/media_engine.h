@@ -35,7 +35,7 @@ class MediaEngine {
   bool init();
   // init unless the engine already runs; true when it runs.
   bool start();
-  // Releases the engine's network client. Nothing calls it while the process runs.
+  // Releases the engine's network client; once, at the end of the process (media_end.h).
   void destroy();
 
  private:

@@ -1,8 +1,10 @@
 #include "media_player_manager.h"
 
+#include "engine_calls.h"
 #include "gearbin/file_path_mgr.h"
 #include "media_group.h"
 #include "media_host.h"
+#include "media_id.h"
 #include "media_player.h"
 #include "media_step.h"
 #include "report_snapshots.h"
@@ -138,6 +140,11 @@ bool MediaPlayerManager::reportAllPlayers() {
       [&folder](MediaPlayer& player) { return player.report(reportPrefix(folder, player.getUserId()).toUtf8()); });
 }
 
+bool MediaPlayerManager::hasStream(quint64 userId) const {
+  int mediaId = 0;
+  return toMediaId(userId, &mediaId) && engineCalls().getPlayerStream(mediaId) == 0;
+}
+
 // --- The host --------------------------------------------------------------------------------
 
 bool MediaPlayerManager::createHost(quint64, void* previewWindow, const QByteArray& cameraName,
@@ -197,4 +204,13 @@ bool MediaPlayerManager::groupChatLeaveRoom() { return speaker_->leaveRoom(); }
 
 bool MediaPlayerManager::setGroupAction(int action, quint64 userId) {
   return listener_->SetGroupAction(action, userId);
+}
+
+void MediaPlayerManager::closeAll() {
+  destroyAllPlayers();
+  destroyHost();
+  speaker_->stopSpeaker();
+  speaker_->destroySpeaker();
+  speaker_->leaveRoom();
+  speaker_->destroy();
 }

@@ -45,6 +45,9 @@ class MediaPlayerManager : public QObject {
   bool destroyAllPlayers();
   bool stopAllPlayers();
   MediaPlayer* getPlayer(quint64 userId) const;
+  // Whether the media server holds the user's stream, so that a player made now starts at once
+  // (the engine's player otherwise waits seconds for it on the calling thread). One request.
+  bool hasStream(quint64 userId) const;
   bool startPlayer(quint64 userId);
   bool startPlayerAudio(quint64 userId);
   bool startPlayerVideo(quint64 userId);
@@ -98,6 +101,10 @@ class MediaPlayerManager : public QObject {
   bool groupChatEnterRoom();
   bool groupChatLeaveRoom();
   bool setGroupAction(int action, quint64 userId);
+
+  // Every player and the host torn down, the group chat's speaker stopped and destroyed, its
+  // room left and the chat destroyed: no stream of the engine runs any more.
+  void closeAll();
 
  private:
   // The player's operation, or false without a player.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <vector>
+
 #include "gearbin/logger.h"
 
 namespace {
@@ -26,11 +28,36 @@ void drainAndStop(QThread* thread) {
   thread->wait();
 }
 
+std::vector<std::function<void()>>& endSteps() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+
+// What the agents still run (a room's media threads above all) must end while the process's
+// objects are whole: after this, only the application object and static objects go. Main
+// thread; the agent thread is idle or finishing one event, so the wait is short.
+void runEndSteps() {
+  static bool ran = false;
+  if (ran) return;
+  ran = true;
+  QThread* agents = AgentThreadMgr::getAgentThread();
+  if (!agents->isRunning() || endSteps().empty()) return;
+  QObject marker;
+  marker.moveToThread(agents);
+  QMetaObject::invokeMethod(
+      &marker,
+      [] {
+        for (const std::function<void()>& step : endSteps()) step();
+      },
+      Qt::BlockingQueuedConnection);
+}
+
 // Threads still running when the application object goes are stopped and joined, so no
 // event is handled while the process tears down. The agent thread goes first, so what it
 // queued to the others is still stored or transcoded; their queues are run out (a saved
 // login or a message queued just before a restart must not be lost).
 void stopThreads() {
+  runEndSteps();
   QThread* agents = AgentThreadMgr::getAgentThread();
   agents->quit();
   agents->wait();
@@ -68,4 +95,13 @@ void AgentThreadMgr::moveToAgentThread(QObject* agent) {
   QThread* thread = getAgentThread();
   agent->moveToThread(thread);
   thread->start(QThread::InheritPriority);
+}
+
+void AgentThreadMgr::atAgentThreadEnd(std::function<void()> step) {
+  if (endSteps().empty()) {
+    getAgentThread();  // the application object's end runs the steps
+    if (QCoreApplication::instance() != nullptr)
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &runEndSteps);
+  }
+  endSteps().push_back(std::move(step));
 }

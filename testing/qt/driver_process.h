@@ -42,6 +42,16 @@ class DriverProcess {
   DriverProcess& operator=(const DriverProcess&) = delete;
 
   void does(const QString& command) { process_.write((command + "\n").toUtf8()); }
+  // Ends the driver by its quit command, or by the end of its input: its exit code, or -1 when
+  // it crashed or did not end within 20 s.
+  int end(bool byQuit) {
+    if (byQuit) does("quit");
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(20000)) return -1;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+  }
+  // What it wrote to its standard error so far.
+  QString errors() { return QString::fromUtf8(process_.readAllStandardError()); }
   // Waits until a line after the ones read so far holds text; that line is line() then.
   bool says(const QString& text, int milliseconds = 30000) {
     const bool said = waitUntil(

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,16 +23,40 @@ std::string CutUtf8(const std::string& name, size_t limit) {
   return name.substr(0, end);
 }
 
-bool Scan(bool capture, std::vector<std::string>* listed) {
+// One list as the last scan found it, for the devices' generation it saw.
+struct KeptList {
+  std::mutex lock;  // held through a scan: a second caller waits for it rather than scanning again
+  bool kept = false;
+  uint64_t generation = 0;
   std::vector<std::string> names;
+};
+
+KeptList& Kept(bool capture) {
+  static KeptList capture_list;
+  static KeptList playback_list;
+  return capture ? capture_list : playback_list;
+}
+
+// A scan pauses, so the list is scanned once and kept until the devices change; a failed
+// scan is not kept.
+bool Scan(bool capture, std::vector<std::string>* listed) {
   AudioDevices& devices = ProcessAudioDevices();
-  const bool ok = capture ? devices.CaptureNames(&names) : devices.PlaybackNames(&names);
-  std::this_thread::sleep_for(std::chrono::milliseconds(scan_pause_ms.load()));
-  if (!ok) return false;
-  listed->clear();
-  for (size_t i = 0; i < names.size() && i < static_cast<size_t>(kMaxListedDevices); ++i) {
-    listed->push_back(CutUtf8(names[i], kMaxDeviceNameBytes));
+  KeptList& kept = Kept(capture);
+  std::lock_guard<std::mutex> hold(kept.lock);
+  const uint64_t generation = devices.Generation();
+  if (!kept.kept || kept.generation != generation) {
+    std::vector<std::string> names;
+    const bool ok = capture ? devices.CaptureNames(&names) : devices.PlaybackNames(&names);
+    std::this_thread::sleep_for(std::chrono::milliseconds(scan_pause_ms.load()));
+    kept.kept = ok;
+    if (!ok) return false;
+    kept.generation = generation;
+    kept.names.clear();
+    for (size_t i = 0; i < names.size() && i < static_cast<size_t>(kMaxListedDevices); ++i) {
+      kept.names.push_back(CutUtf8(names[i], kMaxDeviceNameBytes));
+    }
   }
+  *listed = kept.names;
   return true;
 }
 
@@ -58,6 +83,15 @@ int ListAudioCaptureDevices(char** names, int max_count, int name_size) {
 
 int ListAudioPlaybackDevices(char** names, int max_count, int name_size) {
   return List(false, names, max_count, name_size);
+}
+
+int DefaultAudioPlaybackDevice(char* name, int name_size) {
+  std::string found;
+  if (name == nullptr || name_size <= 0 || !ProcessAudioDevices().DefaultPlaybackName(&found)) return -1;
+  const std::string cut = CutUtf8(found, kMaxDeviceNameBytes);
+  if (cut.size() >= static_cast<size_t>(name_size)) return -1;
+  std::memcpy(name, cut.c_str(), cut.size() + 1);
+  return 0;
 }
 
 int FindAudioCaptureDevice(const char* name) {

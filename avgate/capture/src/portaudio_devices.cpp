@@ -102,6 +102,13 @@ class PortAudio final : public AudioDevices {
  public:
   bool CaptureNames(std::vector<std::string>* names) override { return ListNames(true, names); }
   bool PlaybackNames(std::vector<std::string>* names) override { return ListNames(false, names); }
+  bool DefaultPlaybackName(std::string* name) override {
+    if (!Initialised()) return false;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice());
+    if (!info || !info->name) return false;
+    *name = info->name;
+    return true;
+  }
 
   std::unique_ptr<AudioStream> OpenCapture(const StreamParams& params, CaptureCallback callback) override {
     return Open(true, params, std::move(callback), nullptr);

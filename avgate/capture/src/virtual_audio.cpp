@@ -29,6 +29,7 @@ class VirtualAudioState {
   std::vector<std::string> capture_names{"vy:mic:tone:440", "vy:mic:silence", "vy:mic:ring"};
   std::vector<std::string> playback_names{"vy:speaker:0", "vy:speaker:1"};
   bool listing_fails = false;
+  uint64_t generation = 0;  // counts the changes of the lists
   bool manual = false;
   std::chrono::milliseconds jitter{0};
   int underrun_every = 0;
@@ -195,6 +196,13 @@ bool VirtualAudio::PlaybackNames(std::vector<std::string>* names) {
   return !impl_->listing_fails;
 }
 
+bool VirtualAudio::DefaultPlaybackName(std::string* name) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  if (impl_->listing_fails || impl_->playback_names.empty()) return false;
+  *name = impl_->playback_names.front();
+  return true;
+}
+
 std::unique_ptr<AudioStream> VirtualAudio::OpenCapture(const StreamParams& params, CaptureCallback callback) {
   if (params.sample_rate <= 0 || params.channels <= 0 || !callback) return nullptr;
   return std::make_unique<VirtualStream>(impl_, params, std::move(callback), nullptr);
@@ -205,18 +213,26 @@ std::unique_ptr<AudioStream> VirtualAudio::OpenPlayback(const StreamParams& para
   return std::make_unique<VirtualStream>(impl_, params, nullptr, std::move(callback));
 }
 
+uint64_t VirtualAudio::Generation() {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  return impl_->generation;
+}
+
 void VirtualAudio::SetCaptureNames(std::vector<std::string> names) {
   std::lock_guard<std::mutex> hold(impl_->lock);
   impl_->capture_names = std::move(names);
+  ++impl_->generation;
 }
 
 void VirtualAudio::SetPlaybackNames(std::vector<std::string> names) {
   std::lock_guard<std::mutex> hold(impl_->lock);
   impl_->playback_names = std::move(names);
+  ++impl_->generation;
 }
 
 void VirtualAudio::SetListingFails(bool fails) {
   std::lock_guard<std::mutex> hold(impl_->lock);
+  ++impl_->generation;
   impl_->listing_fails = fails;
 }
 

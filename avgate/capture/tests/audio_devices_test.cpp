@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -299,11 +300,44 @@ TEST_F(AudioDevicesTest, ListRules) {
   EXPECT_EQ(FindAudioCaptureDevice("vy:mic:silence"), -1);
 }
 
-TEST_F(AudioDevicesTest, ListingPausesHalfASecond) {
+// A scan pauses half a second; its list is kept (counted, filled and looked up without another
+// scan) until the devices change.
+TEST_F(AudioDevicesTest, AScanPausesHalfASecondOncePerChangeOfTheDevices) {
   SetDeviceScanPause(std::chrono::milliseconds(500));
-  const auto begun = Clock::now();
-  EXPECT_EQ(ListAudioPlaybackDevices(nullptr, 0, 0), 2);
-  EXPECT_GE(Clock::now() - begun, std::chrono::milliseconds(500));
+  const auto scanned = [](const std::function<void()>& list) {
+    const auto begun = Clock::now();
+    list();
+    return Clock::now() - begun >= std::chrono::milliseconds(500);
+  };
+  EXPECT_TRUE(scanned([] { EXPECT_EQ(ListAudioPlaybackDevices(nullptr, 0, 0), 2); }));
+  std::vector<char> a(256), b(256);
+  char* names[2] = {a.data(), b.data()};
+  EXPECT_FALSE(scanned([&] { EXPECT_EQ(ListAudioPlaybackDevices(names, 2, 256), 2); })) << "kept";
+  EXPECT_EQ(std::string(b.data()), "vy:speaker:1");
+
+  EXPECT_TRUE(scanned([] { EXPECT_EQ(FindAudioCaptureDevice("vy:mic:silence"), 0); })) << "each list its own scan";
+  EXPECT_FALSE(scanned([] { EXPECT_EQ(FindAudioCaptureDevice("vy:mic:ring"), 0); }));
+
+  devices().SetPlaybackNames({"vy:speaker:7"});
+  EXPECT_TRUE(scanned([&] { EXPECT_EQ(ListAudioPlaybackDevices(names, 2, 256), 1); })) << "the devices changed";
+  EXPECT_EQ(std::string(a.data()), "vy:speaker:7");
+  EXPECT_FALSE(scanned([] { EXPECT_EQ(ListAudioPlaybackDevices(nullptr, 0, 0), 1); }));
+}
+
+// The default speaker, looked up without a scan: the first name the list shows, cut alike.
+TEST_F(AudioDevicesTest, TheDefaultSpeakerIsTheFirstListed) {
+  const std::string long_name(255, 'n');
+  devices().SetPlaybackNames({long_name + "é", "vy:speaker:1"});
+  std::vector<char> name(256);
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 256), 0);
+  EXPECT_EQ(std::string(name.data()), long_name) << "cut to 255 bytes, not inside a character";
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 255), -1) << "no room for the NUL";
+
+  devices().SetPlaybackNames({});
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 256), -1);
+  devices().SetPlaybackNames({"vy:speaker:0"});
+  devices().SetListingFails(true);
+  EXPECT_EQ(DefaultAudioPlaybackDevice(name.data(), 256), -1);
 }
 
 int CountChatBlock(void* context, KR_Frame* frame) {

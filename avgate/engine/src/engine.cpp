@@ -67,6 +67,8 @@ int Vy_getAudioSpeakerDeviceList(char** names, int maxCount, int nameSize) {
   return ListAudioPlaybackDevices(names, maxCount, nameSize);
 }
 
+int Vy_getAudioSpeakerDefault(char* name, int nameSize) { return DefaultAudioPlaybackDevice(name, nameSize); }
+
 int Vy_getVideoDeviceList(char** names, int maxCount, int nameSize) {
   return ListVideoDevices(names, maxCount, nameSize);
 }

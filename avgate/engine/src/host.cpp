@@ -10,7 +10,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "avgate/capture/camera.h"
@@ -119,6 +121,24 @@ int MeasureFrameRate(const Vy_Host* host) {
     rate = measure.rate;
   }
   camera_capture_close(camera);
+  return rate;
+}
+
+// A measure takes over 2 s and a host is made at every preview, link and media rebuild: each
+// camera is measured once a process (again while it delivers no frames).
+int KnownFrameRate(const Vy_Host* host) {
+  static std::mutex lock;
+  static std::map<std::string, int> measured;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    const auto known = measured.find(host->camera_id);
+    if (known != measured.end()) return known->second;
+  }
+  const int rate = MeasureFrameRate(host);
+  if (rate != 0) {
+    std::lock_guard<std::mutex> hold(lock);
+    measured[host->camera_id] = rate;
+  }
   return rate;
 }
 
@@ -276,7 +296,7 @@ Vy_Host* CreateHost(void* preview_window, const char* camera_name, const char* m
   }
   if (video) {
     if (fps && *fps == -1) {
-      host->frame_rate = MeasureFrameRate(host.get());
+      host->frame_rate = KnownFrameRate(host.get());
       if (!host->frame_rate) {
         host->frame_rate = kVideoProfiles[host->video_profile].fps;
         log_print(kLogError, "camera %s delivers no frames to measure, %d fps assumed\n", camera_name,

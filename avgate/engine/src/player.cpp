@@ -255,6 +255,11 @@ Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void*, v
   return p;
 }
 
+int Vy_getPlayerStream(int userId) {
+  char config[VYWIRE_CONFIG_MAX] = {};
+  return Vywire_getConfig(userId, config) >= 0 ? 0 : -1;
+}
+
 // The record goes only after the codec library closed the stream: the network client's
 // closeStream returns once no data callback for it runs, so none can meet a freed lock.
 int Vy_playerDestroy(Vy_Player* player) {

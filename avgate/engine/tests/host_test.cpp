@@ -78,7 +78,7 @@ TEST_F(EngineTest, FailedCreationAnnouncesNothing) {
   EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(EngineTest, MeasuresTheCameraOrGivesUpOnOneWithoutFrames) {
+TEST_F(EngineTest, MeasuresTheCameraOnceOrGivesUpOnOneWithoutFrames) {
   int fps = -1;
   Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
   ASSERT_NE(host, nullptr);
@@ -88,6 +88,16 @@ TEST_F(EngineTest, MeasuresTheCameraOrGivesUpOnOneWithoutFrames) {
   EXPECT_GT(fps, 0);
   EXPECT_LE(fps, 31);
   EXPECT_EQ(Announced().vFps, fps);
+  Vy_hostDestroy(host, 0);
+
+  // A measure takes over 2 s: the camera's next host keeps its rate.
+  const int measured = fps;
+  fps = -1;
+  const auto begun = std::chrono::steady_clock::now();
+  host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2)) << "not measured again";
+  EXPECT_EQ(fps, measured);
   Vy_hostDestroy(host, 0);
 
   SetFrameRateMeasureLimit(300);

@@ -251,9 +251,21 @@ bool AnchorMicImpl::ReOpenHostMedia(Reopen why) {
 // --- The link-mic partner's stream -----------------------------------------------------------
 
 void AnchorMicImpl::notifyOpenVedio(quint64 userId) {
+  if (userId != status().getMicStateInfo().currentLinkMicId) return;
+  if (players().hasStream(userId)) {
+    playPartner(userId);
+    return;
+  }
+  awaitStream(userId, [this, userId] {
+    if (userId != status().getMicStateInfo().currentLinkMicId) return;
+    playPartner(userId);
+    if (audioAfterStream(userId)) notifyOpenAudio(userId);
+  });
+}
+
+void AnchorMicImpl::playPartner(quint64 userId) {
   MicModelStatus& store = status();
   MicStateInfo state = store.getMicStateInfo();
-  if (userId != state.currentLinkMicId) return;
   refreshSpeakerNames(speakerNames_);
   MediaPlayerManager& p = players();
   p.destroyPlayer(userId);
@@ -280,6 +292,10 @@ void AnchorMicImpl::notifyOpenVedio(quint64 userId) {
 }
 
 void AnchorMicImpl::notifyOpenAudio(quint64 userId) {
+  if (awaitingStream(userId)) {
+    playerAudio(true, false, userId);  // kept for when he is played
+    return;
+  }
   if (!players().startPlayerAudio(userId)) {
     logError(QStringLiteral("AnchorMicImpl::notifyOpenAudio():Open %1 Audio Failed!.").arg(userId));
     return;

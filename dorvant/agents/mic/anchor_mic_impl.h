@@ -64,6 +64,8 @@ class AnchorMicImpl final : public IMicModeAgentImpl {
   void responseAudio(bool open);
   // The link-mic partner's stream, as the room announces it (others are ignored).
   void notifyOpenVedio(quint64 userId);
+  // notifyOpenVedio once the partner's stream is on the media server.
+  void playPartner(quint64 userId);
   void notifyOpenAudio(quint64 userId);
   void notifyCloseAudio(quint64 userId);
   void notifyCloseVedio(quint64 userId);

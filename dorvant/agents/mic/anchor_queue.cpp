@@ -37,7 +37,7 @@ void AnchorMicImpl::onControlMicQueue(const ControlMicQueueResponse_s& answer) {
 }
 
 void AnchorMicImpl::onControlMenuMic(const ControlMenuMicResponse_s& answer) {
-  if (menuAnswerAccepted(answer, kWho)) applyMenuAction(static_cast<int>(answer.action), answer.to_uid, true);
+  if (menuAnswerActs(answer, kWho)) applyMenuAction(static_cast<int>(answer.action), answer.to_uid, true);
 }
 
 // --- Notices ---------------------------------------------------------------------------------

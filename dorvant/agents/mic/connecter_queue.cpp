@@ -27,7 +27,7 @@ void ConnecterMicImpl::onControlMicQueue(const ControlMicQueueResponse_s& answer
 }
 
 void ConnecterMicImpl::onControlMenuMic(const ControlMenuMicResponse_s& answer) {
-  if (menuAnswerAccepted(answer, kWho)) applyMenuAction(answer.to_uid, static_cast<int>(answer.action));
+  if (menuAnswerActs(answer, kWho)) applyMenuAction(answer.to_uid, static_cast<int>(answer.action));
 }
 
 // --- Pushes ----------------------------------------------------------------------------------

@@ -141,8 +141,18 @@ void ListenerMicImpl::logoutCloseMedia(quint64 channelId) {
 // --- One user's audio or video ---------------------------------------------------------------
 
 int ListenerMicImpl::startPlayerVedio(bool first, quint64 userId) {
+  if (first) status().setUIChangePlayStack(PlayStackVideoStarting, false);
+  if (players().hasStream(userId)) return playVideo(first, userId);
+  awaitStream(userId, [this, first, userId] {
+    const MicStateInfo state = status().getMicStateInfo();
+    if (closing_ || userId != (first ? state.currentFirstUpMicId : state.currentLinkMicId)) return;
+    if (playVideo(first, userId) == 0 && audioAfterStream(userId)) openMicAudio(first, userId);
+  });
+  return 0;
+}
+
+int ListenerMicImpl::playVideo(bool first, quint64 userId) {
   MicModelStatus& store = status();
-  if (first) store.setUIChangePlayStack(PlayStackVideoStarting, false);
   void* window = first ? getHostWnd() : getLinkerWnd();
   const QByteArray speaker = freshSpeaker();
   MediaPlayerManager& p = players();
@@ -177,6 +187,7 @@ int ListenerMicImpl::startPlayerVedio(bool first, quint64 userId) {
 }
 
 int ListenerMicImpl::closeMicVedio(bool first, quint64 userId) {
+  forgetStream(userId);
   MediaPlayerManager& p = players();
   if (!p.stopPlayerVideo(userId)) return 1;
   MicModelStatus& store = status();

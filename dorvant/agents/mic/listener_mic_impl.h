@@ -112,6 +112,8 @@ class ListenerMicImpl : public IMicModeAgentImpl {
   // The grab and voice buttons, as the queue and the free voice stand.
   void refreshButtons();
 
+  // startPlayerVedio once the user's stream is on the media server.
+  int playVideo(bool first, quint64 userId);
   // The speaker of a player about to be made (the speaker list scanned afresh).
   QByteArray freshSpeaker();
   QString prefix(const char* operation) const;

@@ -1,7 +1,7 @@
 // A listener's queue: the answers to his own queue and menu requests and the room's queue and
 // menu pushes. A push first rebuilds the queue from what it carries, then does its action;
-// answers and pushes of one action do the same, so the user who asked (who hears his own push
-// too) ends where everyone else does.
+// answers and pushes of one action do the same (a move is the push's alone), so the user who
+// asked (who hears his own push too) ends where everyone else does.
 #include "gearbin/logger.h"
 #include "listener_mic_impl.h"
 #include "media_manager.h"
@@ -25,7 +25,7 @@ void ListenerMicImpl::onControlMicQueue(const ControlMicQueueResponse_s& answer)
 }
 
 void ListenerMicImpl::onControlMenuMic(const ControlMenuMicResponse_s& answer) {
-  if (menuAnswerAccepted(answer, name())) applyMenuAction(answer.to_uid, static_cast<int>(answer.action), true);
+  if (menuAnswerActs(answer, name())) applyMenuAction(answer.to_uid, static_cast<int>(answer.action), true);
 }
 
 // --- Pushes ----------------------------------------------------------------------------------

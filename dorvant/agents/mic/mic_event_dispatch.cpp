@@ -37,11 +37,15 @@ bool recordIn(const QVariant& res, Record& out) {
 // --- The queue -------------------------------------------------------------------------------
 
 void MicModeAgent::onGetMicUserList(const QVariant& res, int, int err_no, const QString& err_msg) {
-  // The device lists go to the views once a process, at the first queue, whatever it says.
-  if (!parts_.devicesListed->exchange(true) && role_) {
-    role_->emitVideoDeviceList();
-    role_->emitMicDeviceList();
-    role_->emitSpeakerDeviceList();
+  // The device lists go to the views once a process, at the first queue, whatever it says (once
+  // known: the queue is not held up by a scan).
+  if (!parts_.devicesListed->exchange(true)) {
+    afterDeviceScan([this] {
+      if (!role_) return;
+      role_->emitVideoDeviceList();
+      role_->emitMicDeviceList();
+      role_->emitSpeakerDeviceList();
+    });
   }
   if (err_no != 0) {
     logError(QStringLiteral("MicModeAgent::onGetMicUserList--> err_no=%1,err_msg=%2").arg(err_no).arg(err_msg));

@@ -5,6 +5,7 @@
 #include "anchor_mic_impl.h"
 #include "audience_mic_impl.h"
 #include "connecter_mic_impl.h"
+#include "device_scan_ahead.h"
 #include "gearbin/logger.h"
 #include "manager_mic_impl.h"
 #include "media_device_setting.h"
@@ -180,14 +181,34 @@ int MicModeAgent::connectMediaServ() {
     setMediaServerConnected(false);
     return 1;
   }
+  const DeviceScanAhead* scan = DeviceScanAhead::instance();
+  if (scan != nullptr && scan->running()) {
+    afterDeviceScan([this] { makeGroupSpeaker(); });
+    return 0;
+  }
+  return makeGroupSpeaker() ? 0 : 2;
+}
+
+bool MicModeAgent::makeGroupSpeaker() {
   QStringList microphones;
   if (role_) role_->getMicDeviceList(microphones);
   players().setGroupMicName(microphones.isEmpty() ? QByteArray() : microphones.first().toUtf8());
-  if (!players().createGroupSpeaker()) {
-    logError(QStringLiteral("MicModeAgent::connectMediaServ()-->CreateGroupSpeaker error"));
-    return 2;
+  if (players().createGroupSpeaker()) return true;
+  logError(QStringLiteral("MicModeAgent::connectMediaServ()-->CreateGroupSpeaker error"));
+  return false;
+}
+
+void MicModeAgent::afterDeviceScan(std::function<void()> step) {
+  DeviceScanAhead* scan = DeviceScanAhead::instance();
+  if (scan == nullptr || !scan->running()) {
+    step();
+    return;
   }
-  return 0;
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = connect(scan, &DeviceScanAhead::sig_scanned, this, [once, step = std::move(step)] {
+    QObject::disconnect(*once);
+    step();
+  });
 }
 
 void MicModeAgent::enterRoom() {

@@ -69,8 +69,9 @@ class MicModeAgent : public BaseMicAgent {
   // The role in use, null when there is none (tests).
   IMicModeAgentImpl* role() const { return role_; }
 
-  // 0 connected and the group chat and its speaker made; 1 no group chat (no window, or the
-  // engine refused it); 2 no speaker; 3 the media server refused the connection.
+  // 0 connected and the group chat and its speaker made (the speaker once the device lists are
+  // known, when they are still scanned ahead); 1 no group chat (no window, or the engine
+  // refused it); 2 no speaker; 3 the media server refused the connection.
   int connectMediaServ();
   // Enters the room's media room and its group chat's room.
   void enterRoom();
@@ -123,6 +124,10 @@ class MicModeAgent : public BaseMicAgent {
   void onConnectHandler(int error, const QString& errorDesc, const QString& addr) override;
 
  private:
+  // The group chat's speaker on the first microphone listed; false, logged, when refused.
+  bool makeGroupSpeaker();
+  // Runs step now, or once the device lists scanned ahead are known (device_scan_ahead.h).
+  void afterDeviceScan(std::function<void()> step);
   void setRoleKind(int kind);
   void setMediaServerConnected(bool connected);
   int getTalvikConnectErrNo() const;

@@ -1,6 +1,7 @@
 #include "mic_mode_agent_impl.h"
 
 #include "device_names.h"
+#include "device_scan_ahead.h"
 #include "dorvant/records/mic_mode_types.h"
 #include "gearbin/logger.h"
 #include "media_device_setting.h"
@@ -10,7 +11,12 @@
 #include "mic_queue.h"
 #include "mic_room_port.h"
 
+#include <QTimer>
+
 namespace {
+
+constexpr int kStreamAskMs = 5;
+constexpr int kStreamAsks = 800;  // 4 s
 
 // The saved name when there is one (no scan), else the list's first, else name unchanged.
 void savedOrFirst(const QString& saved, MediaDeviceList list, QByteArray& name) {
@@ -20,6 +26,11 @@ void savedOrFirst(const QString& saved, MediaDeviceList list, QByteArray& name) 
   }
   const QByteArray first = firstDeviceName(list);
   if (!first.isEmpty()) name = first;
+}
+
+bool listsScanning() {
+  const DeviceScanAhead* scan = DeviceScanAhead::instance();
+  return scan != nullptr && scan->running();
 }
 
 }  // namespace
@@ -43,15 +54,22 @@ MediaPlayerManager& IMicModeAgentImpl::players() const {
 MicRoomPort& IMicModeAgentImpl::room() const { return room_ != nullptr ? *room_ : *MicRoomPort::facade(); }
 
 void IMicModeAgentImpl::getMicDeviceList(QStringList& names) const {
-  names << deviceNames(engineCalls().devices.capture);
+  if (!listsScanning()) names << deviceNames(engineCalls().devices.capture);
 }
 
 void IMicModeAgentImpl::getSpeakerDeviceList(QStringList& names) const {
   names << deviceNames(engineCalls().devices.playback);
 }
 
+// While the lists are scanned ahead a listed speaker would wait for the scan, and a player's
+// picture with it: the player takes the default speaker, which the list shows first once known.
 void IMicModeAgentImpl::refreshSpeakerNames(QStringList& names) const {
   names.clear();
+  const QString speaker = listsScanning() ? defaultSpeakerName() : QString();
+  if (!speaker.isEmpty()) {
+    names << speaker;
+    return;
+  }
   getSpeakerDeviceList(names);
 }
 
@@ -142,6 +160,12 @@ bool IMicModeAgentImpl::menuAnswerAccepted(const ControlMenuMicResponse_s& answe
   if (flag == 0) return true;
   Logger::instance()->LogError(who + QStringLiteral("::onControlMenuMic()-->error,process_flag=%1").arg(flag));
   return false;
+}
+
+bool IMicModeAgentImpl::menuAnswerActs(const ControlMenuMicResponse_s& answer, const QString& who) const {
+  if (!menuAnswerAccepted(answer, who)) return false;
+  const int action = static_cast<int>(answer.action);
+  return action != MoveToSecond && action != MoveDown && action != MoveUp;
 }
 
 bool IMicModeAgentImpl::rebuildQueue(const carried::ControlMicNotify_s& push, const QString& who) {
@@ -268,6 +292,7 @@ void IMicModeAgentImpl::followVoiceUserChange(const carried::VoiceUserChangedNot
 }
 
 bool IMicModeAgentImpl::endLink(quint64 userId) {
+  forgetStream(userId);
   status_.setUIShowLinderWnd(false);
   players().setHostConnectMic(0);
   const bool hadPlayer = players().destroyPlayer(userId);
@@ -290,6 +315,8 @@ bool IMicModeAgentImpl::endLink(quint64 userId) {
 }
 
 bool IMicModeAgentImpl::closeMedia(quint64 channelId) {
+  streamWaits_.clear();
+  audioAfterStream_.clear();
   status().setUIShowLinderWnd(false);
   players().destroyAllPlayers();
   media().leaveRoom(channelId);
@@ -300,6 +327,13 @@ bool IMicModeAgentImpl::closeMedia(quint64 channelId) {
 // The media state gains or loses its audio (1 and 3, 0 and 2); the entry shows it: the first
 // microphone's 2 (8 while linked) or 0 (9 while linked), the partner's 8, or 9 or 0.
 int IMicModeAgentImpl::playerAudio(bool open, bool first, quint64 userId) {
+  if (awaitingStream(userId)) {
+    if (open)
+      audioAfterStream_.insert(userId);
+    else
+      audioAfterStream_.remove(userId);
+    return 0;
+  }
   if (!(open ? players().startPlayerAudio(userId) : players().stopPlayerAudio(userId))) return 1;
   MicModelStatus& store = status_;
   MicStateInfo state = store.getMicStateInfo();
@@ -333,4 +367,29 @@ void IMicModeAgentImpl::setMicForbidden(bool forbidden) {
   status_.setMicStateInfo(state);
   status_.updateForbidMicBtn(forbidden ? ForbidMicOpen : ForbidMicForbid);
   status_.updateRobMicBtn();
+}
+
+// --- Streams not yet on the media server ------------------------------------------------------
+
+void IMicModeAgentImpl::awaitStream(quint64 userId, std::function<void()> play) {
+  const quint64 wait = ++streamWaitsMade_;
+  streamWaits_.insert(userId, wait);
+  QTimer::singleShot(kStreamAskMs, this,
+                     [this, userId, wait, play = std::move(play)] { askForStream(userId, wait, 1, play); });
+}
+
+void IMicModeAgentImpl::askForStream(quint64 userId, quint64 wait, int asked, const std::function<void()>& play) {
+  if (streamWaits_.value(userId) != wait) return;  // replaced or dropped
+  if (asked < kStreamAsks && !players().hasStream(userId)) {
+    QTimer::singleShot(kStreamAskMs, this,
+                       [this, userId, wait, asked, play] { askForStream(userId, wait, asked + 1, play); });
+    return;
+  }
+  streamWaits_.remove(userId);
+  play();
+}
+
+void IMicModeAgentImpl::forgetStream(quint64 userId) {
+  streamWaits_.remove(userId);
+  audioAfterStream_.remove(userId);
 }

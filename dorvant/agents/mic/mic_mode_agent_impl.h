@@ -17,9 +17,13 @@
 #include "mic_clock.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class MediaDeviceSetting;
 class MediaManager;
@@ -84,7 +88,8 @@ class IMicModeAgentImpl : public QObject {
   virtual void createPlayerMedia() = 0;
 
   // --- What every role shares ----------------------------------------------------------------
-  // Append the engine's capture, playback or camera names.
+  // Append the engine's capture, playback or camera names; no capture names while the lists are
+  // scanned ahead (device_scan_ahead.h): the room does not wait for them.
   void getMicDeviceList(QStringList& names) const;
   void getSpeakerDeviceList(QStringList& names) const;
   void getVideoDeviceList(QStringList& names) const;
@@ -127,7 +132,8 @@ class IMicModeAgentImpl : public QObject {
   MediaPlayerManager& players() const;
   MicRoomPort& room() const;
   const MicClock& clock() const { return clock_; }
-  // The playback devices, listed afresh (a scan), for a player about to be made.
+  // The playback devices, as the engine keeps them, for a player about to be made; while the
+  // lists are scanned ahead the default speaker alone, which they show first.
   void refreshSpeakerNames(QStringList& names) const;
   // The first of names, empty when there is none.
   static QByteArray firstOf(const QStringList& names);
@@ -144,6 +150,10 @@ class IMicModeAgentImpl : public QObject {
   // it or a queue answer names another channel.
   bool queueAnswerAccepted(const ControlMicQueueResponse_s& answer, const QString& who) const;
   bool menuAnswerAccepted(const ControlMenuMicResponse_s& answer, const QString& who) const;
+  // Whether an accepted menu answer is acted on: a move is not. The room pushes it to whoever
+  // asked too, with the queue as it stood before, and the push's move is the one applied; the
+  // answer and the push come in either order.
+  bool menuAnswerActs(const ControlMenuMicResponse_s& answer, const QString& who) const;
   // A queue or menu notice of the current channel stores the queue rebuilt from its entries
   // (mic_queue::rebuilt, a queue notice showing the free-voice speakers): true; another
   // channel's changes nothing: false.
@@ -154,7 +164,8 @@ class IMicModeAgentImpl : public QObject {
   // One played user's audio started or stopped (first: he holds the first microphone, else he
   // is the link-mic partner): 0 done, 1 the player refused. His media state gains or loses its
   // audio (1 and 3, 0 and 2) and his entry shows it: the first microphone's 2 (8 while
-  // linked) or 0 (9 while linked), the partner's 8, or 9 or 0.
+  // linked) or 0 (9 while linked), the partner's 8, or 9 or 0. While his stream is awaited
+  // (awaitStream) an open is kept for when he is played and a close forgets it: 0.
   int playerAudio(bool open, bool first, quint64 userId);
   // The room's microphone mode, the hold of the first microphone's time and the ban on
   // grabbing, as the room changed them: stored and shown.
@@ -169,11 +180,31 @@ class IMicModeAgentImpl : public QObject {
   // acted and is queued, is listened to or no more (his entry 2 or 0).
   void followVoiceUserChange(const carried::VoiceUserChangedNotify_s& push, const QString& who);
 
+  // The room tells of a user's video as he opens it, before his host has announced the stream
+  // to the media server; a player made then would wait seconds for it on this thread. So
+  // awaitStream asks the server again every 5 ms from this thread's loop and runs play once
+  // the stream is there, or after 4 s anyway (the player then falls back on the engine's
+  // built-in configuration). The host's first key frame follows its announcement closely; a
+  // player that misses it shows nothing until the next, a third of a second later. A second wait for the user replaces
+  // the first; forgetStream, endLink and closeMedia drop them. The audio he opens meanwhile is started once he is
+  // played (audioAfterStream).
+  void awaitStream(quint64 userId, std::function<void()> play);
+  bool awaitingStream(quint64 userId) const { return streamWaits_.contains(userId); }
+  // Whether an audio start was asked while his stream was awaited; it is forgotten.
+  bool audioAfterStream(quint64 userId) { return audioAfterStream_.remove(userId); }
+  // His video closed: no wait for his stream is left.
+  void forgetStream(quint64 userId);
+
  private:
+  void askForStream(quint64 userId, quint64 wait, int asked, const std::function<void()>& play);
+
   MicModelStatus& status_;
   MediaDeviceSetting& settings_;
   MediaManager* const media_;
   MediaPlayerManager* const players_;
   MicRoomPort* const room_;
   const MicClock clock_;
+  QHash<quint64, quint64> streamWaits_;  // user, the number of his wait
+  quint64 streamWaitsMade_ = 0;
+  QSet<quint64> audioAfterStream_;
 };

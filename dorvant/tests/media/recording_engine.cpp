@@ -65,6 +65,7 @@ int playerStartMp4(Vy_Player* p, const char* file) { return handleCall("Vy_playe
 int playerStopMp4(Vy_Player* p) { return handleCall("Vy_playerStopMp4", p); }
 int playerReport(Vy_Player* p, const char* file) { return handleCall("Vy_playerReport", p, quoted(file)); }
 int playerSetVolume(Vy_Player* p, int percent) { return handleCall("Vy_playerSetVolume", p, std::to_string(percent)); }
+int getPlayerStream(int userId) { return call("Vy_getPlayerStream", std::to_string(userId)); }
 
 Vy_Host* hostCreate(void* window, const char* camera, const char* mic, int* fps, int mode) {
   return create<Vy_Host>("Vy_hostCreate", hex(window) + " " + quoted(camera) + " " + quoted(mic) + " " +
@@ -108,6 +109,7 @@ int captureList(char** names, int maxCount, int nameSize) {
 int playbackList(char** names, int maxCount, int nameSize) {
   return E().listDevices(RecordingEngine::Devices::Playback, "Vy_getAudioSpeakerDeviceList", names, maxCount, nameSize);
 }
+int playbackDefault(char* name, int nameSize) { return E().defaultSpeaker(name, nameSize); }
 int cameraList(char** names, int maxCount, int nameSize) {
   return E().listDevices(RecordingEngine::Devices::Cameras, "Vy_getVideoDeviceList", names, maxCount, nameSize);
 }
@@ -131,6 +133,7 @@ const VyEngineCalls kRecording{
     playerStopMp4,
     playerReport,
     playerSetVolume,
+    getPlayerStream,
     hostCreate,
     hostDestroy,
     hostStart,
@@ -152,7 +155,7 @@ const VyEngineCalls kRecording{
     groupChatStopSpeaker,
     groupChatForbidAllowSomebody,
     groupChatAction,
-    {captureList, playbackList, cameraList},
+    {captureList, playbackList, cameraList, playbackDefault},
 };
 
 }  // namespace
@@ -240,6 +243,15 @@ int RecordingEngine::listDevices(Devices kind, const char* function, char** name
     std::strncpy(names[written], name.c_str(), static_cast<size_t>(nameSize) - 1);
   }
   return written;
+}
+
+int RecordingEngine::defaultSpeaker(char* name, int nameSize) {
+  std::lock_guard<std::mutex> hold(lock_);
+  calls_.push_back("Vy_getAudioSpeakerDefault");
+  const List& list = devices_[Devices::Playback];
+  if (list.names.empty() || list.names.front().size() >= static_cast<size_t>(nameSize)) return -1;
+  std::strncpy(name, list.names.front().c_str(), static_cast<size_t>(nameSize));
+  return 0;
 }
 
 void RecordingEngine::keepInit(Vy_EventCallback callback, void* context) {

@@ -57,6 +57,8 @@ class RecordingEngine {
   void* newHandle();
   std::string handle(const void* handle) const;
   int listDevices(Devices kind, const char* function, char** names, int maxCount, int nameSize);
+  // The first speaker name, as the engine's default speaker.
+  int defaultSpeaker(char* name, int nameSize);
   void keepInit(Vy_EventCallback callback, void* context);
   void keepGroupCallbacks(Vy_RequestTalkCallback mayTalk, Vy_TalkEndedCallback ended);
 

@@ -28,15 +28,6 @@ carried::ControlMicNotify_s queueNotice(quint64 user, int type, int action, QLis
   return notice;
 }
 
-ControlMenuMicResponse_s menuAnswer(int action, quint64 target, quint64 flag = 0) {
-  ControlMenuMicResponse_s answer{};
-  answer.process_flag = flag;
-  answer.to_uid = target;
-  answer.channel_id = kRoom;
-  answer.action = static_cast<uint32_t>(action);
-  return answer;
-}
-
 class AnchorTest : public MicRig {
  protected:
   AnchorTest() {
@@ -334,7 +325,15 @@ TEST_F(AnchorTest, LinkingUnlinkingAndRemovingFromTheMenu) {
   EXPECT_EQ(status_.getMicStateInfo().currentLinkMicId, 0u);
   EXPECT_EQ(queueNow(), "queue 20001 10001:2,10002:0,10003:0");
 
-  // Moving: Carol up past Bob.
+  // Moving Carol up past Bob: the push does it, from the queue before the move, whether the
+  // answer came before it or comes after.
+  const QList<QueueMicUser_s> before = {queued(kAlice), queued(kBob), queued(kCarol)};
+  anchor_.onControlMenuMic(menuAnswer(4, kCarol));
+  EXPECT_EQ(queueNow(), "queue 20001 10001:2,10002:0,10003:0");
+  anchor_.onNotifyMicControlMenu(menuNotice(4, kCarol, before));
+  EXPECT_EQ(queueNow(), "queue 20001 10001:2,10003:0,10002:0");
+  queueIs({{kAlice, 2}, {kBob, 0}, {kCarol, 0}});
+  anchor_.onNotifyMicControlMenu(menuNotice(4, kCarol, before));
   anchor_.onControlMenuMic(menuAnswer(4, kCarol));
   EXPECT_EQ(queueNow(), "queue 20001 10001:2,10003:0,10002:0");
 

@@ -3,6 +3,7 @@
 // after a break, closing, one user's audio or video, volume, recording and reports.
 #include "mic/audience_mic_impl.h"
 #include "mic_rig.h"
+#include "qt_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,36 @@ TEST_F(AudienceTest, OneUsersAudioAndVideoFollowTheAnnouncements) {
   EXPECT_EQ(audience_.startPlayerVedio(true, kAlice), 1);
   EXPECT_TRUE(logged("AudienceMicImpl::startvedio()-->Open FirstMic [10001] Vedio Failed."));
   EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
+}
+
+// The room tells of the partner's video before his host has announced it to the media server:
+// his player is made once the server has it, asked again from this thread's loop, and the sound
+// he opened meanwhile starts with it. Made at once, the engine's player would wait seconds for
+// the stream on this thread.
+TEST_F(AudienceTest, APartnerAnnouncedBeforeHisStreamIsPlayedOnceTheServerHasIt) {
+  stateIs(kAlice, 1, kCarol, 0);
+  queueIs({{kAlice, 9}, {kCarol, 0}});
+  engine_.setResult("Vy_getPlayerStream 10003", -1);
+  EXPECT_EQ(audience_.startPlayerVedio(false, kCarol), 0);
+  EXPECT_EQ(audience_.openMicAudio(false, kCarol), 0);
+  EXPECT_FALSE(waitUntil([&] { return players_.getPlayer(kCarol) != nullptr; }, 100)) << "not without his stream";
+  EXPECT_TRUE(playerCalls().isEmpty());
+
+  engine_.setResult("Vy_getPlayerStream 10003", 0);
+  ASSERT_TRUE(waitUntil([&] { return status_.getMicStateInfo().linkIdMediaState == 3; }, 2000));
+  EXPECT_EQ(playerCalls(),
+            (QStringList{"Create 10003 0x20 vy:speaker:0", "Start #1", "StartVideo #1", "StartAudio #1"}));
+  EXPECT_EQ(queueNow(), "queue 20001 10001:9,10003:8");
+
+  // Unlinked while his stream is awaited, he is never played.
+  engine_.setResult("Vy_getPlayerStream 10003", -1);
+  audience_.closeMicVedio(false, kCarol);
+  stateIs(kAlice, 1, kCarol, 0);
+  EXPECT_EQ(audience_.startPlayerVedio(false, kCarol), 0);
+  audience_.closeMicVedio(false, kCarol);
+  take();
+  engine_.setResult("Vy_getPlayerStream 10003", 0);
+  EXPECT_FALSE(waitUntil([&] { return players_.getPlayer(kCarol) != nullptr; }, 100));
 }
 
 TEST_F(AudienceTest, VolumeAndRecordingReachEveryPlayer) {

@@ -262,4 +262,18 @@ TEST_F(PartnerTest, ClosingTakesHisHostAndTheRoomsMedia) {
   EXPECT_NE(std::find(all.begin(), all.end(), "Vy_leaveRoom 20001"), all.end());
 }
 
+// His own move, as a manager: the room's push moves the queue it carries, whether his answer
+// came before it or comes after.
+TEST_F(PartnerTest, HisMoveIsAppliedOnceWhicheverOfAnswerAndPushComesFirst) {
+  constexpr quint64 kDave = 10004;
+  const QList<QueueMicUser_s> before = {queued(kAlice), queued(kBob), queued(kCarol), queued(kDave)};
+  const char* const moved = "queue 20001 10001:8,10002:0:link,10004:0,10003:0";
+  partner_.onControlMenuMic(menuAnswer(4, kDave));
+  partner_.onNotifyMicControlMenu(menuNotice(4, kDave, before));
+  EXPECT_EQ(queueText(), moved);
+  partner_.onNotifyMicControlMenu(menuNotice(4, kDave, before));
+  partner_.onControlMenuMic(menuAnswer(4, kDave));
+  EXPECT_EQ(queueText(), moved);
+}
+
 }  // namespace

@@ -27,16 +27,6 @@ carried::ControlMicNotify_s queueNotice(quint64 user, int type, int action, QLis
   return notice;
 }
 
-carried::MicControlMenuNotify_s menuNotice(int action, quint64 target, QList<QueueMicUser_s> users,
-                                           quint64 channel = kRoom) {
-  carried::MicControlMenuNotify_s notice;
-  notice.record.to_uid = target;
-  notice.record.channel_id = channel;
-  notice.record.action_ = static_cast<uint32_t>(action);
-  notice.entries = users;
-  return notice;
-}
-
 ControlMicQueueResponse_s queueAnswer(quint64 user, int type, int action, quint64 flag = 0, quint64 channel = kRoom) {
   ControlMicQueueResponse_s answer{};
   answer.process_flag = flag;
@@ -44,15 +34,6 @@ ControlMicQueueResponse_s queueAnswer(quint64 user, int type, int action, quint6
   answer.channel_id = channel;
   answer.type = type;
   answer.action = static_cast<uint64_t>(action);
-  return answer;
-}
-
-ControlMenuMicResponse_s menuAnswer(int action, quint64 target, quint64 flag = 0) {
-  ControlMenuMicResponse_s answer{};
-  answer.process_flag = flag;
-  answer.to_uid = target;
-  answer.channel_id = kRoom;
-  answer.action = static_cast<uint32_t>(action);
   return answer;
 }
 
@@ -221,6 +202,34 @@ TEST_F(ListenerQueueTest, MenuNoticesRebuildThenActOnTheTarget) {
   status_.setMicStateInfo(held);
   audience_.onNotifyMicControlMenu(menuNotice(7, kAlice, four));
   EXPECT_FALSE(take("ui").contains("ui add-time"));
+}
+
+// Dave, a manager, moves Carol: the room answers him and pushes the move to everyone, him too,
+// with the queue as it stood before. Whichever comes first, the move is applied once.
+TEST_F(ListenerQueueTest, AManagersMoveIsAppliedOnceWhicheverOfAnswerAndPushComesFirst) {
+  userIs(kDave, 4);
+  ManagerMicImpl manager{roleParts()};
+  const QList<QueueMicUser_s> before = {queued(kAlice), queued(kBob), queued(kDave), queued(kCarol)};
+  const struct {
+    int action;
+    quint64 target;
+    const char* moved;
+  } moves[] = {
+      {2, kCarol, "queue 20001 10001:2,10003:0,10002:0,10004:0"},
+      {3, kBob, "queue 20001 10001:2,10004:0,10002:0,10003:0"},
+      {4, kCarol, "queue 20001 10001:2,10002:0,10003:0,10004:0"},
+  };
+  for (const auto& move : moves) {
+    for (const bool pushFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "action " << move.action << (pushFirst ? ", push first" : ", answer first"));
+      stateIs(kAlice, 2);
+      queueIs({{kAlice, 2}, {kBob, 0}, {kDave, 0}, {kCarol, 0}});
+      if (pushFirst) manager.onNotifyMicControlMenu(menuNotice(move.action, move.target, before));
+      manager.onControlMenuMic(menuAnswer(move.action, move.target));
+      if (!pushFirst) manager.onNotifyMicControlMenu(menuNotice(move.action, move.target, before));
+      EXPECT_EQ(queueText(), move.moved);
+    }
+  }
 }
 
 // His own answers: refused or another channel's change nothing; grabbing puts him in the queue

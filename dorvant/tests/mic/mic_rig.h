@@ -170,6 +170,26 @@ inline QueueMicUser_s queued(quint64 uid, const char* nick = "", int level = 0) 
   return user;
 }
 
+// The answer to the current user's menu request: action on target (refused when flag is not 0).
+inline ControlMenuMicResponse_s menuAnswer(int action, quint64 target, quint64 flag = 0) {
+  ControlMenuMicResponse_s answer{};
+  answer.process_flag = flag;
+  answer.to_uid = target;
+  answer.channel_id = kRoom;
+  answer.action = static_cast<uint32_t>(action);
+  return answer;
+}
+// A menu push of the room: action on target, with the queue users.
+inline carried::MicControlMenuNotify_s menuNotice(int action, quint64 target, QList<QueueMicUser_s> users,
+                                                  quint64 channel = kRoom) {
+  carried::MicControlMenuNotify_s notice;
+  notice.record.to_uid = target;
+  notice.record.channel_id = channel;
+  notice.record.action_ = static_cast<uint32_t>(action);
+  notice.entries = users;
+  return notice;
+}
+
 // A role that records each operation as "role <kind> <operation>" and may act inside one.
 class RecordingRole final : public IMicModeAgentImpl {
  public:

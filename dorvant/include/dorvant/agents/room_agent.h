@@ -541,6 +541,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   const MicAgentParts* const micParts_;
   MicRoomPort* const micPort_;  // the microphone agents' way back to this agent
   MicModeAgent* micAgent_ = nullptr;
+  bool mediaStarted_ = false;  // a microphone agent was made, so the engine runs
   bool networkBreaks_ = false;
   mutable QMutex guidMutex_;
   QString guid_;

@@ -41,6 +41,11 @@ class AudioDevices {
   // The device names, the default device first; false when the devices cannot be listed.
   virtual bool CaptureNames(std::vector<std::string>* names) = 0;
   virtual bool PlaybackNames(std::vector<std::string>* names) = 0;
+  // The default output's name without listing the others (no scan); false when there is none.
+  virtual bool DefaultPlaybackName(std::string* name) = 0;
+  // Changes whenever the devices the lists name may have changed. PortAudio's devices are the
+  // ones it found at its start, for the life of the process.
+  virtual uint64_t Generation() { return 0; }
   // nullptr when the stream cannot be made.
   virtual std::unique_ptr<AudioStream> OpenCapture(const StreamParams& params, CaptureCallback callback) = 0;
   virtual std::unique_ptr<AudioStream> OpenPlayback(const StreamParams& params, PlaybackCallback callback) = 0;

@@ -43,10 +43,13 @@ class VirtualAudio final : public AudioDevices {
 
   bool CaptureNames(std::vector<std::string>* names) override;
   bool PlaybackNames(std::vector<std::string>* names) override;
+  bool DefaultPlaybackName(std::string* name) override;
+  uint64_t Generation() override;
   std::unique_ptr<AudioStream> OpenCapture(const StreamParams& params, CaptureCallback callback) override;
   std::unique_ptr<AudioStream> OpenPlayback(const StreamParams& params, PlaybackCallback callback) override;
 
-  // The lists the devices report; listing fails while failing is set.
+  // The lists the devices report; listing fails while failing is set. Each changes the
+  // devices' generation.
   void SetCaptureNames(std::vector<std::string> names);
   void SetPlaybackNames(std::vector<std::string> names);
   void SetListingFails(bool fails);

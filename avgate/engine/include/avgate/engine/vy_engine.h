@@ -45,6 +45,9 @@ VY_API int Vy_AccompanyPipeStart(void);
  * window2 and callback are not used. */
 VY_API Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void* window2, void* callback,
                                   const char* speakerName);
+/* 0 when the media server holds userId's stream configuration (a player made now gets it at
+ * once), -1 when it holds none yet or there is no connection. One request, no wait. */
+VY_API int Vy_getPlayerStream(int userId);
 VY_API int Vy_playerDestroy(Vy_Player* player);
 VY_API int Vy_playerStart(Vy_Player* player);
 VY_API int Vy_playerStop(Vy_Player* player);
@@ -96,6 +99,9 @@ VY_API int Vy_groupChatForbidAllowSomebody(Vy_GroupChat* groupChat, int action, 
 VY_API int Vy_getAudioMicDeviceList(char** names, int maxCount, int nameSize);
 VY_API int Vy_getAudioSpeakerDeviceList(char** names, int maxCount, int nameSize);
 VY_API int Vy_getVideoDeviceList(char** names, int maxCount, int nameSize);
+/* The default speaker's name, as the speaker list shows it first, without a scan: 0, or -1
+ * when there is none or it does not fit nameSize bytes. */
+VY_API int Vy_getAudioSpeakerDefault(char* name, int nameSize);
 
 #ifdef __cplusplus
 }
