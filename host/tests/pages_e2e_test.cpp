@@ -163,11 +163,12 @@ TEST_F(PagesEndToEnd, BobsChannelTabShowsHisListsEntersAndCollects) {
   EXPECT_EQ(ask("menu channels Alice 的舞台|加入收藏", "menu "),
             "menu 进入频道|频道信息|加入收藏|从最近访问列表中移除");
   EXPECT_TRUE(waitUntil([&] { return demo_.http.channels().isFavourite(kBob, devserver::kDemoStage); }, kWaitMs));
-  EXPECT_EQ(rows("channels",
-                 "我的频道|  80002 Bob 的小窝|我的收藏|  80003 Carol 的咖啡馆|  80001 Alice 的舞台|最近访问|  "
-                 "80001 Alice 的舞台|  80003 Carol 的咖啡馆"),
-            "我的频道|  80002 Bob 的小窝|我的收藏|  80003 Carol 的咖啡馆|  80001 Alice 的舞台|最近访问|  80001 Alice's "
-            "stage|  80003 Carol 的咖啡馆");
+  EXPECT_EQ(
+      rows("channels",
+           "我的频道|  80002 Bob 的小窝|我的收藏|  80003 Carol 的咖啡馆|  80001 Alice 的舞台|最近访问|  "
+           "80001 Alice 的舞台|  80003 Carol 的咖啡馆"),
+      "我的频道|  80002 Bob 的小窝|我的收藏|  80003 Carol 的咖啡馆|  80001 Alice 的舞台|最近访问|  80001 Alice 的舞台|"
+      "  80003 Carol 的咖啡馆");
 }
 
 }  // namespace
