@@ -99,11 +99,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(demo.vy_number));
   }
   std::printf("alice is friends with bob and carol; bob confirms new friends himself\n");
-  std::printf("chat group 70001 \"Alice's friends\": alice (owner), bob and carol\n");
+  std::printf("chat group 70001 \"Alice 的好友\": alice (owner), bob and carol\n");
   std::printf(
-      "chat groups of alice's that others join: 70002 \"Alice's open house\" (anyone),\n"
-      "  70003 \"Alice's book club\" (alice or carol approves), 70004 \"Alice's quiet room\" (nobody)\n");
-  std::printf("chat group 70005 \"Bob's band\": bob (owner), carol (manager)\n");
+      "chat groups of alice's that others join: 70002 \"Alice 的开放群\" (anyone),\n"
+      "  70003 \"Alice 的读书会\" (alice or carol approves), 70004 \"Alice 的静室\" (nobody)\n");
+  std::printf("chat group 70005 \"Bob 的乐队\": bob (owner), carol (manager)\n");
   for (const devserver::DemoRoom& room : devserver::kDemoRooms) {
     std::printf("room %llu \"%s\": %s is the anchor\n", static_cast<unsigned long long>(room.channel_id), room.name,
                 devserver::FindDemoUser(room.anchor)->account);

@@ -17,14 +17,14 @@ constexpr long long kDefaultStamp = 1700000000;
 
 const char* kDefaultLabels =
     R"({"resultcode":200,"result":[)"
-    R"({"name":"Hot","url":"http://127.0.0.1:8090/hall/hot","norPicUrl":"http://127.0.0.1:8080/image/hot.png",)"
+    R"({"name":"热门","url":"http://127.0.0.1:8090/hall/hot","norPicUrl":"http://127.0.0.1:8080/image/hot.png",)"
     R"("selPicUrl":"http://127.0.0.1:8080/image/hot_sel.png"},)"
-    R"({"name":"Music","url":"http://127.0.0.1:8090/hall/music","norPicUrl":"http://127.0.0.1:8080/image/music.png",)"
-    R"("selPicUrl":"http://127.0.0.1:8080/image/music_sel.png","son":[{"name":"Pop","url":"http://127.0.0.1:8090/hall/pop"}]}]})";
+    R"({"name":"音乐","url":"http://127.0.0.1:8090/hall/music","norPicUrl":"http://127.0.0.1:8080/image/music.png",)"
+    R"("selPicUrl":"http://127.0.0.1:8080/image/music_sel.png","son":[{"name":"流行","url":"http://127.0.0.1:8090/hall/pop"}]}]})";
 
 const char* kDefaultHistory =
     R"({"resultcode":200,"action":1,"result":[)"
-    R"({"roomiD":"801","number":801,"roomname":"Demo room","online":12,"islive":1,"pic":"r1.png","iconid":3,"vestlevel":0}]})";
+    R"({"roomiD":"801","number":801,"roomname":"演示房间","online":12,"islive":1,"pic":"r1.png","iconid":3,"vestlevel":0}]})";
 
 // The hall's pages: a channel link (last segment a number), a plain page link, links of other
 // schemes and one to another host, as a service page carries them.
@@ -32,7 +32,7 @@ std::string hallPage(const std::string& heading) {
   return "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + heading +
          "</title></head><body style=\"font-family: sans-serif; margin: 24px\"><h2>" + heading +
          "</h2><ul>"
-         "<li><a id=\"channel\" href=\"/room/80001\">Alice's stage 801</a></li>"
+         "<li><a id=\"channel\" href=\"/room/80001\">Alice 的舞台 801</a></li>"
          "<li><a id=\"plain\" href=\"/hall/more\">更多房间</a></li>"
          "<li><a id=\"file\" href=\"file:///etc/passwd\">本机文件</a></li>"
          "<li><a id=\"custom\" href=\"vyapp://open/5\">其他程序</a></li>"

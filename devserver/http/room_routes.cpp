@@ -34,8 +34,8 @@ void HttpStandIn::installRoomRoutes() {
     };
   };
   s.Get("/live/channel/videoBg", answer(okDocument(",\"list\":[\"bg1.jpg\",\"bg2.jpg\"]")));
-  s.Get("/live/Fixed/giftCar", answer(okDocument(",\"list\":[{\"id\":1,\"name\":\"{\\\"name\\\":\\\"Rose\\\"}\"},"
-                                                 "{\"id\":2,\"name\":\"{\\\"name\\\":\\\"Cake\\\"}\"}]")));
+  s.Get("/live/Fixed/giftCar", answer(okDocument(",\"list\":[{\"id\":1,\"name\":\"{\\\"name\\\":\\\"玫瑰\\\"}\"},"
+                                                 "{\"id\":2,\"name\":\"{\\\"name\\\":\\\"蛋糕\\\"}\"}]")));
   s.Post("/live/channel/uploadHPhoto", [this](const httplib::Request& req, httplib::Response& res) {
     if (failed(Route::RoomData, res)) return;
     std::string name = "channel.png";

@@ -20,7 +20,7 @@ UserProfile DemoProfile(const DemoUser& user) {
   profile.birthday = user.birthday;
   profile.age = user.age;
   profile.avatar = user.head_picture;
-  profile.sign = std::string("Hello from ") + user.nick_name;
+  profile.sign = std::string("你好，我是 ") + user.nick_name;
   return profile;
 }
 
@@ -38,11 +38,11 @@ void AddDemoWorld(UserDirectory& directory) {
   const uint64_t bob = kDemoBob.user_id;
   const uint64_t carol = kDemoCarol.user_id;
   const uint64_t groups[] = {
-      AddChatGroup(directory, alice, "Alice's friends", {bob, carol}),
-      AddChatGroup(directory, alice, "Alice's open house", {}, kJoinFreely),
-      AddChatGroup(directory, alice, "Alice's book club", {carol}, kJoinWithConsent),
-      AddChatGroup(directory, alice, "Alice's quiet room", {}, kJoinClosed),
-      AddChatGroup(directory, bob, "Bob's band", {carol}),
+      AddChatGroup(directory, alice, "Alice 的好友", {bob, carol}),
+      AddChatGroup(directory, alice, "Alice 的开放群", {}, kJoinFreely),
+      AddChatGroup(directory, alice, "Alice 的读书会", {carol}, kJoinWithConsent),
+      AddChatGroup(directory, alice, "Alice 的静室", {}, kJoinClosed),
+      AddChatGroup(directory, bob, "Bob 的乐队", {carol}),
   };
   MakeGroupManager(directory, groups[2], carol);
   MakeGroupManager(directory, groups[4], carol);

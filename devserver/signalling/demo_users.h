@@ -50,10 +50,9 @@ struct DemoRoom {
   bool live;
 };
 
-inline constexpr DemoRoom kDemoStageRoom{80001, 801, kDemoAlice.user_id, "Alice's stage", "channel_80001.png",
-                                         30,    true};
-inline constexpr DemoRoom kDemoDenRoom{80002, 802, kDemoBob.user_id, "Bob's den", "channel_80002.png", 3, false};
-inline constexpr DemoRoom kDemoCafeRoom{80003, 0, kDemoCarol.user_id, "Carol's café", "", 12, true};
+inline constexpr DemoRoom kDemoStageRoom{80001, 801, kDemoAlice.user_id, "Alice 的舞台", "channel_80001.png", 30, true};
+inline constexpr DemoRoom kDemoDenRoom{80002, 802, kDemoBob.user_id, "Bob 的小窝", "channel_80002.png", 3, false};
+inline constexpr DemoRoom kDemoCafeRoom{80003, 0, kDemoCarol.user_id, "Carol 的咖啡馆", "", 12, true};
 inline constexpr DemoRoom kDemoRooms[] = {kDemoStageRoom, kDemoDenRoom, kDemoCafeRoom};
 
 // The demo user with this id, or none.
@@ -65,16 +64,16 @@ inline constexpr const DemoUser* FindDemoUser(uint64_t user_id) {
 }
 
 // The user's profile: number, account, digest, nick name, sex, birthday, age, head picture and the
-// sign "Hello from <nick name>".
+// sign "你好，我是 <nick name>".
 UserProfile DemoProfile(const DemoUser& user);
 // Adds the user with its profile and friend settings.
 void AddDemoUser(UserDirectory& directory, const DemoUser& user);
 // What vy-devserver serves: every demo user; alice friends with bob and carol; the chat groups
-// 70001 "Alice's friends" (alice's, with bob and carol), 70002 "Alice's open house" (anyone may
-// join), 70003 "Alice's book club" (carol manages it with alice; they approve who joins), 70004
-// "Alice's quiet room" (nobody may join) and 70005 "Bob's band" (carol manages it with bob), with
-// the image host's group pictures "grp1.png" to "grp5.png"; the demo rooms, in 80001 "Alice's
-// stage" and 80003 "Carol's café" (where scripts/demo-anchor has Carol live) everyone may grab the
+// 70001 "Alice 的好友" (alice's, with bob and carol), 70002 "Alice 的开放群" (anyone may
+// join), 70003 "Alice 的读书会" (carol manages it with alice; they approve who joins), 70004
+// "Alice 的静室" (nobody may join) and 70005 "Bob 的乐队" (carol manages it with bob), with
+// the image host's group pictures "grp1.png" to "grp5.png"; the demo rooms, in 80001 "Alice 的舞台"
+// and 80003 "Carol 的咖啡馆" (where scripts/demo-anchor has Carol live) everyone may grab the
 // microphone; 1000 coins each.
 void AddDemoWorld(UserDirectory& directory);
 

@@ -43,7 +43,7 @@ void TerminalAccessServer::IssueToken(std::string token) {
 
 uint32_t TerminalAccessServer::Kick(uint64_t user_id, const std::string& ip, uint32_t port, uint32_t code) {
   tp::KickUserOffline kick;
-  SetResult(kick.mutable_result(), code, "signed in elsewhere");
+  SetResult(kick.mutable_result(), code, "您的账号已在别处登录");
   kick.set_ip(ip);
   kick.set_port(port);
   uint32_t cseq = 0;

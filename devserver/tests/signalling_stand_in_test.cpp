@@ -443,10 +443,10 @@ TEST_F(StandIn, ARequestToJoinWithATextWaitsForAManagerIsRefusedOrGetsTheSwitche
     uint32_t code;
     const char* text;
   } rows[] = {
-      {consent, nullptr, devserver::kJoinWaitsForManager, "waiting for a manager"},
-      {open, nullptr, devserver::kJoinRefused, "the group takes no requests to join"},
+      {consent, nullptr, devserver::kJoinWaitsForManager, "等待管理员审核"},
+      {open, nullptr, devserver::kJoinRefused, "该群不接受加入申请"},
       {consent, "answer JoinGroupVerify code 2", 2, "answered by the switch"},
-      {open, "answer JoinGroupVerify now", devserver::kJoinRefused, "the group takes no requests to join"},
+      {open, "answer JoinGroupVerify now", devserver::kJoinRefused, "该群不接受加入申请"},
   };
   for (const auto& row : rows) {
     if (row.switch_line) devserver::RunAnswerCommand(service, row.switch_line);

@@ -32,7 +32,7 @@ namespace {
 constexpr quint64 kAlice = 10001;
 constexpr quint64 kBob = 10002;
 constexpr int kMessageMs = 60000;
-constexpr quint64 kGroup = 70001;  // the demo world's "Alice's friends"
+constexpr quint64 kGroup = 70001;  // the demo world's "Alice 的好友"
 
 // A mono 8 kHz 16-bit WAV of a 440 Hz tone.
 QByteArray toneWav(int seconds) {
@@ -293,7 +293,7 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
 
 TEST_F(ChatEndToEnd, TheGroupsMessagesGoBothWaysAndBeingPutOutClosesTheWindow) {
   signInBoth();
-  // Alice's friends and his own band.
+  // Alice 的好友 and his own band.
   ASSERT_EQ(bob_->waitLine("groups loaded", kAnswerMs), "groups loaded 2") << bob_->lines().join("\n");
   // Bob's window is open, its members known, before Alice writes: the titles name her.
   bob_->send("gchat 70001");

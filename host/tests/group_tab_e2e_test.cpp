@@ -89,8 +89,8 @@ class GroupTabEndToEnd : public testing::Test {
 };
 
 TEST_F(GroupTabEndToEnd, BobsTabFollowsEveryJoinInvitationChangeAndDeparture) {
-  const QString friends = "70001/10001/Alice's friends";
-  const QString band = "70005/10002/Bob's band";
+  const QString friends = "70001/10001/Alice 的好友";
+  const QString band = "70005/10002/Bob 的乐队";
   ASSERT_TRUE(tabIs("group tab list " + friends + "|" + band));
 
   // A group of his own that needs verification: listed as his at once, its number told.
@@ -112,48 +112,47 @@ TEST_F(GroupTabEndToEnd, BobsTabFollowsEveryJoinInvitationChangeAndDeparture) {
   EXPECT_TRUE(carol_->says("group NotifyJoinGroupAudit 70006 10003 1 ok")) << carol_->unread();
 
   // Alice's open group takes him at once; her closed one takes nobody.
-  const QString open = "70002/10001/Alice's open house";
+  const QString open = "70002/10001/Alice 的开放群";
   bob_->send("group-join 70002");
-  EXPECT_TRUE(sees("GroupJoinSysmsg", "您已加入群 Alice's open house"));
+  EXPECT_TRUE(sees("GroupJoinSysmsg", "您已加入群 Alice 的开放群"));
   EXPECT_TRUE(tabIs("group tab list " + friends + "|" + band + "|" + club + "|" + open));
   bob_->send("group-join 70004");
-  EXPECT_TRUE(sees("GroupJoinPrompt", "群 Alice's quiet room 不允许任何人加入！"));
+  EXPECT_TRUE(sees("GroupJoinPrompt", "群 Alice 的静室 不允许任何人加入！"));
 
   // Her book club needs a manager's consent: one application to each of its managers; Carol
   // refuses, with a reason.
   bob_->send("group-join 70003");
-  EXPECT_TRUE(sees("GroupJoinApply",
-                   "您将申请加入群 Alice's book club 为了您的账号安全，在执行操作之前需要确认您的身份", false));
+  EXPECT_TRUE(
+      sees("GroupJoinApply", "您将申请加入群 Alice 的读书会 为了您的账号安全，在执行操作之前需要确认您的身份", false));
   bob_->send("dialog-set GroupJoinApply lineEdit_reason 我喜欢读书");
   ASSERT_TRUE(press("GroupJoinApply", "btn_ok"));
   EXPECT_TRUE(alice_->says("group NotifyJoinGroupVerify 70003 10002 10001 我喜欢读书")) << alice_->unread();
   EXPECT_TRUE(carol_->says("group NotifyJoinGroupVerify 70003 10002 10003 我喜欢读书")) << carol_->unread();
   carol_->does("g-confirm 70003 10002 2 只收老会员");
-  EXPECT_TRUE(sees("GroupJoinReject", "管理员 拒绝您加入群 Alice's book club 的请求 拒绝理由： 只收老会员"));
+  EXPECT_TRUE(sees("GroupJoinReject", "管理员 拒绝您加入群 Alice 的读书会 的请求 拒绝理由： 只收老会员"));
   EXPECT_TRUE(tabIs("group tab list " + friends + "|" + band + "|" + club + "|" + open));
 
   // Then Alice invites him, and he accepts.
   alice_->does("g-invite 70003 10002");
-  EXPECT_TRUE(sees("GroupInviteReply", "群管理员 邀请您加入群 Alice's book club ，您是否接收邀请？", false));
+  EXPECT_TRUE(sees("GroupInviteReply", "群管理员 邀请您加入群 Alice 的读书会 ，您是否接收邀请？", false));
   ASSERT_TRUE(press("GroupInviteReply", "pushButton_Accept"));
   EXPECT_TRUE(alice_->says("group NotifyInviteJoinGroupReply 70003 10002 1 很高兴加入该群")) << alice_->unread();
   EXPECT_TRUE(sees("PromptWidget", "群组邀请 您已经加入该群"));
-  const QString bookClub = "70003/10001/Alice's book club";
+  const QString bookClub = "70003/10001/Alice 的读书会";
   EXPECT_TRUE(tabIs("group tab list " + friends + "|" + band + "|" + club + "|" + open + "|" + bookClub));
   EXPECT_EQ(alice_->printed().count("group NotifyJoinGroupVerify 70003 10002"), 1);
   EXPECT_EQ(carol_->printed().count("group NotifyJoinGroupVerify 70003 10002"), 1);
 
-  // Carol, a manager of Bob's band, renames it: the row follows and stays his own.
+  // Carol, a manager of Bob 的乐队, renames it: the row follows and stays his own.
   carol_->does("g-rename 70005 Bob's new band");
   const QString renamed = "70005/10002/Bob's new band";
   EXPECT_TRUE(tabIs("group tab list " + friends + "|" + renamed + "|" + club + "|" + open + "|" + bookClub));
   EXPECT_EQ(menu("70005"), "group menu 创建群|进入群|查看群资料|群消息设置|解散该群");
 
-  // Leaving Alice's friends fails once, then succeeds.
+  // Leaving Alice 的好友 fails once, then succeeds.
   devserver::RunAnswerCommand(demo_.service, "answer ExitGroup code 5");
   EXPECT_EQ(menu("70001", "退出群"), "group menu 创建群|进入群|查看群资料|群消息设置|退出群");
-  EXPECT_TRUE(
-      sees("GroupQuit", "您确定要退出群 Alice's friends 吗？本次操作不可逆，退出后将不再收到该群消息。", false));
+  EXPECT_TRUE(sees("GroupQuit", "您确定要退出群 Alice 的好友 吗？本次操作不可逆，退出后将不再收到该群消息。", false));
   ASSERT_TRUE(press("GroupQuit", "btn_confirm"));
   EXPECT_TRUE(sees("PromptWidget", "退出群失败 您退出群[70001]发生错误，请检查网络"));
   devserver::RunAnswerCommand(demo_.service, "answer ExitGroup now");

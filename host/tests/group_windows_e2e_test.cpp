@@ -60,7 +60,7 @@ class GroupWindowsEndToEnd : public testing::Test {
 };
 
 TEST_F(GroupWindowsEndToEnd, AliceEditsHerGroupManagesItsMembersCreatesAGroupAndInvitesBob) {
-  ASSERT_TRUE(until("group-tab", "group tab ", "70001/10001/Alice's friends").contains("70001/10001/Alice's friends"));
+  ASSERT_TRUE(until("group-tab", "group tab ", "70001/10001/Alice 的好友").contains("70001/10001/Alice 的好友"));
 
   // The settings: name and notice as typed, then a picture from a file.
   alice_->send("group-settings 70001 1");

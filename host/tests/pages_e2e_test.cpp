@@ -151,22 +151,24 @@ TEST_F(PagesEndToEnd, ARequestWithAMessageWaitsAtTheTrayAndBobsAgreementReachesT
 TEST_F(PagesEndToEnd, BobsChannelTabShowsHisListsEntersAndCollects) {
   signInBob();
   const QString lists =
-      "我的频道|  80002 Bob's den|我的收藏|  80003 Carol's café|最近访问|  80001 Alice's stage|  80003 Carol's café";
+      "我的频道|  80002 Bob 的小窝|我的收藏|  80003 Carol 的咖啡馆|最近访问|  80001 Alice 的舞台|  80003 Carol "
+      "的咖啡馆";
   EXPECT_EQ(rows("channels", lists), lists);
   QString strips;
   EXPECT_TRUE(waitUntil([&] { return (strips = ask("strips", "strips")).count('|') == 2; }, kWaitMs));
   EXPECT_EQ(strips, "strips 舞台精彩回放|新人专场;Alice 正在直播|Carol 的下午茶");
-  bob_->send("dblclick channels Alice's stage");
+  bob_->send("dblclick channels Alice 的舞台");
   EXPECT_FALSE(bob_->waitNext("open channel 80001", kWaitMs).isEmpty()) << bob_->lines().join("\n").toStdString();
 
-  EXPECT_EQ(ask("menu channels Alice's stage|加入收藏", "menu "),
+  EXPECT_EQ(ask("menu channels Alice 的舞台|加入收藏", "menu "),
             "menu 进入频道|频道信息|加入收藏|从最近访问列表中移除");
   EXPECT_TRUE(waitUntil([&] { return demo_.http.channels().isFavourite(kBob, devserver::kDemoStage); }, kWaitMs));
-  EXPECT_EQ(rows("channels",
-                 "我的频道|  80002 Bob's den|我的收藏|  80003 Carol's café|  80001 Alice's stage|最近访问|  "
-                 "80001 Alice's stage|  80003 Carol's café"),
-            "我的频道|  80002 Bob's den|我的收藏|  80003 Carol's café|  80001 Alice's stage|最近访问|  80001 Alice's "
-            "stage|  80003 Carol's café");
+  EXPECT_EQ(
+      rows("channels",
+           "我的频道|  80002 Bob 的小窝|我的收藏|  80003 Carol 的咖啡馆|  80001 Alice 的舞台|最近访问|  "
+           "80001 Alice 的舞台|  80003 Carol 的咖啡馆"),
+      "我的频道|  80002 Bob 的小窝|我的收藏|  80003 Carol 的咖啡馆|  80001 Alice 的舞台|最近访问|  80001 Alice 的舞台|"
+      "  80003 Carol 的咖啡馆");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(RoomColumnEndToEnd, BobSeesWhoIsThereWhatTheySayWhispersAndOpensCarolsCar
   EXPECT_TRUE(lists(QStringLiteral("member %1").arg(kCarol.user_id), {"查看资料", "私聊", "加为好友", "屏蔽发言"}));
   bob_->send(QStringLiteral("member %1 查看资料").arg(kCarol.user_id));
   EXPECT_TRUE(shows("text lbl_cardName", "text lbl_cardName Carol"));
-  EXPECT_TRUE(shows("text lbl_card_签名", "text lbl_card_签名 Hello from Carol"));
+  EXPECT_TRUE(shows("text lbl_card_签名", "text lbl_card_签名 你好，我是 Carol"));
   EXPECT_TRUE(shows("text lbl_card_身份", "text lbl_card_身份 MA"));
 
   // Carol leaves: Bob's list and count follow.

@@ -32,7 +32,7 @@ class RoomWindowEndToEnd : public RoomEndToEndRig {
     // Everyone may grab the microphone of Alice's room; its row is known to the HTTP API's channel
     // store, where favourites go; the media relay serves its shows.
     devserver::SetGrabPower(demo_.service.directory(), kAliceRoom, 1);
-    demo_.http.channels().putChannel({kAliceRoom, 801, "Alice's stage", "r1.png", "Alice", 0, true});
+    demo_.http.channels().putChannel({kAliceRoom, 801, "Alice 的舞台", "r1.png", "Alice", 0, true});
     demo_.http.setMediaAddress("127.0.0.1", relay_.Start(0));
   }
   ~RoomWindowEndToEnd() override { stopClients(); }
@@ -65,7 +65,7 @@ TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAno
   ASSERT_EQ(bob_->waitLine("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom))
       << bob_->lines().join("\n");
   ASSERT_TRUE(alice_->says(QStringLiteral("room enter 10002"))) << alice_->unread();
-  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Alice's stage"));
+  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Alice 的舞台"));
   EXPECT_TRUE(shows("text lbl_roomShortId", "text lbl_roomShortId 801"));
   EXPECT_TRUE(shows("text lbl_roomAnchor", "text lbl_roomAnchor Alice"));
   // The room agent drew Alice's show into the host video of Bob's window.
@@ -111,7 +111,7 @@ TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAno
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kCarolRoom));
   EXPECT_TRUE(alice_->says(QStringLiteral("room leave 10002"))) << alice_->unread();
-  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Carol's café"));
+  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Carol 的咖啡馆"));
 
   // Closing leaves it.
   bob_->send("close VyRoomWindow");
@@ -147,7 +147,7 @@ TEST_F(RoomWindowEndToEnd, AChannelThatCannotBeEnteredIsToldAndLeavesBobInHisRoo
   bob_->send(QStringLiteral("open %1").arg(kNoSuchRoom));
   EXPECT_EQ(bob_->waitNext("prompt: ", kRoomMs), QStringLiteral("prompt: 进入频道失败！"));
   EXPECT_EQ(ask("rooms", "rooms"), QStringLiteral("rooms %1").arg(kAliceRoom));
-  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Alice's stage"));
+  EXPECT_TRUE(shows("text lbl_roomName", "text lbl_roomName Alice 的舞台"));
   EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)|2. Bob (10002)"));
   EXPECT_FALSE(bob_->said(QStringLiteral("room %1 left").arg(kAliceRoom)));
   EXPECT_FALSE(alice_->says(QStringLiteral("room leave 10002"), 1000)) << alice_->unread();

@@ -50,7 +50,7 @@ TEST_F(SignedInPanelEndToEnd, BobsPanelActsForHimAndClosingItEndsTheClient) {
   demo_.http.setFailure(devserver::Route::ProfileEdit, devserver::Failure::None);
 
   // One channel found by the service opens at once.
-  bob_->send("set searchLineEdit Alice's stage");
+  bob_->send("set searchLineEdit Alice 的舞台");
   bob_->send("click enterButton");
   EXPECT_EQ(bob_->waitNext("open channel", kRoomMs), QStringLiteral("open channel %1").arg(kAliceRoom));
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom));

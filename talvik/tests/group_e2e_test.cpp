@@ -646,7 +646,7 @@ std::vector<RequestCase> RequestCases() {
        "RecvMsg_JoinGroupVerifyResponse",
        [](const RecordedCall& call, uint64_t) {
          EXPECT_EQ(call.As<Result_t>().code, 1);  // waits for a manager's consent
-         EXPECT_STREQ(call.As<Result_t>().text, "waiting for a manager");
+         EXPECT_STREQ(call.As<Result_t>().text, "等待管理员审核");
        }},
       {"confirm nobody waiting: refused",
        [](IKorvoCommon& k, uint64_t band) {

@@ -503,7 +503,7 @@ TEST_F(SignInEndToEnd, FriendBranchAndProfileRequestsGetTheirAnswers) {
          EXPECT_EQ(r.user_id, kAlice);
          EXPECT_EQ(r.friend_id, kBob);
          EXPECT_EQ(r.is_allow, devserver::kVerifyWaiting);
-         EXPECT_STREQ(r.reason, "waiting for confirmation");
+         EXPECT_STREQ(r.reason, "等待对方验证");
        }},
       {"confirming a request",
        Sending(&IKorvoCommon::AddFriendConfirm,

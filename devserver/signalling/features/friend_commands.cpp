@@ -137,18 +137,18 @@ void AddFriendVerify(Exchange& exchange) {
     switch (verify_type) {
       case kAnyoneMayAdd:
         outcome = kVerifyAccepted;
-        response.set_reason("added");
+        response.set_reason("已添加为好友");
         break;
       case kVerificationNeeded:
         outcome = kVerifyWaiting;
         other->verifications_from.insert(request.user_id());
-        response.set_reason("waiting for confirmation");
+        response.set_reason("等待对方验证");
         break;
       case kQuestionAsked:
         outcome = request.verify_msg() == other->settings.answer ? kVerifyAccepted : kVerifyRefused;
-        response.set_reason(outcome == kVerifyAccepted ? "added" : "wrong answer");
+        response.set_reason(outcome == kVerifyAccepted ? "已添加为好友" : "验证答案错误");
         break;
-      default: response.set_reason("takes no new friends"); break;
+      default: response.set_reason("对方不接受好友申请"); break;
     }
     if (outcome == kVerifyAccepted) data.Befriend(request.user_id(), request.friend_id());
     response.set_is_allow(outcome);

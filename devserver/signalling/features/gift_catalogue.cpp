@@ -42,17 +42,17 @@ std::string GiftDocument(DirectoryData& data) {
              "," + member("vymoney", std::to_string(static_cast<long long>(gift.price))) + "," +
              member("vyticket", "0") + "," + member("vymetacs", "0") + "," + member("pic", pictures[0]) + "," +
              member("pic_gif", pictures[1]) + "," + member("stype", "1") + "," + member("name", gift.name) + "," +
-             member("desc", "A " + gift.name) + "," + member("mpicgif", pictures[3]) + "," +
+             member("desc", "一份" + gift.name) + "," + member("mpicgif", pictures[3]) + "," +
              member("selectpic", pictures[2]) + "," + member("group", R"(["1","2","3"])") + "," +
              member("effect", R"(["1","2","3"])") + "}";
   }
   return "{" + quoted("globalgifteffect") + ":[" + "{" + member("id", "1") + "," + member("effectnum", "1") + "," +
-         member("effectname", "Sparkle") + "},{" + member("id", "2") + "," + member("effectnum", "2") + "," +
-         member("effectname", "Fireworks") + "},{" + member("id", "3") + "," + member("effectnum", "3") + "," +
-         member("effectname", "Meteor") + "}]," + quoted("globalgiftgroup") + ":[{" + member("id", "1") + "," +
-         member("counts", "1") + "," + member("name", "One") + "," + member("desc", "") + "},{" + member("id", "2") +
-         "," + member("counts", "10") + "," + member("name", "Ten") + "," + member("desc", "") + "},{" +
-         member("id", "3") + "," + member("counts", "99") + "," + member("name", "Ninety-nine") + "," +
+         member("effectname", "闪光") + "},{" + member("id", "2") + "," + member("effectnum", "2") + "," +
+         member("effectname", "烟花") + "},{" + member("id", "3") + "," + member("effectnum", "3") + "," +
+         member("effectname", "流星") + "}]," + quoted("globalgiftgroup") + ":[{" + member("id", "1") + "," +
+         member("counts", "1") + "," + member("name", "一个") + "," + member("desc", "") + "},{" + member("id", "2") +
+         "," + member("counts", "10") + "," + member("name", "十个") + "," + member("desc", "") + "},{" +
+         member("id", "3") + "," + member("counts", "99") + "," + member("name", "九十九个") + "," +
          member("desc", "") + "}]," + quoted("globalgiftconf") + ":[" + gifts + "]}";
 }
 

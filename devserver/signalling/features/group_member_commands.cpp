@@ -78,14 +78,14 @@ void JoinGroupVerify(Exchange& exchange) {
     if (forced) {
       SetResult(response.mutable_result(), *forced, "answered by the switch");
     } else if (group.IsMember(request.user_id())) {
-      SetResult(response.mutable_result(), kJoinRefused, "already a member");
+      SetResult(response.mutable_result(), kJoinRefused, "你已是该群成员");
     } else if (group.verify_type != kJoinWithConsent) {
-      SetResult(response.mutable_result(), kJoinRefused, "the group takes no requests to join");
+      SetResult(response.mutable_result(), kJoinRefused, "该群不接受加入申请");
     } else {
       group.waiting.insert(request.user_id());
       managers = group.Managers();
       if (group.IsManager(request.group_manager_id())) managers = {request.group_manager_id()};
-      SetResult(response.mutable_result(), kJoinWaitsForManager, "waiting for a manager");
+      SetResult(response.mutable_result(), kJoinWaitsForManager, "等待管理员审核");
     }
     return kStatusOk;
   });

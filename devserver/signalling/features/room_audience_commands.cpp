@@ -45,7 +45,7 @@ rs::user_info GeneratedEntry(const Room& room, bool robot, uint64_t position) {
   rs::user_info entry;
   entry.set__uid((robot ? kGeneratedRobotBase : kGeneratedUserBase) + position);
   entry.set__channel_id(room.channel_id);
-  entry.set__calias((robot ? "Robot " : "Guest ") + std::to_string(position + 1));
+  entry.set__calias((robot ? "机器人" : "游客") + std::to_string(position + 1));
   entry.set__vyid((robot ? 8000000 : 7000000) + position);
   entry.set__gender(position % 2 == 0 ? rs::man_type : rs::woman_type);
   return entry;

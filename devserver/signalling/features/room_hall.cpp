@@ -9,9 +9,9 @@ namespace devserver {
 
 RoomHall::RoomHall() {
   // The catalogue every room sells from.
-  gifts[1] = Gift{1, "Rose", 1, 1, 1};
-  gifts[2] = Gift{2, "Cake", 10, 2, 1};
-  gifts[3] = Gift{3, "Sports car", 500, 3, 2};
+  gifts[1] = Gift{1, "玫瑰", 1, 1, 1};
+  gifts[2] = Gift{2, "蛋糕", 10, 2, 1};
+  gifts[3] = Gift{3, "跑车", 500, 3, 2};
 }
 
 Room* RoomHall::FindRoom(uint64_t channel_id) {

@@ -256,7 +256,7 @@ void LiveStatistics(Exchange& exchange) {
 }
 
 void SetResult(rp::Result* result, uint32_t code) {
-  static const char* const kTexts[] = {"ok", "not enough money", "no such red packet", "nothing left", "bad request"};
+  static const char* const kTexts[] = {"ok", "余额不足", "红包不存在", "红包已被抢完", "请求有误"};
   result->set_code(code);
   result->set_msg(kTexts[code]);
 }

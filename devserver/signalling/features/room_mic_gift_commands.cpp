@@ -381,7 +381,7 @@ void SendGift(Exchange& exchange) {
         notify.set__count(request._count());
         notify.set__channel_id(room.channel_id);
         notify.set__user_header_pic_id(giver._header_pic_id());
-        notify.set__action_desc("sent " + gift->second.name);
+        notify.set__action_desc("送出" + gift->second.name);
         given = MakeRoomEvent(room.channel_id, request._uid(), kSendGift, notify);
         rs::expend_top_user top;
         top.set__uid(request._uid());
@@ -560,7 +560,7 @@ void GetGlobalGiftConf(Exchange& exchange) {
     for (const uint32_t group : groups) {
       rs::global_gift_group_info* info = answer.add__gift_groups();
       info->set__id(group);
-      info->set__name("Group " + std::to_string(group));
+      info->set__name("第" + std::to_string(group) + "组");
     }
   });
   exchange.Answer(answer);

@@ -203,7 +203,7 @@ TEST_F(GroupEvents, JoinVerificationsInvitationsAndConsentReachBothSidesOnce) {
          bobDoes("g-confirm " + K + " 10001 1");
        },
        "group NotifyJoinGroupAudit " + K + " 10001 1 ", "group NotifyJoinGroup " + K + " 10001"},
-      {[&] { emit groups_->joinGroupVerify(verify); }, "group JoinGroupVerify " + K + " 1 already a member", ""},
+      {[&] { emit groups_->joinGroupVerify(verify); }, "group JoinGroupVerify " + K + " 1 你已是该群成员", ""},
       {[&] {
          emit groups_->quitGroup(GroupBase{kAlice, k});
        },

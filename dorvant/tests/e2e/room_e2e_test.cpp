@@ -30,7 +30,7 @@ TEST_F(RoomRoad, BobEntersAlicesRoomGetsItsDataAndTheMicrophoneAndLeaves) {
   EXPECT_EQ(room.userInitiator, kAlice);
   EXPECT_EQ(room.micTime, 300);
   ASSERT_TRUE(gifts.waitFor());
-  EXPECT_TRUE(std::get<0>(gifts.last()).contains(QStringLiteral("Rose")));
+  EXPECT_TRUE(std::get<0>(gifts.last()).contains(QStringLiteral("玫瑰")));
 
   // The microphone state names Alice on the first microphone in queue mode: the microphone
   // agent tries the media server the HTTP API named, where nobody listens; the room still shows

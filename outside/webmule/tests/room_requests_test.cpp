@@ -53,7 +53,7 @@ TEST_F(WebmuleTest, RoomAnswersArriveAsTheirSignals) {
   EXPECT_EQ(std::get<0>(row.last()).channelId, 20001u);
   EXPECT_EQ(std::get<1>(row.last()), 1);  // the type echoes the request
   EXPECT_EQ(std::get<0>(backgrounds.last()).toStringList(), (QStringList{"bg1.jpg", "bg2.jpg"}));
-  EXPECT_EQ(std::get<0>(gifts.last()).value(1), QStringLiteral(R"({"name":"Rose"})"));
+  EXPECT_EQ(std::get<0>(gifts.last()).value(1), QStringLiteral(R"({"name":"玫瑰"})"));
   EXPECT_EQ(std::get<0>(favourites.last()).size(), 1);
   EXPECT_TRUE(std::get<0>(found.last()).first().channelName.endsWith(QStringLiteral("舞")));
   EXPECT_EQ(std::get<0>(shortId.last()).shortId, 801);
