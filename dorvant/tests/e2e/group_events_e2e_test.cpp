@@ -115,7 +115,7 @@ TEST_F(GroupEvents, EveryAnswerToAlicesRequestsAndEveryEventTheyCauseReachesHerH
       {[&] {
          emit groups_->getGroupOptionInfo(GroupBase{kAlice, g});
        },
-       "group GetGroupOption " + G + " 0 1 0", ""},
+       "group GetGroupOption " + G + " 0 1 1", ""},
       {[&] {
          emit groups_->getGroupUsersInfo(GroupBase{kAlice, g});
        },

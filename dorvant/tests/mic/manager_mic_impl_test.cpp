@@ -122,8 +122,9 @@ TEST_F(ManagerTest, HisMenuAnswersSteerTheQueue) {
   manager_.onControlMenuMic(menuAnswer(1, kDave));
   EXPECT_FALSE(status_.getMicStateInfo().currentLinkMicMode);
 
+  // A move is the room's push to make (ListenerQueueTest): his answer to it changes nothing.
   manager_.onControlMenuMic(menuAnswer(2, 10009));
-  EXPECT_EQ(queueText(), "queue 20001 10001:2,10009:0,10002:0,10003:0");
+  EXPECT_EQ(queueText(), "queue 20001 10001:2,10002:0,10003:0,10009:0");
 
   players_.createPlayer(kAlice, kHostWindow, {});
   manager_.onControlMenuMic(menuAnswer(5, kAlice));
