@@ -107,7 +107,7 @@ TEST_F(Probe, LinksGetsTheTokenAndKeepsItOutOfSight) {
   EXPECT_EQ(query.find("token_userid")->second, "1001");
   EXPECT_FALSE(procFile(probe_, "cmdline").contains(kToken));
   EXPECT_FALSE(procFile(probe_, "environ").contains(kToken));
-  ASSERT_TRUE(waitOut("hallSubClass 2 Hot,Music\n"));
+  ASSERT_TRUE(waitOut("hallSubClass 2 热门,音乐\n"));
 
   client.send("OpenHall\nbgcolor:#abcdef\n");
   ASSERT_TRUE(waitOut("changeSkinColor #abcdef\n"));

@@ -102,13 +102,13 @@ TEST_F(GiftAreaViewTest, AGiftNoticeGivesItsLinesThenItsGlobalEffectThenItsAnima
   const QString carol = QString::number(kCarol) + " Carol";
   gives(kRose, 3);
   EXPECT_EQ(told(), (QStringList{gifts("Carol", "第1个"), gifts("Carol", "第2个"), gifts("Carol", "第3个"),
-                                 R"(global {"name":"Rose"})", "flash " + carol + " gift 1 effect 11 count 3/0"}));
+                                 R"(global {"name":"玫瑰"})", "flash " + carol + " gift 1 effect 11 count 3/0"}));
   gives(kCake, 2);  // no global effect, no tier, not continuous: lines only
   EXPECT_EQ(told(), (QStringList{gifts("Carol", "第1个"), gifts("Carol", "第2个")}));
   gives(kCake, 1, true);  // continuous outside any tier: animated without an effect
   EXPECT_EQ(told(), (QStringList{gifts("Carol", "第1个"), "flash " + carol + " gift 5 effect 0 count 1/4"}));
   gives(kRose, 0, true);  // no gifts: no line, but the effect and the animation
-  EXPECT_EQ(told(), (QStringList{R"(global {"name":"Rose"})", "flash " + carol + " gift 1 effect 0 count 0/4"}));
+  EXPECT_EQ(told(), (QStringList{R"(global {"name":"玫瑰"})", "flash " + carol + " gift 1 effect 0 count 0/4"}));
   gives(kRose, 4, false, "Carol", 5);  // a failed notice
   gives(kRose, 2, true, "Carol", 0);
   QStringList ended = told();
