@@ -29,7 +29,11 @@ int SignallingServer::Start(int port) {
   if (thread_.joinable()) return port_;
   listen_fd_ = OpenLoopbackListener(port);
   port_ = LocalPort(listen_fd_);
-  thread_ = std::thread([this] { Loop(); });
+  started_ = true;
+  thread_ = std::thread([this] {
+    loop_thread_ = std::this_thread::get_id();
+    Loop();
+  });
   return port_;
 }
 
@@ -37,6 +41,7 @@ void SignallingServer::Stop() {
   if (!thread_.joinable()) return;
   RunOnServer([this] { stopping_ = true; });
   thread_.join();
+  started_ = false;
   while (!connections_.empty()) DropConnection(connections_.back().fd);
   ::close(listen_fd_);
   listen_fd_ = -1;
@@ -108,7 +113,7 @@ std::vector<std::string> SignallingServer::codec_errors() {
 
 void SignallingServer::RunOnServer(const std::function<void()>& command) {
   // Before the start there is no thread, and on its own thread the server would wait for itself.
-  if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id()) {
+  if (!started_ || std::this_thread::get_id() == loop_thread_.load()) {
     command();
     return;
   }

@@ -11,6 +11,7 @@
 // thread, at once).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -124,6 +125,10 @@ class SignallingServer {
   int listen_fd_ = -1;
   CommandQueue commands_queued_;
   std::thread thread_;
+  // The loop's thread, as it knows itself: a command it runs for a login (a kick) reads this, not
+  // thread_, which the starting thread may still be writing.
+  std::atomic<std::thread::id> loop_thread_{};
+  std::atomic<bool> started_{false};
 
   // Server thread only.
   std::vector<Connection> connections_;
