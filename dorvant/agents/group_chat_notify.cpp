@@ -376,7 +376,7 @@ void GroupChatNotify::slot_onUnregisterInterestedGroups(int, Result_t) { VY_ASSE
 void GroupChatNotify::slot_onNotifyRecvGroupMsg(RecvGroupMsgRequest_t message) {
   VY_ASSERT_THREAD(thread());
   if (message.group_type != 0) return;  // a room's group: the room chat agent's
-  const QString content = text(message.message);
+  const QString content = QString::fromUtf8(message.message);
   if (message.message_type == kGroupText) {
     const chat_content::Split split = chat_content::splitHeader(content);
     auto notify = receivedIn<GroupTextMessageNotify>(message);

@@ -142,7 +142,8 @@ void RoomChatAgent::answerPublicMessage(const Vy_SendShowGroupMessage& request, 
 void RoomChatAgent::slot_onNotifyRecvGroupMsg(const RecvGroupMsgRequest_t& message) {
   VY_ASSERT_THREAD(thread());
   if (message.group_type != CompereGroup) return;
-  const QString text = fixed_text::utf8(message.message, std::min<size_t>(message.message_len, sizeof message.message));
+  const QString text = QString::fromUtf8(message.message.left(
+      static_cast<int>(std::min<quint64>(message.message_len, static_cast<quint64>(message.message.size())))));
   const int headerEnd = text.indexOf(QLatin1Char('}')) + 1;  // 0 without a "}"
   GroupTextMessageNotify notify;
   notify.groupId = message.group_id;

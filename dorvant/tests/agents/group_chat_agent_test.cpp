@@ -553,7 +553,7 @@ TEST_F(GroupChatAgentTest, AReceivedTextIsSplitWhereItsHeaderCloses) {
     message.group_id = 4294967301ull;
     message.from_user_id = 9;
     message.message_pts = 1700000000;
-    std::strcpy(message.message, row.content);
+    message.message = row.content;
     message.message_len = static_cast<uint32_t>(std::strlen(row.content));
     emit answers_.sig_onNotifyRecvGroupMsg(message);
   }

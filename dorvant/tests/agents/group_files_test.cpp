@@ -65,7 +65,7 @@ class GroupFilesTest : public ::testing::Test, protected GroupAgentOnFakes {
     message.from_user_id = sender;
     message.message_type = kind;
     message.message_pts = 1700000000;
-    std::memcpy(message.message, content.constData(), static_cast<size_t>(content.size()));
+    message.message = content;
     message.message_len = static_cast<uint32_t>(content.size());
     emit answers_.sig_onNotifyRecvGroupMsg(message);
   }

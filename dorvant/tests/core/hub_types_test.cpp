@@ -73,7 +73,6 @@ TEST(HubTypes, RecordsCopiedWholeAreBlankByDefaultUnderTheirOwnNames) {
       {"DropGroupReqsponse_t", qMetaTypeId<DropGroupReqsponse_t>()},
       {"GetGroupInfoResponse_t", qMetaTypeId<GetGroupInfoResponse_t>()},
       {"GetGroupCardResponse_t", qMetaTypeId<GetGroupCardResponse_t>()},
-      {"RecvGroupMsgRequest_t", qMetaTypeId<RecvGroupMsgRequest_t>()},
       {"UpdateGroupInfo_t", qMetaTypeId<UpdateGroupInfo_t>()},
       {"UpdateGroupSettingRequest_t", qMetaTypeId<UpdateGroupSettingRequest_t>()},
       {"UpdateGroupNoticeNotify_t", qMetaTypeId<UpdateGroupNoticeNotify_t>()},
@@ -91,6 +90,13 @@ TEST(HubTypes, RecordsCopiedWholeAreBlankByDefaultUnderTheirOwnNames) {
     EXPECT_STREQ(QMetaType::typeName(c.id), c.name);
     EXPECT_TRUE(defaultsToZeroBytes(c.id)) << c.name;
   }
+  // A received group message carries its text beside its numbers, so it is blank rather than zero.
+  const int received = qMetaTypeId<RecvGroupMsgRequest_t>();
+  EXPECT_STREQ(QMetaType::typeName(received), "RecvGroupMsgRequest_t");
+  const RecvGroupMsgRequest_t blank;
+  EXPECT_EQ(blank.group_id, 0u);
+  EXPECT_EQ(blank.message_len, 0u);
+  EXPECT_TRUE(blank.message.isEmpty());
   // Join and quit events share one signalling record but stay two types.
   EXPECT_NE(qMetaTypeId<JoinGroupNotify_t>(), qMetaTypeId<QuitGroupNotify_t>());
 }

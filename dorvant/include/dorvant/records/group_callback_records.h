@@ -1,14 +1,18 @@
 // The chat-group answers and events of the signalling client as the group hub carries them
 // across threads: each callback record copied whole under the name the agents know it by,
 // and the lists that trail a record in its block copied into lists beside it. The plain
-// result and the two invitation records travel as the signalling client declares them.
+// result and the two invitation records travel as the signalling client declares them; a
+// received group message carries its text at its own length.
 #pragma once
 
 #include "dorvant/records/carried_record.h"
 
+#include "fixed_text/fixed_text.h"
+
 #include "korvo/im_group_records.h"
 #include "korvo/im_records.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 
@@ -53,8 +57,27 @@ struct GroupMemberInfo_t : WholeRecord<GroupUserBaseInfo_s> {
 };
 
 // Events; the two ids of each keep the order of the signalling record.
-struct RecvGroupMsgRequest_t : WholeRecord<GroupChatMessage_s> {
-  using WholeRecord::WholeRecord;
+// A received group message carries its text at the length it has, not in the record's 8 KB
+// field: one copy of it is queued to the room chat agent and one to the group notifier, and a
+// burst of room chat would otherwise hold two fields a line. The copies share the text.
+struct RecvGroupMsgRequest_t {
+  quint64 group_id = 0;  // the group's number
+  quint64 from_user_id = 0;
+  quint32 group_type = 0;
+  quint32 message_pts = 0;
+  quint32 message_type = 0;
+  quint32 message_len = 0;  // as the server gave it; may be more than `message` holds
+  QByteArray message;       // the field's bytes up to its first zero, the zero not included
+
+  RecvGroupMsgRequest_t() = default;
+  explicit RecvGroupMsgRequest_t(const GroupChatMessage_s& from)
+      : group_id(from.group_id),
+        from_user_id(from.from_user_id),
+        group_type(from.group_type),
+        message_pts(from.message_pts),
+        message_type(from.message_type),
+        message_len(from.message_len),
+        message(from.message, static_cast<int>(fixed_text::lengthOf(from.message, sizeof from.message))) {}
 };
 struct UpdateGroupInfo_t : WholeRecord<UpdateGroupInfoNotify_s> {
   using WholeRecord::WholeRecord;
