@@ -30,7 +30,7 @@ TEST(JsonDocument, ARepeatedKeyKeepsItsLastValueAtEveryDepth) {
 }
 
 TEST(JsonDocument, ABrokenTextGivesANullDocumentAndAnError) {
-  for (const QByteArray json :
+  for (const QByteArray& json :
        {QByteArray(R"({"a":})"), QByteArray(R"({"a":{},"a":1)"), QByteArray(R"({"a" 1})"), QByteArray(R"(["\x"])"),
         QByteArray("not json"), QByteArray(), QByteArray(R"({"a":[]}x)"), QByteArray(2000, '[')}) {
     QJsonParseError error{};

@@ -437,7 +437,9 @@ TEST(FriendRowPaint, HeadsGreyWhenNotOnlineWithTheirBadgesPictureOrNot) {
     const QColor face = image.pixelColor(20, 15);    // inside the head, away from the badge
     const QColor corner = image.pixelColor(52, 47);  // the badge's middle, over the head's corner
     EXPECT_NE(face, QColor(Qt::white)) << "a head is drawn";
-    if (!c.grey) EXPECT_EQ(face, c.picture ? green : defaultHead) << "own or default head";
+    if (!c.grey) {
+      EXPECT_EQ(face, c.picture ? green : defaultHead) << "own or default head";
+    }
     EXPECT_EQ(isGrey(face), c.grey) << face.name().toStdString();
     EXPECT_EQ(corner != face, c.badge) << corner.name().toStdString();
   }

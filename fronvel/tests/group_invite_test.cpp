@@ -186,8 +186,8 @@ TEST_F(GroupInviteTest, InviteSendsTheChosenInTheirOrderOnceAndCloses) {
   auto* row = qobject_cast<GroupInviteFriendsItem*>(chosen->itemWidget(chosen->item(2)));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->getFriendId(), kBob);
-  const QPixmap* head = row->findChild<QLabel*>(QStringLiteral("label_friendHead"))->pixmap();
-  EXPECT_TRUE(head && !head->isNull()) << "the default head, no picture being at hand";
+  const QPixmap head = row->findChild<QLabel*>(QStringLiteral("label_friendHead"))->pixmap(Qt::ReturnByValue);
+  EXPECT_FALSE(head.isNull()) << "the default head, no picture being at hand";
 
   control<QPushButton>("btn_invite")->click();
   ASSERT_TRUE(rig_.waitForRequest("InviteJoinGroup", 1));

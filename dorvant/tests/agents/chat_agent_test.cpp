@@ -287,9 +287,11 @@ TEST_F(ChatAgentTest, ReceivedPicturesAndVoicesLandWithTheirOwnPaths) {
   EXPECT_EQ(voicetest::readFile(byContent["v2.amr.wav"].content).size(), 48 + 320 * 10);
   EXPECT_TRUE(byContent["v1.amr.wav"].content.startsWith(FilePathMgr::instance()->getUserChatAudioPath()));
   // Every file written for the user is hers alone: the pictures, the voices and their AMR files.
-  for (const QString& name : {"a.png", "b.png", "v1.amr.wav", "v2.amr.wav"}) {
+  for (const QString name : {"a.png", "b.png", "v1.amr.wav", "v2.amr.wav"}) {
     EXPECT_TRUE(ownerOnly(byContent[name].content)) << name.toStdString();
-    if (name.endsWith(".wav")) EXPECT_TRUE(ownerOnly(byContent[name].content.chopped(4))) << name.toStdString();
+    if (name.endsWith(".wav")) {
+      EXPECT_TRUE(ownerOnly(byContent[name].content.chopped(4))) << name.toStdString();
+    }
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(got_.count(), 5u);

@@ -34,7 +34,7 @@ int FakeList(char** names, int max_count, int name_size) {
     std::strncpy(names[i], listed[i].c_str(), static_cast<size_t>(name_size) - 1);
   return written;
 }
-const MediaDeviceLists kFakeLists{FakeList, FakeList, FakeList};
+const MediaDeviceLists kFakeLists{FakeList, FakeList, FakeList, nullptr};
 
 class NoHttp final : public RoomHttp {
  public:
