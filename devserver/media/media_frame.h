@@ -29,9 +29,10 @@ enum MediaRequest : uint8_t {
 };
 
 enum MediaDelivery : uint8_t {
-  kMediaData = 0x81,       // u32 from uid, u8 channel, packet
-  kMediaGroupData = 0x82,  // u8 type, u32 uid, data
-  kMediaAnswer = 0x83,     // u32 serial, i32 status, body
+  kMediaData = 0x81,            // u32 from uid, u8 channel, packet
+  kMediaGroupData = 0x82,       // u8 type, u32 uid, data
+  kMediaAnswer = 0x83,          // u32 serial, i32 status, body
+  kMediaKeyFrameWanted = 0x84,  // no payload, to a host: someone began watching his video
 };
 
 struct MediaFrame {

@@ -280,7 +280,13 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
     case kMediaOpenAudio:
     case kMediaCloseAudio: session.subscriptions[first].first = frame.type == kMediaOpenAudio; break;
     case kMediaOpenVideo:
-    case kMediaCloseVideo: session.subscriptions[first].second = frame.type == kMediaOpenVideo; break;
+    case kMediaCloseVideo: {
+      bool& video = session.subscriptions[first].second;
+      const bool began = !video && frame.type == kMediaOpenVideo;
+      video = frame.type == kMediaOpenVideo;
+      if (began) AskForKeyFrame(first);
+      break;
+    }
     case kMediaGroupAction: {
       if (!has_second || first > 3) {
         status = -1;
@@ -332,6 +338,18 @@ void MediaRelay::Upload(Session& from, const MediaFrame& frame) {
     if (wanted) targets.push_back(id);
   }
   DeliverTo(targets, type, payload);
+}
+
+// A new viewer's decoder can start only at a key frame; the host's encoder makes one at once
+// instead of the viewer waiting for the next of its regular interval.
+void MediaRelay::AskForKeyFrame(uint32_t host_uid) {
+  std::vector<uint64_t> hosts;
+  for (auto& [id, other] : sessions_) {
+    if (other->greeted && other->uid == host_uid && other->started && other->config_kind == kHostConfig) {
+      hosts.push_back(id);
+    }
+  }
+  for (uint64_t id : hosts) Write(id, EncodeMediaFrame(kMediaKeyFrameWanted, {}));
 }
 
 void MediaRelay::DeliverToRoom(const Session& from, const std::string& group_payload, bool toSender) {

@@ -2,7 +2,8 @@
 // Sessions greet with their user id, join rooms, publish a stream (a host's configuration, or
 // a group chat's) and subscribe to other users' audio and video. A host's packets go to the
 // subscribers whose matching part is open; a group chat's audio and talk actions go to the
-// other members of the sender's rooms. Echo mode also hands a session its own packets.
+// other members of the sender's rooms. Echo mode also hands a session its own packets. A
+// session that opens a host's video makes the relay ask that host for a key frame.
 //
 // Fault switches for tests: lost packets, delay and jitter, truncated packets, an oversize
 // frame, unreadable configurations, a killed session, refused rooms.
@@ -92,6 +93,7 @@ class MediaRelay {
   void Read(Session& session);
   void Handle(Session& session, const MediaFrame& frame);
   void Upload(Session& from, const MediaFrame& frame);
+  void AskForKeyFrame(uint32_t host_uid);
   void Answer(Session& to, uint32_t serial, int32_t status, const std::string& body = {});
   // A data or group delivery, through the fault switches.
   void Deliver(Session& to, uint8_t type, std::string payload);

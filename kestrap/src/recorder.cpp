@@ -153,6 +153,12 @@ void Recorder::fillOps() {
   o.KR_recoderDestroy = [](KR_Recoder* p) { return of(p) ? of(p)->destroy() : -1; };
   o.recoder_push_video = [](KR_Recoder* p, KR_Frame* f) { return of(p) && f ? of(p)->pushVideo(f) : 0; };
   o.recoder_push_audio = [](KR_Recoder* p, KR_Frame* f) { return of(p) && f ? of(p)->pushAudio(f) : 0; };
+  o.recoder_force_key_frame = [](KR_Recoder* p) {
+    Recorder* r = of(p);
+    if (!r || !r->videoEncoder_) return -1;
+    r->keyFrameWanted_ = true;
+    return 0;
+  };
 }
 
 bool Recorder::openAudioEncoder() {
@@ -239,6 +245,8 @@ bool Recorder::openVideoEncoder() {
     av_opt_set(c->priv_data, "tune", "zerolatency", 0);
     // No encoder banner in the set-up data: it would not fit the stream configuration.
     av_opt_set(c->priv_data, "x265-params", "info=0:log-level=error", 0);
+    // A key frame asked for must be one a new viewer can start from.
+    av_opt_set(c->priv_data, "forced-idr", "1", 0);
     klog(AV_LOG_DEBUG, "h265  h265h265h265h265h265h265h265h265h265h265h265h265h265h265h265h265h265h265\n");
   } else {
     c->time_base = {1, 1000000};
@@ -248,6 +256,7 @@ bool Recorder::openVideoEncoder() {
       c->level = 30;
       c->thread_count = 0;
       av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+      av_opt_set(c->priv_data, "forced-idr", "1", 0);
       if (av_opt_set(c->priv_data, "vfr", "0", 0) < 0)
         klog(AV_LOG_INFO, "the H.264 encoder has no \"vfr\" option; going on without it\n");
     }
@@ -336,6 +345,7 @@ void Recorder::encodeVideo(const BgrPicture& picture) {
     appliedBitRate_ = rate;
   }
   yuv_->pts = picture.pts;
+  yuv_->pict_type = keyFrameWanted_.exchange(false) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   if (encodeFrame(c, yuv_.get(), videoPacket_.get(), [&](AVPacket* p) { deliver(2, p, lastVideoPts_); }) < 0)
     klog(AV_LOG_ERROR, "Error encoding frame\n");
 }

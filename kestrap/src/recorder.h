@@ -2,7 +2,8 @@
 // through the caller's onPacket, with an optional preview of the scaled picture.
 //
 // Threads: operations on the caller's control thread, recoder_push_video on the camera
-// thread, recoder_push_audio on the microphone thread; one audio and one video encode thread
+// thread, recoder_push_audio on the microphone thread, recoder_force_key_frame on any thread
+// (the network's, when a viewer joins); one audio and one video encode thread
 // ("audios decode", "video decode") call onPacket, possibly at the same time. The queues and
 // state words are all they share; destroy joins both threads before freeing anything.
 #pragma once
@@ -69,6 +70,7 @@ class Recorder {
   std::atomic<int> videoState_{-1};
   std::atomic<int> previewState_{-1};
   std::atomic<int> linkMic_{0};
+  std::atomic<bool> keyFrameWanted_{false};  // set by any thread, taken by the next encoded picture
   StateWord videoThreadState_{-1};
 
   CodecPtr audioEncoder_;

@@ -27,6 +27,7 @@ struct RecorderRig {
   std::atomic<int> videoStarts{0}, videoStops{0}, previews{0}, closes{0};
   int64_t videoBytes = 0, audioBytes = 0;
   int videoPackets = 0, audioPackets = 0, keyFrames = 0;
+  std::vector<bool> videoKeys;  // each video packet's key flag, in order
 
   RecorderRig() {
     audio.context = video.context = preview.context = this;
@@ -50,6 +51,7 @@ struct RecorderRig {
       (p->avType == 2 ? r->videoBytes : r->audioBytes) += p->size;
       (p->avType == 2 ? r->videoPackets : r->audioPackets) += 1;
       r->keyFrames += p->avType == 2 && p->keyFrame;
+      if (p->avType == 2) r->videoKeys.push_back(p->keyFrame != 0);
     }
     r->changed.notify_all();
   }
@@ -64,6 +66,29 @@ struct RecorderRig {
     p.onPacket = &RecorderRig::onPacket;
     p.onPacketContext = this;
     return KR_createRecoder(&p);
+  }
+
+  // Pushes one camera picture, a gradient moving a pixel a picture (noise would make every
+  // picture a scene cut, and so a key frame), and waits for its packet.
+  void encodePicture(KR_Recoder* r, int64_t pts, int index) {
+    const int w = 480, h = 360;
+    std::vector<uint8_t> rgb(w * h * 3);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * 3; ++x) rgb[size_t(y * w * 3 + x)] = uint8_t(x / 3 + y + index);
+    KR_Frame f{};
+    f.data[0] = rgb.data();
+    f.linesize[0] = int(rgb.size());
+    f.format = KR_RAW_RGB24;
+    f.width = w;
+    f.height = -h;
+    f.pts = pts;
+    int before = 0;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      before = videoPackets;
+    }
+    r->ops.recoder_push_video(r, &f);
+    EXPECT_TRUE(waitFor(before + 1));
   }
 
   bool waitFor(int videoPacketCount) {
@@ -161,6 +186,36 @@ TEST(Recorder, CameraFollowsVideoAndPreview) {
   EXPECT_EQ(o.recoder_stop(r), 0);
   EXPECT_EQ(o.KR_recoderDestroy(r), 0);
   EXPECT_EQ(rig.closes, 1);
+}
+
+// A viewer who joins between two regular key frames gets one at once, from either encoder.
+TEST(Recorder, KeyFrameAskedForComesWithTheNextPicture) {
+  for (int vCodec : {kestrap::kVideoH264, kestrap::kVideoHevc}) {
+    SCOPED_TRACE(vCodec == kestrap::kVideoH264 ? "H.264" : "HEVC");
+    RecorderRig rig;
+    auto record = config(2, vCodec);
+    KR_Recoder* r = rig.create(record);
+    ASSERT_NE(r, nullptr);
+    const KR_RecoderOps& o = r->ops;
+    o.recoder_start(r);
+    o.recoder_start_video(r);
+    int picture = 0;
+    auto encode = [&](int count) {
+      for (int i = 0; i < count; ++i, ++picture) rig.encodePicture(r, picture * 1000000 / 12, picture);
+    };
+    encode(3);
+    EXPECT_EQ(o.recoder_force_key_frame(r), 0);
+    EXPECT_EQ(o.recoder_force_key_frame(r), 0);  // asked twice before a picture: one key frame
+    encode(3);
+    EXPECT_EQ(o.KR_recoderDestroy(r), 0);
+    EXPECT_EQ(rig.videoKeys, (std::vector<bool>{true, false, false, true, false, false}));
+  }
+  RecorderRig rig;
+  auto audioOnly = config(1);
+  KR_Recoder* r = rig.create(audioOnly);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->ops.recoder_force_key_frame(r), -1) << "no picture to encode";
+  EXPECT_EQ(r->ops.KR_recoderDestroy(r), 0);
 }
 
 TEST(Recorder, BitRatesOfTenSecondsInEachMode) {

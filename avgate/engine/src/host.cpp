@@ -4,7 +4,8 @@
 //
 // Threads: the Vy_host* functions on the caller's thread; the source, preview and packet
 // operations on the recorder's threads; the camera's frames on its "capture_thread", the
-// microphone's blocks on the sound device's thread.
+// microphone's blocks on the sound device's thread; a new viewer's key frame request on the
+// network client's receive thread.
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -211,6 +212,30 @@ void PreviewDestroy(void* c) {
 
 void UploadPacket(void*, const KR_Packet* packet) { UploadEncodedPacket(packet); }
 
+// A viewer who joins between two key frames of the announced stream would see nothing until
+// the next one: the relay tells the host, whose encoder then makes one at once.
+std::mutex announced_lock;
+Vy_Host* announced = nullptr;  // the host whose stream the relay knows, guarded by announced_lock
+
+void KeyFrameWanted(void* context) {
+  Vy_Host* host = Of(context);
+  host->recorder->ops.recoder_force_key_frame(host->recorder);
+}
+
+void Announce(Vy_Host* host) {
+  std::lock_guard<std::mutex> hold(announced_lock);
+  announced = host;
+  Vywire_setKeyFrameCallback(KeyFrameWanted, host);
+}
+
+// Returns once no request for the host runs, so that its recorder may go.
+void Withdraw(Vy_Host* host) {
+  std::lock_guard<std::mutex> hold(announced_lock);
+  if (announced != host) return;
+  announced = nullptr;
+  Vywire_setKeyFrameCallback(nullptr, nullptr);
+}
+
 }  // namespace
 
 // The intervals between the frames counted, not the frames, make the rate.
@@ -382,6 +407,7 @@ Vy_Host* Vy_hostCreate(void* previewWindow, const char* cameraName, const char* 
   if (!host) return nullptr;  // nothing is announced for a host that does not exist
   log_print(kLogInfo, "encoder_create leave\n");
   if (host_mode.announced) {
+    Announce(host);
     Vywire_registerConfig(VYWIRE_CONFIG_HOST, reinterpret_cast<const char*>(host->config.data()), kestrap::kConfigSize);
     Vywire_startAction();
   }
@@ -395,6 +421,7 @@ int Vy_hostDestroy(Vy_Host* host, int mode) {
     log_print(kLogError, "encoder is NULL\n");
     return -1;
   }
+  Withdraw(host);
   int result = host->recorder->ops.KR_recoderDestroy(host->recorder);
   log_print(kLogInfo, "encoder_destroy leave\n");
   delete host;

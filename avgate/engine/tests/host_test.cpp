@@ -1,6 +1,7 @@
 // Hosting: which modes announce the stream, the camera's frame rate, and the upload framing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "engine_fixture.h"
 #include "engine_internal.h"
 #include "kestrap/stream_format.h"
+#include "wiremod/vywire.h"
 
 namespace avgate {
 namespace {
@@ -32,7 +34,7 @@ TEST_F(EngineTest, ModesDecideWhetherTheStreamIsAnnounced) {
   int fps = 25;
   Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
   ASSERT_NE(host, nullptr);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"registerConfig", "startAction"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"setKeyFrameCallback", "registerConfig", "startAction"}));
   kestrap::StreamConfig config = Announced();
   EXPECT_EQ(config.streamFlags, 3);
   EXPECT_EQ(config.vWidth, 480);
@@ -41,7 +43,9 @@ TEST_F(EngineTest, ModesDecideWhetherTheStreamIsAnnounced) {
   EXPECT_EQ(config.aSampleRate, 48000);
   EXPECT_EQ(Vy_hostStartPreview(host), -1) << "no preview window";
   EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
-  EXPECT_EQ(Names().back(), "stopAction");
+  EXPECT_EQ(Names().back(), "setKeyFrameCallback") << "the relay's requests stop before the recorder goes";
+  EXPECT_EQ(Calls().back().args, std::vector<long long>{0});
+  EXPECT_EQ(Names().end()[-2], "stopAction");
 
   recording_wire::Reset();
   fps = 0;
@@ -177,6 +181,41 @@ TEST_F(EngineTest, PublishedPacketsReachTheServerFramed) {
       EXPECT_EQ(c.data.substr(0, 2), "Vy");
     }
   }
+}
+
+// A viewer who joins the stream between two regular key frames (one every ten pictures) gets
+// one with the next picture or the one after, instead of up to a third of a second later.
+TEST_F(EngineTest, ViewerJoiningBetweenKeyFramesGetsOneAtOnce) {
+  int fps = 0;
+  Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(Vy_hostStart(host), 0);
+  ASSERT_EQ(Vy_hostStartVideo(host), 0);
+  // The video uploads' key flags, in order.
+  auto keys = [](const std::vector<WireCall>& calls) {
+    std::vector<bool> flags;
+    for (const WireCall& c : calls)
+      if (c.name == "upload" && c.args[0] != VYWIRE_CHANNEL_AUDIO)
+        flags.push_back(c.args[0] == VYWIRE_CHANNEL_VIDEO_KEY);
+    return flags;
+  };
+  ASSERT_TRUE(recording_wire::WaitFor([&](const std::vector<WireCall>& calls) {
+    const std::vector<bool> k = keys(calls);
+    return k.size() >= 3 && k[0] && !k.end()[-1] && !k.end()[-2];
+  })) << "a key frame, then two others";
+  const std::vector<bool> before = keys(Calls());
+  const long sinceKey = before.end() - std::find(before.rbegin(), before.rend(), true).base();
+  ASSERT_LT(sinceKey, 7) << "the encoder fell too far behind the camera for the test to tell";
+  ASSERT_TRUE(recording_wire::AskForKeyFrame());
+  ASSERT_TRUE(recording_wire::WaitFor(
+      [&](const std::vector<WireCall>& calls) { return keys(calls).size() >= before.size() + 2; }));
+  const std::vector<bool> after = keys(Calls());
+  EXPECT_TRUE(after[before.size()] || after[before.size() + 1])
+      << "no key frame within two pictures; " << sinceKey << " pictures since the last one";
+  EXPECT_EQ(Vy_hostStopVideo(host), 0);
+  EXPECT_EQ(Vy_hostStop(host), 0);
+  EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
+  EXPECT_FALSE(recording_wire::AskForKeyFrame()) << "a destroyed host hears no more requests";
 }
 
 TEST_F(EngineTest, AHostDestroyedWhileItsAudioRunsStopsItsMicrophoneFirst) {

@@ -17,6 +17,8 @@ int config_failures = 1 << 30;
 std::string config;
 GroupReceiver receiver = nullptr;
 void* receiver_context = nullptr;
+Vywire_KeyFrameCallback key_frame_wanted = nullptr;
+void* key_frame_context = nullptr;
 
 int Record(std::string name, std::vector<long long> args, std::string data = {}) {
   std::lock_guard<std::mutex> hold(lock);
@@ -63,6 +65,13 @@ GroupReceiver group_receiver(void** context) {
   return receiver;
 }
 
+bool AskForKeyFrame() {
+  std::lock_guard<std::mutex> hold(lock);  // held while it runs, as unregistering waits for it
+  if (!key_frame_wanted) return false;
+  key_frame_wanted(key_frame_context);
+  return true;
+}
+
 }  // namespace avgate::recording_wire
 
 using namespace avgate::recording_wire;
@@ -102,6 +111,13 @@ int Vywire_setGroupCallback(Vywire_GroupCallback receive, void* context) {
   std::lock_guard<std::mutex> hold(lock);
   receiver = receive;
   receiver_context = context;
+  return 0;
+}
+int Vywire_setKeyFrameCallback(Vywire_KeyFrameCallback wanted, void* context) {
+  Record("setKeyFrameCallback", {wanted ? 1 : 0});
+  std::lock_guard<std::mutex> hold(lock);
+  key_frame_wanted = wanted;
+  key_frame_context = context;
   return 0;
 }
 int Vywire_getConfig(int userId, char* buffer) {

@@ -29,6 +29,9 @@ bool WaitFor(const std::function<bool(const std::vector<WireCall>&)>& seen,
 // The group receiver registered last, with its context.
 using GroupReceiver = int (*)(void*, int, int, const void*, int);
 GroupReceiver group_receiver(void** context);
+// Tells the key frame receiver registered last that a viewer joined, as the network client's
+// receive thread would; false when none is registered.
+bool AskForKeyFrame();
 
 }  // namespace recording_wire
 }  // namespace avgate

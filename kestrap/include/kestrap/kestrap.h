@@ -188,6 +188,9 @@ typedef struct KR_RecoderOps {
   int (*KR_recoderDestroy)(KR_Recoder*);
   int (*recoder_push_video)(KR_Recoder*, KR_Frame* picture);
   int (*recoder_push_audio)(KR_Recoder*, KR_Frame* block);
+  /* Someone began watching the published video: its next picture is encoded as a key frame, so
+   * that he need not wait for the next one of the regular interval. */
+  int (*recoder_force_key_frame)(KR_Recoder*);
 } KR_RecoderOps;
 
 struct KR_Recoder {

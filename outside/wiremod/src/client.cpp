@@ -192,6 +192,17 @@ int Client::SetGroupCallback(Vywire_GroupCallback receive, void* context) {
   return 0;
 }
 
+int Client::SetKeyFrameCallback(Vywire_KeyFrameCallback wanted, void* context) {
+  std::unique_lock<std::mutex> hold(lock_);
+  key_frame_wanted_ = wanted;
+  key_frame_context_ = context;
+  const std::shared_ptr<Link> link = link_;
+  if (!wanted && !(link && link->OnReceiveThread())) {
+    changed_.wait(hold, [&] { return !telling_key_frame_; });
+  }
+  return 0;
+}
+
 int Client::GetConfig(int user_id, char* buffer) {
   if (!buffer) return -1;
   Answer answer;
@@ -265,6 +276,7 @@ void Client::OnFrame(const Frame& frame) {
   switch (static_cast<Delivery>(frame.type)) {
     case Delivery::kData: Deliver(frame); return;
     case Delivery::kGroupData: DeliverGroup(frame); return;
+    case Delivery::kKeyFrameWanted: TellKeyFrameWanted(); return;
     case Delivery::kAnswer: {
       PayloadReader fields(frame.payload);
       const uint32_t serial = fields.U32();
@@ -324,6 +336,22 @@ void Client::DeliverGroup(const Frame& frame) {
   receive(context, type, user, data.data(), static_cast<int>(data.size()));
   std::lock_guard<std::mutex> hold(lock_);
   delivering_group_ = false;
+  changed_.notify_all();
+}
+
+void Client::TellKeyFrameWanted() {
+  Vywire_KeyFrameCallback wanted = nullptr;
+  void* context = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    wanted = key_frame_wanted_;
+    context = key_frame_context_;
+    if (!wanted) return;
+    telling_key_frame_ = true;
+  }
+  wanted(context);
+  std::lock_guard<std::mutex> hold(lock_);
+  telling_key_frame_ = false;
   changed_.notify_all();
 }
 

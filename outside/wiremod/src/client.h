@@ -43,6 +43,7 @@ class Client final : public LinkSink {
   int CloseRoom(int room_id);
   int GroupAction(int action, int user_id);
   int SetGroupCallback(Vywire_GroupCallback receive, void* context);
+  int SetKeyFrameCallback(Vywire_KeyFrameCallback wanted, void* context);
 
   int GetConfig(int user_id, char* buffer);
   int OpenStream(int user_id, void* context);
@@ -78,6 +79,7 @@ class Client final : public LinkSink {
   void DropLink();
   void Deliver(const Frame& frame);
   void DeliverGroup(const Frame& frame);
+  void TellKeyFrameWanted();
   void Log(int kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
   const Callbacks callbacks_;
@@ -95,11 +97,14 @@ class Client final : public LinkSink {
   std::set<int> rooms_;
   Vywire_GroupCallback group_receive_ = nullptr;
   void* group_context_ = nullptr;
-  // What the receive thread is calling right now, for the waits of CloseStream and
-  // SetGroupCallback(NULL).
+  Vywire_KeyFrameCallback key_frame_wanted_ = nullptr;
+  void* key_frame_context_ = nullptr;
+  // What the receive thread is calling right now, for the waits of CloseStream,
+  // SetGroupCallback(NULL) and SetKeyFrameCallback(NULL).
   bool delivering_data_ = false;
   int delivering_user_ = 0;
   bool delivering_group_ = false;
+  bool telling_key_frame_ = false;
   // The receive thread telling of a broken connection, outside the lock (none when idle).
   std::thread::id reporting_loss_;
 };

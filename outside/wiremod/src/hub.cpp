@@ -10,6 +10,7 @@
 
 #include "hub_link.h"
 #include "wire_protocol.h"
+#include "wiremod/vywire.h"
 
 namespace wiremod {
 
@@ -106,6 +107,12 @@ class HubCore {
     PayloadWriter group;
     group.U8(static_cast<uint8_t>(type)).U32(static_cast<uint32_t>(user)).Bytes(data.data(), data.size());
     Queue(Clock::now() + delay_, group.Frame(static_cast<uint8_t>(Delivery::kGroupData)));
+  }
+
+  void WatchClientVideo() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!sink_ || !view_.started || view_.config_kind != VYWIRE_CONFIG_HOST) return;
+    Queue(Clock::now(), PayloadWriter().Frame(static_cast<uint8_t>(Delivery::kKeyFrameWanted)));
   }
 
   void SetDropPercent(int percent) {
@@ -362,6 +369,7 @@ void Hub::Unpublish(int user_id) { core_->Unpublish(user_id); }
 void Hub::JoinRoom(int user_id, int room_id) { core_->JoinRoom(user_id, room_id); }
 void Hub::Send(int user_id, int channel, const std::string& packet) { core_->Send(user_id, channel, packet); }
 void Hub::Talk(int user_id, int type, const std::string& data) { core_->Talk(user_id, type, data); }
+void Hub::WatchClientVideo() { core_->WatchClientVideo(); }
 void Hub::SetDropPercent(int percent) { core_->SetDropPercent(percent); }
 void Hub::SetDelay(std::chrono::milliseconds delay) { core_->SetDelay(delay); }
 void Hub::SetCorrupt(bool corrupt) { core_->SetCorrupt(corrupt); }

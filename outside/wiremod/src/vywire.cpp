@@ -72,6 +72,9 @@ int Vywire_groupChat(int action, int userId) {
 int Vywire_setGroupCallback(Vywire_GroupCallback receive, void* context) {
   return WithClient([&](wiremod::Client& c) { return c.SetGroupCallback(receive, context); });
 }
+int Vywire_setKeyFrameCallback(Vywire_KeyFrameCallback wanted, void* context) {
+  return WithClient([&](wiremod::Client& c) { return c.SetKeyFrameCallback(wanted, context); });
+}
 int Vywire_getConfig(int userId, char* buffer) {
   return WithClient([&](wiremod::Client& c) { return c.GetConfig(userId, buffer); });
 }

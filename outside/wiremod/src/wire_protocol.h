@@ -31,9 +31,10 @@ enum class Request : uint8_t {
 };
 
 enum class Delivery : uint8_t {
-  kData = 0x81,       // u32 from uid, u8 channel, packet
-  kGroupData = 0x82,  // u8 type, u32 uid, data
-  kAnswer = 0x83,     // u32 serial, i32 status, body (a configuration for kGetConfig)
+  kData = 0x81,            // u32 from uid, u8 channel, packet
+  kGroupData = 0x82,       // u8 type, u32 uid, data
+  kAnswer = 0x83,          // u32 serial, i32 status, body (a configuration for kGetConfig)
+  kKeyFrameWanted = 0x84,  // no payload: someone began watching the client's host stream
 };
 
 struct Frame {

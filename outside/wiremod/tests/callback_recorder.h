@@ -48,6 +48,9 @@ class CallbackRecorder {
   static void OnEvent(void* context, int event, int) {
     Instance().Add([&](CallbackRecorder& r) { r.events_.push_back({context, event}); });
   }
+  static void OnKeyFrame(void* context) {
+    Instance().Add([&](CallbackRecorder& r) { r.key_frames_.push_back(context); });
+  }
   static void OnLog(int, const char*, ...) {}
 
   std::vector<DataPacket> data() {
@@ -57,6 +60,10 @@ class CallbackRecorder {
   std::vector<GroupPacket> group() {
     std::lock_guard<std::mutex> hold(lock_);
     return group_;
+  }
+  std::vector<void*> key_frames() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return key_frames_;
   }
   std::vector<std::pair<void*, int>> events() {
     std::lock_guard<std::mutex> hold(lock_);
@@ -71,6 +78,9 @@ class CallbackRecorder {
   }
   bool WaitForGroup(size_t count) {
     return Wait([&] { return group_.size() >= count; });
+  }
+  bool WaitForKeyFrames(size_t count) {
+    return Wait([&] { return key_frames_.size() >= count; });
   }
   bool WaitForEvents(size_t count) {
     return Wait([&] { return events_.size() >= count; });
@@ -92,6 +102,7 @@ class CallbackRecorder {
   std::vector<DataPacket> data_;
   std::vector<GroupPacket> group_;
   std::vector<std::pair<void*, int>> events_;
+  std::vector<void*> key_frames_;
 };
 
 }  // namespace wiremod_test

@@ -28,6 +28,7 @@ class HubBackend final : public MediaBackend {
   void JoinRoom(int user, int room) override { hub_->JoinRoom(user, room); }
   void Send(int user, int channel, const std::string& packet) override { hub_->Send(user, channel, packet); }
   void Talk(int user, int type, const std::string& data) override { hub_->Talk(user, type, data); }
+  void WatchVideo(int) override { hub_->WatchClientVideo(); }
   void Settle(int) override {}  // the hub queues on the caller's thread
   std::vector<HubUpload> WaitForUploads(size_t count) override {
     hub_->WaitFor([&](const HubClientView& view) { return view.uploads.size() >= count; });
@@ -81,7 +82,7 @@ int RecordGroup(void* context, int type, int user, const void*, int) {
 
 class RelayBackend final : public MediaBackend {
  public:
-  explicit RelayBackend(int self) {
+  explicit RelayBackend(int self) : self_(self) {
     relay_.Start();
     // An observer of the process client's own stream.
     wiremod::Client& observer = User(kObserver);
@@ -118,6 +119,10 @@ class RelayBackend final : public MediaBackend {
     }
     Send(user, 0, data);
   }
+  void WatchVideo(int user) override {
+    User(user).OpenStream(self_, &watcher_);
+    User(user).OpenPart(self_, false);
+  }
   void Settle(int user) override { User(user).CloseRoom(0); }
   std::vector<HubUpload> WaitForUploads(size_t count) override {
     observed_.WaitFor([&] { return observed_.data.size() >= count; });
@@ -146,8 +151,10 @@ class RelayBackend final : public MediaBackend {
     return *client;
   }
 
+  const int self_;
   devserver::MediaRelay relay_;
   Inbox observed_;
+  Inbox watcher_;
   std::map<int, bool> group_talkers_;
   std::map<int, std::unique_ptr<wiremod::Client>> users_;
 };

@@ -27,6 +27,8 @@ class MediaBackend {
   virtual void JoinRoom(int user, int room) = 0;
   virtual void Send(int user, int channel, const std::string& packet) = 0;
   virtual void Talk(int user, int type, const std::string& data) = 0;
+  // user opens the video of the process client's stream.
+  virtual void WatchVideo(int user) = 0;
   // Returns once what the user sent so far is on its way to the process's client, ahead of
   // anything the relay answers it later.
   virtual void Settle(int user) = 0;

@@ -20,6 +20,7 @@ constexpr int kOther = 8;
 int kEventContext;
 int kStreamContext;
 int kGroupContext;
+int kKeyFrameContext;
 
 enum class Backend { kHub, kRelay };
 
@@ -175,6 +176,25 @@ TEST_P(VywireTest, GroupDataOfEveryTypeReachesTheGroupReceiverUntilUnregistered)
 
   ASSERT_EQ(Vywire_groupChat(1, kSelf), 0);
   EXPECT_TRUE(backend_->SawGroupAction(1, kSelf));
+}
+
+TEST_P(VywireTest, ViewerOpeningTheHostVideoAsksTheHostForAKeyFrame) {
+  constexpr int kEarlyViewer = 21, kViewer = 22, kLateViewer = 23;
+  ASSERT_EQ(Vywire_setKeyFrameCallback(CallbackRecorder::OnKeyFrame, &kKeyFrameContext), 0);
+  backend_->WatchVideo(kEarlyViewer);   // nothing is published yet: the first picture will be a key frame
+  ASSERT_EQ(Vywire_closeRoom(999), 0);  // a round trip: what came before it has been handed over
+  EXPECT_TRUE(recorder().key_frames().empty());
+
+  ASSERT_EQ(Vywire_registerConfig(VYWIRE_CONFIG_HOST, "mine", 4), 0);
+  ASSERT_EQ(Vywire_startAction(), 0);
+  backend_->WatchVideo(kViewer);
+  ASSERT_TRUE(recorder().WaitForKeyFrames(1));
+  EXPECT_EQ(recorder().key_frames(), std::vector<void*>{&kKeyFrameContext});
+
+  ASSERT_EQ(Vywire_setKeyFrameCallback(nullptr, nullptr), 0);
+  backend_->WatchVideo(kLateViewer);
+  ASSERT_EQ(Vywire_closeRoom(999), 0);
+  EXPECT_EQ(recorder().key_frames().size(), 1u) << "no one is told once unregistered";
 }
 
 TEST_P(VywireTest, ClosedStreamIsNeverCalledBackAfterCloseReturnsWhilePacketsFlood) {

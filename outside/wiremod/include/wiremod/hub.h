@@ -57,6 +57,9 @@ class Hub {
   void JoinRoom(int user_id, int room_id);
   void Send(int user_id, int channel, const std::string& packet);
   void Talk(int user_id, int type, const std::string& data);
+  // A virtual user begins watching the client's video: as the relay does, the hub asks the
+  // client for a key frame when its host stream is started.
+  void WatchClientVideo();
 
   // Faults: every n-th data packet in 100 lost (0 to 100); every packet held back by delay;
   // packets with their bytes flipped; rooms refused; the client's connection broken now.

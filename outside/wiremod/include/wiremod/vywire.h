@@ -6,9 +6,9 @@
  * without a client (before Vywire_new, after a failed one, after Vywire_release) or without a
  * connection it fails with -1.
  *
- * Threads: the calls may come from any thread. The data, group and event callbacks run on the
- * client's receive thread, one at a time. Vywire_uploadAVdata may be entered by several threads
- * at once. Control calls wait for the relay's answer (at most 3 s); called from inside a
+ * Threads: the calls may come from any thread. The data, group, key frame and event callbacks
+ * run on the client's receive thread, one at a time. Vywire_uploadAVdata may be entered by
+ * several threads at once. Control calls wait for the relay's answer (at most 3 s); called from inside a
  * callback they send without waiting. */
 #ifndef WIREMOD_VYWIRE_H
 #define WIREMOD_VYWIRE_H
@@ -29,6 +29,9 @@ typedef void (*Vywire_EventCallback)(void* context, int event, int detail);
 /* One received group-chat packet: type 0 audio of userId, 1 userId starts talking, 2 userId
  * stops talking, 3 everybody stops. The result is not read. */
 typedef int (*Vywire_GroupCallback)(void* context, int type, int userId, const void* data, int length);
+/* Someone began watching the video of the local host stream: a decoder can only start at a key
+ * frame, so the host should make one now rather than at its next regular one. */
+typedef void (*Vywire_KeyFrameCallback)(void* context);
 
 enum { VYWIRE_EVENT_CONNECTION_LOST = 1 };
 enum { VYWIRE_CONFIG_GROUP_CHAT = 0, VYWIRE_CONFIG_HOST = 1 };
@@ -61,6 +64,9 @@ int Vywire_groupChat(int action, int userId);
 /* Sets the receiver of group-chat packets; NULL unregisters it and returns once it no longer
  * runs. */
 int Vywire_setGroupCallback(Vywire_GroupCallback receive, void* context);
+/* Sets who hears that the local host stream needs a key frame; NULL unregisters it and returns
+ * once it no longer runs. The client forgets it with Vywire_release. */
+int Vywire_setKeyFrameCallback(Vywire_KeyFrameCallback wanted, void* context);
 
 /* Writes userId's published stream configuration into buffer (VYWIRE_CONFIG_MAX bytes) and
  * returns its length; negative when the user publishes none. */
