@@ -3,8 +3,17 @@
 // in alternating rounds, with the engine's device-scan pause of 500 ms (the product's) and at 0.
 // The stand-in service, its HTTP API and the media relay run in this process with Bob, signed in
 // through the facade's agents; the anchor is avgate_e2e_peer in a process of its own, hosting the
-// synthetic camera and a tone. The process's first room is shown apart: it meets the device
-// lists first.
+// synthetic camera and a tone. The process's first room is shown apart: entered soon after
+// sign-in, it meets the device lists while they are scanned ahead.
+// A viewer's first picture waits for the anchor's first key picture after his stream opened,
+// and her camera makes one every 10 pictures at 30 a second (every 333 ms). Each round of either
+// side therefore begins kAfterKeyPicture after one of them reached the relay, so that both sides
+// wait for the same next one, due some 170 ms after the enter: the engine alone, whose stream is
+// open about 20 ms after it, takes that one, and so does the room unless it opens its stream more
+// than 150 ms later, when it misses the goal by a whole interval. Rounds begun wherever the key
+// pictures fell measured where they fell: the process's first room, entered just before the
+// anchor's first key picture, waited 330 ms for her second, some 200 ms more than the engine
+// alone's first round, begun later in the interval; the engine alone, begun first, waited as long.
 // The goal: with the pause at 500 ms, p50 and the first room within 150 ms of the engine alone.
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -47,6 +56,7 @@ constexpr quint64 kViewer = 10002;
 constexpr quint64 kStage = 80001;
 constexpr int kRounds = 12;
 const char* const kSpeaker = "vy:speaker:0";
+constexpr auto kAfterKeyPicture = 160ms;
 
 using vybench::Until;
 using vybench::WallMicros;
@@ -60,6 +70,14 @@ int64_t FirstSoundSince(int64_t begun) {
       if (s > 2000 || s < -2000) return buffer.wall_us;
   }
   return 0;
+}
+
+// Returns kAfterKeyPicture after the next key picture of the anchor reached the relay.
+bool AfterKeyPicture(devserver::MediaRelay& relay) {
+  const uint64_t seen = relay.Counters(kAnchor).key_pictures_in;
+  if (!Until([&] { return relay.Counters(kAnchor).key_pictures_in > seen; })) return false;
+  const auto due = Clock::now() + kAfterKeyPicture;
+  return Until([&] { return Clock::now() >= due; });
 }
 
 struct Round {
@@ -150,6 +168,7 @@ int main(int argc, char** argv) {
   // Bob enters, sees and hears her, and leaves again.
   const auto throughTheRoom = [&](Round* out) {
     host.Clear();
+    if (!AfterKeyPicture(relay)) return false;
     const int64_t begun = WallMicros();
     emit room->enterChannel(kStage);
     if (!Measure(host, begun, out)) return false;
@@ -159,6 +178,7 @@ int main(int argc, char** argv) {
   // The same anchor played with the engine's calls alone.
   const auto engineAlone = [&](Round* out) {
     avgate::StampTarget window;
+    if (!AfterKeyPicture(relay)) return false;
     const int64_t begun = WallMicros();
     Vy_serverConnect(static_cast<int>(kViewer), "127.0.0.1", port);
     Vy_enterRoom(static_cast<int>(kStage), 0);

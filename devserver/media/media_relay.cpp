@@ -306,6 +306,7 @@ void MediaRelay::Upload(Session& from, const MediaFrame& frame) {
   if (channel == kVideoKeyChannel || channel == kVideoChannel) {
     counters.video_packets_in++;
     counters.video_bytes_in += frame.payload.size() - 1;
+    if (channel == kVideoKeyChannel) counters.key_pictures_in++;
   }
   if (!from.started) return;
   std::string payload;

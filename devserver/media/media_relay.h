@@ -33,7 +33,8 @@ struct MediaCounters {
   uint64_t bytes_in = 0;
   uint64_t video_packets_in = 0;  // of them, the pictures (key pictures or not)
   uint64_t video_bytes_in = 0;
-  uint64_t packets_out = 0;  // data and group data delivered to the user
+  uint64_t key_pictures_in = 0;  // of the pictures, the key pictures
+  uint64_t packets_out = 0;      // data and group data delivered to the user
   uint64_t bytes_out = 0;
   uint64_t dropped = 0;  // deliveries to the user lost to the drop switch
 };

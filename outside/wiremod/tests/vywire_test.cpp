@@ -116,6 +116,11 @@ TEST_P(VywireTest, OwnUploadsGoOutOnTheirChannels) {
     EXPECT_EQ(got[i].channel, sent[i].channel);
     EXPECT_EQ(got[i].data, sent[i].data);
   }
+  if (relay_) {
+    const devserver::MediaCounters counted = relay_->Counters(kSelf);
+    EXPECT_EQ(counted.video_packets_in, 2u);
+    EXPECT_EQ(counted.key_pictures_in, 1u);
+  }
   EXPECT_EQ(Vywire_stopAction(), 0);
   EXPECT_EQ(Vywire_registerConfig(VYWIRE_CONFIG_HOST, "x", VYWIRE_CONFIG_MAX + 1), -1);
 }
