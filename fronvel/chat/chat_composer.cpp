@@ -45,8 +45,7 @@ QString messageTextOf(const QTextDocument& document) {
   return out;
 }
 
-ChatComposer::ChatComposer(RichTextEditEx* input, QObject* parent)
-    : QObject(parent), input_(input), popup_(new ChatFontAndEmoticons()) {
+ChatComposer::ChatComposer(RichTextEditEx* input, QObject* parent) : QObject(parent), input_(input) {
   format_.setFont(QFont(QStringLiteral("宋体")));
   format_.setFontPointSize(15);
   format_.setFontWeight(QFont::Normal);
@@ -54,8 +53,14 @@ ChatComposer::ChatComposer(RichTextEditEx* input, QObject* parent)
   format_.setFontUnderline(false);
   format_.setForeground(QBrush(QColor(0, 0, 0, 255), Qt::SolidPattern));
   apply();
+}
+
+ChatComposer::~ChatComposer() { delete popup_; }
+
+ChatFontAndEmoticons* ChatComposer::madePopup() {
+  if (popup_ != nullptr) return popup_;
+  popup_ = new ChatFontAndEmoticons();
   popup_->initFont(format_.font(), Qt::black);
-  popup_->hide();
   connect(popup_, &ChatFontAndEmoticons::sig_movieGifLabelClicked, this, &ChatComposer::slot_movieGifLabelClicked);
   connect(popup_, &ChatFontAndEmoticons::sig_fontFamilyChanged, this, &ChatComposer::slot_fontFamilyChanged);
   connect(popup_, &ChatFontAndEmoticons::sig_fontSizeChanged, this, &ChatComposer::slot_fontSizeChanged);
@@ -63,14 +68,14 @@ ChatComposer::ChatComposer(RichTextEditEx* input, QObject* parent)
   connect(popup_, &ChatFontAndEmoticons::sig_fontBoldChanged, this, &ChatComposer::slot_fontBoldChanged);
   connect(popup_, &ChatFontAndEmoticons::sig_fontItalicChanged, this, &ChatComposer::slot_fontItalicChanged);
   connect(popup_, &ChatFontAndEmoticons::sig_fontUnderlineChanged, this, &ChatComposer::slot_fontUnderlineChanged);
+  return popup_;
 }
 
-ChatComposer::~ChatComposer() { delete popup_; }
-
 void ChatComposer::showPopup(QPoint global) {
-  popup_->show();
-  popup_->setPosition(global);
-  popup_->show();
+  ChatFontAndEmoticons* popup = madePopup();
+  popup->show();
+  popup->setPosition(global);
+  popup->show();
 }
 
 QString ChatComposer::messageText() const {
@@ -113,7 +118,7 @@ void ChatComposer::sendEchoed(const QString& text) {
 void ChatComposer::sendFailed(const QString& text) { pending_.removeOne(text); }
 
 void ChatComposer::slot_movieGifLabelClicked(QString gifPath, QString) {
-  popup_->hide();
+  if (popup_ != nullptr) popup_->hide();
   input_->addAnimation(gifPath);
 }
 

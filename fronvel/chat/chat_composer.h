@@ -23,11 +23,13 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
   Q_OBJECT
 
  public:
-  // The input stays the window's; the popup is made here, without parent, and deleted with the
-  // composer.
+  // The input stays the window's. The popup is made at its first showing, without parent, and
+  // deleted with the composer: its 60 animated cells and the font list would cost every window
+  // that has an input, the room window on the way to its first picture, whether it is used or not.
   ChatComposer(RichTextEditEx* input, QObject* parent);
   ~ChatComposer() override;
 
+  // Null until first shown.
   ChatFontAndEmoticons* popup() const { return popup_; }
   const QTextCharFormat& format() const { return format_; }
   bool bold() const { return bold_; }
@@ -59,9 +61,11 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
  private:
   // Restyles the selection, or the word at the cursor, and what is typed next.
   void apply();
+  // The popup, made showing the format's font the first time.
+  ChatFontAndEmoticons* madePopup();
 
   RichTextEditEx* input_;
-  ChatFontAndEmoticons* popup_;
+  ChatFontAndEmoticons* popup_ = nullptr;
   QTextCharFormat format_;
   bool bold_ = false;
   QStringList pending_;

@@ -5,6 +5,7 @@
 #include "fronvel/chat/chat_window_parts.h"
 #include "fronvel/chat/history_pager.h"
 #include "kitvel/chat_emoticons.h"
+#include "kitvel/chat_font_and_emoticons.h"
 #include "kitvel/rich_text_edit_ex.h"
 #include "qt_chinese/qt_chinese.h"
 #include "service_records/user_info_datas_def.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 #include <memory>
@@ -127,6 +130,28 @@ TEST_F(Composing, AFontChangeRestylesTheWordAtTheCursorAndWhatComesNext) {
   cursor.setPosition(2);
   EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
   EXPECT_EQ(input.currentCharFormat().fontWeight(), QFont::Bold);
+}
+
+// A window with an input makes no popup until the user opens it: made then, it shows the font
+// the input writes with, what is chosen in it applies, and an emoticon picked closes it.
+TEST_F(Composing, ThePopupIsMadeAtItsFirstShowingWithTheInputsFontAndItsChoicesApply) {
+  EXPECT_EQ(composer.popup(), nullptr);
+  composer.slot_fontSizeChanged(QStringLiteral("12"));
+  composer.showPopup(QPoint(200, 400));
+  ChatFontAndEmoticons* popup = composer.popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->findChild<QComboBox*>(QStringLiteral("cb_fontSize"))->currentText(), QStringLiteral("12"));
+
+  popup->findChild<QAbstractButton*>(QStringLiteral("btn_fontBold"))->click();
+  EXPECT_TRUE(composer.bold());
+  auto* cell = popup->findChild<ChatMovieGifLable*>();
+  ASSERT_NE(cell, nullptr);
+  QTest::mouseClick(cell, Qt::LeftButton);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(composer.messageText(), QStringLiteral("[大笑]"));
+  composer.showPopup(QPoint(200, 400));
+  EXPECT_EQ(composer.popup(), popup) << "made once";
 }
 
 TEST(ScreenshotNames, AreNeverOneAlreadyThere) {

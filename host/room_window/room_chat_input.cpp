@@ -7,7 +7,6 @@
 #include "fronvel/chat/chat_composer.h"
 #include "gearbin/chat_content.h"
 #include "gearbin/common_fun.h"
-#include "kitvel/chat_font_and_emoticons.h"
 #include "kitvel/rich_text_edit_ex.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "room_people.h"
@@ -16,7 +15,6 @@
 #include "stagery/private_chat_display_view.h"
 
 #include <QCheckBox>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,11 +49,8 @@ RoomChatInput::RoomChatInput(AudiencesView* audience, QWidget* parent)
   editor_->setStyleSheet(QStringLiteral("QTextEdit{background:#ffffff;border:1px solid #c9d2e0;}"));
   composer_ = new ChatComposer(editor_, this);
   // Room lines are written at the room's own size, 12 points, where the chat windows start at 15:
-  // the panes show them as their other lines.
-  QFont roomSize = composer_->format().font();
-  roomSize.setPointSize(kRoomTextPoints);
+  // the panes show them as their other lines (and the popup, when made, shows that size).
   composer_->slot_fontSizeChanged(QString::number(kRoomTextPoints));
-  composer_->popup()->initFont(roomSize, Qt::black);
   auto* face = toolButton(QStringLiteral("表情"), "btn_roomFace", this);
   auto* flower = toolButton(QStringLiteral("送花"), "btn_roomFlower", this);
   private_ = new QCheckBox(QStringLiteral("私聊"), this);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -207,8 +208,17 @@ void ChatFontAndEmoticons::connectSignals() {
   connect(m_chatFont, &ChatFont::sig_fontUnderlineChanged, this, &ChatFontAndEmoticons::sig_fontUnderlineChanged);
 }
 
+// Above the point, moved left or down as far as it takes to stay whole on the point's screen:
+// the room's face button sits near its window's right edge, and the font bar's switches at the
+// popup's right end were cut off there.
 void ChatFontAndEmoticons::setPosition(QPoint p) {
-  move(p.x(), p.y() - height());
+  QPoint at(p.x(), p.y() - height());
+  if (const QScreen* screen = QGuiApplication::screenAt(p)) {
+    const QRect area = screen->availableGeometry();
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - height())));
+  }
+  move(at);
   setFocus();
 }
 

@@ -1,12 +1,14 @@
 // The emoticon table's lookups, the picker's cells (borders, tool tips, presses, hover
 // animation) and the font bar and popup that hold it.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMovie>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -153,11 +155,18 @@ TEST(ChatFontAndEmoticons, TitledInChineseAndShowsTheWholeFamilyName) {
   EXPECT_EQ(shown->cursorPosition(), 0) << "the name shown from its start";
 }
 
-TEST(ChatFontAndEmoticons, SitsAboveThePointAndHidesOnlyWhenAnotherWindowIsActive) {
+TEST(ChatFontAndEmoticons, SitsAboveThePointWithinItsScreenAndHidesOnlyWhenAnotherWindowIsActive) {
   ChatFontAndEmoticons popup;
   popup.show();
   popup.setPosition({100, 500});
   EXPECT_EQ(popup.pos(), QPoint(100, 251));
+  // By the screen's right edge it moves left to stay whole, by its top down.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  popup.setPosition({area.right() - 10, 500});
+  EXPECT_EQ(popup.pos(), QPoint(area.right() + 1 - popup.width(), 251));
+  popup.setPosition({100, area.top() + 100});
+  EXPECT_EQ(popup.pos(), QPoint(100, area.top()));
+  popup.setPosition({100, 500});
   QApplication::setActiveWindow(&popup);
   popup.setFocus();
   popup.findChild<QFontComboBox*>(QStringLiteral("fcb_fontFamily"))->setFocus();

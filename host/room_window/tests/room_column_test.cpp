@@ -8,8 +8,10 @@
 #include "audience_menu.h"
 #include "dorvant/agents/room_chat_agent.h"
 #include "dorvant/agents/user_info_agent.h"
+#include "fronvel/chat/chat_composer.h"
 #include "gearbin/file_path_mgr.h"
 #include "html_text.h"
+#include "kitvel/chat_font_and_emoticons.h"
 #include "kitvel/rich_text_edit_ex.h"
 #include "korvo/room_records.h"
 #include "member_actions.h"
@@ -35,6 +37,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -524,6 +527,11 @@ TEST_F(RoomColumn, TheInputSendsPublicLinesInTheShowFormAndWhispersToThePartner)
   EXPECT_TRUE(publics[0].secondText.contains(R"("s":"12")"))
       << "the room's size, where the chat windows' is 15: " << publics[0].secondText.toStdString();
   EXPECT_TRUE(input->editor()->toPlainText().isEmpty());
+  // The font popup, made when the face button is first clicked, shows that size too.
+  input->findChild<QPushButton*>("btn_roomFace")->click();
+  ASSERT_NE(input->composer()->popup(), nullptr);
+  EXPECT_EQ(input->composer()->popup()->findChild<QComboBox*>("cb_fontSize")->currentText(), "12");
+  input->composer()->popup()->hide();
 
   // Nothing to send, or a channel for managers only: nothing goes, the pane says why.
   input->findChild<QPushButton*>("btn_roomSend")->click();

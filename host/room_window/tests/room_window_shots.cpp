@@ -2,8 +2,8 @@
 // her notice, Carol and Bob on the microphone queue, Alice's picture in the video area and the
 // share addresses; the prompt of a room the service refuses, and of a channel it does not hold
 // while Bob stays in his room; the right-hand column with its
-// audience and both chat panes (emoticons and a hostile line among them), the menu over an
-// audience row, and a user card whose fields hold markup.
+// audience and both chat panes (emoticons and a hostile line among them), the emoticon popup of
+// its input, the menu over an audience row, and a user card whose fields hold markup.
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "korvo/im_group_records.h"
 #include "korvo/im_records.h"
@@ -234,6 +234,15 @@ VyRoomWindow* filledWindow(quint64 channel) {
 }  // namespace
 
 VY_SCREENSHOT(room_window_column) { return filledWindow(kColumnRoom); }
+
+// The font bar and emoticons over the room's input, made when the face button is first clicked.
+VY_SCREENSHOT(room_window_emoticons) {
+  constexpr quint64 kFaceRoom = 80006;
+  VyRoomWindow* window = filledWindow(kFaceRoom);
+  window->findChild<QAbstractButton*>(QStringLiteral("btn_roomFace"))->click();
+  QTest::qWait(300);
+  return window;
+}
 
 VY_SCREENSHOT(room_window_member_menu) {
   VyRoomWindow* window = filledWindow(kMenuRoom);
