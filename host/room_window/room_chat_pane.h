@@ -12,6 +12,8 @@
 // cars); any other address, a remote one above all, gives no picture. UI thread.
 #pragma once
 
+#include "stagery/public_chat_display_view.h"
+
 #include <QStringList>
 #include <QTextBrowser>
 
@@ -22,7 +24,8 @@ class QTextCursor;
 class RoomChatPane : public QTextBrowser {
   Q_OBJECT
  public:
-  static constexpr int kPublicLineLimit = 500;
+  // The public view holds back no more received texts than this pane shows.
+  static constexpr int kPublicLineLimit = PublicChatDisPlayView::kLinesShown;
   static constexpr int kPrivateLineLimit = 200;
 
   explicit RoomChatPane(int lineLimit, QWidget* parent = nullptr);
