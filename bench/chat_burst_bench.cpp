@@ -40,7 +40,7 @@
 namespace {
 
 constexpr int kLinesPerTurn = 100;  // every 10 ms: 10 000 a second
-constexpr int kRuns = 2;            // of each side
+constexpr int kRuns = 3;            // of each side
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
 double statusMegabytes(const char* key) {
@@ -119,7 +119,7 @@ int runSide(bool pane, int lines) {
   QStringList kept;
   paneWidget.resize(340, 230);
   if (pane) paneWidget.show();
-  int arrived = 0;
+  QString latest;  // the last line the pane or the list was given
   QThread agentSide;
   Emitter emitter;
   agentSide.start();
@@ -127,12 +127,12 @@ int runSide(bool pane, int lines) {
   QObject::connect(PublicChatDisPlayView::instance(), &PublicChatDisPlayView::sig_showPublicChatHtml, &paneWidget,
                    [&](const QString& html) {
                      paneWidget.appendLine(html);
-                     ++arrived;
+                     latest = html;
                    });
   QObject::connect(&emitter, &Emitter::line, &bare, [&](const QString& html) {
     kept << html;
     if (kept.size() > RoomChatPane::kPublicLineLimit) kept.removeFirst();
-    ++arrived;
+    latest = html;
   });
   // The agent's side sends `count` lines from `first`, a hundred every 10 ms, on its own thread.
   auto send = [&](int first, int count) {
@@ -150,12 +150,14 @@ int runSide(bool pane, int lines) {
       }
     });
   };
-  // The UI thread's own event loop until every line arrived.
+  // The UI thread's own event loop until the last line sent arrived (the view hands on only the
+  // newest lines it holds back, so the lines are not counted).
   auto runUntil = [&](int total) {
+    const QString last = CommonFun::generateShowPublicChatHtml(roomText(total - 1), false);
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-      if (arrived >= total) loop.quit();
+      if (latest == last) loop.quit();
     });
     check.start(10);
     loop.exec();

@@ -33,6 +33,10 @@ const char kPaneStyle[] =
 constexpr int kDefaultTalkPoints = 12;
 constexpr int kLineGap = 6;
 
+// How many formats of dropped lines a document may keep, per line shown, before it is renewed:
+// a picture's costs about 1 KB with its object.
+constexpr int kStaleFormatsPerLine = 4;
+
 // The longest emoticon name looked up.
 constexpr int kLongestName = 8;
 
@@ -159,8 +163,7 @@ void RoomChatPane::flush() {
   VY_ASSERT_THREAD(thread());
   flushQueued_ = false;
   if (pending_.isEmpty()) return;
-  const int fresh = static_cast<int>(pending_.size());
-  const int stale = qMax(0, lineCount() + fresh - lineLimit_);
+  const int stale = qMax(0, lineCount() + static_cast<int>(pending_.size()) - lineLimit_);
   QScrollBar* bar = verticalScrollBar();
   const bool atBottom = bar->value() >= bar->maximum() - 2;
   const int scrolledTo = bar->value();
@@ -170,34 +173,38 @@ void RoomChatPane::flush() {
   // layout redo every kept line, where two lay out only the new lines and move the kept ones up.
   const int movedUp = dropOldest(cursor, stale);
   cursor.beginEditBlock();
-  for (int i = 0; i < fresh; ++i) {
-    const int before = lineBlocks_.empty() ? 0 : text->blockCount();
-    cursor.movePosition(QTextCursor::End);
-    if (!lineBlocks_.empty()) cursor.insertBlock();
-    cursor.insertHtml(withEmoticons(pending_.at(i)));
-    lineBlocks_.push_back(text->blockCount() - before);
-  }
+  for (const QString& html : qAsConst(pending_)) insertLine(cursor, withEmoticons(html));
   pending_.clear();
   cursor.endEditBlock();
+  renewWhenStale();
   if (atBottom)
     bar->setValue(bar->maximum());
   else
     bar->setValue(qMax(0, scrolledTo - movedUp));
 }
 
+void RoomChatPane::insertLine(QTextCursor& cursor, const QString& html) {
+  QTextDocument* text = document();
+  const int before = shown_.empty() ? 0 : text->blockCount();
+  cursor.movePosition(QTextCursor::End);
+  if (!shown_.empty()) cursor.insertBlock();
+  cursor.insertHtml(html);
+  shown_.push_back({html, text->blockCount() - before});
+}
+
 int RoomChatPane::dropOldest(QTextCursor& cursor, int lines) {
   if (lines == 0) return 0;
   QTextDocument* text = document();
   if (lines >= lineCount()) {
-    lineBlocks_.clear();
+    shown_.clear();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     return 0;
   }
   int blocks = 0;
   for (int i = 0; i < lines; ++i) {
-    blocks += lineBlocks_.front();
-    lineBlocks_.pop_front();
+    blocks += shown_.front().blocks;
+    shown_.pop_front();
   }
   // Laid out before this batch: how far the kept lines move up.
   const QTextBlock firstKept = text->findBlockByNumber(blocks);
@@ -208,12 +215,27 @@ int RoomChatPane::dropOldest(QTextCursor& cursor, int lines) {
   return movedUp;
 }
 
+// Laid in again, the shown lines take the blocks and the places they had: the reader's place and
+// the drops to come stay as they were.
+void RoomChatPane::renewWhenStale() {
+  QTextDocument* text = document();
+  if (text->allFormats().size() <= formatsWhenRenewed_ + kStaleFormatsPerLine * lineLimit_) return;
+  std::deque<ShownLine> kept;
+  kept.swap(shown_);
+  text->clear();
+  QTextCursor cursor(text);
+  cursor.beginEditBlock();
+  for (const ShownLine& line : kept) insertLine(cursor, line.html);
+  cursor.endEditBlock();
+  formatsWhenRenewed_ = text->allFormats().size();
+}
+
 QStringList RoomChatPane::lines() const {
   QStringList shown;
   QTextBlock block = document()->begin();
-  for (const int blocks : lineBlocks_) {
+  for (const ShownLine& line : shown_) {
     QStringList parts;
-    for (int i = 0; i < blocks && block.isValid(); ++i, block = block.next()) parts << block.text();
+    for (int i = 0; i < line.blocks && block.isValid(); ++i, block = block.next()) parts << block.text();
     shown << parts.join(QLatin1Char('\n')).remove(QChar::ObjectReplacementCharacter);
   }
   return shown;

@@ -2,13 +2,17 @@
 // with the pane's classes and pictures. Lines queue and are appended together once per turn of
 // the event loop, so a burst of chat costs one layout, not one per line; the pane keeps its last
 // `lineLimit` lines, dropping the oldest, and stays where the user scrolled to unless he was at
-// the bottom, where it follows the new lines. A known emoticon name ("[微笑]") in a line's text
-// becomes our picture; any other name stays text.
+// the bottom, where it follows the new lines. What dropped lines leave in the document (the
+// formats and objects of their pictures, which a text document never frees) stays bounded: now
+// and then the shown lines are laid into the cleared document again. A known emoticon name
+// ("[微笑]") in a line's text becomes our picture; any other name stays text.
 //
 // Nothing is fetched: links are not followed (a click on one does nothing) and the only pictures
 // loaded are the program's own resources and files inside the user's own picture folders (gifts,
 // cars); any other address, a remote one above all, gives no picture. UI thread.
 #pragma once
+
+#include "stagery/public_chat_display_view.h"
 
 #include <QStringList>
 #include <QTextBrowser>
@@ -20,7 +24,8 @@ class QTextCursor;
 class RoomChatPane : public QTextBrowser {
   Q_OBJECT
  public:
-  static constexpr int kPublicLineLimit = 500;
+  // The public view holds back no more received texts than this pane shows.
+  static constexpr int kPublicLineLimit = PublicChatDisPlayView::kLinesShown;
   static constexpr int kPrivateLineLimit = 200;
 
   explicit RoomChatPane(int lineLimit, QWidget* parent = nullptr);
@@ -30,7 +35,7 @@ class RoomChatPane : public QTextBrowser {
   int heightForLines(int lines) const;
   // The lines shown, as a reader sees them (pictures left out), oldest first.
   QStringList lines() const;
-  int lineCount() const { return static_cast<int>(lineBlocks_.size()); }
+  int lineCount() const { return static_cast<int>(shown_.size()); }
   // The lines queued for the next append: never more than the limit.
   int pendingCount() const { return static_cast<int>(pending_.size()); }
 
@@ -41,13 +46,24 @@ class RoomChatPane : public QTextBrowser {
   void flush();
 
  private:
+  struct ShownLine {
+    QString html;    // as inserted, with our pictures
+    int blocks = 0;  // the blocks it took
+  };
+
+  // Appends the line at the end of the document.
+  void insertLine(QTextCursor& cursor, const QString& html);
   // Drops the oldest `lines` lines through the cursor; how far up the kept ones move, in pixels.
   int dropOldest(QTextCursor& cursor, int lines);
+  // A document keeps the format and the object of every picture it was ever given, whatever it
+  // dropped since: once those of dropped lines are many, the shown lines move to a cleared one.
+  void renewWhenStale();
 
   const int lineLimit_;
   QStringList pending_;
   bool flushQueued_ = false;
-  std::deque<int> lineBlocks_;  // the blocks each shown line took, oldest first
+  std::deque<ShownLine> shown_;  // oldest first
+  int formatsWhenRenewed_ = 0;
 };
 
 // The line with each known emoticon name in its text (outside its tags) replaced by our picture.

@@ -11,6 +11,7 @@
 #include "gearbin/logger.h"
 #include "gearbin/room_chat_html.h"
 #include "held_record.h"
+#include "newest_batch.h"
 #include "own_user.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -61,11 +62,14 @@ PublicChatDisPlayView* PublicChatDisPlayView::instance() {
   return m_pInstance;
 }
 
-PublicChatDisPlayView::PublicChatDisPlayView() : QObject(nullptr) {
+PublicChatDisPlayView::PublicChatDisPlayView()
+    : QObject(nullptr), m_receivedTexts(std::make_unique<NewestBatch<QString>>(kLinesShown)) {
   initData();
   initConnect();
   m_chatHtmlFlag = false;
 }
+
+PublicChatDisPlayView::~PublicChatDisPlayView() = default;
 
 void PublicChatDisPlayView::initData() {
   m_channelId = currentChannel().channelId;
@@ -79,7 +83,9 @@ void PublicChatDisPlayView::initConnect() {
   RoomChatAgent* chat = roomChat();
   SharedViewSigSender* hub = SharedViewSigSender::instance();
   using View = PublicChatDisPlayView;
-  connect(chat, &RoomChatAgent::sig_onNotifyRecvGroupMsg, this, &View::slot_onNotifyRecvGroupMsg);
+  connect(
+      chat, &RoomChatAgent::sig_onNotifyRecvGroupMsg, this,
+      [this](const GroupTextMessageNotify& notify) { receiveRoomText(notify); }, Qt::DirectConnection);
   connect(chat, &RoomChatAgent::sig_onSendGroupMsg, this, &View::slot_onSendShowPublicMessage);
   connect(r, &RoomAgent::sig_onSetAmusementTaskFlower, this, &View::slot_onSetAmusementTaskFlower);
   connect(r, &RoomAgent::sig_flowerSent, this, &View::slot_flowerSent);
@@ -151,10 +157,18 @@ QString PublicChatDisPlayView::titleOf(int level) {
 
 // --- Messages ------------------------------------------------------------------------------
 
-void PublicChatDisPlayView::slot_onNotifyRecvGroupMsg(GroupTextMessageNotify notify) {
-  VY_ASSERT_THREAD(thread());
+// The rejection is asked here, as the text comes: a rejected sender's texts would otherwise take
+// places in the batch from texts the pane shows.
+void PublicChatDisPlayView::receiveRoomText(const GroupTextMessageNotify& notify) {
   if (rejected(notify.senderId)) return;
-  emit sig_showPublicChatHtml(CommonFun::generateShowPublicChatHtml(notify.fontHeader + notify.text, m_chatHtmlFlag));
+  if (m_receivedTexts->put(notify.fontHeader + notify.text))
+    QMetaObject::invokeMethod(this, &PublicChatDisPlayView::slot_showReceivedTexts, Qt::QueuedConnection);
+}
+
+void PublicChatDisPlayView::slot_showReceivedTexts() {
+  VY_ASSERT_THREAD(thread());
+  for (const QString& text : m_receivedTexts->take())
+    emit sig_showPublicChatHtml(CommonFun::generateShowPublicChatHtml(text, m_chatHtmlFlag));
 }
 
 void PublicChatDisPlayView::slot_onSendShowPublicMessage(Vy_Response_SendShowGroupMessage response) {

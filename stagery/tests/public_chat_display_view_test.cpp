@@ -55,6 +55,43 @@ TEST_F(PublicChatViewTest, RejectedUsersAreDroppedAndTheOwnMessageShowsOnceTheSe
   EXPECT_EQ(texts, (QStringList{"Bob：mine", "Dave：from Dave", "asked for"}));
 }
 
+// A burst of room texts that the UI thread has not turned through waits for it as no more than
+// the pane shows: the newest lines, in order, where a rejected sender's texts take no place; a
+// text after the burst follows them.
+TEST_F(PublicChatViewTest, ABurstAheadOfTheUiThreadWaitsAsTheNewestLinesThePaneShows) {
+  arrives(kCarol, QStringLiteral("Carol"));
+  arrives(kDave, QStringLiteral("Dave"));
+  rejects(kDave);
+  const int burst = 3 * PublicChatDisPlayView::kLinesShown;
+  const auto sender = [](int i) { return i % 4 == 3 ? kDave : kCarol; };
+  rig_.play([&](IKorvoCallBackNotify& server) {
+    for (int i = 0; i < burst; ++i) {
+      GroupChatMessage_s message{};
+      message.group_id = kRoom;
+      message.from_user_id = sender(i);
+      message.group_type = 1;
+      put(message.message, QStringLiteral(R"({"nickname":"N"})") + QString::number(i));
+      message.message_len = static_cast<uint32_t>(std::strlen(message.message));
+      server.RecvMsg_RecvGroupMsg(bytes(message));
+    }
+  });
+  // Every text has left the room chat agent before the UI thread turns at all.
+  QMetaObject::invokeMethod(
+      VyClient::instance()->getRoomChatAgent(), [] {}, Qt::BlockingQueuedConnection);
+  rig_.settle();
+  QStringList newest;
+  for (int i = burst - 1; i >= 0 && newest.size() < PublicChatDisPlayView::kLinesShown; --i) {
+    if (sender(i) == kCarol) newest.prepend(QStringLiteral("N：") + QString::number(i));
+  }
+  EXPECT_EQ(shown(lines_).join(QLatin1Char(' ')), newest.join(QLatin1Char(' ')));
+
+  const auto withTheNext = static_cast<std::size_t>(newest.size()) + 1;
+  roomHears(kCarol, QStringLiteral(R"({"nickname":"N"}after)"));
+  ASSERT_TRUE(lines_.waitFor(withTheNext));
+  EXPECT_EQ(lines_.count(), withTheNext);
+  EXPECT_EQ(shown(lines_).last(), QStringLiteral("N：after"));
+}
+
 TEST_F(PublicChatViewTest, ABroadcastReachesTheFirstMatchingRoleFromAMemberOfTheAudience) {
   changeMe([](SHOW_USER_INFO& me) { me.manageLevel = 2; });
   arrives(kAnchor, QStringLiteral("<i>Alice</i>"));

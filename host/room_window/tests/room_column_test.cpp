@@ -50,7 +50,9 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextObject>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -478,6 +480,41 @@ TEST(RoomChatPaneTest, ThePaneKeepsItsLastLinesAndTheReadersPlace) {
   bar->setValue(bar->maximum());
   add(130, 131);
   EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// A text document keeps the format and the object of every picture it was given, the dropped
+// lines' too: a room's chat would hold them line by line for as long as the window is open.
+TEST(RoomChatPaneTest, DroppedLinesLeaveNoPicturesBehindAndTheReaderKeepsHisPlace) {
+  RoomChatPane pane(50);
+  pane.resize(300, 200);
+  pane.show();
+  QScrollBar* bar = pane.verticalScrollBar();
+  const int lines = 40 * pane.lineLimit();
+  int mostObjects = 0;
+  for (int from = 0; from < lines; from += 10) {
+    for (int i = from; i < from + 10; ++i) pane.appendLine(QStringLiteral("<p>line %1 [微笑]</p>").arg(i));
+    if (pane.lineCount() < pane.lineLimit()) {
+      QCoreApplication::processEvents();
+      continue;
+    }
+    bar->setValue(bar->maximum() / 2);
+    const QString reading = pane.cursorForPosition(QPoint(5, 5)).block().text();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pane.cursorForPosition(QPoint(5, 5)).block().text(), reading) << "after line " << from + 9;
+    mostObjects = std::max(mostObjects, pane.document()->findChildren<QTextObject*>().size());
+  }
+  EXPECT_LE(mostObjects, 6 * pane.lineLimit()) << "a few per line shown at the most";
+  ASSERT_EQ(pane.lineCount(), pane.lineLimit());
+  EXPECT_EQ(pane.lines().first(), QStringLiteral("line %1 ").arg(lines - pane.lineLimit()));
+  EXPECT_EQ(pane.lines().last(), QStringLiteral("line %1 ").arg(lines - 1));
+  int pictures = 0;
+  for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      pictures += it.fragment().charFormat().isImageFormat() &&
+                  !pane.document()
+                       ->resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()))
+                       .isNull();
+  EXPECT_EQ(pictures, pane.lineLimit()) << "every shown line keeps its picture";
 }
 
 TEST_F(RoomColumn, ThePanesShowWhatTheChatViewsSayAsText) {

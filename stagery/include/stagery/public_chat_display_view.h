@@ -7,6 +7,10 @@
 //
 // One per process (instance()), made on the UI thread by its first caller and never deleted; its
 // slots run there, the agents' signals arriving queued. Ids are compared on all 64 bits.
+//
+// Received room texts are the one stream that comes in bursts: they wait for the UI thread in a
+// batch of their own, the newest kLinesShown of them, with one wake-up per batch, so that a burst
+// the UI thread is slow to turn through holds no more than the pane can show.
 #pragma once
 
 #include "dorvant/records/group_records.h"
@@ -21,10 +25,19 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
+template <typename T>
+class NewestBatch;
+
 class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   Q_OBJECT
  public:
+  // The most lines the room's public pane shows.
+  static constexpr int kLinesShown = 500;
+
   static PublicChatDisPlayView* instance();
+  ~PublicChatDisPlayView() override;
 
   // Records the current channel and the own user id; the room window calls it again after
   // entering another channel.
@@ -41,7 +54,8 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   void sig_setPublicChatUI(QString);
 
  private slots:
-  void slot_onNotifyRecvGroupMsg(GroupTextMessageNotify notify);
+  // The received room texts waiting in the batch, as lines.
+  void slot_showReceivedTexts();
   void slot_onSendShowPublicMessage(Vy_Response_SendShowGroupMessage response);
   void slot_onSetAmusementTaskFlower(QVariant v_res, int cseq, int err_no, QString err_msg);
   void slot_flowerSent(int cseq, int count);
@@ -80,6 +94,9 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   // The title of a level the room server names, empty for one outside 0 to 8.
   QString titleOf(int level);
   void initConnect();
+  // On the room chat agent's thread: a text of a sender the own user did not reject joins the
+  // batch, and the first of a batch wakes the UI thread.
+  void receiveRoomText(const GroupTextMessageNotify& notify);
   // An arrival or departure line, for the room's anchor only.
   void showPresence(const QString& name, qlonglong vyNumber, bool arrived);
 
@@ -90,4 +107,6 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   quint64 m_selfUserId = 0;
   QMap<int, int> m_pendingFlowerCounts;  // the own flower requests' numbers and their flowers
   QString m_broadcastContent;
+  // Font header and text of each received room text not shown yet, oldest first.
+  const std::unique_ptr<NewestBatch<QString>> m_receivedTexts;
 };
