@@ -541,7 +541,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   const MicAgentParts* const micParts_;
   MicRoomPort* const micPort_;  // the microphone agents' way back to this agent
   MicModeAgent* micAgent_ = nullptr;
-  bool mediaStarted_ = false;  // a microphone agent was made, so the engine runs
+  bool mediaStarted_ = false;      // a microphone agent was made, so the engine runs
+  bool loadsEngineAhead_ = false;  // the process's agent: its room enter loads the engine ahead
   bool networkBreaks_ = false;
   mutable QMutex guidMutex_;
   QString guid_;
