@@ -318,6 +318,7 @@ void RoomAgent::connectMicrophoneHub() {
 }
 
 void RoomAgent::connectRequests() {
+  connect(this, &RoomAgent::headForRoom, this, &RoomAgent::slot_headForRoom);
   connect(this, &RoomAgent::enterChannel, this, &RoomAgent::slot_enterChannel);
   connect(this, &RoomAgent::checkChannel, this, &RoomAgent::slot_checkChannel);
   connect(this, &RoomAgent::sendFlower, this, &RoomAgent::slot_sendFlower);

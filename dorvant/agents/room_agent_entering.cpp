@@ -56,11 +56,16 @@ QString enterRefusal(const QString& status) {
 
 }  // namespace
 
+// The engine's module loads beside the room's window and signalling, so that the first picture
+// does not wait for it.
+void RoomAgent::slot_headForRoom() {
+  VY_ASSERT_THREAD(thread());
+  if (loadsEngineAhead_) DeviceScanAhead::afterEngineLoad(thread());
+}
+
 void RoomAgent::slot_enterChannel(quint64 channelId) {
   VY_ASSERT_THREAD(thread());
-  // The engine's module loads beside the room's signalling, so that the first picture does not
-  // wait for it.
-  if (loadsEngineAhead_) DeviceScanAhead::afterEngineLoad(thread());
+  slot_headForRoom();
   const SHOW_USER_INFO user = currentUser();
   {
     QMutexLocker lock(&dataMutex_);

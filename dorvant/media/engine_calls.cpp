@@ -21,6 +21,11 @@ void useEngineCalls(const VyEngineCalls* calls) { putIn.store(calls, std::memory
 
 void useLinkedEngine(const VyEngineCalls* calls) { linked.store(calls, std::memory_order_release); }
 
+bool engineMissing() {
+  return putIn.load(std::memory_order_acquire) == nullptr && linked.load(std::memory_order_acquire) == nullptr &&
+         engine_module::failed();
+}
+
 bool engineLoaded() {
   return putIn.load(std::memory_order_acquire) != nullptr || linked.load(std::memory_order_acquire) != nullptr ||
          engine_module::loaded();

@@ -89,3 +89,5 @@ void useLinkedEngine(const VyEngineCalls* calls);
 // Whether the engine's own table is at hand without loading anything: a table put in, the linked
 // engine or the module loaded. False before the module's load or when it failed.
 bool engineLoaded();
+// Whether the engine is missing: no table put in or linked, and the module's load failed.
+bool engineMissing();

@@ -3,6 +3,7 @@
 #include "media_step.h"
 #include "module_loader/module_loader.h"
 
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QStringList>
 
@@ -165,9 +166,15 @@ Loading& loading() {
 
 // Loads the module; on the loading thread, with the state Running.
 const VyEngineCalls& load() {
+  QElapsedTimer clock;
+  clock.start();
   QString error;
   const VyEngineCalls* table = engine_module::tableFrom(QStringLiteral(VY_ENGINE_MODULE), &error);
-  if (table != nullptr) return *table;
+  if (table != nullptr) {
+    MediaStep::log(MediaStep::Level::Debug,
+                   QStringLiteral("Media engine module loaded in %1 ms.").arg(clock.elapsed()));
+    return *table;
+  }
   MediaStep::log(MediaStep::Level::Error, QStringLiteral("Media engine module not loaded: ") + error);
   return kFailing;
 }
@@ -222,6 +229,12 @@ bool loaded() {
   Loading& l = loading();
   std::lock_guard<std::mutex> lock(l.mutex);
   return l.loaded;
+}
+
+bool failed() {
+  Loading& l = loading();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return l.state == Load::Ended && !l.loaded;
 }
 
 void waitForLoad() {

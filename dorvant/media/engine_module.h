@@ -23,6 +23,8 @@ void loadAhead(std::function<void(const VyEngineCalls&)> loaded);
 const VyEngineCalls& calls();
 // Whether the module was loaded with every function of the table.
 bool loaded();
+// Whether a load ended without the module.
+bool failed();
 // Waits until no load runs (the end of the process).
 void waitForLoad();
 
