@@ -19,15 +19,15 @@ QString folderHolding(const void* address) {
   return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
-// The modules loaded, by path: kept for the life of the process, never unloaded, since what a
-// module made lives until the process ends.
+// The modules loaded, by path: kept for the life of the process, never unloaded or destroyed,
+// since what a module made lives until the process ends.
 QLibrary* loaded(const QString& path, QString* error) {
   static QMutex mutex;
-  static QHash<QString, QLibrary*> modules;
+  static auto* const modules = new QHash<QString, QLibrary*>;
   QMutexLocker lock(&mutex);
-  if (QLibrary* library = modules.value(path)) return library;
+  if (QLibrary* library = modules->value(path)) return library;
   auto* library = new QLibrary(path);
-  if (library->load()) return modules[path] = library;
+  if (library->load()) return (*modules)[path] = library;
   *error = library->errorString();
   delete library;
   return nullptr;

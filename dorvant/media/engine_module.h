@@ -29,7 +29,7 @@ bool failed();
 void waitForLoad();
 
 // The load's one step, apart for tests: the table of the module at `builtPath` (looked for beside
-// the agent library first), or null with what went wrong in `error`.
+// the agent library first), the caller's, or null with what went wrong in `error`.
 const VyEngineCalls* tableFrom(const QString& builtPath, QString* error);
 
 }  // namespace engine_module

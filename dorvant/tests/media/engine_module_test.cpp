@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -25,7 +26,7 @@ TEST(EngineModule, ATableIsMadeOfAModuleWithEveryFunctionElseRefusedWithTheReaso
   };
   for (const auto& c : cases) {
     QString error;
-    const VyEngineCalls* table = engine_module::tableFrom(QString::fromLocal8Bit(c.path), &error);
+    const std::unique_ptr<const VyEngineCalls> table(engine_module::tableFrom(QString::fromLocal8Bit(c.path), &error));
     EXPECT_EQ(table != nullptr, c.made) << c.path;
     EXPECT_TRUE(error.contains(QString::fromLatin1(c.reason))) << c.path << " " << error.toStdString();
     if (table == nullptr) continue;
