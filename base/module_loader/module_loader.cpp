@@ -2,7 +2,9 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
+#include <QMutex>
 
 #include <dlfcn.h>
 
@@ -17,9 +19,23 @@ QString folderHolding(const void* address) {
   return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
+// The modules loaded, by path: kept for the life of the process, never unloaded or destroyed,
+// since what a module made lives until the process ends.
+QLibrary* loaded(const QString& path, QString* error) {
+  static QMutex mutex;
+  static auto* const modules = new QHash<QString, QLibrary*>;
+  QMutexLocker lock(&mutex);
+  if (QLibrary* library = modules->value(path)) return library;
+  auto* library = new QLibrary(path);
+  if (library->load()) return (*modules)[path] = library;
+  *error = library->errorString();
+  delete library;
+  return nullptr;
+}
+
 }  // namespace
 
-QFunctionPointer resolve(const QString& builtPath, const char* symbol, const void* anchor) {
+QLibrary* open(const QString& builtPath, const void* anchor, QString* error) {
   QStringList tried;
   const QString folder = folderHolding(anchor);
   if (!folder.isEmpty()) tried << folder + QLatin1Char('/') + QFileInfo(builtPath).fileName();
@@ -27,13 +43,21 @@ QFunctionPointer resolve(const QString& builtPath, const char* symbol, const voi
   QString errors;
   for (const QString& path : tried) {
     if (!QFileInfo::exists(path)) continue;
-    // Never unloaded: the windows made by the module live until the process ends.
-    QLibrary library(path);
-    if (const QFunctionPointer function = library.resolve(symbol)) return function;
-    errors += library.errorString() + QLatin1Char(' ');
+    QString failed;
+    if (QLibrary* library = loaded(path, &failed)) return library;
+    errors += failed + QLatin1Char(' ');
   }
-  qWarning().noquote() << "module" << QFileInfo(builtPath).fileName() << "not loaded:" << symbol
-                       << (errors.isEmpty() ? QStringLiteral("no such file") : errors);
+  if (error != nullptr) *error = errors.isEmpty() ? QStringLiteral("no such file") : errors.trimmed();
+  return nullptr;
+}
+
+QFunctionPointer resolve(const QString& builtPath, const char* symbol, const void* anchor) {
+  QString error;
+  if (QLibrary* library = open(builtPath, anchor, &error)) {
+    if (const QFunctionPointer function = library->resolve(symbol)) return function;
+    error = library->errorString();
+  }
+  qWarning().noquote() << "module" << QFileInfo(builtPath).fileName() << "not loaded:" << symbol << error;
   return nullptr;
 }
 

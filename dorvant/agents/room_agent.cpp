@@ -9,6 +9,7 @@
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "dorvant/vy_client.h"
+#include "engine_module.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
 #include "media_end.h"
@@ -101,10 +102,11 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
   connectAudience();
   if (home == nullptr) {
     AgentThreadMgr::moveToAgentThread(this);
-    DeviceScanAhead::start(thread());
+    loadsEngineAhead_ = true;
     // The room's media threads must not outlive the process's objects they use.
     AgentThreadMgr::atAgentThreadEnd([this] {
-      DeviceScanAhead::instance()->join();
+      engine_module::waitForLoad();
+      if (DeviceScanAhead* scan = DeviceScanAhead::instance()) scan->join();
       if (!mediaStarted_) return;
       if (micAgent_ != nullptr) closeRoom(currentChannelId());
       endMedia(*MediaManager::instance(), *MediaPlayerManager::instance());
@@ -316,6 +318,7 @@ void RoomAgent::connectMicrophoneHub() {
 }
 
 void RoomAgent::connectRequests() {
+  connect(this, &RoomAgent::headForRoom, this, &RoomAgent::slot_headForRoom);
   connect(this, &RoomAgent::enterChannel, this, &RoomAgent::slot_enterChannel);
   connect(this, &RoomAgent::checkChannel, this, &RoomAgent::slot_checkChannel);
   connect(this, &RoomAgent::sendFlower, this, &RoomAgent::slot_sendFlower);

@@ -2,6 +2,7 @@
 // enter request, the user's own record, the room's message groups and follow-up requests, the
 // microphone state, and the exit.
 #include "audience_bridge.h"
+#include "device_scan_ahead.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/records/room_callback_records.h"
 #include "gearbin/logger.h"
@@ -55,8 +56,16 @@ QString enterRefusal(const QString& status) {
 
 }  // namespace
 
+// The engine's module loads beside the room's window and signalling, so that the first picture
+// does not wait for it.
+void RoomAgent::slot_headForRoom() {
+  VY_ASSERT_THREAD(thread());
+  if (loadsEngineAhead_) DeviceScanAhead::afterEngineLoad(thread());
+}
+
 void RoomAgent::slot_enterChannel(quint64 channelId) {
   VY_ASSERT_THREAD(thread());
+  slot_headForRoom();
   const SHOW_USER_INFO user = currentUser();
   {
     QMutexLocker lock(&dataMutex_);

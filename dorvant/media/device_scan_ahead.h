@@ -1,11 +1,13 @@
-// The engine's sound device lists scanned ahead, on a thread of their own, when the agents
-// start. A scan pauses (about 500 ms a list) and the engine keeps each list until the devices
-// change. The speakers come first, for the first room's players; until the microphones are known
-// too the room does without them rather than wait on the agent thread (its group chat's speaker
-// is made, and the views get the lists, once the scan ended).
+// The engine's sound device lists scanned ahead, on a thread of their own, once the engine is
+// loaded (the user heads into her first room). A scan pauses (about 500 ms a list) and the engine keeps each list until
+// the devices change. The speakers come first, for the first room's players; until the microphones are known too the
+// room does without them rather than wait on the agent thread (its group chat's speaker is made, and the views get the
+// lists, once the scan ended).
 //
-// Threads: start on the thread that makes the agents; the rest on home, the agent thread.
+// Threads: afterEngineLoad and instance on any thread; the rest on home, the agent thread.
 #pragma once
+
+#include "engine_calls.h"
 
 #include <QObject>
 
@@ -18,7 +20,9 @@ class DeviceScanAhead : public QObject {
  public:
   // The process's scan; null when none was started (the lists are then scanned when asked).
   static DeviceScanAhead* instance();
-  static void start(QThread* home);
+  // Loads the engine ahead (its module on a thread of its own) unless it is at hand, and starts
+  // the scan once it is, the scan's object on home. Once a process.
+  static void afterEngineLoad(QThread* home);
 
   // Whether the scan still runs: a list asked now would wait for it.
   bool running() const { return running_; }
@@ -31,6 +35,7 @@ class DeviceScanAhead : public QObject {
 
  private:
   DeviceScanAhead() = default;
+  static void start(QThread* home, const MediaDeviceLists& lists);
 
   bool running_ = true;
   std::thread scanner_;

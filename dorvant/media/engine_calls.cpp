@@ -1,59 +1,32 @@
 #include "engine_calls.h"
 
+#include "engine_module.h"
+
 #include <atomic>
 
 namespace {
 
-const VyEngineCalls kEngine{
-    Vy_init,
-    Vy_destroy,
-    Vy_serverConnect,
-    Vy_serverClose,
-    Vy_enterRoom,
-    Vy_leaveRoom,
-    Vy_playerCreate,
-    Vy_playerDestroy,
-    Vy_playerStart,
-    Vy_playerStop,
-    Vy_playerStartAudio,
-    Vy_playerStopAudio,
-    Vy_playerStartVideo,
-    Vy_playerStopVideo,
-    Vy_playerStartMp4,
-    Vy_playerStopMp4,
-    Vy_playerReport,
-    Vy_playerSetVolume,
-    Vy_getPlayerStream,
-    Vy_hostCreate,
-    Vy_hostDestroy,
-    Vy_hostStart,
-    Vy_hostStop,
-    Vy_hostStartAudio,
-    Vy_hostStopAudio,
-    Vy_hostStartVideo,
-    Vy_hostStopVideo,
-    Vy_hostStartPreview,
-    Vy_hostStopPreview,
-    Vy_hostSetConnectMic,
-    Vy_groupChatCreate,
-    Vy_groupChatDestroy,
-    Vy_groupChatCreateSpeaker,
-    Vy_groupChatDestroySpeaker,
-    Vy_groupChatEnterRoom,
-    Vy_groupChatLeaveRoom,
-    Vy_groupChatStartSpeaker,
-    Vy_groupChatStopSpeaker,
-    Vy_groupChatForbidAllowSomebody,
-    Vy_groupChatAction,
-    {Vy_getAudioMicDeviceList, Vy_getAudioSpeakerDeviceList, Vy_getVideoDeviceList, Vy_getAudioSpeakerDefault},
-};
-
-std::atomic<const VyEngineCalls*> inUse{&kEngine};
+std::atomic<const VyEngineCalls*> putIn{nullptr};
+std::atomic<const VyEngineCalls*> linked{nullptr};
 
 }  // namespace
 
-const VyEngineCalls& engineCalls() { return *inUse.load(std::memory_order_acquire); }
+const VyEngineCalls& engineCalls() {
+  if (const VyEngineCalls* calls = putIn.load(std::memory_order_acquire)) return *calls;
+  if (const VyEngineCalls* calls = linked.load(std::memory_order_acquire)) return *calls;
+  return engine_module::calls();
+}
 
-void useEngineCalls(const VyEngineCalls* calls) {
-  inUse.store(calls != nullptr ? calls : &kEngine, std::memory_order_release);
+void useEngineCalls(const VyEngineCalls* calls) { putIn.store(calls, std::memory_order_release); }
+
+void useLinkedEngine(const VyEngineCalls* calls) { linked.store(calls, std::memory_order_release); }
+
+bool engineMissing() {
+  return putIn.load(std::memory_order_acquire) == nullptr && linked.load(std::memory_order_acquire) == nullptr &&
+         engine_module::failed();
+}
+
+bool engineLoaded() {
+  return putIn.load(std::memory_order_acquire) != nullptr || linked.load(std::memory_order_acquire) != nullptr ||
+         engine_module::loaded();
 }

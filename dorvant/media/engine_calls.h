@@ -1,6 +1,9 @@
 // The media engine's Vy_* functions that the media wrappers call, as one table of function
-// pointers: the engine's own by default, a recording one in tests (which script the results and
-// fire the event callback themselves). The wrappers call the engine only through engineCalls().
+// pointers: by default the engine's module (engine_module.h), loaded when first needed so that
+// none of its codecs is mapped before the user heads into a room; the engine linked into a
+// program that links it (linked_engine_calls.cpp); a recording one in tests (which script the
+// results and fire the event callback themselves). The wrappers call the engine only through
+// engineCalls().
 //
 // Threads: engineCalls() from any thread; useEngineCalls() before the wrappers run (tests).
 #pragma once
@@ -74,7 +77,17 @@ struct VyEngineCalls {
   MediaDeviceLists devices;
 };
 
-// The table in use.
+// The table in use: one put in by useEngineCalls, else the linked engine's, else the module's
+// (loaded now unless a load ahead runs, which it waits for; when the module cannot be loaded, a
+// table whose every call fails).
 const VyEngineCalls& engineCalls();
 // Replaces the table in use; null restores the engine's own. The table must outlive its use.
 void useEngineCalls(const VyEngineCalls* calls);
+// The engine's own table when a program links the engine: then the module is never loaded.
+// Called once, before main (linked_engine_calls.cpp).
+void useLinkedEngine(const VyEngineCalls* calls);
+// Whether the engine's own table is at hand without loading anything: a table put in, the linked
+// engine or the module loaded. False before the module's load or when it failed.
+bool engineLoaded();
+// Whether the engine is missing: no table put in or linked, and the module's load failed.
+bool engineMissing();

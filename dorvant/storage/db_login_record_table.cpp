@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "agent_thread_mgr.h"
-#include "keychain_secret_store.h"
+#include "desktop_secret_store.h"
 #include "sql_transaction.h"
 #include "sql_values.h"
 #include "thread_check.h"
@@ -45,7 +45,7 @@ void DbLoginRecordTable::setSecretStore(std::shared_ptr<SecretStore> store) {
 
 std::shared_ptr<SecretStore> DbLoginRecordTable::secretStore() {
   QMutexLocker lock(&storeMutex_);
-  if (!store_) store_ = std::make_shared<KeychainSecretStore>();
+  if (!store_) store_ = desktopSecretStore();
   return store_;
 }
 

@@ -79,3 +79,8 @@ bool KeychainSecretStore::remove(const QString& key) {
   });
   return answer && (answer->error == QKeychain::NoError || answer->error == QKeychain::EntryNotFound);
 }
+
+// The module's door (desktop_secret_store.cpp): the store of the desktop session.
+extern "C" __attribute__((visibility("default"))) SecretStore* vy_make_keychain_secret_store() {
+  return new KeychainSecretStore;
+}

@@ -16,6 +16,7 @@ VyRoomWindow* RoomWindowMgr::window() const { return window_.data(); }
 
 void RoomWindowMgr::open(quint64 channelId) {
   if (channelId == 0) return;
+  rooms_.headForRoom();
   if (window_ && window_->channelId() == channelId) {
     checking_ = 0;
     window_->showNormal();

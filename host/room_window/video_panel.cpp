@@ -186,6 +186,7 @@ void VideoPanel::showPlayStack(PlayStack stack, bool) {
     case PlayStackVideo: return showStatus(QString());
     case PlayStackAudioOnly: return showStatus(QStringLiteral("音频直播中"));
     case PlayStackMediaFailed: return showStatus(QStringLiteral("媒体连接失败"));
+    case PlayStackMediaMissing: return showStatus(QStringLiteral("缺少媒体组件，无法播放音视频"));
   }
 }
 

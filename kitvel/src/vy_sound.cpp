@@ -1,9 +1,8 @@
 #include "kitvel/vy_sound.h"
 
-#include <QSound>
+#include <utility>
 
-VySound::VySound(QObject* parent, Player player)
-    : QObject(parent), m_player(player ? std::move(player) : [](const QString& file) { QSound::play(file); }) {}
+VySound::VySound(QObject* parent, Player player) : QObject(parent), m_player(std::move(player)) {}
 
 VySound::~VySound() = default;
 
@@ -22,5 +21,5 @@ QString VySound::fileOfKind(int kind) {
 
 void VySound::playSound(int kind) {
   const QString file = fileOfKind(kind);
-  if (!file.isEmpty()) m_player(file);
+  if (!file.isEmpty() && m_player) m_player(file);
 }

@@ -43,6 +43,10 @@ Stagery::Stagery() : QObject(nullptr) {
   }
 }
 
+void Stagery::headForRoom() {
+  if (RoomAgent* room = rooms()) emit room->headForRoom();
+}
+
 void Stagery::enterChannel(quint64 nChannelId) {
   if (RoomAgent* room = rooms()) emit room->enterChannel(nChannelId);
 }

@@ -1,5 +1,6 @@
-// PortAudio's devices. PortAudio is initialised once for the process and kept: its streams
-// may be opened and closed from any thread at any time.
+// PortAudio's devices. PortAudio is loaded and initialised once for the process, when a device
+// is first asked for, and kept: its streams may be opened and closed from any thread at any time.
+#include <dlfcn.h>
 #include <portaudio.h>
 
 #include <cstdlib>
@@ -14,10 +15,61 @@ namespace avgate {
 
 namespace {
 
+// PortAudio's functions, taken from the library when a device is first asked for: a process
+// that plays nothing yet (the client before its first sound or room) does not map it and what
+// it brings (JACK among them). A library that cannot be had leaves every function null.
+struct PortAudioCalls {
+  decltype(&Pa_Initialize) Initialize = nullptr;
+  decltype(&Pa_GetErrorText) GetErrorText = nullptr;
+  decltype(&Pa_GetDeviceCount) GetDeviceCount = nullptr;
+  decltype(&Pa_GetDefaultInputDevice) GetDefaultInputDevice = nullptr;
+  decltype(&Pa_GetDefaultOutputDevice) GetDefaultOutputDevice = nullptr;
+  decltype(&Pa_GetDeviceInfo) GetDeviceInfo = nullptr;
+  decltype(&Pa_OpenStream) OpenStream = nullptr;
+  decltype(&Pa_StartStream) StartStream = nullptr;
+  decltype(&Pa_StopStream) StopStream = nullptr;
+  decltype(&Pa_AbortStream) AbortStream = nullptr;
+  decltype(&Pa_CloseStream) CloseStream = nullptr;
+};
+
+template <typename Function>
+bool Take(void* library, const char* name, Function* into) {
+  *into = reinterpret_cast<Function>(dlsym(library, name));
+  return *into != nullptr;
+}
+
+const PortAudioCalls& Pa() {
+  static const PortAudioCalls calls = [] {
+    PortAudioCalls found;
+    void* library = dlopen(VY_PORTAUDIO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      log_print(kLogError, "[audio] %s cannot be loaded: %s\n", VY_PORTAUDIO_LIBRARY, dlerror());
+      return found;
+    }
+    bool all = true;
+    all &= Take(library, "Pa_Initialize", &found.Initialize);
+    all &= Take(library, "Pa_GetErrorText", &found.GetErrorText);
+    all &= Take(library, "Pa_GetDeviceCount", &found.GetDeviceCount);
+    all &= Take(library, "Pa_GetDefaultInputDevice", &found.GetDefaultInputDevice);
+    all &= Take(library, "Pa_GetDefaultOutputDevice", &found.GetDefaultOutputDevice);
+    all &= Take(library, "Pa_GetDeviceInfo", &found.GetDeviceInfo);
+    all &= Take(library, "Pa_OpenStream", &found.OpenStream);
+    all &= Take(library, "Pa_StartStream", &found.StartStream);
+    all &= Take(library, "Pa_StopStream", &found.StopStream);
+    all &= Take(library, "Pa_AbortStream", &found.AbortStream);
+    all &= Take(library, "Pa_CloseStream", &found.CloseStream);
+    if (all) return found;
+    log_print(kLogError, "[audio] %s lacks PortAudio's functions\n", VY_PORTAUDIO_LIBRARY);
+    return PortAudioCalls{};
+  }();
+  return calls;
+}
+
 bool Initialised() {
   static const bool ok = [] {
-    const PaError error = Pa_Initialize();
-    if (error != paNoError) log_print(kLogError, "[audio] Pa_Initialize error: %s\n", Pa_GetErrorText(error));
+    if (Pa().Initialize == nullptr) return false;
+    const PaError error = Pa().Initialize();
+    if (error != paNoError) log_print(kLogError, "[audio] Pa_Initialize error: %s\n", Pa().GetErrorText(error));
     return error == paNoError;
   }();
   return ok;
@@ -27,11 +79,11 @@ bool Initialised() {
 bool ListNames(bool input, std::vector<std::string>* names) {
   names->clear();
   if (!Initialised()) return false;
-  const int count = Pa_GetDeviceCount();
+  const int count = Pa().GetDeviceCount();
   if (count < 0) return false;
-  const PaDeviceIndex preferred = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+  const PaDeviceIndex preferred = input ? Pa().GetDefaultInputDevice() : Pa().GetDefaultOutputDevice();
   for (int i = 0; i < count; ++i) {
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+    const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
     if (!info || (input ? info->maxInputChannels : info->maxOutputChannels) <= 0) continue;
     if (i == preferred) {
       names->insert(names->begin(), info->name);
@@ -43,13 +95,13 @@ bool ListNames(bool input, std::vector<std::string>* names) {
 }
 
 PaDeviceIndex Lookup(bool input, const std::string& name) {
-  const int count = Pa_GetDeviceCount();
+  const int count = Pa().GetDeviceCount();
   for (int i = 0; i < count && !name.empty(); ++i) {
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+    const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
     if (info && name == info->name && (input ? info->maxInputChannels : info->maxOutputChannels) > 0) return i;
   }
   if (!name.empty()) log_print(kLogError, "[audio] no device named %s, the default device plays\n", name.c_str());
-  return input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+  return input ? Pa().GetDefaultInputDevice() : Pa().GetDefaultOutputDevice();
 }
 
 class PortAudioStream final : public AudioStream {
@@ -58,8 +110,8 @@ class PortAudioStream final : public AudioStream {
       : capture_(std::move(capture)), playback_(std::move(playback)) {}
   ~PortAudioStream() override {
     if (stream_) {
-      Pa_AbortStream(stream_);
-      Pa_CloseStream(stream_);
+      Pa().AbortStream(stream_);
+      Pa().CloseStream(stream_);
     }
   }
 
@@ -70,19 +122,19 @@ class PortAudioStream final : public AudioStream {
     device.channelCount = params.channels;
     device.sampleFormat = paInt16;
     device.suggestedLatency = params.latency_seconds;
-    const PaError error =
-        Pa_OpenStream(&stream_, input ? &device : nullptr, input ? nullptr : &device, params.sample_rate,
-                      static_cast<unsigned long>(params.frames_per_buffer), paNoFlag, &PortAudioStream::OnBuffer, this);
+    const PaError error = Pa().OpenStream(&stream_, input ? &device : nullptr, input ? nullptr : &device,
+                                          params.sample_rate, static_cast<unsigned long>(params.frames_per_buffer),
+                                          paNoFlag, &PortAudioStream::OnBuffer, this);
     if (error != paNoError) {
-      log_print(kLogError, "[audio] Pa_OpenStream error: %s\n", Pa_GetErrorText(error));
+      log_print(kLogError, "[audio] Pa_OpenStream error: %s\n", Pa().GetErrorText(error));
       stream_ = nullptr;
     }
     return stream_ != nullptr;
   }
 
-  bool Start() override { return Pa_StartStream(stream_) == paNoError; }
+  bool Start() override { return Pa().StartStream(stream_) == paNoError; }
   // Pa_StopStream returns once the callback has finished its last buffer.
-  void Stop() override { Pa_StopStream(stream_); }
+  void Stop() override { Pa().StopStream(stream_); }
 
  private:
   static int OnBuffer(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
@@ -104,7 +156,7 @@ class PortAudio final : public AudioDevices {
   bool PlaybackNames(std::vector<std::string>* names) override { return ListNames(false, names); }
   bool DefaultPlaybackName(std::string* name) override {
     if (!Initialised()) return false;
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice());
+    const PaDeviceInfo* info = Pa().GetDeviceInfo(Pa().GetDefaultOutputDevice());
     if (!info || !info->name) return false;
     *name = info->name;
     return true;

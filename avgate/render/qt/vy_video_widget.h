@@ -1,6 +1,6 @@
 // A widget that shows the media engine's video: its render target converts each presented
-// picture to a QImage with libswscale on the engine's thread and hands it to the UI thread,
-// which paints the newest picture scaled to the widget.
+// picture to a QImage with libswscale (loaded with the first picture) on the engine's thread
+// and hands it to the UI thread, which paints the newest picture scaled to the widget.
 //
 // Threads: the widget lives on the UI thread; present (through target()) runs on the engine's
 // video thread and only posts to the UI thread.

@@ -6,6 +6,7 @@
 #include "audience_mic_impl.h"
 #include "connecter_mic_impl.h"
 #include "device_scan_ahead.h"
+#include "engine_calls.h"
 #include "gearbin/logger.h"
 #include "manager_mic_impl.h"
 #include "media_device_setting.h"
@@ -225,10 +226,11 @@ void MicModeAgent::onConnAVSrv(const QString&, int, const MicStateInfo& state) {
   if (result == 3) {
     // A refused server still leaves a room to show: its state and queue, the failure in the
     // video area, and a new connect by the network check, as after a reopen the user asked for.
+    // Without its engine no connect can succeed: the network check would only try again.
     showMicState(state);
     status().setUIChangePlayStack(PlayStackMediaFailed, false);
     room().sendGetMicUserListRequest();
-    onManualReOpenMedia();
+    if (!engineMissing()) onManualReOpenMedia();
     return;
   }
   if (result != 0)

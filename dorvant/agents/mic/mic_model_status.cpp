@@ -5,6 +5,7 @@
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/records/fixed_texts.h"
 #include "dorvant/vy_client.h"
+#include "engine_calls.h"
 
 namespace {
 
@@ -186,8 +187,10 @@ void MicModelStatus::setUIHideMicTimeLabel(bool hide, bool isAnchor, qulonglong 
 }
 void MicModelStatus::setUIAddMicTime() { emit hub_->sig_setUIAddMicTime(); }
 void MicModelStatus::setUIShowLinderWnd(bool show) { emit hub_->sig_setUIShowLinderWnd(show); }
+// Without its engine no room plays, whatever the room's media steps say: the video area keeps
+// telling what is missing.
 void MicModelStatus::setUIChangePlayStack(PlayStack stack, bool displayPanel) {
-  emit hub_->sig_setUIChangePlayStack(stack, displayPanel);
+  emit hub_->sig_setUIChangePlayStack(engineMissing() ? PlayStackMediaMissing : stack, displayPanel);
 }
 void MicModelStatus::setUIRecord(bool recording) { emit hub_->sig_setUIRecord(recording); }
 void MicModelStatus::setUIShowReport() { emit hub_->sig_setUIShowReport(); }

@@ -1,8 +1,8 @@
-// The desktop's secret store when no session bus is there (as on a build machine): every
-// operation fails cleanly within its bounded wait, and a login is saved without its
-// password, with the caller told.
-#include "keychain_secret_store.h"
+// The desktop's secret store (its module, as the agent library loads it) when no session bus is
+// there (as on a build machine): every operation fails cleanly within its bounded wait, and a
+// login is saved without its password, with the caller told.
 #include "db_login_record_table.h"
+#include "desktop_secret_store.h"
 #include "storage_test_support.h"
 #include "system_db_mgr.h"
 
@@ -18,12 +18,12 @@ class NoSessionBusTest : public DataFolderTest {
 };
 
 TEST_F(NoSessionBusTest, EveryOperationFailsCleanly) {
-  KeychainSecretStore store(3000);
-  EXPECT_FALSE(store.write("account", "secret"));
+  const std::shared_ptr<SecretStore> store = desktopSecretStore();
+  EXPECT_FALSE(store->write("account", "secret"));
   QString secret = "untouched";
-  EXPECT_EQ(store.read("account", &secret), SecretStore::ReadStatus::Unavailable);
+  EXPECT_EQ(store->read("account", &secret), SecretStore::ReadStatus::Unavailable);
   EXPECT_EQ(secret, "untouched");
-  EXPECT_FALSE(store.remove("account"));
+  EXPECT_FALSE(store->remove("account"));
 }
 
 TEST_F(NoSessionBusTest, LoginIsSavedWithoutItsPasswordAndTheCallerIsTold) {

@@ -13,10 +13,11 @@ class KITVEL_EXPORT VySound : public QObject {
   Q_OBJECT
 
  public:
-  // Starts playing a file in the background (Qt Multimedia's QSound unless replaced).
+  // Starts playing a file in the background: the client's player of the media engine's speaker
+  // (Qt's own players would bring Qt Multimedia and its sound server into every start).
   using Player = std::function<void(const QString& file)>;
 
-  explicit VySound(QObject* parent = nullptr, Player player = {});
+  VySound(QObject* parent, Player player);
   ~VySound() override;
 
   void playSound(int kind);

@@ -117,6 +117,9 @@ class DORVANT_EXPORT RoomAgent : public QObject {
 
  signals:
   // --- Requests (any thread; the return value carries nothing) ------------------------
+  // The user heads into a room (she asked to open one): the media engine starts loading, so
+  // that the room's window and signalling overlap the load. Entering does it too.
+  void headForRoom();
   bool enterChannel(quint64 nChannelId);
   // Reads the channel's black list as entering would, without touching the current room, and
   // answers with sig_channelChecked: a room the user is in is kept until another is known to
@@ -342,6 +345,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
 
  private slots:
   // Entering and leaving.
+  void slot_headForRoom();
   void slot_enterChannel(quint64 channelId);
   void slot_checkChannel(quint64 channelId);
   void slot_onGetChannelBlackList(QVariant res, int cseq, int err_no, QString err_msg);
@@ -541,7 +545,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   const MicAgentParts* const micParts_;
   MicRoomPort* const micPort_;  // the microphone agents' way back to this agent
   MicModeAgent* micAgent_ = nullptr;
-  bool mediaStarted_ = false;  // a microphone agent was made, so the engine runs
+  bool mediaStarted_ = false;      // a microphone agent was made, so the engine runs
+  bool loadsEngineAhead_ = false;  // the process's agent: its room enter loads the engine ahead
   bool networkBreaks_ = false;
   mutable QMutex guidMutex_;
   QString guid_;

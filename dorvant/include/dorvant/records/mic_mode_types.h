@@ -24,7 +24,8 @@ enum PlayStack {
   PlayStackVideoStarting = 1,  // a first-microphone video is about to start
   PlayStackVideo = 2,          // a video has started
   PlayStackAudioOnly = 3,      // audio without video
-  PlayStackMediaFailed = 4     // rebuilding the media failed
+  PlayStackMediaFailed = 4,    // rebuilding the media failed
+  PlayStackMediaMissing = 5    // the media engine cannot be loaded: no room plays
 };
 
 // The current user's role in the room; a value from the wire may name none of them.
