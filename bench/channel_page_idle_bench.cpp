@@ -1,10 +1,13 @@
-// What the channel page costs a client left alone: the main panel's first page (its animated
-// "LIVE 直播" picture, the folded strips and the channel tree) in a window, shown and then hidden,
-// against a bare window of the same size holding the picture's first frame still, shown and hidden
-// alike. Rounds of each side alternate; a sample is the process's CPU time over a 5 s round as a
-// share of one core. 60 s of each side in each state unless the first argument gives other seconds.
+// What the channel page costs a client left alone: the main panel (285 x 600) on its first tab,
+// the channel page with its animated "LIVE 直播" picture, the folded strips and the channel tree,
+// shown and then hidden, against a bare window of the same size holding the picture's first frame
+// still, shown and hidden alike. Rounds of each side alternate; each round first lets the window's
+// showing or hiding settle (its layout and first paint are no idle work), then a sample is the
+// process's CPU time over 5 s as a share of one core. 60 s of each side in each state unless the
+// first argument gives other seconds.
 #include "dorvant/vy_client.h"
-#include "fronvel/pages/main_channel_widget.h"
+#include "fronvel/panel/main_body.h"
+#include "fronvel/panel/vy_main_panel.h"
 #include "gearbin/file_path_mgr.h"
 #include "interleaved.h"
 
@@ -13,6 +16,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,15 +30,21 @@
 namespace {
 
 constexpr int kRoundSeconds = 5;
+constexpr int kSettleMs = 1000;
+
+void runFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 // The process's CPU time over a round of the event loop left to itself, in per cent of one core.
 double idleShare() {
+  runFor(kSettleMs);
   const double cpu = vybench::ProcessCpuNanos();
   QElapsedTimer wall;
   wall.start();
-  QEventLoop loop;
-  QTimer::singleShot(kRoundSeconds * 1000, &loop, &QEventLoop::quit);
-  loop.exec();
+  runFor(kRoundSeconds * 1000);
   return (vybench::ProcessCpuNanos() - cpu) / static_cast<double>(wall.nsecsElapsed()) * 100;
 }
 
@@ -61,11 +71,10 @@ int main(int argc, char** argv) {
   VyClient::instance()->initConnect();
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
 
-  QWidget panel;
-  panel.resize(300, 560);
-  (new QVBoxLayout(&panel))->addWidget(new MainChannelWidget);
+  auto& panel = *new VyMainPanel;  // deletes itself only when closed
+  panel.body()->bringToFront(panel.body()->stack()->widget(0));
   QWidget bare;
-  bare.resize(300, 560);
+  bare.resize(panel.size());
   auto* still = new QLabel(&bare);
   still->setPixmap(QPixmap(QStringLiteral(":/mainbody/Resources/mainbody/ChanelLive.gif")));
   (new QVBoxLayout(&bare))->addWidget(still, 0, Qt::AlignTop | Qt::AlignHCenter);

@@ -45,18 +45,20 @@ AudienceBridge::~AudienceBridge() = default;
 
 void AudienceBridge::setTicks(Ticks ticks) {
   VY_ASSERT_THREAD(thread());
-  const QList<QTimer*> timers = findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
   if (ticks == Ticks::Manual) {
-    qDeleteAll(timers);
+    delete userTicks_;
+    delete robotTicks_;
+    userTicks_ = robotTicks_ = nullptr;
     return;
   }
-  if (!timers.isEmpty()) return;
-  auto* users = new QTimer(this);
-  connect(users, &QTimer::timeout, this, &AudienceBridge::slot_UserTaskRun);
-  users->start(kTickMs);
-  auto* robots = new QTimer(this);
-  connect(robots, &QTimer::timeout, this, &AudienceBridge::slot_RebotTaskRun);
-  robots->start(kTickMs);
+  if (userTicks_ != nullptr) return;
+  // Single-shot and armed only while pages wait: an idle client's feeder never wakes its thread.
+  userTicks_ = new QTimer(this);
+  userTicks_->setSingleShot(true);
+  connect(userTicks_, &QTimer::timeout, this, &AudienceBridge::slot_UserTaskRun);
+  robotTicks_ = new QTimer(this);
+  robotTicks_->setSingleShot(true);
+  connect(robotTicks_, &QTimer::timeout, this, &AudienceBridge::slot_RebotTaskRun);
 }
 
 // --- Any thread ----------------------------------------------------------------------------
@@ -134,22 +136,31 @@ void AudienceBridge::slot_onGetOnlineUserInfo(QVariant res, int cseq, int err_no
   VY_ASSERT_THREAD(thread());
   userTasks_.append({res, cseq, err_no, err_msg});
   qDebug().noquote() << "_____Add_User_Task_____:" << userTasks_.size();
+  if (userTicks_ != nullptr && !userTicks_->isActive()) userTicks_->start(0);
 }
 
 void AudienceBridge::slot_onGetOnlineRebotInfo(QVariant res, int cseq, int err_no, QString err_msg) {
   VY_ASSERT_THREAD(thread());
   robotTasks_.append({res, cseq, err_no, err_msg});
   qDebug().noquote() << "_____Add_Rebot_Task_____:" << robotTasks_.size();
+  if (robotTicks_ != nullptr && !robotTicks_->isActive()) robotTicks_->start(0);
 }
 
 void AudienceBridge::slot_UserTaskRun() {
   VY_ASSERT_THREAD(thread());
-  runTask(userTasks_, Kind::Users);
+  tick(userTasks_, Kind::Users, userTicks_);
 }
 
 void AudienceBridge::slot_RebotTaskRun() {
   VY_ASSERT_THREAD(thread());
-  runTask(robotTasks_, Kind::Robots);
+  tick(robotTasks_, Kind::Robots, robotTicks_);
+}
+
+void AudienceBridge::tick(QList<Task>& queue, Kind kind, QTimer* ticks) {
+  if (queue.isEmpty()) return;  // the timer stays off until a page is queued
+  runTask(queue, kind);
+  // Armed whether or not a page waits, so that the next one queued still waits its tick.
+  if (ticks != nullptr) ticks->start(kTickMs);
 }
 
 void AudienceBridge::runTask(QList<Task>& queue, Kind kind) {

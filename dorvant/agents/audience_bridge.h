@@ -40,6 +40,8 @@ class AudienceHost {
   virtual void requestRobotPage(int index) = 0;
 };
 
+class QTimer;
+
 class AudienceBridge : public QObject {
   Q_OBJECT
  public:
@@ -48,8 +50,10 @@ class AudienceBridge : public QObject {
   static constexpr int kRetryLimit = 3;
   static constexpr int kTickMs = 500;
 
-  // How the queues are worked: by two timers of kTickMs on the home thread, or only when a
-  // test calls slot_UserTaskRun / slot_RebotTaskRun itself.
+  // How the queues are worked: by two timers on the home thread, each running only while its
+  // queue holds pages (a page queued to an idle queue is worked at the next turn of the event
+  // loop, each further one a tick of kTickMs after the one before), or only when a test calls
+  // slot_UserTaskRun / slot_RebotTaskRun itself.
   enum class Ticks { Timers, Manual };
   enum class Kind { Users, Robots };
 
@@ -139,6 +143,8 @@ class AudienceBridge : public QObject {
     int index = 0;
   };
 
+  // One tick of a queue's timer (null when ticked by hand): a page worked, the next tick armed.
+  void tick(QList<Task>& queue, Kind kind, QTimer* ticks);
   void runTask(QList<Task>& queue, Kind kind);
   void workPage(const struct GetOnlineUserInfoResponse& page, Kind kind);
   void failPage(quint64 index, Kind kind);
@@ -150,6 +156,8 @@ class AudienceBridge : public QObject {
   AudienceHost& host_;
   QList<Task> userTasks_;
   QList<Task> robotTasks_;
+  QTimer* userTicks_ = nullptr;  // single-shot, children; null when ticked by hand
+  QTimer* robotTicks_ = nullptr;
 
   mutable QMutex mutex_;  // the audience lock
   QMap<quint64, SHOW_USER_INFO> audience_;

@@ -1,5 +1,6 @@
 #include "fronvel/pages/main_channel_widget.h"
 
+#include "fronvel/pages/live_picture.h"
 #include "fronvel/pages/local_channel_list.h"
 #include "fronvel/pages/main_channel_tree.h"
 #include "fronvel/pages/recommend_list_view.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QTransform>
 #include <QVBoxLayout>
 
@@ -92,7 +92,7 @@ void MainChannelWidget::setupUi() {
   auto* liveRow = new QHBoxLayout(widget_2);
   liveRow->setSpacing(0);
   liveRow->setContentsMargins(0, 0, 0, 0);
-  showLabel = new QLabel(widget_2);
+  showLabel = new LivePicture(QStringLiteral(":/mainbody/Resources/mainbody/ChanelLive.gif"), widget_2);
   showLabel->setObjectName(QStringLiteral("showLabel"));
   showLabel->setFixedHeight(40);
   liveRow->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -141,11 +141,6 @@ void MainChannelWidget::setupUi() {
 }
 
 void MainChannelWidget::init() {
-  // The frames are decoded once and kept (a few small ones); the animation runs only while the
-  // picture is seen (eventFilter), not while its page or the whole panel is hidden.
-  movie_ = new QMovie(QStringLiteral(":/mainbody/Resources/mainbody/ChanelLive.gif"), QByteArray(), this);
-  movie_->setCacheMode(QMovie::CacheAll);
-  showLabel->setMovie(movie_);
   showLabel->installEventFilter(this);
   expandWidget->installEventFilter(this);
   addMyChannelList();
@@ -238,12 +233,6 @@ bool MainChannelWidget::eventFilter(QObject* watched, QEvent* event) {
   const bool leftPress =
       event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   if (watched == showLabel) {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) liveSeen_ = event->type() == QEvent::Show;
-    // The pointer on the picture holds it still.
-    const bool run =
-        liveSeen_ && (event->type() == QEvent::Leave || (event->type() == QEvent::Show && !showLabel->underMouse()));
-    if (event->type() == QEvent::Enter || event->type() == QEvent::Hide) movie_->stop();
-    if (run) movie_->start();
     if (leftPress) SharedViewFun::instance()->openHall();
   } else if (watched == expandWidget && leftPress) {
     turnExpander();

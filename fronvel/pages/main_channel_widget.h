@@ -14,9 +14,9 @@
 #include <QWidget>
 
 class ChannelListView;
+class LivePicture;
 class MainChannelTree;
 class QLabel;
-class QMovie;
 class RecommendListView;
 
 class FRONVEL_EXPORT MainChannelWidget : public QWidget {
@@ -81,15 +81,13 @@ class FRONVEL_EXPORT MainChannelWidget : public QWidget {
   void visitedFirst(const CHANLLISTCELLINFO& channel);
 
   QWidget* widget;
-  QLabel* showLabel;
+  LivePicture* showLabel;
   QWidget* showWidget;
   RecommendListView* movieListView;
   RecommendListView* liveShowListView;
   QWidget* expandWidget;
   QLabel* expandLabel;
   MainChannelTree* channelTreeView;
-  QMovie* movie_ = nullptr;
-  bool liveSeen_ = false;  // the live picture is shown, within a shown panel
   ChannelListView* view_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "fronvel/pages/main_channel_widget.h"
 
 #include "fronvel/pages/input_info_widget.h"
+#include "fronvel/pages/live_picture.h"
 #include "fronvel/pages/local_channel_list.h"
 #include "fronvel/pages/main_channel_tree.h"
 #include "fronvel/pages/recommend_list_view.h"
@@ -15,7 +16,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -412,7 +412,7 @@ TEST_F(ChannelPageTest, TheExpanderFoldsAndUnfoldsAndAsksForTheStripsAgain) {
 }
 
 // The live picture animates only while it is seen: not while the page, its panel or a page
-// above it in a stack hides it, nor while the pointer rests on it; its frames are decoded once.
+// above it in a stack hides it, nor while the pointer rests on it.
 TEST_F(ChannelPageTest, TheLivePictureRunsOnlyWhileItIsSeen) {
   QWidget panel;
   QStackedWidget pages(&panel);
@@ -420,12 +420,11 @@ TEST_F(ChannelPageTest, TheLivePictureRunsOnlyWhileItIsSeen) {
   auto* other = new QWidget;
   pages.addWidget(channels);
   pages.addWidget(other);
-  auto* picture = channels->findChild<QLabel*>("showLabel");
-  QMovie* live = picture->movie();
-  ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->cacheMode(), QMovie::CacheAll);
-  EXPECT_EQ(live->state(), QMovie::NotRunning) << "not yet shown";
-  const auto running = [&] { return live->state() == QMovie::Running; };
+  auto* picture = channels->findChild<LivePicture*>("showLabel");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->frameCount(), 4);
+  EXPECT_FALSE(picture->isRunning()) << "not yet shown";
+  const auto running = [&] { return picture->isRunning(); };
 
   panel.show();
   EXPECT_TRUE(running());
@@ -447,6 +446,37 @@ TEST_F(ChannelPageTest, TheLivePictureRunsOnlyWhileItIsSeen) {
   panel.hide();
   QApplication::sendEvent(picture, &leave);
   EXPECT_FALSE(running()) << "the pointer leaving a hidden picture";
+}
+
+// The paint events each watched widget receives.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(const QList<QWidget*>& widgets) {
+    for (QWidget* widget : widgets) widget->installEventFilter(this);
+  }
+  int of(const QObject* widget) const { return counts_.value(widget); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++counts_[watched];
+    return false;
+  }
+
+ private:
+  QHash<const QObject*, int> counts_;
+};
+
+// A frame change of the live picture repaints the picture alone: nothing it lies on (its row,
+// the panel, the page, the window) paints again while it runs.
+TEST_F(ChannelPageTest, TheLivePictureRepaintsItselfAlone) {
+  MainChannelWidget& channels = page();
+  ASSERT_TRUE(waitUntil([&] { return channels.isUnfolded(); }));
+  waitUntil([] { return false; }, 500);  // the strips' answers laid out
+  auto* picture = channels.findChild<QWidget*>("showLabel");
+  QList<QWidget*> beneath;
+  for (QWidget* w = picture->parentWidget(); w != nullptr; w = w->parentWidget()) beneath << w;
+  PaintCount paints(beneath + QList<QWidget*>{picture});
+
+  ASSERT_TRUE(waitUntil([&] { return paints.of(picture) >= 3; }, 3000)) << "three frame changes";
+  for (QWidget* w : beneath) EXPECT_EQ(paints.of(w), 0) << w->objectName().toStdString();
 }
 
 // What the channel tree's painter draws for a row holding the record, 300 x 60 on white.

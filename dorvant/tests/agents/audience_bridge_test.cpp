@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <set>
 
@@ -218,6 +219,32 @@ TEST_F(AudienceBridgeTest, PagesFollowTheRoomsUsersThenItsRobotsUpToTwentyPages)
       EXPECT_TRUE(listed.contains(kSelf));
     }
   }
+}
+
+// On its timers the feeder wakes its thread only while pages wait: idle, no timer is armed; a
+// page queued is worked at the next turn of the event loop, and the tick after the last page
+// finds its queue empty and arms nothing.
+TEST_F(AudienceBridgeTest, OnItsTimersItTicksOnlyWhilePagesWait) {
+  AudienceBridge ticked{host_, QThread::currentThread(), AudienceBridge::Ticks::Timers};
+  host_.bridge = &ticked;
+  const auto armed = [&] {
+    int timers = 0;
+    for (const QTimer* timer : ticked.findChildren<QTimer*>()) timers += timer->isActive() ? 1 : 0;
+    return timers;
+  };
+  EXPECT_EQ(armed(), 0) << "idle";
+  waitUntil([] { return false; }, AudienceBridge::kTickMs + 100);
+  EXPECT_EQ(armed(), 0) << "still idle a tick later";
+
+  const Room room{30, 0};
+  host_.requestUserPage(0);
+  ticked.slot_onGetOnlineUserInfo(QVariant::fromValue(room.page(false, 0)), 0, 0, QString());
+  EXPECT_EQ(armed(), 1);
+  ASSERT_TRUE(waitUntil([&] { return ticked.queuedUserPages() == 0; }, 100)) << "worked at once";
+  QMap<quint64, SHOW_USER_INFO> listed;
+  ticked.getAudiences(listed);
+  EXPECT_EQ(listed.size(), 31);  // and the user himself
+  EXPECT_TRUE(waitUntil([&] { return armed() == 0; }, 2 * AudienceBridge::kTickMs)) << "idle again";
 }
 
 TEST_F(AudienceBridgeTest, RobotsStartFromTheFullPageThatReachesTheCountOrFromAShortPage) {
