@@ -37,10 +37,14 @@ class ChatViewTest : public HallViewTest {
   int storedFor(ChatView& view, quint64 friendId) {
     SignalRecorder<int, quint64> counts(&view, &ChatView::sig_onGetDBMessageCount);
     view.getDBMessageCount();
-    EXPECT_TRUE(counts.waitFor());
-    for (size_t i = 0; i < counts.count(); ++i)
-      if (std::get<1>(counts.at(i)) == friendId) return std::get<0>(counts.at(i));
-    return -1;
+    // A count asked for earlier by another view may come first: wait for this friend's own.
+    int stored = -1;
+    EXPECT_TRUE(waitUntil([&] {
+      for (size_t i = 0; i < counts.count(); ++i)
+        if (std::get<1>(counts.at(i)) == friendId) stored = std::get<0>(counts.at(i));
+      return stored >= 0;
+    }));
+    return stored;
   }
 
   QString picture() {
