@@ -17,6 +17,18 @@ using namespace kestrap_test;
 
 namespace {
 
+// A camera picture of packed RGB rows, top row first.
+KR_Frame rgbPicture(std::vector<uint8_t>& rgb, int w, int h, int64_t pts) {
+  KR_Frame f{};
+  f.data[0] = rgb.data();
+  f.linesize[0] = int(rgb.size());
+  f.format = KR_RAW_RGB24;
+  f.width = w;
+  f.height = -h;
+  f.pts = pts;
+  return f;
+}
+
 struct RecorderRig {
   KR_AudioSourceOps audio{};
   KR_VideoSourceOps video{};
@@ -75,13 +87,7 @@ struct RecorderRig {
     std::vector<uint8_t> rgb(w * h * 3);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w * 3; ++x) rgb[size_t(y * w * 3 + x)] = uint8_t(x / 3 + y + index);
-    KR_Frame f{};
-    f.data[0] = rgb.data();
-    f.linesize[0] = int(rgb.size());
-    f.format = KR_RAW_RGB24;
-    f.width = w;
-    f.height = -h;
-    f.pts = pts;
+    KR_Frame f = rgbPicture(rgb, w, h, pts);
     int before = 0;
     {
       std::lock_guard<std::mutex> hold(lock);
@@ -237,13 +243,7 @@ TEST(Recorder, BitRatesOfTenSecondsInEachMode) {
     int64_t startBytes = rig.videoBytes;
     for (int i = 0; i < seconds * fps; ++i, pts += 1000000 / fps) {
       for (auto& b : rgb) b = uint8_t(noise());
-      KR_Frame f{};
-      f.data[0] = rgb.data();
-      f.linesize[0] = int(rgb.size());
-      f.format = KR_RAW_RGB24;
-      f.width = w;
-      f.height = -h;
-      f.pts = pts;
+      KR_Frame f = rgbPicture(rgb, w, h, pts);
       o.recoder_push_video(r, &f);
       ++pushed;
       EXPECT_TRUE(rig.waitFor(pushed));
