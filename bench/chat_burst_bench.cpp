@@ -10,14 +10,11 @@
 // last within 50 MB of the first. The first argument gives another number of lines.
 #include "dorvant/hubs/group_chat_sig_sender.h"
 #include "dorvant/records/group_callback_records.h"
-#include "dorvant/vy_client.h"
-#include "dorvant_test_seam.h"
 #include "gearbin/common_fun.h"
-#include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
 #include "interleaved.h"
 #include "korvo/im_group_records.h"
-#include "recording_korvo.h"
+#include "recorded_client.h"
 #include "room_chat_pane.h"
 #include "stagery/public_chat_display_view.h"
 
@@ -101,18 +98,13 @@ void settle(int ms) {
 // One side's run, in this process: the burst, paced, then drawn; prints "before peak drawn".
 int runSide(bool pane, int lines) {
   QTemporaryDir home;
-  qputenv("XDG_DATA_HOME", home.path().toUtf8());
-  qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+  vybench::UsePrivateFolders(home.path());
   int argc = 1;
   char name[] = "chat_burst_bench";
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   Logger::instance()->setSink([](Logger::Level, const QString&) {});
-  static RecordingKorvo korvo;
-  holdSignallingClientForTests(korvo);
-  VyClient::instance()->initConnect();
-  FilePathMgr::instance()->initFileSys((quint64(1) << 32) + 1, home.path() + "/root");
+  vybench::StartAgentsOnARecordingClient(home.path());
 
   RoomChatPane paneWidget(RoomChatPane::kPublicLineLimit);
   QObject bare;

@@ -10,14 +10,11 @@
 #include <QThread>
 
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
-#include "dorvant/vy_client.h"
-#include "dorvant_test_seam.h"
-#include "gearbin/file_path_mgr.h"
 #include "hub_hop.h"
 #include "interleaved.h"
 #include "paneva/group_chat_view.h"
 #include "paneva/groups_view.h"
-#include "recording_korvo.h"
+#include "recorded_client.h"
 
 #include <vector>
 
@@ -41,17 +38,11 @@ void on(QObject* context, F f) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
-  qputenv("XDG_DATA_HOME", home.path().toUtf8());
-  qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+  vybench::UsePrivateFolders(home.path());
   QGuiApplication app(argc, argv);
   vybench::PrepareHubHop();
 
-  // The facade's agents on a recording signalling client; the user's history in a temporary home.
-  static RecordingKorvo korvo;
-  holdSignallingClientForTests(korvo);
-  VyClient::instance()->initConnect();
-  FilePathMgr::instance()->initFileSys((quint64(1) << 32) + 1, home.path() + "/root");
+  vybench::StartAgentsOnARecordingClient(home.path());
 
   // The views' thread, standing for the UI thread; this thread stands for the agent thread.
   QThread ui;

@@ -12,16 +12,13 @@
 //   under a QListView, each inserted at its place. Per page; the view's own work on its thread is
 //   not counted on either side.
 #include "bench_audience.h"
-#include "dorvant/vy_client.h"
-#include "dorvant_test_seam.h"
 #include "gearbin/common_fun.h"
-#include "gearbin/file_path_mgr.h"
 #include "gearbin/logger.h"
 #include "interleaved.h"
 #include "member_row.h"
 #include "member_row_delegate.h"
 #include "poolrix/shared_view_sig_sender.h"
-#include "recording_korvo.h"
+#include "recorded_client.h"
 #include "room_chat_pane.h"
 #include "room_list_feeds.h"
 #include "room_list_model.h"
@@ -268,17 +265,11 @@ class AudienceBench {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
-  qputenv("XDG_DATA_HOME", home.path().toUtf8());
-  qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+  vybench::UsePrivateFolders(home.path());
   QApplication app(argc, argv);
   // The views' trace lines go nowhere: what is measured is the column's work, not the log's.
   Logger::instance()->setSink([](Logger::Level, const QString&) {});
-  // The facade's agents on a recording signalling client, as the public view needs them.
-  static RecordingKorvo korvo;
-  holdSignallingClientForTests(korvo);
-  VyClient::instance()->initConnect();
-  FilePathMgr::instance()->initFileSys((quint64(1) << 32) + 1, home.path() + "/root");
+  vybench::StartAgentsOnARecordingClient(home.path());
   ChatBench().run();
   AudienceBench().run();
   return 0;
