@@ -2,6 +2,7 @@
 
 #include "host.h"
 #include "host_settings.h"
+#include "kitvel/chinese_fonts.h"
 #include "qt_chinese/qt_chinese.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) 
 
   QApplication app(argc, argv);
   qt_chinese::install(app);
+  kitvel::drawUnnamedTextInTheFormsFace();
   // Relative names of the libraries resolve in the client's own folder.
   const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
   const QString own =

@@ -2,9 +2,12 @@
 // colours of the tip label, and the controls that relay or keep their keys.
 #include <gtest/gtest.h>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "kitvel/chinese_fonts.h"
 #include "kitvel/event_push_button.h"
 #include "kitvel/vy_input_controls.h"
 #include "kitvel/vy_label.h"
@@ -116,4 +119,14 @@ TEST(Fonts, TheFormsChineseFontsAreDrawnWithAnInstalledChineseFont) {
     const QFontInfo info{QFont(QString::fromUtf8(family))};
     EXPECT_EQ(info.family(), QStringLiteral("WenQuanYi Micro Hei")) << family;
   }
+}
+
+// Text no form gives a font, Latin and Chinese alike, is drawn in the forms' face at the desktop's size.
+TEST(Fonts, TextWithoutAFontOfItsOwnIsDrawnInTheFormsFace) {
+  const int desktopSize = QApplication::font().pointSize();
+  kitvel::drawUnnamedTextInTheFormsFace();
+  QLabel label(QStringLiteral("LIVE 直播"));
+  const QFontInfo info(label.font());
+  EXPECT_EQ(info.family(), QStringLiteral("WenQuanYi Micro Hei"));
+  EXPECT_EQ(info.pointSize(), desktopSize);
 }

@@ -9,10 +9,11 @@
 #   offscreen platform cannot do (grabbing the screen, global keys, native windows). DESKTOP is
 #   X11 with the fluxbox window manager and its system tray beside the test (run-under-desktop).
 #
-# vy_screenshot_program(NAME <name> SOURCES <files...> LIBS <libs...>)
+# vy_screenshot_program(NAME <name> [CLIENT] SOURCES <files...> LIBS <libs...>)
 #   An executable named <name> that scripts/screenshots finds by its "_screenshots" suffix and
 #   runs under Xvfb with the output folder as its argument; its sources register windows with
-#   VY_SCREENSHOT (screenshot_main.h), one PNG per window.
+#   VY_SCREENSHOT (screenshot_main.h), one PNG per window. CLIENT draws them in the client's
+#   face, as the client's start does.
 find_package(Qt5 REQUIRED COMPONENTS Test)
 set(VY_WIDGET_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
 
@@ -53,11 +54,17 @@ add_library(vy_screenshot_support OBJECT ${VY_WIDGET_TEST_SUPPORT}/screenshot_ma
   ${VY_WIDGET_TEST_SUPPORT}/screenshot_main.h)
 target_include_directories(vy_screenshot_support PUBLIC ${VY_WIDGET_TEST_SUPPORT})
 target_link_libraries(vy_screenshot_support PUBLIC vy_qt_chinese Qt5::Widgets Qt5::Test)
+# The client's windows are photographed in the client's face (CLIENT); the hall program's in its own.
+add_library(vy_screenshot_client_face OBJECT ${VY_WIDGET_TEST_SUPPORT}/client_face.cpp)
+target_link_libraries(vy_screenshot_client_face PUBLIC vy_screenshot_support kitvel)
 
 function(vy_screenshot_program)
-  cmake_parse_arguments(S "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(S "CLIENT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${S_NAME} ${S_SOURCES})
   set_target_properties(${S_NAME} PROPERTIES AUTOMOC ON)
   target_link_libraries(${S_NAME} PRIVATE ${S_LIBS} vy_screenshot_support)
+  if(S_CLIENT)
+    target_link_libraries(${S_NAME} PRIVATE vy_screenshot_client_face)
+  endif()
   vy_warnings(${S_NAME})
 endfunction()

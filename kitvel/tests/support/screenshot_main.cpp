@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace screenshots {
 
@@ -19,6 +20,11 @@ namespace {
 std::map<std::string, WindowMaker>& registry() {
   static std::map<std::string, WindowMaker> makers;
   return makers;
+}
+
+std::vector<std::function<void()>>& preparations() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
 }
 
 QRect visibleWindowsArea() {
@@ -58,6 +64,8 @@ bool photograph(const std::string& name, const WindowMaker& make, const QDir& fo
 
 Registration::Registration(const char* name, WindowMaker make) { registry()[name] = std::move(make); }
 
+Preparation::Preparation(std::function<void()> prepare) { preparations().push_back(std::move(prepare)); }
+
 }  // namespace screenshots
 
 int main(int argc, char** argv) {
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
   qputenv("LANG", "C.UTF-8");
   QApplication app(argc, argv);
   qt_chinese::install(app);  // as the programs do: Qt's own texts in Chinese
+  for (const auto& prepare : screenshots::preparations()) prepare();
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;

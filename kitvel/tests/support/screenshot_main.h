@@ -28,6 +28,12 @@ struct Registration {
   Registration(const char* name, WindowMaker make);
 };
 
+// What the program's own start does to every window (the client's face, say), done once the
+// application exists, before the first window is made.
+struct Preparation {
+  explicit Preparation(std::function<void()> prepare);
+};
+
 }  // namespace screenshots
 
 #define VY_SCREENSHOT(name)                                                               \

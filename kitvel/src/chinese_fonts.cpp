@@ -1,13 +1,16 @@
-// The forms name the desktop's Chinese fonts; here they are drawn with WenQuanYi Micro Hei,
-// so that no text falls back to boxes. Registered when the library loads.
+#include "kitvel/chinese_fonts.h"
+
 #include <QFont>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace {
 
+const QString kFormsFace = QStringLiteral("微软雅黑");
+
 void substituteChineseFonts() {
   const QStringList chinese = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
-  QFont::insertSubstitutions(QStringLiteral("微软雅黑"), chinese);
+  QFont::insertSubstitutions(kFormsFace, chinese);
   QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), chinese);
   QFont::insertSubstitutions(QStringLiteral("宋体"), chinese);
   QFont::insertSubstitutions(QStringLiteral("SimSun"), chinese);
@@ -16,3 +19,13 @@ void substituteChineseFonts() {
 }  // namespace
 
 Q_CONSTRUCTOR_FUNCTION(substituteChineseFonts)
+
+namespace kitvel {
+
+void drawUnnamedTextInTheFormsFace() {
+  QFont font = QGuiApplication::font();
+  font.setFamily(kFormsFace);
+  QGuiApplication::setFont(font);
+}
+
+}  // namespace kitvel
