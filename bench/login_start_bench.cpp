@@ -1,11 +1,14 @@
 // The client's start to its login window, and its memory once signed in, against a bare Qt
 // window program (bare_window) doing the least a window program does. Rounds interleave: each
-// starts vy-host and then the bare program, offscreen, each in folders of its own, and takes the
-// time from starting the process to its line saying the window is shown. Prints p50 and p99 of
-// both and their ratio. Then one client (vy-host-driven, the same libraries) signs in as Alice
-// against the stand-in service of this process, and its resident memory 2 s after "signed in" is
-// printed beside the bare window's, 2 s after it is shown. Usage: login_start_bench [rounds]
-// [programs folder] (the client programs of another build, to compare with this one's).
+// starts vy-host and then the bare program, each in folders of its own, and takes the time from
+// starting the process to its line saying the window is shown. Prints p50 and p99 of both and
+// their ratio. Then one client (vy-host-driven, the same libraries) signs in as Alice against the
+// stand-in service of this process, and its resident memory 2 s after "signed in" is printed
+// beside the bare window's, 2 s after it is shown. Both are measured on the X display of
+// $DISPLAY, where the client runs and where its goal is judged (every window program there maps
+// the display's GL driver too), and on the offscreen platform, shown apart; without a display
+// only offscreen (run it under kitvel/tests/support/run-under-xvfb). Usage: login_start_bench
+// [rounds] [programs folder] (the client programs of another build, to compare with this one's).
 #include "directory_profiles.h"
 #include "http_stand_in.h"
 #include "signalling/demo_users.h"
@@ -30,9 +33,9 @@ namespace {
 // A program started offscreen with private folders under `home`, read line by line.
 class Program {
  public:
-  Program(const QString& home, const QString& program, const QStringList& arguments) {
+  Program(const QString& platform, const QString& home, const QString& program, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", platform);
     env.insert("XDG_DATA_HOME", home + "/data/data_home");
     env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
     env.insert("XDG_RUNTIME_DIR", home + "/run");
@@ -110,58 +113,73 @@ int main(int argc, char** argv) {
     ini.setValue("service/http", QString::fromStdString(http.baseUrl()));
   }
 
-  std::vector<double> client, bare;
-  for (int round = 0; round < rounds; ++round) {
-    {
-      const QString home = freshHome(root, QStringLiteral("client%1").arg(round));
-      Program host(home, hostProgram, {"--config", config, "--data-dir", home + "/data"});
-      const qint64 us = host.waitLine("login window shown");
-      if (us < 0) return std::fprintf(stderr, "the client did not show its login window (%s)\n", qPrintable(home)), 1;
-      client.push_back(us / 1000.0);
+  // One platform's rounds and memory; false when a program did not come up.
+  const auto measure = [&](const QString& platform) -> bool {
+    std::vector<double> client, bare;
+    for (int round = 0; round < rounds; ++round) {
+      {
+        const QString home = freshHome(root, platform + QStringLiteral("-client%1").arg(round));
+        Program host(platform, home, hostProgram, {"--config", config, "--data-dir", home + "/data"});
+        const qint64 us = host.waitLine("login window shown");
+        if (us < 0)
+          return std::fprintf(stderr, "the client did not show its login window (%s)\n", qPrintable(home)), false;
+        client.push_back(us / 1000.0);
+      }
+      {
+        const QString home = freshHome(root, platform + QStringLiteral("-bare%1").arg(round));
+        Program window(platform, home, VY_BARE_WINDOW, {});
+        const qint64 us = window.waitLine("window shown");
+        if (us < 0) return std::fprintf(stderr, "the bare window did not show\n"), false;
+        bare.push_back(us / 1000.0);
+      }
     }
-    {
-      const QString home = freshHome(root, QStringLiteral("bare%1").arg(round));
-      Program window(home, VY_BARE_WINDOW, {});
-      const qint64 us = window.waitLine("window shown");
-      if (us < 0) return std::fprintf(stderr, "the bare window did not show\n"), 1;
-      bare.push_back(us / 1000.0);
-    }
-  }
-  std::printf(
-      "start to the login window: p50 %.1f ms, p99 %.1f ms; bare window p50 %.1f ms, p99 %.1f ms; "
-      "ratio p50 %.2f, p99 %.2f (%d rounds)\n",
-      percentile(client, 0.5), percentile(client, 0.99), percentile(bare, 0.5), percentile(bare, 0.99),
-      percentile(client, 0.5) / percentile(bare, 0.5), percentile(client, 0.99) / percentile(bare, 0.99), rounds);
+    std::printf(
+        "%s: start to the login window: p50 %.1f ms, p99 %.1f ms; bare window p50 %.1f ms, p99 %.1f ms; "
+        "ratio p50 %.2f, p99 %.2f (%d rounds)\n",
+        qPrintable(platform), percentile(client, 0.5), percentile(client, 0.99), percentile(bare, 0.5),
+        percentile(bare, 0.99), percentile(client, 0.5) / percentile(bare, 0.5),
+        percentile(client, 0.99) / percentile(bare, 0.99), rounds);
 
-  long signedInKb = -1;
-  {
-    const QString home = freshHome(root, QStringLiteral("signed-in"));
+    long signedInKb = -1;
     {
-      QSettings hall(home + "/data/config_home/vy/servers.ini", QSettings::IniFormat);
-      hall.setValue("roomPageBase", QString::fromStdString(http.baseUrl()));
-      hall.setValue("liveApiBase", QString::fromStdString(http.baseUrl()) + "/live");
-      hall.setValue("imageBase", QString::fromStdString(http.baseUrl()) + "/image");
+      const QString home = freshHome(root, platform + QStringLiteral("-signed-in"));
+      {
+        QSettings hall(home + "/data/config_home/vy/servers.ini", QSettings::IniFormat);
+        hall.setValue("roomPageBase", QString::fromStdString(http.baseUrl()));
+        hall.setValue("liveApiBase", QString::fromStdString(http.baseUrl()) + "/live");
+        hall.setValue("imageBase", QString::fromStdString(http.baseUrl()) + "/image");
+      }
+      Program host(platform, home, drivenProgram, {"--config", config, "--data-dir", home + "/data"});
+      if (host.waitLine("login window shown") < 0) return std::fprintf(stderr, "no login window\n"), false;
+      host.send("set accountLineEdit alice");
+      host.send("set passwordLineEdit alice123");
+      host.send("click loginButton");
+      if (host.waitLine("signed in as") < 0)
+        return std::fprintf(stderr, "Alice did not sign in (%s)\n", qPrintable(home)), false;
+      QThread::msleep(2000);
+      signedInKb = host.residentKb();
     }
-    Program host(home, drivenProgram, {"--config", config, "--data-dir", home + "/data"});
-    if (host.waitLine("login window shown") < 0) return std::fprintf(stderr, "no login window\n"), 1;
-    host.send("set accountLineEdit alice");
-    host.send("set passwordLineEdit alice123");
-    host.send("click loginButton");
-    if (host.waitLine("signed in as") < 0)
-      return std::fprintf(stderr, "Alice did not sign in (%s)\n", qPrintable(home)), 1;
-    QThread::msleep(2000);
-    signedInKb = host.residentKb();
-  }
-  long bareKb = -1;
-  {
-    const QString home = freshHome(root, QStringLiteral("bare-rss"));
-    Program window(home, VY_BARE_WINDOW, {});
-    if (window.waitLine("window shown") < 0) return 1;
-    QThread::msleep(2000);
-    bareKb = window.residentKb();
-  }
-  std::printf("resident memory signed in: %.1f MB; bare window %.1f MB; ratio %.2f\n", signedInKb / 1024.0,
-              bareKb / 1024.0, static_cast<double>(signedInKb) / static_cast<double>(bareKb));
+    long bareKb = -1;
+    {
+      const QString home = freshHome(root, platform + QStringLiteral("-bare-rss"));
+      Program window(platform, home, VY_BARE_WINDOW, {});
+      if (window.waitLine("window shown") < 0) return false;
+      QThread::msleep(2000);
+      bareKb = window.residentKb();
+    }
+    std::printf("%s: resident memory signed in: %.1f MB; bare window %.1f MB; ratio %.2f\n", qPrintable(platform),
+                signedInKb / 1024.0, bareKb / 1024.0, static_cast<double>(signedInKb) / static_cast<double>(bareKb));
+    std::fflush(stdout);
+    return true;
+  };
+  QStringList platforms;
+  if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    platforms << QStringLiteral("xcb");
+  else
+    std::printf("no X display: measured offscreen only (the goal is judged on a display)\n");
+  platforms << QStringLiteral("offscreen");
+  for (const QString& platform : platforms)
+    if (!measure(platform)) return 1;
   http.stop();
   return 0;
 }
