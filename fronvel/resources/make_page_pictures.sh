@@ -36,7 +36,8 @@ badge icon_game "#4a8fd8" -draw "roundrectangle 3,6 13,11 2,2" -fill "#4a8fd8" -
 "$convert" -size 20x9 gradient:"#f3e3ec"-"#e4cbd8" "PNG32:$out/expandBackground.png"
 "$convert" -size 7x7 xc:none -fill "$ink" -draw "polygon 0,1 6,1 3,5" "PNG32:$out/expandDown.png"
 
-# The live picture: a screen with a "LIVE" sign whose dot blinks and whose waves grow.
+# The live picture: a screen with a "LIVE" sign whose dot blinks and whose waves grow, calmly: a
+# change every 1.5 s, as each costs the idle client a wake and a repaint of the window.
 frames=()
 for i in 0 1 2 3; do
   dot=$([ $((i % 2)) -eq 0 ] && echo "#ff3b5c" || echo "#ffd0da")
@@ -50,7 +51,7 @@ for i in 0 1 2 3; do
     -fill none -stroke '#d0558f' -strokewidth 2 $wave '$out/live_$i.png'"
   frames+=("$out/live_$i.png")
 done
-"$convert" -delay 35 -loop 0 -dispose background "${frames[@]}" "$out/ChanelLive.gif"
+"$convert" -delay 150 -loop 0 -dispose background "${frames[@]}" "$out/ChanelLive.gif"
 rm -f "${frames[@]}"
 
 # The slim scroll bars' arrows.

@@ -475,7 +475,7 @@ TEST_F(ChannelPageTest, TheLivePictureRepaintsItselfAlone) {
   for (QWidget* w = picture->parentWidget(); w != nullptr; w = w->parentWidget()) beneath << w;
   PaintCount paints(beneath + QList<QWidget*>{picture});
 
-  ASSERT_TRUE(waitUntil([&] { return paints.of(picture) >= 3; }, 3000)) << "three frame changes";
+  ASSERT_TRUE(waitUntil([&] { return paints.of(picture) >= 3; }, 8000)) << "three frame changes";
   for (QWidget* w : beneath) EXPECT_EQ(paints.of(w), 0) << w->objectName().toStdString();
 }
 

@@ -71,7 +71,7 @@ TEST(LivePicture, EachFrameReachesTheWindowOnWhatLiesBeneathIt) {
           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     for (int i = 0; i < frames.size(); ++i)
-      EXPECT_TRUE(waitUntil([&] { return onScreen() == frames[i]; }, 2000)) << "frame " << i;
+      EXPECT_TRUE(waitUntil([&] { return onScreen() == frames[i]; }, 4000)) << "frame " << i;
   }
 }
 
