@@ -6,7 +6,8 @@
 #                           into the menu)
 #   <prefix>/<version>/     the host program "Vy", the hall program "Harbel" and the libraries of
 #                           ours they link, which find each other through RPATH $ORIGIN, and the
-#                           skin packs in skin/Skins/ beside them
+#                           skin packs in skin/Skins/ beside them; the build tree lays them out
+#                           alike in build/<preset>/bin/
 set(VY_VERSION_FOLDER "12.123" CACHE STRING "Name of the version folder of an installation")
 
 install(TARGETS vy_starter Ridmore RUNTIME DESTINATION .)
@@ -40,9 +41,15 @@ foreach(program IN LISTS VY_VERSION_PROGRAMS VY_VERSION_MODULES)
 endforeach()
 list(REMOVE_DUPLICATES version_targets)
 
+set(VY_VERSION_TARGETS ${version_targets})
 set(VY_INSTALLED_TARGETS vy_starter Ridmore ${version_targets})
+# Built as they are installed: side by side in the programs' folder, each finding the others
+# through $ORIGIN alone. Else CMake gives the built copies a run path padded with empty entries,
+# room to write "$ORIGIN" at install, and the loader searches the working folder for an empty
+# entry: a library planted where the client was started from would be loaded.
 foreach(target IN LISTS version_targets)
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON
+    LIBRARY_OUTPUT_DIRECTORY ${VY_PROGRAM_FOLDER} RUNTIME_OUTPUT_DIRECTORY ${VY_PROGRAM_FOLDER})
   install(TARGETS ${target}
     RUNTIME DESTINATION ${VY_VERSION_FOLDER}
     LIBRARY DESTINATION ${VY_VERSION_FOLDER})
