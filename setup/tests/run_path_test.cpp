@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -23,42 +22,44 @@ struct DynamicEntries {
   std::vector<std::string> needed;
 };
 
+// Reads a T at `offset` of the file; false when the file ends before it.
 template <typename T>
-bool readAt(const std::string& bytes, std::uint64_t offset, T* into) {
-  if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) return false;
-  std::memcpy(into, bytes.data() + offset, sizeof(T));
-  return true;
+bool readAt(std::ifstream& file, std::uint64_t offset, T* into) {
+  file.clear();
+  file.seekg(static_cast<std::streamoff>(offset));
+  return static_cast<bool>(file.read(reinterpret_cast<char*>(into), sizeof(T)));
 }
 
+// Only the headers, the dynamic section and its strings are read: the files run to hundreds of
+// megabytes with their debugging information.
 std::optional<DynamicEntries> dynamicEntries(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   Elf64_Ehdr header{};
-  if (!readAt(bytes, 0, &header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+  if (!readAt(file, 0, &header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
       header.e_ident[EI_CLASS] != ELFCLASS64)
     return std::nullopt;
   for (std::uint64_t i = 0; i < header.e_shnum; ++i) {
     Elf64_Shdr dynamic{};
     Elf64_Shdr strings{};
-    if (!readAt(bytes, header.e_shoff + i * header.e_shentsize, &dynamic)) return std::nullopt;
+    if (!readAt(file, header.e_shoff + i * header.e_shentsize, &dynamic)) return std::nullopt;
     if (dynamic.sh_type != SHT_DYNAMIC) continue;
-    if (!readAt(bytes, header.e_shoff + dynamic.sh_link * header.e_shentsize, &strings)) return std::nullopt;
-    const auto text = [&](std::uint64_t at) -> std::optional<std::string> {
-      if (at >= strings.sh_size || strings.sh_offset + at >= bytes.size()) return std::nullopt;
-      return std::string(bytes.c_str() + strings.sh_offset + at);
-    };
+    if (!readAt(file, header.e_shoff + dynamic.sh_link * header.e_shentsize, &strings)) return std::nullopt;
+    std::string table(strings.sh_size, '\0');
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(strings.sh_offset));
+    if (!file.read(table.data(), static_cast<std::streamsize>(table.size()))) return std::nullopt;
     DynamicEntries entries;
     for (std::uint64_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.sh_size; at += sizeof(Elf64_Dyn)) {
       Elf64_Dyn entry{};
-      if (!readAt(bytes, dynamic.sh_offset + at, &entry)) return std::nullopt;
+      if (!readAt(file, dynamic.sh_offset + at, &entry)) return std::nullopt;
       if (entry.d_tag == DT_NULL) break;
       if (entry.d_tag != DT_RUNPATH && entry.d_tag != DT_RPATH && entry.d_tag != DT_NEEDED) continue;
-      const std::optional<std::string> value = text(entry.d_un.d_val);
-      if (!value) return std::nullopt;
+      if (entry.d_un.d_val >= table.size()) return std::nullopt;
+      const std::string value(table.c_str() + entry.d_un.d_val);
       if (entry.d_tag == DT_NEEDED)
-        entries.needed.push_back(*value);
+        entries.needed.push_back(value);
       else
-        entries.runPath = *value;
+        entries.runPath = value;
     }
     return entries;
   }
