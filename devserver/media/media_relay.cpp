@@ -84,6 +84,10 @@ void MediaRelay::SetTruncate(bool truncate) {
 void MediaRelay::SetOversize(bool oversize) {
   OnServingThread([&] { oversize_ = oversize; });
 }
+void MediaRelay::SetSilent(bool silent) {
+  OnServingThread([&] { silent_ = silent; });
+}
+
 void MediaRelay::SetBadConfigs(bool bad) {
   OnServingThread([&] { bad_configs_ = bad; });
 }
@@ -224,6 +228,8 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
   }
   const bool has_first = GetU32(frame.payload, 4, &first);
   const bool has_second = GetU32(frame.payload, 8, &second);
+  if (frame.type == kMediaGetConfig && session.greeted) counters_[session.uid].config_asks++;
+  if (silent_) return;
   if (frame.type != kMediaHello && !session.greeted) {
     Answer(session, serial, -1);
     return;

@@ -11,12 +11,13 @@
 #include "mic_queue.h"
 #include "mic_room_port.h"
 
-#include <QTimer>
+#include <QFutureWatcher>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int kStreamAskMs = 5;
-constexpr int kStreamAsks = 800;  // 4 s
+constexpr int kStreamFirstGapMs = 5;
 
 // The saved name when there is one (no scan), else the list's first, else name unchanged.
 void savedOrFirst(const QString& saved, MediaDeviceList list, QByteArray& name) {
@@ -372,24 +373,66 @@ void IMicModeAgentImpl::setMicForbidden(bool forbidden) {
 // --- Streams not yet on the media server ------------------------------------------------------
 
 void IMicModeAgentImpl::awaitStream(quint64 userId, std::function<void()> play) {
-  const quint64 wait = ++streamWaitsMade_;
-  streamWaits_.insert(userId, wait);
-  QTimer::singleShot(kStreamAskMs, this,
-                     [this, userId, wait, play = std::move(play)] { askForStream(userId, wait, 1, play); });
+  StreamWait& wait = streamWaits_[userId];
+  wait.number = ++streamWaitsMade_;
+  wait.deadlineMs = clock_.steadyMs() + kStreamWaitMs;
+  wait.gapMs = kStreamFirstGapMs;
+  wait.asking = false;
+  wait.play = std::move(play);
+  const quint64 number = wait.number;
+  wait.timer = clock_.makeTimer(this, [this, userId, number] { streamTimerFired(userId, number); });
+  askForStream(userId);
 }
 
-void IMicModeAgentImpl::askForStream(quint64 userId, quint64 wait, int asked, const std::function<void()>& play) {
-  if (streamWaits_.value(userId) != wait) return;  // replaced or dropped
-  if (asked < kStreamAsks && !players().hasStream(userId)) {
-    QTimer::singleShot(kStreamAskMs, this,
-                       [this, userId, wait, asked, play] { askForStream(userId, wait, asked + 1, play); });
+// The ask's timer is the deadline while it is out.
+void IMicModeAgentImpl::askForStream(quint64 userId) {
+  StreamWait& wait = streamWaits_.at(userId);
+  wait.asking = true;
+  wait.timer->start(static_cast<int>(std::max<qint64>(0, wait.deadlineMs - clock_.steadyMs())));
+  const quint64 number = wait.number;
+  auto* answer = new QFutureWatcher<bool>(this);
+  connect(answer, &QFutureWatcher<bool>::finished, this, [this, answer, userId, number] {
+    answer->deleteLater();
+    streamAnswered(userId, number, !answer->isCanceled() && answer->result());
+  });
+  answer->setFuture(players().askStream(userId));
+}
+
+void IMicModeAgentImpl::streamAnswered(quint64 userId, quint64 number, bool there) {
+  const auto found = streamWaits_.find(userId);
+  if (found == streamWaits_.end() || found->second.number != number) return;  // replaced or dropped
+  StreamWait& wait = found->second;
+  wait.asking = false;
+  const qint64 left = wait.deadlineMs - clock_.steadyMs();
+  if (there || left <= 0) {
+    endStreamWait(userId);
     return;
   }
-  streamWaits_.remove(userId);
+  wait.timer->start(static_cast<int>(std::min<qint64>(wait.gapMs, left)));
+  wait.gapMs = std::min(wait.gapMs * 2, kStreamAskGapMaxMs);
+}
+
+// The pause before the next ask is over, or the deadline came.
+void IMicModeAgentImpl::streamTimerFired(quint64 userId, quint64 number) {
+  const auto found = streamWaits_.find(userId);
+  if (found == streamWaits_.end() || found->second.number != number) return;
+  StreamWait& wait = found->second;
+  wait.timer->stop();
+  if (wait.asking || clock_.steadyMs() >= wait.deadlineMs) {
+    endStreamWait(userId);
+    return;
+  }
+  askForStream(userId);
+}
+
+void IMicModeAgentImpl::endStreamWait(quint64 userId) {
+  const auto found = streamWaits_.find(userId);
+  const std::function<void()> play = std::move(found->second.play);
+  streamWaits_.erase(found);
   play();
 }
 
 void IMicModeAgentImpl::forgetStream(quint64 userId) {
-  streamWaits_.remove(userId);
+  streamWaits_.erase(userId);
   audioAfterStream_.remove(userId);
 }

@@ -5,8 +5,8 @@
 #include "dorvant/vy_client.h"
 #include "webmule/webmule.h"
 
-// The room agent's requests are its own signals, connected to its slots on its thread, where
-// the microphone logic runs too: each is sent before the emit returns.
+// The room agent's requests are its own signals, connected to its slots on its thread: from the
+// media thread each is sent after the emit returns, in the order emitted.
 class RoomAgentMicPort final : public MicRoomPort {
  public:
   explicit RoomAgentMicPort(RoomAgent* room) : fixed_(room) {}
@@ -54,6 +54,11 @@ class RoomAgentMicPort final : public MicRoomPort {
 
   void setConnectFlag(bool connected) override {
     if (RoomAgent* r = room()) r->setConnectFlag(connected);
+  }
+  bool connectFlag() const override {
+    bool connected = false;
+    if (RoomAgent* r = room()) r->getConnectFlag(connected);
+    return connected;
   }
   void hideAnchor() override {
     if (UtilAgent* util = VyClient::instance()->getUtilAgent()) emit util->sig_hideTag();
