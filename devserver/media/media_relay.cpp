@@ -88,6 +88,15 @@ void MediaRelay::SetSilent(bool silent) {
   OnServingThread([&] { silent_ = silent; });
 }
 
+void MediaRelay::HideConfig(uint32_t uid, bool hidden) {
+  OnServingThread([&] {
+    if (hidden)
+      hidden_configs_.insert(uid);
+    else
+      hidden_configs_.erase(uid);
+  });
+}
+
 void MediaRelay::SetBadConfigs(bool bad) {
   OnServingThread([&] { bad_configs_ = bad; });
 }
@@ -271,6 +280,7 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
       break;
     case kMediaGetConfig: {
       status = -1;
+      if (hidden_configs_.count(first)) break;
       for (auto& entry : sessions_) {
         const Session* other = entry.second.get();
         if (other->greeted && other->uid == first && other->config_kind == kHostConfig) {

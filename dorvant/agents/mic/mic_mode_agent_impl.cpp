@@ -375,7 +375,9 @@ void IMicModeAgentImpl::setMicForbidden(bool forbidden) {
 void IMicModeAgentImpl::awaitStream(quint64 userId, std::function<void()> play) {
   StreamWait& wait = streamWaits_[userId];
   wait.number = ++streamWaitsMade_;
-  wait.deadlineMs = clock_.steadyMs() + kStreamWaitMs;
+  wait.begunMs = clock_.steadyMs();
+  wait.deadlineMs = wait.begunMs + kStreamWaitMs;
+  wait.asks = 0;
   wait.gapMs = kStreamFirstGapMs;
   wait.asking = false;
   wait.play = std::move(play);
@@ -388,6 +390,7 @@ void IMicModeAgentImpl::awaitStream(quint64 userId, std::function<void()> play) 
 void IMicModeAgentImpl::askForStream(quint64 userId) {
   StreamWait& wait = streamWaits_.at(userId);
   wait.asking = true;
+  ++wait.asks;
   wait.timer->start(static_cast<int>(std::max<qint64>(0, wait.deadlineMs - clock_.steadyMs())));
   const quint64 number = wait.number;
   auto* answer = new QFutureWatcher<bool>(this);
@@ -405,7 +408,7 @@ void IMicModeAgentImpl::streamAnswered(quint64 userId, quint64 number, bool ther
   wait.asking = false;
   const qint64 left = wait.deadlineMs - clock_.steadyMs();
   if (there || left <= 0) {
-    endStreamWait(userId);
+    endStreamWait(userId, there);
     return;
   }
   wait.timer->start(static_cast<int>(std::min<qint64>(wait.gapMs, left)));
@@ -419,14 +422,22 @@ void IMicModeAgentImpl::streamTimerFired(quint64 userId, quint64 number) {
   StreamWait& wait = found->second;
   wait.timer->stop();
   if (wait.asking || clock_.steadyMs() >= wait.deadlineMs) {
-    endStreamWait(userId);
+    endStreamWait(userId, false);
     return;
   }
   askForStream(userId);
 }
 
-void IMicModeAgentImpl::endStreamWait(quint64 userId) {
+void IMicModeAgentImpl::endStreamWait(quint64 userId, bool there) {
   const auto found = streamWaits_.find(userId);
+  const StreamWait& wait = found->second;
+  const QString waited = QStringLiteral("%1 ms and %2 asks").arg(clock_.steadyMs() - wait.begunMs).arg(wait.asks);
+  if (there)
+    Logger::instance()->LogDebug(
+        QStringLiteral("The stream of %1 is on the media server after %2.").arg(userId).arg(waited));
+  else
+    Logger::instance()->LogError(
+        QStringLiteral("The stream of %1 is not on the media server after %2: played anyway.").arg(userId).arg(waited));
   const std::function<void()> play = std::move(found->second.play);
   streamWaits_.erase(found);
   play();

@@ -195,7 +195,8 @@ class IMicModeAgentImpl : public QObject {
   // steady clock after the wait began (the player then falls back on the engine's built-in
   // configuration); no ask holds this thread, and an ask that is not answered by the deadline
   // is not waited for. The first ask goes at once, each later one after a pause twice the one
-  // before (5, 10, 20 ... ms, at most kStreamAskGapMaxMs). The host's first key frame follows
+  // before (5, 10, 20 ... ms, at most kStreamAskGapMaxMs); the log tells how long each wait
+  // took and how many asks it made (an error at the deadline). The host's first key frame follows
   // its announcement closely; a player that misses it shows nothing until the next, a third of
   // a second later. A second wait for the user replaces the first; forgetStream, endLink and
   // closeMedia drop them, and an answer to a wait dropped is ignored. The audio he opens
@@ -209,7 +210,9 @@ class IMicModeAgentImpl : public QObject {
  private:
   struct StreamWait {
     quint64 number = 0;  // tells this wait from a later one for the same user
+    qint64 begunMs = 0;
     qint64 deadlineMs = 0;
+    int asks = 0;
     int gapMs = 0;        // the pause before the next ask
     bool asking = false;  // an ask is out: its timer is the deadline's
     std::function<void()> play;
@@ -218,8 +221,9 @@ class IMicModeAgentImpl : public QObject {
   void askForStream(quint64 userId);
   void streamAnswered(quint64 userId, quint64 number, bool there);
   void streamTimerFired(quint64 userId, quint64 number);
-  // The wait ends: its play runs.
-  void endStreamWait(quint64 userId);
+  // The wait ends, with his stream there or at its deadline: logged with its length and asks,
+  // then its play runs.
+  void endStreamWait(quint64 userId, bool there);
 
   MicModelStatus& status_;
   MediaDeviceSetting& settings_;
