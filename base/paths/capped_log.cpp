@@ -18,8 +18,7 @@ constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
 int OpenLog(const std::string& path) {
   int fd = ::open(path.c_str(), kFlags, 0600);
   const size_t slash = path.rfind('/');
-  if (fd < 0 && errno == ENOENT && slash != std::string::npos && slash > 0 &&
-      MakePrivateFolder(path.substr(0, slash)))
+  if (fd < 0 && errno == ENOENT && slash != std::string::npos && slash > 0 && MakePrivateFolder(path.substr(0, slash)))
     fd = ::open(path.c_str(), kFlags, 0600);
   return fd;
 }
