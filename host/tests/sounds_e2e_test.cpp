@@ -50,7 +50,8 @@ class SoundsEndToEnd : public RoomEndToEndRig {
     QProcessEnvironment env;
     env.insert("VY_MEDIA_DEVICES", "virtual");
     env.insert("VY_LOG_DIR", bobLogs());
-    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, env, SecretStore::Unlocked, elsewhere_.path());
+    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, env, SecretStore::Unlocked, Folders::DataDir,
+                                    elsewhere_.path());
     ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");
     signIn(*bob_, "bob", "bob123", false, false);
     ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");

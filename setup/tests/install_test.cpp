@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <sstream>
 
 #include "launcher/launcher_file.h"
 #include "menu_entries.h"
@@ -81,6 +82,61 @@ TEST(InstallLayoutTest, InstalledClientReachesItsLoginWindowAndIsRemovedAgain) {
   EXPECT_FALSE(exists(menuEntry));
   EXPECT_FALSE(exists(install));
   EXPECT_TRUE(exists(sandbox.path("my opt")));
+}
+
+// Whether the process maps any file that lies in `folder`.
+bool mapsFileIn(pid_t pid, const std::string& folder) {
+  std::istringstream maps(readFile("/proc/" + std::to_string(pid) + "/maps"));
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos && line.compare(path, folder.size() + 1, folder + "/") == 0) return true;
+  }
+  return false;
+}
+
+// An installation loads its modules from its version folder alone, never from the build tree it
+// was installed from, which may hold another version of them: with the secret store's module taken
+// out, the client says that it is missing when the login window asks the store for a remembered
+// password, and maps nothing of the build tree, where the module still lies.
+TEST(InstallLayoutTest, InstalledClientLoadsModulesFromItsVersionFolderAlone) {
+  ASSERT_TRUE(exists(VY_KEYCHAIN_MODULE));
+  Sandbox sandbox;
+  const std::string install = sandbox.path("vy");
+  const std::string version = install + "/" VY_VERSION_FOLDER;
+  const RunResult installed =
+      runProgram(VY_CMAKE_COMMAND, {{"--install", VY_BUILD_DIR, "--prefix", install}, {"PATH=/usr/bin:/bin"}, "/", ""});
+  ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
+  ClientsEnder ender(install);
+  const std::string module = version + "/" VY_KEYCHAIN_MODULE_NAME;
+  ASSERT_EQ(::unlink(module.c_str()), 0);
+
+  // A login remembered with its password in the secret store.
+  const std::string database = sandbox.makeFolder("home/.local/share/vy/system") + "/vySystem.db";
+  const RunResult seeded =
+      runProgram(VY_SQLITE_PROGRAM,
+                 {{database,
+                   "CREATE TABLE loginRecord (loginId nvarchar PRIMARY KEY, password nvarchar, isRemeberPWD char, "
+                   "isAutoLogin char, userImage nvarchar, userId int); INSERT INTO loginRecord VALUES ('alice', "
+                   "CAST('secret-store' AS BLOB), '1', '0', '', 10001);"},
+                  {},
+                  "/",
+                  ""});
+  ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
+
+  std::vector<std::string> environment = userEnvironment(sandbox);
+  environment.push_back("LSAN_OPTIONS=detect_leaks=0");  // it is ended, not quit
+  const std::string output = sandbox.path("client.out");
+  vy::setup::testing::Run client{{}, environment, sandbox.root(), ""};
+  client.errorsWithOutput = true;
+  const RunResult started = runProgram(install + "/Vy", client, output);
+  ASSERT_EQ(started.exitCode, 0) << started.err;
+  const std::string missing =
+      "module " VY_KEYCHAIN_MODULE_NAME " not loaded: vy_make_keychain_secret_store no such file: " + module;
+  ASSERT_TRUE(waitForLine(output, missing, kClientStart)) << readFile(output);
+  const std::vector<pid_t> clients = findRunningClients(install);
+  ASSERT_EQ(clients.size(), 1u);
+  EXPECT_FALSE(mapsFileIn(clients.front(), VY_BUILD_DIR))
+      << readFile("/proc/" + std::to_string(clients.front()) + "/maps");
 }
 
 }  // namespace
