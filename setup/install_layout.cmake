@@ -66,3 +66,8 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/Launcher.xml.in ${CMAKE_CURRENT_BINAR
   @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Launcher.xml DESTINATION .)
 install(SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/write_desktop_entry.cmake)
+
+# What the rules above install, and nothing else: scripts/install-local builds this target alone,
+# not the tests and benchmarks of the tree.
+add_custom_target(vy_installation)
+add_dependencies(vy_installation ${VY_INSTALLED_TARGETS} vy_skins)

@@ -17,6 +17,8 @@
 //   query <friend> live|history <script>  prints "query <result as JSON>" of the script run in a
 //                            transcript's page; a voice item clicked there prints "played <path>"
 //   prompts                  prints "shown prompt <text>" for each prompt shown, then "prompts end"
+//   filedialog               opens the chat windows' picture dialog and closes it unanswered;
+//                            prints "filedialog closed"
 //   open <channel>           asks to open the channel, as the hall program does
 //   rooms                    prints "rooms" and the channels of the room windows shown
 //   text <object>            prints "text <object> <its text>" (a label, line edit or button)
@@ -80,6 +82,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLabel>
@@ -407,6 +410,13 @@ void run(const QString& line) {
   } else if (command == QLatin1String("gwindow")) {
     const quint64 group = name.toULongLong();
     return reply(QStringLiteral("gwindow %1 %2").arg(group).arg(GroupChatMainMgr::instance()->hasWidget(group)));
+  } else if (command == QLatin1String("filedialog")) {
+    // Qt's own dialog keeps its settings when it goes.
+    QFileDialog* dialog = chat_window::pictureDialog(nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, [] { reply(QStringLiteral("filedialog closed")); });
+    dialog->open();
+    return QTimer::singleShot(0, dialog, &QDialog::reject);
   } else if (command == QLatin1String("qttext")) {  // qttext <context> <Qt's English text>
     return reply(QStringLiteral("qttext ") +
                  QCoreApplication::translate(name.toLatin1().constData(), rest.toLatin1().constData()));

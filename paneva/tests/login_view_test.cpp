@@ -21,7 +21,7 @@ using namespace hall_test;
 class LoginViewTest : public HallViewTest {
  protected:
   ~LoginViewTest() override {
-    AppLifecycle::setStarter(nullptr);
+    AppLifecycle::setRestarter(nullptr);
     AppLifecycle::setQuitter(nullptr);
   }
 
@@ -71,7 +71,7 @@ TEST_F(LoginViewTest, ASignInAsksTheServerWithTheThreeValuesAndTheUserIdIsSetBef
 TEST_F(LoginViewTest, AKickOfKindOneRestartsThroughTheSeamAndOtherKindsDoNothing) {
   QList<QStringList> starts;
   int quits = 0;
-  AppLifecycle::setStarter([&](const QString&, const QStringList& arguments) {
+  AppLifecycle::setRestarter([&](const QString&, const QStringList& arguments) {
     starts << arguments;
     return true;
   });
