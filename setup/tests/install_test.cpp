@@ -71,6 +71,9 @@ TEST(InstallLayoutTest, InstalledClientReachesItsLoginWindowAndIsRemovedAgain) {
   EXPECT_TRUE(isExecutableFile(install + "/Ridmore"));
   EXPECT_TRUE(isExecutableFile(version + "/Vy"));
   EXPECT_TRUE(isExecutableFile(version + "/Harbel"));
+  // What the client plays and shows from beside its programs.
+  for (const char* shipped : {"/wave/message", "/wave/system", "/skin/Skins/Skins.xml"})
+    EXPECT_FALSE(readFile(version + shipped).empty()) << shipped;
   const LauncherFile launcher = readLauncherFile(install + "/Launcher.xml");
   ASSERT_EQ(launcher.status, LauncherStatus::Ok) << launcher.error;
   EXPECT_EQ(launcher.vyPath, VY_VERSION_FOLDER);
