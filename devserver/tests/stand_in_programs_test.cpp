@@ -347,16 +347,24 @@ TEST_F(DemoWorld, EveryRoomTheChannelListsShowHasTheAnchorAndNameTheRoomServiceG
       }
     }
   }
-  // The recommended shows name their rooms' anchors, and have their tiles.
+  // The recommended shows name their rooms' anchors, and have their tiles; each is a room someone
+  // hosts, and in the demo world that is Carol's café alone (scripts/demo-anchor).
+  std::set<std::string> live_rooms;
+  for (const devserver::DemoRoom& room : devserver::kDemoRooms)
+    if (room.live) live_rooms.insert(std::to_string(room.channel_id));
+  EXPECT_EQ(live_rooms, std::set<std::string>{std::to_string(devserver::kDemoCafeRoom.channel_id)});
+  std::set<std::string> recommended;
   for (auto& show : ListOf(Get(api_, "/live/Indexroom/index"))) {
     SCOPED_TRACE(show["channelid"]);
     rooms_listed.insert(show["channelid"]);
+    recommended.insert(show["channelid"]);
     rs::channel_master_req ask;
     ask.set__channel_id(std::stoull(show["channelid"]));
     const rs::channel_master_info room = alice.Ask<rs::channel_master_info>(vycmd::kGetChannelInfo, ask);
     EXPECT_EQ(show["anchorid"], Members(room._channel_set_msg())["userinitiator"]);
     EXPECT_TRUE(Pictured(show["pic"])) << show["pic"];
   }
+  EXPECT_EQ(recommended, live_rooms);
   std::set<std::string> demo_rooms;
   for (const devserver::DemoRoom& room : devserver::kDemoRooms) demo_rooms.insert(std::to_string(room.channel_id));
   EXPECT_EQ(rooms_listed, demo_rooms);

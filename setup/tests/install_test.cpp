@@ -38,12 +38,32 @@ class ClientsEnder {
   std::string install_;
 };
 
+RunResult installBuild(const std::string& install) {
+  return runProgram(VY_CMAKE_COMMAND,
+                    {{"--install", VY_BUILD_DIR, "--prefix", install}, {"PATH=/usr/bin:/bin"}, "/", ""});
+}
+
+// A user whose home lies in the sandbox, running the installation's programs.
+std::vector<std::string> installedUser(const Sandbox& sandbox) {
+  std::vector<std::string> environment = userEnvironment(sandbox);
+  environment.push_back("LSAN_OPTIONS=detect_leaks=0");  // the client is ended, not quit
+  return environment;
+}
+
+// The installed client started through its starter; what it prints (and its errors, when asked)
+// goes to `output`.
+RunResult startClient(const Sandbox& sandbox, const std::string& install, const std::string& output,
+                      bool errorsWithOutput = false) {
+  Run client{{}, installedUser(sandbox), sandbox.root(), ""};
+  client.errorsWithOutput = errorsWithOutput;
+  return runProgram(install + "/Vy", client, output);
+}
+
 TEST(InstallLayoutTest, InstalledClientReachesItsLoginWindowAndIsRemovedAgain) {
   Sandbox sandbox;
   const std::string install = sandbox.path("my opt/vy");
   const std::string version = install + "/" VY_VERSION_FOLDER;
-  const RunResult installed =
-      runProgram(VY_CMAKE_COMMAND, {{"--install", VY_BUILD_DIR, "--prefix", install}, {"PATH=/usr/bin:/bin"}, "/", ""});
+  const RunResult installed = installBuild(install);
   ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
   ClientsEnder ender(install);
 
@@ -62,10 +82,8 @@ TEST(InstallLayoutTest, InstalledClientReachesItsLoginWindowAndIsRemovedAgain) {
 
   // The client finds every library of ours in its version folder (its search path is that
   // folder alone), or it never shows its window.
-  std::vector<std::string> environment = userEnvironment(sandbox);
-  environment.push_back("LSAN_OPTIONS=detect_leaks=0");  // it is ended, not quit
   const std::string output = sandbox.path("client.out");
-  const RunResult started = runProgram(install + "/Vy", {{}, environment, sandbox.root(), ""}, output);
+  const RunResult started = startClient(sandbox, install, output);
   ASSERT_EQ(started.exitCode, 0) << started.err;
   ASSERT_TRUE(waitForLine(output, "login window shown", kClientStart)) << readFile(output) << started.err;
   const std::vector<pid_t> clients = findRunningClients(install);
@@ -74,7 +92,7 @@ TEST(InstallLayoutTest, InstalledClientReachesItsLoginWindowAndIsRemovedAgain) {
 
   // As scripts/install-local does, the entry goes into the user's menu.
   const std::string menuEntry = sandbox.write("home/.local/share/applications/Rozu.desktop", entry);
-  const RunResult removed = runProgram(install + "/Ridmore", {{}, environment, sandbox.root(), "y\n"});
+  const RunResult removed = runProgram(install + "/Ridmore", {{}, installedUser(sandbox), sandbox.root(), "y\n"});
 
   EXPECT_EQ(removed.exitCode, 0) << removed.out << removed.err;
   EXPECT_FALSE(runsInside(client, install));
@@ -103,8 +121,7 @@ TEST(InstallLayoutTest, InstalledClientLoadsModulesFromItsVersionFolderAlone) {
   Sandbox sandbox;
   const std::string install = sandbox.path("vy");
   const std::string version = install + "/" VY_VERSION_FOLDER;
-  const RunResult installed =
-      runProgram(VY_CMAKE_COMMAND, {{"--install", VY_BUILD_DIR, "--prefix", install}, {"PATH=/usr/bin:/bin"}, "/", ""});
+  const RunResult installed = installBuild(install);
   ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
   ClientsEnder ender(install);
   const std::string module = version + "/" VY_KEYCHAIN_MODULE_NAME;
@@ -123,12 +140,8 @@ TEST(InstallLayoutTest, InstalledClientLoadsModulesFromItsVersionFolderAlone) {
                   ""});
   ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
 
-  std::vector<std::string> environment = userEnvironment(sandbox);
-  environment.push_back("LSAN_OPTIONS=detect_leaks=0");  // it is ended, not quit
   const std::string output = sandbox.path("client.out");
-  vy::setup::testing::Run client{{}, environment, sandbox.root(), ""};
-  client.errorsWithOutput = true;
-  const RunResult started = runProgram(install + "/Vy", client, output);
+  const RunResult started = startClient(sandbox, install, output, true);
   ASSERT_EQ(started.exitCode, 0) << started.err;
   const std::string missing =
       "module " VY_KEYCHAIN_MODULE_NAME " not loaded: vy_make_keychain_secret_store no such file: " + module;
