@@ -125,7 +125,8 @@ TEST_F(MediaWaits, AClientWaitingOnASilentServerWithAScanThatNeverEndsQuitsClean
   qunsetenv("VY_LOG_DIR");
   dave->does(QStringLiteral("r-enter %1").arg(kStage));
   ASSERT_TRUE(dave->says(QStringLiteral("room entered %1").arg(kStage))) << dave->unread();
-  ASSERT_TRUE(dave->says("mic role 2")) << dave->unread();
+  ASSERT_TRUE(dave->says(QStringLiteral("mic queue %1 ").arg(kStage)))
+      << "in the room, his media connected: " << dave->unread();
   const uint64_t before = asks(kDave);
   linkCarol();
   ASSERT_TRUE(asksAgain(kDave, before)) << "Dave waits for Carol's stream: " << dave->unread();
@@ -138,7 +139,8 @@ TEST_F(MediaWaits, AClientWaitingOnASilentServerWithAScanThatNeverEndsQuitsClean
   EXPECT_FALSE(dave->errors().contains(QLatin1String("Sanitizer")));
   QFile log(QDir(logs).filePath("vy.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("given up while waiting for the device lists' scan")));
+  EXPECT_TRUE(
+      QString::fromUtf8(log.readAll()).contains(QStringLiteral("given up while waiting for the device lists' scan")));
 }
 
 }  // namespace

@@ -439,11 +439,12 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   int slot_sendGift(QString gift_id, int count, int payType);
   int slot_sendFlower(int nFlowerCount);
   int slot_sendHeart();
-  int slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID);
-  int slot_sendControlMicQueueRequest(MicControlType_e type, int action);
-  int slot_sendFreeVoiceRequest(FreeVoiceAction type);
-  int slot_sendGetFreeVoiceUserListRequest();
-  int slot_sendGetMicUserListRequest();
+  // The microphone requests of the views, after what the microphone agent still does.
+  void slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID);
+  void slot_sendControlMicQueueRequest(MicControlType_e type, int action);
+  void slot_sendFreeVoiceRequest(FreeVoiceAction type);
+  void slot_sendGetFreeVoiceUserListRequest();
+  void slot_sendGetMicUserListRequest();
   void slot_sendSetAnchorHeartBeat(qulonglong nStart, qulonglong nTimeLen);
   int slot_setBroadcast(SetBroadcastRequest broadcast_info);
   int slot_setChannelBlackList(SetChannelBlackListRequest request);
@@ -524,6 +525,16 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void replaceMicAgent(int mode, bool deleteAtOnce);
   // Runs step on the microphone agents' thread: at once when it is this one, else queued.
   void onMicHome(std::function<void()> step);
+  // Runs send on this thread after what is queued to the microphone agent now; at once when it
+  // lives here or there is none.
+  void afterMicAgent(std::function<void()> send);
+  // The microphone requests, sent now (on this thread; the microphone agents' port calls them).
+  void sendControlMicMenu(ControlMicMenuAction action, quint64 userId);
+  void sendControlMicQueue(MicControlType_e type, int action);
+  void sendFreeVoice(FreeVoiceAction type);
+  void sendGetFreeVoiceUserList();
+  void sendGetMicUserList();
+  void sendAnchorHeartBeat(quint64 start, quint64 length);
   // The end of the process's media, on the media thread (agent_thread_mgr.h).
   void endRoomMedia(const std::function<void(const QString&)>& stage);
   int getChannelBlackList(qint64 userId, qint64 channelId, int pageIndex, int pageSize);
