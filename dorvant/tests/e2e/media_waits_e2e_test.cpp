@@ -73,17 +73,9 @@ TEST_F(MediaWaits, AViewerWaitingOnASilentServerChatsAndLeavesAtOnce) {
   // then the engine's player asks for her stream's configuration itself).
   ChatAgent* chat = VyClient::instance()->getChatAgent();
   SignalRecorder sent(chat, &ChatAgent::sig_onSendChatMessage);
-  Vy_SendMsgRequest text;
-  text.fromUserId = kBob;
-  text.toUserId = kAlice;
-  text.mtsIp = QString::fromStdString(devserver::SignallingServer::kHost);
-  text.mtsPort = service_.mts().port();
-  text.msgType = TextMessage;
-  text.content = QStringLiteral("still here");
-  text.duration = -1;
   QElapsedTimer clock;
   clock.start();
-  emit chat->sendText(text);
+  emit chat->sendText(bobsText(kAlice, QStringLiteral("still here")));
   ASSERT_TRUE(sent.waitFor());
   EXPECT_LT(clock.elapsed(), kAtOnceMs) << "the text's round trip";
   EXPECT_EQ(std::get<0>(sent.last()).code, 0);

@@ -119,8 +119,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void setConnectFlag(bool connected);
   void getConnectFlag(bool& out) const;
 
-  // The microphone agent of the current room, or null (for tests, on the agent's thread; the
-  // microphone agent itself is used on its own).
+  // The microphone agent of the current room, or null (for tests, read on this agent's thread;
+  // the microphone agent is used on its own).
   MicModeAgent* micModeAgent() const { return micAgent_; }
   // The audience feeder, on the transcoding thread (for tests that tick it by hand).
   AudienceBridge* audienceFeeder() const { return audience_; }
