@@ -14,9 +14,11 @@
 #include <widget_test_support.h>
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkRequest>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -477,17 +479,23 @@ TEST_F(HallWindow, OnTheMicrophoneClosingAsksFirst) {
     bool anchorAfter, barAfter;
   };
   const Case cases[] = {{"取消", "", true, true}, {"确定", "CloseCurShow\n", false, false}};
+  // The box is over the window, wherever the window stands; not in the middle of the screen.
+  window_->move(-325, -110);
+  const QPoint windowCentre = window_->frameGeometry().center();
+  ASSERT_GT((windowCentre - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength(), 80);
   for (const Case& c : cases) {
     emit link_.sig_rebackHall(QStringLiteral("频道一"));
     emit link_.sig_rebackHallSetAnchor(QStringLiteral("1"));
     client_.clearReceived();
     QString boxText;
+    QPoint boxCentre;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       answer.stop();
       boxText = box->windowTitle() + QLatin1Char('|') + box->text();
+      boxCentre = box->frameGeometry().center();
       for (QAbstractButton* button : box->buttons()) {
         if (button->text() == QString::fromUtf8(c.answer)) button->click();
       }
@@ -495,6 +503,7 @@ TEST_F(HallWindow, OnTheMicrophoneClosingAsksFirst) {
     answer.start(20);
     widgettest::click(child("closeLiveButton"), QPoint(3, 3));
     EXPECT_EQ(boxText, QStringLiteral("直播提示:|您正在麦序上，确定要退出频道吗？"));
+    EXPECT_LE((boxCentre - windowCentre).manhattanLength(), 6) << boxCentre.x() << "," << boxCentre.y();
     EXPECT_EQ(sentUntil("mark"), c.sent) << c.answer;
     EXPECT_EQ(window_->isAnchor(), c.anchorAfter) << c.answer;
     EXPECT_EQ(child<QWidget>("liveWidget")->isVisible(), c.barAfter) << c.answer;

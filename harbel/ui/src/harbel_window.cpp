@@ -575,7 +575,7 @@ void Harbel::on_closeLiveButton_clicked() {
   Q_ASSERT(QThread::currentThread() == thread());
   if (m_bAnchor) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("直播提示:"),
-                    QStringLiteral("您正在麦序上，确定要退出频道吗？"), QMessageBox::NoButton, nullptr, Qt::Dialog);
+                    QStringLiteral("您正在麦序上，确定要退出频道吗？"), QMessageBox::NoButton, this, Qt::Dialog);
     box.setIconPixmap(QPixmap(kRes + QStringLiteral("pic_audio.png")));
     QPushButton* yes = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
