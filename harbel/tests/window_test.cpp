@@ -159,7 +159,9 @@ class HallWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([this] { return link_.state() == LocalSocketMgr::State::Linked; }, 10000));
     http_ = std::make_unique<HttpMgr>(
         settings_, [this] { return link_.credentials(); }, FilePathMgr::instance());
-    window_ = std::make_unique<Harbel>(&link_, http_.get(), settings_, &pages_);
+    window_ = std::make_unique<Harbel>(&link_, http_.get(), settings_, &pages_, [this](const QUrl& url) {
+      return browser_ ? browser_(url) : QDesktopServices::openUrl(url);
+    });
   }
 
   void TearDown() override {
@@ -197,6 +199,7 @@ class HallWindow : public ::testing::Test {
   std::unique_ptr<HttpMgr> http_;
   RecordingPages pages_;
   std::unique_ptr<Harbel> window_;
+  Harbel::BrowserOpener browser_;  // the desktop's, when unset
 };
 
 TEST_F(HallWindow, BuiltHiddenWithTheHotPageShownByOpenHallAlsoFromMinimised) {
@@ -374,6 +377,44 @@ TEST_F(HallWindow, LinkClicksOpenChannelsOrTheBrowserAndDropOtherSchemes) {
     EXPECT_EQ(sentUntil("mark"), QByteArray(c.sent)) << c.link;
     EXPECT_EQ(browser.opened, c.browsed ? QStringList{QString::fromLatin1(c.browsed)} : QStringList()) << c.link;
   }
+}
+
+// On a desktop without a browser the toolkit only writes to the standard error: the window says it.
+TEST_F(HallWindow, APageNoBrowserOpensIsSaidInTheWindowAsText) {
+  QStringList asked;
+  bool opens = false;
+  browser_ = [&](const QUrl& url) {
+    asked << url.toString();
+    return opens;
+  };
+  QLabel* notice = window_->pageNotice();
+  window_->show();
+  EXPECT_FALSE(notice->isVisible());
+
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://other.example/page")));
+  EXPECT_EQ(asked, QStringList{"http://other.example/page"});
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), QStringLiteral("无法打开网页 http://other.example/page：没有找到可用的浏览器。"));
+
+  // The page's address is shown as it is written, never as markup; a long one is cut.
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://h/a?<b>x</b>")));
+  EXPECT_EQ(notice->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(notice->text().startsWith(QStringLiteral("无法打开网页 http://h/a?"))) << notice->text();
+  const QSize size = window_->size();
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://h/") + QString(400, QLatin1Char('a'))));
+  QCoreApplication::processEvents();
+  EXPECT_LT(notice->text().size(), 160);
+  EXPECT_EQ(window_->size().width(), size.width()) << "the window is not widened";
+
+  // The next link the browser opens, or a channel, takes the line away.
+  opens = true;
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://other.example/page")));
+  EXPECT_FALSE(notice->isVisible());
+  opens = false;
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://other.example/page")));
+  EXPECT_TRUE(notice->isVisible());
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://h/room/123")));
+  EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(HallWindow, AClickInTheServicePageReachesTheClient) {
