@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace glimra {
 
@@ -40,6 +41,11 @@ class Centring : public QObject {
     if (window_ != nullptr) window_->removeEventFilter(this);
     window_ = window;
     if (window_ != nullptr) window_->installEventFilter(this);
+    // Transient for its window, the box stays above it when the user clicks the window.
+    if (window_ != nullptr && window_->windowHandle() != nullptr) {
+      box_->winId();
+      box_->windowHandle()->setTransientParent(window_->windowHandle());
+    }
     place();
   }
 

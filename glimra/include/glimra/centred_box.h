@@ -1,8 +1,8 @@
 // Where the client's prompts, confirmations and tips open: centred on the window they belong
-// to and whole on its screen. A box stays centred on its window while it is shown, so that a
-// window the window manager places only after the box was shown (the main panel, placed a moment
-// after the sign-in showed it) still has its box over it, and a box follows its window when the
-// user moves it. UI thread.
+// to, whole on its screen and above the window. A box stays centred on its window while it is
+// shown, so that a window the window manager places only after the box was shown (the main
+// panel, placed a moment after the sign-in showed it) still has its box over it, and a box
+// follows its window when the user moves it. UI thread.
 #pragma once
 
 class QWidget;
