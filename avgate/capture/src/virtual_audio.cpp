@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "avgate/media_log.h"
 #include "virtual_sources.h"
 #include "wall_clock.h"
 
@@ -18,6 +20,12 @@ namespace avgate {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// What a playback device played: its latest buffers, and how many it played in all.
+struct PlayedRecord {
+  std::deque<PlayedBuffer> kept;
+  uint64_t count = 0;
+};
 
 }  // namespace
 
@@ -34,7 +42,7 @@ class VirtualAudioState {
   std::chrono::milliseconds jitter{0};
   int underrun_every = 0;
   std::map<std::string, std::deque<int16_t>> rings;
-  std::map<std::string, std::vector<PlayedBuffer>> played;
+  std::map<std::string, PlayedRecord> played;
   std::set<VirtualStream*> ticked_by_hand;
   // Held through a round of ticks by hand, so that a stream stopped meanwhile is not ticked
   // after its Stop returned (recursive: a callback may stop its own stream).
@@ -104,6 +112,7 @@ class VirtualStream final : public AudioStream {
       wake_.notify_all();
       pacer_.join();
     }
+    if (playback_) LogPlayed();
   }
 
   void Tick() {
@@ -124,12 +133,19 @@ class VirtualStream final : public AudioStream {
       return;
     }
     playback_(buffer_.data(), frames_per_tick_);
+    int loudest = 0;
+    for (const int16_t sample : buffer_) loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    sounding_ticks_ += loudest > 0;
+    loudest_ = std::max(loudest_, loudest);
     PlayedBuffer played;
     played.clock_us = static_cast<int64_t>(tick) * VirtualAudio::kTick.count() * 1000;
     played.wall_us = WallMicros();
     played.pcm = buffer_;
     std::lock_guard<std::mutex> impl_hold(impl_->lock);
-    impl_->played[params_.device].push_back(std::move(played));
+    PlayedRecord& record = impl_->played[params_.device];
+    record.kept.push_back(std::move(played));
+    ++record.count;
+    if (record.kept.size() > VirtualAudio::kKeptBuffers) record.kept.pop_front();
   }
 
  private:
@@ -155,6 +171,16 @@ class VirtualStream final : public AudioStream {
     }
   }
 
+  // The speaker's record of a stream in the media log, once it stopped: how long it played, how
+  // much of that was sound, and its loudest sample.
+  void LogPlayed() {
+    std::lock_guard<std::mutex> hold(tick_lock_);
+    const long long tick_ms = VirtualAudio::kTick.count();
+    log_print(kLogError, "[audio] virtual speaker \"%s\" played %lld ms, %lld ms of sound, loudest %d\n",
+              params_.device.c_str(), static_cast<long long>(ticks_) * tick_ms,
+              static_cast<long long>(sounding_ticks_) * tick_ms, loudest_);
+  }
+
   const std::shared_ptr<VirtualAudioState> impl_;
   const StreamParams params_;
   const size_t frames_per_tick_;
@@ -172,6 +198,8 @@ class VirtualStream final : public AudioStream {
 
   std::mutex tick_lock_;
   uint64_t ticks_ = 0;
+  uint64_t sounding_ticks_ = 0;  // of a playback, with any sample not zero
+  int loudest_ = 0;
   uint64_t frames_moved_ = 0;
   std::vector<int16_t> buffer_;
 };
@@ -180,7 +208,11 @@ VirtualAudio::VirtualAudio() : impl_(std::make_shared<VirtualAudioState>()) {}
 VirtualAudio::~VirtualAudio() = default;
 
 VirtualAudio& VirtualAudio::Instance() {
-  static VirtualAudio* devices = new VirtualAudio();  // streams may outlive static destruction
+  static VirtualAudio* devices = [] {
+    // Once per device layer: a process whose layers play and record apart says so twice.
+    log_print(kLogError, "[audio] virtual sound devices in use\n");
+    return new VirtualAudio();  // streams may outlive static destruction
+  }();
   return *devices;
 }
 
@@ -275,9 +307,20 @@ void VirtualAudio::Feed(const std::string& device, const std::vector<int16_t>& p
   ring.insert(ring.end(), pcm.begin(), pcm.end());
 }
 
-std::vector<PlayedBuffer> VirtualAudio::Played(const std::string& device) {
+uint64_t VirtualAudio::PlayedCount(const std::string& device) {
   std::lock_guard<std::mutex> hold(impl_->lock);
-  return impl_->played[device];
+  const auto found = impl_->played.find(device);
+  return found == impl_->played.end() ? 0 : found->second.count;
+}
+
+std::vector<PlayedBuffer> VirtualAudio::Played(const std::string& device, uint64_t mark) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  const auto found = impl_->played.find(device);
+  if (found == impl_->played.end()) return {};
+  const PlayedRecord& record = found->second;
+  const uint64_t oldest = record.count - record.kept.size();  // the count when the oldest kept played
+  const uint64_t skipped = std::min<uint64_t>(mark > oldest ? mark - oldest : 0, record.kept.size());
+  return {record.kept.begin() + static_cast<std::ptrdiff_t>(skipped), record.kept.end()};
 }
 
 }  // namespace avgate
