@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -134,7 +135,12 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
   connect(area_, &VideoAreaView::sig_setUIPlayerControl, this,
           [this](bool, bool showVideo, const QString& videoCaption, bool showPreview, const QString& previewCaption) {
             preview_->setVisible(showPreview);
-            if (!previewCaption.isEmpty()) preview_->setText(literal(previewCaption));
+            if (!previewCaption.isEmpty()) {
+              // Pressed while it offers the preview's end: a click does what the caption says.
+              const QSignalBlocker quiet(preview_);
+              preview_->setChecked(previewCaption == MicCaption::kEndPreview);
+              preview_->setText(literal(previewCaption));
+            }
             live_ = showVideo && videoCaption == MicCaption::kEndVideo;
             showStartLive();
           });

@@ -55,7 +55,7 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   setObjectName(QStringLiteral("VyRoomWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Vy"));
-  resize(1180, 720);
+  resize(1210, 720);
   notice_ = new ChannelNoticeView(this);
   anchorView_ = new AnchorInfoView(this);
   stage_ = new RoomStage(shell_.getCurUserId(), this);

@@ -70,6 +70,7 @@ class RoomRequests {
     on(&RoomAgent::sendControlMicMenuRequest, [this](ControlMicMenuAction action, quint64 user) {
       add(QStringLiteral("menu %1 %2").arg(int(action)).arg(user));
     });
+    on(&RoomAgent::clickPreview, [this](bool on) { add(QStringLiteral("preview %1").arg(on)); });
     on(&RoomAgent::openAudio, [this] { add(QStringLiteral("audio open")); });
     on(&RoomAgent::closeAudio, [this] { add(QStringLiteral("audio close")); });
     on(&RoomAgent::saveHostWnd, [this](void* window) { add(QStringLiteral("host %1").arg(quintptr(window))); });
@@ -386,6 +387,20 @@ TEST_F(RoomWindowTest, TheShowIsTheUsersWhileHeHoldsTheFirstMicrophoneAndHeMaySt
   EXPECT_EQ(requests_.take(), (QStringList{"queue 0 1", "audio close"}));
   emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), false, QStringLiteral("开始预览"));
   ASSERT_TRUE(waitUntil([&] { return start->text() == QStringLiteral("开始直播"); }));
+
+  // The preview button does what it says, whatever it was pressed for before the show.
+  auto* preview = part<QAbstractButton>(window_, "btn_preview");
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("开始视频"), true, QStringLiteral("结束预览"));
+  ASSERT_TRUE(waitUntil([&] { return preview->isVisible() && preview->text() == QStringLiteral("结束预览"); }));
+  requests_.take();
+  preview->click();
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
+  ASSERT_TRUE(waitUntil([&] { return preview->text() == QStringLiteral("开始预览"); }));
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
+  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
+  ASSERT_TRUE(waitUntil([&] { return preview->isVisible(); }));
+  preview->click();
+  EXPECT_EQ(requests_.take(), (QStringList{"preview 0", "preview 1"}));
 
   // He leaves it: his record and his role stay, his show and his title go; Carol is next.
   setQueue({{kCarol, QStringLiteral("Carol")}});
