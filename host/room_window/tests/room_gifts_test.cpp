@@ -5,6 +5,7 @@
 #include "dorvant/records/skin_data.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/file_path_mgr.h"
+#include "kitvel/chinese_fonts.h"
 #include "packed_value.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
@@ -217,8 +218,7 @@ TEST_F(RoomGiftsTest, TheUsersOwnRedPacketGoesThroughTheDialogAndStaysToldSent) 
 }
 
 // The red packets' tab holds a packet whole, its button, what the user got and its lucky list;
-// the gift messages show five lines, each with its gift's picture, before they scroll; the
-// red-packet dialog shows its wish's hint whole.
+// the gift messages show five lines, each with its gift's picture, before they scroll.
 TEST_F(RoomGiftsTest, ThePanesGiveRoomToWhatTheyHold) {
   auto* tabs = part<QTabWidget>("roomListTabs");
   tabs->setCurrentIndex(tabs->count() - 1);
@@ -257,12 +257,23 @@ TEST_F(RoomGiftsTest, ThePanesGiveRoomToWhatTheyHold) {
   EXPECT_EQ(messages->verticalScrollBar()->maximum(), 0) << "five lines without scrolling";
   messages->appendLine(CommonFun::generateRecvGiftHtml(gift, 6, 1, 0, false, QString()));
   EXPECT_GT(messages->verticalScrollBar()->maximum(), 0) << "a sixth scrolls";
+}
 
-  RedPacketDialog dialog(window_);
+// In the client's face, as the client draws it: the hint's last letter ends before the field's
+// inner edge, with room to spare.
+TEST(RedPacketDialog, ItsWishShowsItsHintWhole) {
+  kitvel::drawUnnamedTextInTheFormsFace();
+  RedPacketDialog dialog;
   dialog.show();
   auto* wish = dialog.findChild<QLineEdit*>("edt_redPacketWish");
-  const int frame = wish->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, wish);
-  EXPECT_GE(wish->width() - 2 * frame - 4, wish->fontMetrics().horizontalAdvance(wish->placeholderText()));
+  const QImage shown = wish->grab().toImage();
+  const QColor ground = shown.pixelColor(shown.width() / 2, 3);
+  int inkEnds = 0;
+  for (int x = 0; x < shown.width() - 3; ++x)
+    for (int y = 3; y < shown.height() - 3; ++y)
+      if (qAbs(shown.pixelColor(x, y).lightness() - ground.lightness()) > 40) inkEnds = x;
+  EXPECT_GT(inkEnds, 0) << "the hint is drawn";
+  EXPECT_LT(inkEnds, shown.width() - 3 - wish->fontMetrics().averageCharWidth()) << "and ends inside";
 }
 
 TEST_F(RoomGiftsTest, TheBannerTellsChannelWideNoticesAsTextAndTheSkinColoursTheWindow) {
