@@ -9,7 +9,7 @@
 // Carol is this process, signed in through the facade's agents, a manager of the room so that
 // she links and unlinks Bob herself; Alice is a raw client hosting the first microphone. The
 // stand-in service, its HTTP API and the media relay run in this process.
-// The goal: each p50 within 200 ms of the engine alone.
+// The goal: each p50 and each p99 within 200 ms of the engine alone, over 20 rounds.
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QProcess>
@@ -57,7 +57,7 @@ constexpr quint64 kDave = 10004;
 constexpr int kRawHost = 10005;
 constexpr int kRawTalker = 10006;
 constexpr quint64 kStage = 80001;
-constexpr int kRounds = 10;
+constexpr int kRounds = 20;
 constexpr double kGoalMs = 200;
 const char* const kSpeaker = "vy:speaker:0";
 const char* const kGroupSink = "";
@@ -146,9 +146,11 @@ struct Round {
 void Report(const char* what, const std::vector<double>& ours, const std::vector<double>& raw) {
   const vybench::Percentiles a = vybench::Summarise(ours);
   const vybench::Percentiles b = vybench::Summarise(raw);
-  const double extra = a.p50 - b.p50;
-  std::printf("%s: room p50 %.1f ms, p99 %.1f ms; engine alone p50 %.1f ms, p99 %.1f ms; p50 %+.1f ms%s\n", what, a.p50,
-              a.p99, b.p50, b.p99, extra, extra <= kGoalMs ? " (within 200 ms)" : " (MORE than 200 ms)");
+  const auto judged = [](double extra) { return extra <= kGoalMs ? "within 200 ms" : "MORE than 200 ms"; };
+  std::printf(
+      "%s: room p50 %.1f ms, p99 %.1f ms; engine alone p50 %.1f ms, p99 %.1f ms; p50 %+.1f ms (%s), p99 %+.1f ms "
+      "(%s)\n",
+      what, a.p50, a.p99, b.p50, b.p99, a.p50 - b.p50, judged(a.p50 - b.p50), a.p99 - b.p99, judged(a.p99 - b.p99));
 }
 
 int Fail(const char* why) {

@@ -3,6 +3,7 @@
 #include "host.h"
 #include "host_settings.h"
 #include "kitvel/chinese_fonts.h"
+#include "poolrix/app_lifecycle.h"
 #include "qt_chinese/qt_chinese.h"
 
 #include <QApplication>
@@ -10,18 +11,11 @@
 
 #include <cstdio>
 
-int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) {
-  // The folders must be chosen before Qt or the libraries look at them.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const HostSettings settings = HostSettings::fromArguments(arguments);
-  if (!settings.error.isEmpty()) {
-    std::fprintf(stderr, "vy-host: %s\nusage: vy-host [--config <ini>] [--data-dir <folder>]\n",
-                 settings.error.toLocal8Bit().constData());
-    return 2;
-  }
-  settings.applyDataDir();
+#include <sys/stat.h>
 
+namespace {
+
+int runApplication(int argc, char** argv, const HostSettings& settings, const std::function<void(Host&)>& beforeRun) {
   QApplication app(argc, argv);
   qt_chinese::install(app);
   kitvel::drawUnnamedTextInTheFormsFace();
@@ -38,5 +32,31 @@ int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) 
   if (beforeRun) beforeRun(host);
   const int status = app.exec();
   say(QStringLiteral("quit"));
+  return status;
+}
+
+}  // namespace
+
+int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) {
+  // Every folder and file made from here on is the user's alone, whoever makes it (Qt's file
+  // dialog its settings, Qt the XDG folders, a library its cache); writers that make their files
+  // owner-only keep doing so.
+  ::umask(077);
+  // The folders must be chosen before Qt or the libraries look at them.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const HostSettings settings = HostSettings::fromArguments(arguments);
+  if (!settings.error.isEmpty()) {
+    std::fprintf(stderr, "vy-host: %s\nusage: vy-host [--config <ini>] [--data-dir <folder>]\n",
+                 settings.error.toLocal8Bit().constData());
+    return 2;
+  }
+  settings.applyDataDir();
+  AppLifecycle::setRestartOptions(settings.restartOptions());
+
+  const int status = runApplication(argc, argv, settings, beforeRun);
+  // An account switch or a sign-out elsewhere starts the client again in this process, once the
+  // windows, the application object and the threads have gone as at any quit.
+  AppLifecycle::restartIfAsked();
   return status;
 }

@@ -5,6 +5,7 @@
 #include "webmule/webmule.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -28,6 +29,13 @@ HostSettings HostSettings::fromArguments(const QStringList& arguments) {
   settings.dataDir = option(arguments, QStringLiteral("--data-dir"), &settings.error);
   settings.restarted = AppLifecycle::isRestartedRun(arguments);
   return settings;
+}
+
+QStringList HostSettings::restartOptions() const {
+  QStringList options;
+  if (!configPath.isEmpty()) options << QStringLiteral("--config") << QFileInfo(configPath).absoluteFilePath();
+  if (!dataDir.isEmpty()) options << QStringLiteral("--data-dir") << QDir(dataDir).absolutePath();
+  return options;
 }
 
 void HostSettings::applyDataDir() const {

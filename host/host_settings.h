@@ -13,6 +13,8 @@ struct HostSettings {
 
   // --config <file>, --data-dir <folder>, the restart marker.
   static HostSettings fromArguments(const QStringList& arguments);
+  // The options as a restart gives them again (the paths absolute: the working folder changes).
+  QStringList restartOptions() const;
   // Points the user's folders at the data folder; before anything reads them.
   void applyDataDir() const;
   // Hands the addresses of the INI to the HTTP client and the views.

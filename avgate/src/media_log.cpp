@@ -1,13 +1,10 @@
 #include "avgate/media_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
+#include "paths/capped_log.h"
 #include "paths/private_folder.h"
 
 namespace avgate {
@@ -32,21 +29,10 @@ size_t FormatEntry(const char* message, char* entry) {
   return static_cast<size_t>(written) < kEntryBuffer ? static_cast<size_t>(written) : kEntryBuffer - 1;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
 }  // namespace
 
 MediaLog::MediaLog(std::string folder, uint64_t rotate_at_bytes)
-    : folder_(std::move(folder)), path_(folder_ + "/log.txt"), rotate_at_bytes_(rotate_at_bytes) {}
+    : path_(folder + "/log.txt"), rotate_at_bytes_(rotate_at_bytes) {}
 
 void MediaLog::set_level(int level) { level_.store(level); }
 int MediaLog::level() const { return level_.load(); }
@@ -61,26 +47,7 @@ void MediaLog::Write(const char* message) {
   char entry[kEntryBuffer];
   const size_t size = FormatEntry(message ? message : "", entry);
   std::lock_guard<std::mutex> hold(writer_lock_);
-  Append(entry, size);
-}
-
-// Open, write, close for every entry: a deleted file comes back with the next entry, and
-// nothing is lost in a buffer when the process dies.
-void MediaLog::Append(const char* entry, size_t size) {
-  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-  int fd = ::open(path_.c_str(), flags, 0600);
-  if (fd < 0 && errno == ENOENT && vy::MakePrivateFolder(folder_)) fd = ::open(path_.c_str(), flags, 0600);
-  if (fd < 0) return;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) + size > rotate_at_bytes_ && info.st_size > 0) {
-    ::close(fd);
-    const std::string older = path_ + ".1";
-    ::rename(path_.c_str(), older.c_str());
-    fd = ::open(path_.c_str(), flags, 0600);
-    if (fd < 0) return;
-  }
-  WriteAll(fd, entry, size);
-  ::close(fd);
+  vy::AppendToCappedLog(path_, entry, size, rotate_at_bytes_);
 }
 
 void MediaLog::Print(int kind, const char* format, ...) {
@@ -102,8 +69,12 @@ void MediaLog::FfmpegLineV(int ffmpeg_level, const char* format, va_list args) {
   switch (ffmpeg_level) {
     case kLevelPanic:
     case kLevelFatal:
-    case kLevelError:
-    case kLevelDebug: break;
+    case kLevelError: break;
+    // A callback of our own gets every line whatever FFmpeg's level, and the encoder's debug
+    // lines come once per picture.
+    case kLevelDebug:
+      if (level() >= kLevelDebug) break;
+      return;
     default: return;
   }
   char message[kMessageBuffer];

@@ -99,19 +99,24 @@ TEST_F(MediaLogTest, OwnLinesFollowTheLevel) {
   }
 }
 
-TEST_F(MediaLogTest, FfmpegLinesKeepPanicFatalErrorAndDebugWhateverTheLevel) {
+// The encoder's per-picture lines come as FFmpeg debug lines: at the engine's usual level 32 they
+// must not reach the file.
+TEST_F(MediaLogTest, FfmpegLinesKeepPanicFatalAndErrorAndDebugAtTheDebugLevelAlone) {
   struct Case {
     int ffmpeg_level;
-    bool written;
+    bool written_at_32;
+    bool written_at_48;
   };
-  const std::vector<Case> cases = {{0, true},   {8, true},   {16, true}, {24, false},
-                                   {32, false}, {40, false}, {48, true}, {56, false}};
-  for (int level : {0, 32}) {
+  const std::vector<Case> cases = {{0, true, true},    {8, true, true},    {16, true, true},  {24, false, false},
+                                   {32, false, false}, {40, false, false}, {48, false, true}, {56, false, false}};
+  for (int level : {32, 48}) {
     for (const Case& c : cases) {
       ::unlink(log_.path().c_str());
       log_.set_level(level);
-      Ffmpeg(log_, c.ffmpeg_level, "decoder %s\n", "said");
-      EXPECT_EQ(Messages(log_.path()).size(), c.written ? 1u : 0u) << "ffmpeg level " << c.ffmpeg_level;
+      Ffmpeg(log_, c.ffmpeg_level, "frame=%4d QP=%.2f\n", 7, 23.0);
+      const bool written = level == 48 ? c.written_at_48 : c.written_at_32;
+      EXPECT_EQ(Messages(log_.path()).size(), written ? 1u : 0u)
+          << "ffmpeg level " << c.ffmpeg_level << " log level " << level;
     }
   }
 }

@@ -1,8 +1,11 @@
-// The one way the client reads a JSON text a service or a peer sends. Qt 5.15's reader leaks the
-// first value of a key given twice in one object when that value is an object or an array, so a
-// broken or hostile answer could grow the client's memory at will. Here a key given twice keeps
-// its last value, as Qt's reader gives it, and the earlier ones are cut from the text before Qt
-// reads it: nothing leaks.
+// The one way the client reads a JSON text a service or a peer sends. The service speaks JSON
+// (RFC 8259), and the text is read as strictly as the RFC says before Qt's reader sees it: Qt
+// 5.15 reads raw control characters, unknown escapes and halves of surrogate pairs, takes two keys
+// as one when they agree up to a raw NUL, and leaks the first value of a key given twice in one
+// object when that value is an object or an array, so a broken or hostile answer could grow the
+// client's memory at will. Here a key given twice keeps its last value, as Qt's reader gives it,
+// and the earlier members are cut from the text, checked as strictly as the rest, before Qt reads
+// it: nothing leaks.
 #pragma once
 
 #include <QByteArray>
@@ -12,8 +15,10 @@
 namespace json_values {
 
 // QJsonDocument::fromJson of `json` with every earlier member of a repeated key left out. A text
-// whose structure cannot be followed gives a null document and, in `error`, IllegalValue at the
-// place where it stops.
+// that is not one JSON object or array (see strict_json.h for what is refused) gives a null
+// document and, in `error`, what is wrong and the offset of the byte where the text stops being
+// JSON. Numbers Qt's reader holds, integers of any length and doubles, are read; a number beyond
+// a double's range is refused, as Qt's reader refuses it.
 QJsonDocument documentOf(const QByteArray& json, QJsonParseError* error = nullptr);
 
 }  // namespace json_values

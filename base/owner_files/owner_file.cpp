@@ -1,31 +1,79 @@
 #include "owner_files/owner_file.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vy {
 
-bool OpenOwnerOnly(QFileDevice& file, QIODevice::OpenMode mode) {
-  if (!file.open(mode)) return false;
-  if (!(mode & QIODevice::WriteOnly) || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    return true;
-  if (auto* saved = qobject_cast<QSaveFile*>(&file))
-    saved->cancelWriting();
-  else
-    file.close();
-  return false;
+namespace {
+
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+// Whether the open file is a regular file that no other name links to, and is now 0600.
+bool isOursAlone(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+  return (info.st_mode & 07777) == kOwnerOnly || ::fchmod(fd, kOwnerOnly) == 0;
+}
+
+}  // namespace
+
+bool OpenOwnerOnly(QFile& file, QIODevice::OpenMode mode) {
+  if (!(mode & QIODevice::WriteOnly)) return file.open(mode);
+  if (file.isOpen()) return false;
+  int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY);
+  if (mode & QIODevice::Append) flags |= O_APPEND;
+  if (mode & QIODevice::NewOnly) flags |= O_EXCL;
+  if (mode & QIODevice::ExistingOnly) flags &= ~O_CREAT;
+  const int fd = ::open(QFile::encodeName(file.fileName()).constData(), flags, kOwnerOnly);
+  if (fd < 0) return false;
+  // Truncated only once it is known to be the user's file alone, as QFile would truncate it.
+  const bool truncate =
+      (mode & QIODevice::Truncate) || !(mode & (QIODevice::ReadOnly | QIODevice::Append | QIODevice::NewOnly));
+  if (!isOursAlone(fd) || (truncate && ::ftruncate(fd, 0) != 0) ||
+      !file.open(fd, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
+OwnerOnlySaveFile::OwnerOnlySaveFile(const QString& path)
+    : QTemporaryFile(path + QStringLiteral(".XXXXXX")), path_(path) {}
+
+bool OwnerOnlySaveFile::commit() {
+  if (!isOpen()) return false;
+  const bool written = !cancelled_ && error() == QFileDevice::NoError && flush() && ::fsync(handle()) == 0;
+  const QString temporary = fileName();
+  close();
+  if (!written || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path_).constData()) != 0) {
+    remove();
+    return false;
+  }
+  setAutoRemove(false);
+  return true;
+}
+
+void OwnerOnlySaveFile::cancelWriting() {
+  cancelled_ = true;
+  if (isOpen()) remove();
 }
 
 bool WriteOwnerOnly(const QString& path, const std::function<bool(QIODevice& out)>& write) {
-  QSaveFile file(path);
-  if (!OpenOwnerOnly(file, QIODevice::WriteOnly)) return false;
+  OwnerOnlySaveFile file(path);
+  if (!file.open()) return false;
   if (write(file)) return file.commit();
   file.cancelWriting();
   return false;
 }
 
 bool KeepOwnerOnly(const QString& path) {
-  return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool kept = isOursAlone(fd);
+  ::close(fd);
+  return kept;
 }
 
 }  // namespace vy

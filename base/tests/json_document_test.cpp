@@ -1,8 +1,12 @@
-// Reading a JSON text whose objects give a key more than once: the last value counts, as with
-// Qt's own reader, and nothing of the earlier ones leaks (LeakSanitizer checks this program).
+// Reading a JSON text as strictly as RFC 8259 says: a key given twice keeps its last value, as with
+// Qt's own reader, and nothing of the earlier ones leaks (LeakSanitizer checks this program);
+// anything that is not JSON is refused, wherever it stands, with what is wrong and where.
 #include "json_values/json_document.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -15,11 +19,22 @@ TEST(JsonDocument, ARepeatedKeyKeepsItsLastValueAtEveryDepth) {
       {R"({"a":[1,[2]], "b":1 , "a":[3]})", R"({"b":1,"a":[3]})"},
       {R"({"a":{},"a":[],"a":"last"})", R"({"a":"last"})"},
       {R"({"\u0061":{"y":[]},"a":1})", R"({"a":1})"},
+      {R"({"\u00e9":[1],"é":2})", R"({"é":2})"},
+      {R"({"\ud83d\ude00":[],"😀":1})", R"({"😀":1})"},
       {R"({"o":{"k":{},"k":3},"o":{"k":[],"k":4}})", R"({"o":{"k":4}})"},
       {R"([{"k":{},"k":1},{"k":[],"k":2}])", R"([{"k":1},{"k":2}])"},
       {R"({"s":"}\",{\"s\":","t":{"s":[]},"s":"x"})", R"({"t":{"s":[]},"s":"x"})"},
       {"\xef\xbb\xbf{\"a\":[],\"a\":true}", R"({"a":true})"},
-      {R"({"a":1,"b":{"c":null},"d":[-1.5e3,"é"]})", R"({"a":1,"b":{"c":null},"d":[-1.5e3,"é"]})"},
+      {R"({"a":1,"b":{"c":null},"d":[-1.5e3,"é",0,-0.0,1E+2,123456789012345678901234567890]})",
+       R"({"a":1,"b":{"c":null},"d":[-1.5e3,"é",0,-0.0,1E+2,123456789012345678901234567890]})"},
+      // Keys that differ only by a U+FEFF, at the start or after an escape, or past an escaped
+      // NUL are different keys.
+      {"{\"a\":1,\"\xef\xbb\xbf"
+       "a\":2}",
+       "{\"a\":1,\"\xef\xbb\xbf"
+       "a\":2}"},
+      {"{\"\\u0061\xef\xbb\xbf\":[1],\"a\":2}", "{\"a\xef\xbb\xbf\":[1],\"a\":2}"},
+      {R"({"a\u0000x":[1],"a\u0000y":2})", R"({"a\u0000x":[1],"a\u0000y":2})"},
   };
   for (const auto& c : cases) {
     QJsonParseError error{};
@@ -29,15 +44,85 @@ TEST(JsonDocument, ARepeatedKeyKeepsItsLastValueAtEveryDepth) {
   }
 }
 
-TEST(JsonDocument, ABrokenTextGivesANullDocumentAndAnError) {
-  for (const QByteArray& json :
-       {QByteArray(R"({"a":})"), QByteArray(R"({"a":{},"a":1)"), QByteArray(R"({"a" 1})"), QByteArray(R"(["\x"])"),
-        QByteArray("not json"), QByteArray(), QByteArray(R"({"a":[]}x)"), QByteArray(2000, '[')}) {
-    QJsonParseError error{};
-    EXPECT_TRUE(json_values::documentOf(json, &error).isNull()) << json.left(20).constData();
-    EXPECT_NE(error.error, QJsonParseError::NoError) << json.left(20).constData();
+TEST(JsonDocument, AKeyRepeatedInALargeObjectKeepsItsLastValue) {
+  QByteArray json = "{";
+  QJsonObject same;
+  for (int i = 0; i < 40; ++i) {
+    json += "\"k" + QByteArray::number(i % 30) + "\":[" + QByteArray::number(i) + "],";
+    same.insert(QStringLiteral("k%1").arg(i % 30), QJsonArray{i});
   }
-  EXPECT_TRUE(json_values::documentOf("{").isNull());
+  json += "\"k3\":{\"last\":true}}";
+  same.insert(QStringLiteral("k3"), QJsonObject{{QStringLiteral("last"), true}});
+  EXPECT_EQ(json_values::documentOf(json), QJsonDocument(same));
+}
+
+TEST(JsonDocument, WhatIsNotJsonIsRefusedWhereverItStands) {
+  using E = QJsonParseError;
+  const struct {
+    QByteArray json;
+    E::ParseError error;
+    int offset;
+  } cases[] = {
+      // Raw control characters, a NUL included: Qt takes these two keys as one.
+      {QByteArray::fromHex("7b22610078223a5b312c322c335d2c22610079223a317d"), E::IllegalValue, 3},
+      {"[\"\x01\"]", E::IllegalValue, 2},
+      {"[\"a\tb\"]", E::IllegalValue, 3},
+      // Numbers outside the grammar or a double's range, in a member that a later one replaces too.
+      {R"({"a":1e+-.5,"a":1})", E::IllegalNumber, 5},
+      {R"({"a":--1,"a":1})", E::IllegalNumber, 5},
+      {R"({"a":01,"a":1})", E::IllegalNumber, 5},
+      {R"({"a":1e400,"a":1})", E::IllegalNumber, 5},
+      {R"({"a":2e-324,"a":1})", E::IllegalNumber, 5},
+      {"[1.]", E::IllegalNumber, 1},
+      {"[.5]", E::IllegalValue, 1},
+      {"[+1]", E::IllegalValue, 1},
+      {"[1e]", E::IllegalNumber, 1},
+      {"[-]", E::IllegalNumber, 1},
+      {"[1" + QByteArray(400, '0') + "]", E::IllegalNumber, 1},
+      // Invalid UTF-8, which must not become one key with a real U+FFFD.
+      {"{\"\xff\":{},\"\xef\xbf\xbd\":1}", E::IllegalUTF8String, 2},
+      {"{\"a\":\"\xff\",\"a\":1}", E::IllegalUTF8String, 6},
+      {"[\"\xc0\xaf\"]", E::IllegalUTF8String, 2},
+      {"[\"\xed\xa0\x80\"]", E::IllegalUTF8String, 2},
+      {"[\"\xf4\x90\x80\x80\"]", E::IllegalUTF8String, 2},
+      {"[\"\xe4\xb8\"]", E::IllegalUTF8String, 2},
+      {"[\xe4\xb8\xad]", E::IllegalValue, 1},
+      // Escapes other than RFC 8259's, and halves of surrogate pairs.
+      {R"({"a":"\u 061","a":1})", E::IllegalEscapeSequence, 6},
+      {R"({"a":"\u+061","a":1})", E::IllegalEscapeSequence, 6},
+      {R"({"a":"\u0x61","a":1})", E::IllegalEscapeSequence, 6},
+      {R"(["\'"])", E::IllegalEscapeSequence, 2},
+      {R"(["\@"])", E::IllegalEscapeSequence, 2},
+      {R"(["\ud800"])", E::IllegalEscapeSequence, 2},
+      {R"(["\udc00"])", E::IllegalEscapeSequence, 2},
+      {R"(["\ud800\u0041"])", E::IllegalEscapeSequence, 2},
+      {R"(["x\ud83dy"])", E::IllegalEscapeSequence, 3},
+      // Structure.
+      {R"({"a":})", E::IllegalValue, 5},
+      {R"({"a":{},"a":1)", E::UnterminatedObject, 13},
+      {R"({"a" 1})", E::MissingNameSeparator, 5},
+      {R"({1:2})", E::IllegalValue, 1},
+      {R"({"a":1 "b":2})", E::MissingValueSeparator, 7},
+      {R"({"a":1,})", E::MissingObject, 7},
+      {"[1,]", E::MissingObject, 3},
+      {"[1", E::UnterminatedArray, 2},
+      {R"(["a)", E::UnterminatedString, 3},
+      {"[tru]", E::IllegalValue, 1},
+      {R"({"a":[]}x)", E::GarbageAtEnd, 8},
+      {"1", E::IllegalValue, 0},
+      {R"("a")", E::IllegalValue, 0},
+      {"not json", E::IllegalValue, 0},
+      {"", E::IllegalValue, 0},
+      {" ", E::IllegalValue, 1},
+      {QByteArray(1025, '[') + QByteArray(1025, ']'), E::DeepNesting, 1024},
+  };
+  for (const auto& c : cases) {
+    QJsonParseError error{};
+    EXPECT_TRUE(json_values::documentOf(c.json, &error).isNull()) << c.json.left(40).toHex().constData();
+    EXPECT_EQ(error.error, c.error) << c.json.left(40).toHex().constData();
+    EXPECT_EQ(error.offset, c.offset) << c.json.left(40).toHex().constData();
+  }
+  EXPECT_FALSE(json_values::documentOf(QByteArray(1024, '[') + QByteArray(1024, ']')).isNull());
 }
 
 }  // namespace

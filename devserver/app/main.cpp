@@ -2,13 +2,17 @@
 // running the client by hand: the terminal access server on 9000 (the sign-in address the HTTP
 // stand-in hands out by default) and the message transfer server on 9001; and starts the media
 // relay (vy-media-relay, beside this program) on the address the HTTP stand-in hands out.
-// Usage: vy-devserver [--ports TERMINAL,TRANSFER,MEDIA] (a port of 0 is any free one; the lines
-// printed at the start tell which, the relay's own "port N" line its port).
+// Usage: vy-devserver [--ports TERMINAL,TRANSFER,MEDIA] [--console PIPE] (a port of 0 is any free
+// one; the lines printed at the start tell which, the relay's own "port N" line its port). The
+// console reads standard input, or with --console the lines written to a named pipe it makes
+// (what scripts/run gives it: a program started in the background has nothing on standard input).
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +52,43 @@ bool ParsePorts(const char* text, Ports* ports) {
   return true;
 }
 
+// The command line: --ports and --console, each at most once, in any order.
+struct Options {
+  Ports ports;
+  std::string console;  // the named pipe, or empty for standard input
+};
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+  bool ports = false;
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 >= argc) return false;
+    if (std::strcmp(argv[i], "--ports") == 0 && !ports) {
+      ports = ParsePorts(argv[i + 1], &options->ports);
+      if (!ports) return false;
+    } else if (std::strcmp(argv[i], "--console") == 0 && options->console.empty() && argv[i + 1][0] != '\0') {
+      options->console = argv[i + 1];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Makes the named pipe (0600: whoever writes to it drives the service) and reads the console from
+// it in place of standard input. It is opened for writing too, so that the console keeps reading
+// when one writer (an "echo ... > PIPE") is done and waits for the next. A pipe left by an earlier
+// run is replaced; anything else at the path is left alone and refused.
+bool ReadConsoleFromPipe(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && (!S_ISFIFO(info.st_mode) || ::unlink(path.c_str()) != 0)) return false;
+  if (::mkfifo(path.c_str(), 0600) != 0) return false;
+  const int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) return false;
+  const bool moved = fd == STDIN_FILENO || ::dup2(fd, STDIN_FILENO) == STDIN_FILENO;
+  if (fd != STDIN_FILENO) ::close(fd);
+  return moved;
+}
+
 volatile std::sig_atomic_t stop_requested = 0;
 
 // The relay runs as a child that ends with this process, also when it is killed. The console's
@@ -73,11 +114,16 @@ pid_t StartMediaRelay(const std::string& self, int relay_port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Ports ports;
-  const bool ports_given = argc == 3 && std::strcmp(argv[1], "--ports") == 0 && ParsePorts(argv[2], &ports);
-  if (argc != 1 && !ports_given) {
-    std::fprintf(stderr, "usage: %s [--ports TERMINAL,TRANSFER,MEDIA]\n", argv[0]);
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    std::fprintf(stderr, "usage: %s [--ports TERMINAL,TRANSFER,MEDIA] [--console PIPE]\n", argv[0]);
     return 2;
+  }
+  const Ports& ports = options.ports;
+  if (!options.console.empty() && !ReadConsoleFromPipe(options.console)) {
+    std::fprintf(stderr, "vy-devserver: cannot make the console's pipe %s: %s\n", options.console.c_str(),
+                 std::strerror(errno));
+    return 1;
   }
   devserver::SignallingStandIn service;
   devserver::AddDemoWorld(service.directory());
@@ -109,7 +155,12 @@ int main(int argc, char** argv) {
                 devserver::FindDemoUser(room.anchor)->account);
   }
   std::printf("everyone has 1000 coins for gifts\n");
-  std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
+  if (options.console.empty()) {
+    std::printf("standard input takes pushes, e.g.: push 70001 0 10002 text hello\n");
+  } else {
+    std::printf("the console takes the lines written to %s (not this terminal's):\n", options.console.c_str());
+    std::printf("pushes, e.g.: echo 'push 70001 0 10002 text hello' > %s\n", options.console.c_str());
+  }
   std::printf("and personal notices, e.g.: notice-to 10002 {\"cmd\":\"vipER\",\"content\":{}}\n");
   std::printf("and answer switches, e.g.: answer UpdateGroupNotice fail 500 | answer ExitGroup code 5\n");
   std::printf("and fills a room's audience, e.g.: audience 80001 1200 300 (users, robots)\n");
@@ -127,5 +178,6 @@ int main(int argc, char** argv) {
     kill(relay, SIGTERM);
     waitpid(relay, nullptr, 0);
   }
+  if (!options.console.empty()) ::unlink(options.console.c_str());
   return 0;
 }

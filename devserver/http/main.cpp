@@ -1,7 +1,7 @@
 // Serves the HTTP stand-in on the loopback ports of the client's default server settings:
 // 8090 (live and upload API), 8080 (file and image server) and 8588 (load balancing), with the
 // demo world's user cards (the same directory of demo users vy-devserver serves), channels and
-// the pictures drawn at build time in "demo-pictures/" beside this program.
+// the pictures drawn at build time.
 // Usage: vy-http-standin [--login HOST:PORT] [--media HOST:PORT] [--ports API,FILES,BALANCE]
 // (a port of 0 is any free one; the "serving" lines tell which).
 #include "demo_channels.h"
@@ -18,8 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -57,22 +55,6 @@ bool parsePorts(const char* text, int (*ports)[3]) {
     (*ports)[i] = parsed[i];
   }
   return true;
-}
-
-// Puts every picture of the folder on the image host under its path in the folder ("head_10001.png",
-// "car/scooter.png"), in place of the placeholders of the same names.
-int putDrawnPictures(devserver::HttpStandIn& images, const std::filesystem::path& folder) {
-  std::error_code error;
-  int count = 0;
-  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file()) continue;
-    std::ifstream file(it->path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    images.putImage(std::filesystem::relative(it->path(), folder).generic_string(), bytes.str(), 1700000000);
-    ++count;
-  }
-  return count;
 }
 
 // The hall program's recent rooms: the demo rooms, by the number a visitor enters them with.
@@ -134,12 +116,10 @@ int main(int argc, char** argv) {
   servers[1].putDemoPictures(devserver::DemoGiftPictures());
   // And the ready-made group pictures a group's owner may choose.
   servers[1].putDemoPictures(devserver::DemoGroupAvatars());
-  // Bob's channel lists, the recommendations and their pictures.
-  devserver::PutDemoChannels(servers[0], servers[1], devserver::kDemoBob.user_id);
+  // Bob's channel lists and the recommendations.
+  devserver::PutDemoChannels(servers[0], devserver::kDemoBob.user_id);
   // The demo world's pictures as drawn at build time: heads, groups, gifts, channels and tiles.
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-  if (putDrawnPictures(servers[1], self.parent_path() / "demo-pictures") == 0)
-    std::fprintf(stderr, "vy-http-standin: no pictures in %s\n", (self.parent_path() / "demo-pictures").c_str());
+  if (devserver::PutDrawnPictures(servers[1]) == 0) std::fprintf(stderr, "vy-http-standin: no drawn pictures\n");
   std::fflush(stdout);
 
   std::signal(SIGINT, [](int) { stopRequested = 1; });

@@ -243,7 +243,6 @@ TILES = {
     "channel_80001.png": (64, 64, (0xd0, 0x55, 0x8f), (0x7a, 0x3f, 0xa0), mic),
     "channel_80002.png": (64, 64, (0x3a, 0x8e, 0xe6), (0x1f, 0x5f, 0xa8),
                           lambda w, h: [star(w / 2, h / 2, min(w, h) * 0.32, min(w, h) * 0.14, WHITE)]),
-    "live_80001.png": (92, 68, (0xf2, 0x9e, 0x8e), (0xd0, 0x55, 0x8f), mic),
     "live_80003.png": (92, 68, (0xf3, 0xc5, 0x7a), (0xc9, 0x78, 0x2a),
                        lambda w, h: [heart(w / 2, h / 2, min(w, h) * 0.45, WHITE)]),
     "movie_1.png": (92, 68, (0x8f, 0xc1, 0xe3), (0x3a, 0x6e, 0xa5), play),

@@ -50,7 +50,8 @@ struct DemoRoom {
   bool live;
 };
 
-inline constexpr DemoRoom kDemoStageRoom{80001, 801, kDemoAlice.user_id, "Alice 的舞台", "channel_80001.png", 30, true};
+inline constexpr DemoRoom kDemoStageRoom{80001, 801,  kDemoAlice.user_id, "Alice 的舞台", "channel_80001.png",
+                                         30,    false};
 inline constexpr DemoRoom kDemoDenRoom{80002, 802, kDemoBob.user_id, "Bob 的小窝", "channel_80002.png", 3, false};
 inline constexpr DemoRoom kDemoCafeRoom{80003, 0, kDemoCarol.user_id, "Carol 的咖啡馆", "", 12, true};
 inline constexpr DemoRoom kDemoRooms[] = {kDemoStageRoom, kDemoDenRoom, kDemoCafeRoom};

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,10 +59,16 @@ class Program {
     output_ = out[0];
   }
   ~Program() {
-    ::close(input_);
+    if (input_ >= 0) ::close(input_);
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     ::close(output_);
+  }
+
+  // As a program started in the background has it: nothing more to read.
+  void CloseInput() {
+    ::close(input_);
+    input_ = -1;
   }
 
   void Write(const std::string& text) {
@@ -216,6 +223,43 @@ TEST(StandInConsole, TakesEveryLineInOrderAndHelpTellsItsCommands) {
   for (int i = 0; i < kLines; ++i) ASSERT_EQ(answers[i], std::to_string(900000 + i)) << "line " << i;
 }
 
+// As scripts/run starts it, in the background with nothing on standard input: the console reads
+// what one writer after another writes to its named pipe, which is the user's alone and goes with
+// the program.
+TEST(StandInConsole, UnderScriptsRunItReadsTheNamedPipeItNames) {
+  char folder[] = "/tmp/vy-console-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string pipe = std::string(folder) + "/console";
+  {
+    Program server({VY_DEVSERVER, "--ports", "0,0,0", "--console", pipe});
+    server.CloseInput();
+    bool told = false;
+    while (const std::optional<std::string> line = server.Line()) {
+      if (line->find("echo 'push 70001 0 10002 text hello' > " + pipe) != std::string::npos) told = true;
+      if (line->compare(0, 4, "help") == 0) break;
+    }
+    EXPECT_TRUE(told) << "the banner names the pipe";
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    for (const char* room : {"900001", "900002"}) {
+      const int writer = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      const std::string line = std::string("audience ") + room + " 1 0\n";
+      ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      ::close(writer);
+      std::optional<std::string> answer;
+      while ((answer = server.Line()) && answer->compare(0, 14, "no such room: ") != 0) {
+      }
+      ASSERT_TRUE(answer) << "no answer to the line for " << room;
+      EXPECT_EQ(*answer, std::string("no such room: ") + room);
+    }
+  }
+  EXPECT_NE(::access(pipe.c_str(), F_OK), 0) << "the pipe outlived the program";
+  ::rmdir(folder);
+}
+
 class DemoWorld : public testing::Test {
  protected:
   DemoWorld() {
@@ -303,16 +347,24 @@ TEST_F(DemoWorld, EveryRoomTheChannelListsShowHasTheAnchorAndNameTheRoomServiceG
       }
     }
   }
-  // The recommended shows name their rooms' anchors, and have their tiles.
+  // The recommended shows name their rooms' anchors, and have their tiles; each is a room someone
+  // hosts, and in the demo world that is Carol's café alone (scripts/demo-anchor).
+  std::set<std::string> live_rooms;
+  for (const devserver::DemoRoom& room : devserver::kDemoRooms)
+    if (room.live) live_rooms.insert(std::to_string(room.channel_id));
+  EXPECT_EQ(live_rooms, std::set<std::string>{std::to_string(devserver::kDemoCafeRoom.channel_id)});
+  std::set<std::string> recommended;
   for (auto& show : ListOf(Get(api_, "/live/Indexroom/index"))) {
     SCOPED_TRACE(show["channelid"]);
     rooms_listed.insert(show["channelid"]);
+    recommended.insert(show["channelid"]);
     rs::channel_master_req ask;
     ask.set__channel_id(std::stoull(show["channelid"]));
     const rs::channel_master_info room = alice.Ask<rs::channel_master_info>(vycmd::kGetChannelInfo, ask);
     EXPECT_EQ(show["anchorid"], Members(room._channel_set_msg())["userinitiator"]);
     EXPECT_TRUE(Pictured(show["pic"])) << show["pic"];
   }
+  EXPECT_EQ(recommended, live_rooms);
   std::set<std::string> demo_rooms;
   for (const devserver::DemoRoom& room : devserver::kDemoRooms) demo_rooms.insert(std::to_string(room.channel_id));
   EXPECT_EQ(rooms_listed, demo_rooms);

@@ -8,11 +8,14 @@
 #include "dorvant/hubs/chat_sig_sender.h"
 #include "gearbin/download_handlers.h"
 #include "gearbin/file_path_mgr.h"
+#include "gearbin/local_time.h"
+#include "gearbin/logger.h"
 #include "korvo_common_holder.h"
 #include "net_file_name.h"
 #include "owner_files/owner_file.h"
 #include "pending_request.h"
 #include "received_message_key.h"
+#include "received_message_tally.h"
 #include "shared_types.h"
 #include "thread_check.h"
 #include "webmule/http_res_sender.h"
@@ -37,6 +40,8 @@ const QString kPictureDownloadFailed = QStringLiteral("下载图片异常！");
 const QString kVoiceDownloadFailed = QStringLiteral("下载音频异常！");
 
 bool isFileKind(int kind) { return kind == PictureMessage || kind == VoiceMessage; }
+// The kinds this agent receives; room private messages (kind 100) are the room chat agent's.
+bool isFriendMessage(int kind) { return kind == TextMessage || isFileKind(kind); }
 
 // The AMR file made of a recording: beside it, under its whole name.
 QString amrPathOf(const QString& wavPath) { return wavPath + QStringLiteral(".amr"); }
@@ -69,7 +74,11 @@ bool isOwnSend(const QVariant& kept) {
 ChatAgent::ChatAgent() : ChatAgent(*KorvoCommonHolder::instance(), *ChatSigSender::instance()) {}
 
 ChatAgent::ChatAgent(KorvoCommonHolder& korvo, ChatSigSender& hub, QThread* home)
-    : QObject(nullptr), korvo_(korvo), hub_(hub), db_(new ChatDbHandler(this)) {
+    : QObject(nullptr),
+      korvo_(korvo),
+      hub_(hub),
+      db_(new ChatDbHandler(this)),
+      tally_(std::make_unique<ReceivedMessageTally>()) {
   registerSharedTypes();
   qRegisterMetaType<QList<MessageInfo>>("QList<MessageInfo>");
   connect(this, &ChatAgent::sendText, this, &ChatAgent::slot_sendTextRequest);
@@ -321,11 +330,41 @@ void ChatAgent::slot_requestFailed(int /*cmd*/, int cseq, int code) {
 
 // --- Receiving ------------------------------------------------------------------------------
 
+namespace {
+
+// The message's time in seconds since the epoch, or -1 for a time that cannot be read: stored
+// under another time, the message would never be known again.
+qint64 secondsOf(const Vy_RecvMsgData& message) {
+  const QDateTime time = localTimeFromText(message.time);
+  return time.isValid() ? time.toSecsSinceEpoch() : -1;
+}
+
+}  // namespace
+
 void ChatAgent::slot_recvMessage(Vy_RecvMsgData msg) {
   VY_ASSERT_THREAD(thread());
-  if (!isFileKind(msg.msgType) && msg.msgType != TextMessage)
-    return;  // room private messages are the room chat agent's
-  ++taken_[ReceivedMessageKey::ofDelivered(msg)];
+  if (!isFriendMessage(msg.msgType)) return;
+  const qint64 time = secondsOf(msg);
+  if (time < 0) {
+    refuseTimeless(msg);
+    return;
+  }
+  forgetUnlistable();
+  if (!tally_->takePush({ReceivedMessageKey::ofDelivered(msg), time})) return;  // a history page brought it already
+  receive(msg);
+}
+
+void ChatAgent::refuseTimeless(const Vy_RecvMsgData& msg) {
+  const QString why = QStringLiteral("the message's time cannot be read: \"%1\"").arg(msg.time);
+  Logger::instance()->LogError(
+      QStringLiteral("ChatAgent: a message from %1 is refused: %2").arg(msg.fromUserId).arg(why));
+  received_.append(PendingReceive{msg, nullptr, 0, QString(), false, QString()});
+  finishReceive(received_.size() - 1, why);
+}
+
+void ChatAgent::forgetUnlistable() { tally_->forgetBefore(QDateTime::currentSecsSinceEpoch() - kHistorySpanSeconds); }
+
+void ChatAgent::receive(const Vy_RecvMsgData& msg) {
   received_.append(PendingReceive{msg, nullptr, 0, QString(), false, QString()});
   const int index = received_.size() - 1;
   switch (msg.msgType) {
@@ -459,8 +498,14 @@ void ChatAgent::slot_getHistoryMessageResponse(int cseq, Vy_HistoryMessageRespon
   Vy_HistoryMessageRequest request;
   if (!pending_request::take(cseq, request)) return;
   QList<Vy_RecvMsgData> page;
-  for (const Vy_RecvMsgData& message : qAsConst(vy_response.messages))
-    if (message.fromUserId == request.fromUserId) page.append(message);  // the page asked for, nobody else's
+  for (const Vy_RecvMsgData& message : qAsConst(vy_response.messages)) {
+    if (message.fromUserId != request.fromUserId) continue;  // the page asked for, nobody else's
+    if (!isFriendMessage(message.msgType)) continue;
+    if (secondsOf(message) < 0)
+      refuseTimeless(message);
+    else
+      page.append(message);
+  }
   if (page.isEmpty()) return;
   // Times are texts that sort as the times do; messages of one second keep the server's order.
   std::stable_sort(page.begin(), page.end(),
@@ -468,8 +513,7 @@ void ChatAgent::slot_getHistoryMessageResponse(int cseq, Vy_HistoryMessageRespon
   const quint64 check = ++nextCheck_;
   unchecked_.insert(check, page);
   DBManager::instance()->openUserDB();
-  DBManager::instance()->getReceivedChatMsgsSince(
-      request.fromUserId, QDateTime::fromString(page.first().time, QStringLiteral("yyyy-MM-dd hh:mm:ss")), check, db_);
+  DBManager::instance()->getReceivedChatMsgsSince(request.fromUserId, localTimeFromText(page.first().time), check, db_);
 }
 
 void ChatAgent::slot_storedReceived(quint64 requestId, QList<MessageInfo> stored) {
@@ -478,17 +522,14 @@ void ChatAgent::slot_storedReceived(quint64 requestId, QList<MessageInfo> stored
   if (page.isEmpty()) return;
   QHash<QString, int> held;  // of each message, how many the history holds
   for (const MessageInfo& row : qAsConst(stored)) ++held[ReceivedMessageKey::ofStored(page.first().fromUserId, row)];
-  // What this process took may not be stored yet; what it stored it took too.
-  for (auto taken = taken_.constBegin(); taken != taken_.constEnd(); ++taken)
-    held[taken.key()] = qMax(held.value(taken.key()), taken.value());
-  for (const Vy_RecvMsgData& message : page) {
-    int& holds = held[ReceivedMessageKey::ofDelivered(message)];
-    if (holds > 0) {
-      --holds;
-      continue;
-    }
-    slot_recvMessage(message);
-  }
+  QList<ReceivedMessageTally::Message> listed;
+  listed.reserve(page.size());
+  for (const Vy_RecvMsgData& message : page)
+    listed.append({ReceivedMessageKey::ofDelivered(message), secondsOf(message)});
+  forgetUnlistable();
+  const QList<bool> fresh = tally_->takePage(listed, held);
+  for (int i = 0; i < page.size(); ++i)
+    if (fresh.at(i)) receive(page.at(i));
 }
 
 // --- Local history --------------------------------------------------------------------------

@@ -1,16 +1,13 @@
 #include "net_file_name.h"
 
+#include "file_names/file_names.h"
 #include "webmule/webmule.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace NetFileName {
 
-bool isSafe(const QString& name) {
-  static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
-  return safe.match(name).hasMatch();
-}
+bool isSafe(const QString& name) { return file_names::isPlainName(name, file_names::Narrowing::Portable); }
 
 QString downloadUrl(const QString& name) {
   return Webmule::instance()->serverBases().fileServer + QStringLiteral("/download/") +

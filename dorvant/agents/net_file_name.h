@@ -6,8 +6,8 @@
 
 namespace NetFileName {
 
-// True when the name is one safe file name ([A-Za-z0-9._-], not starting with "."), so it
-// may enter a download address and a local path: no separators, no "..", not empty.
+// True when the name may enter a download address and a local path: a plain name of POSIX's
+// portable characters alone (file_names::Narrowing::Portable).
 bool isSafe(const QString& name);
 
 // The file server's download address of a name that isSafe, percent-encoded.

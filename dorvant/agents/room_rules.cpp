@@ -118,7 +118,7 @@ ChannelInfoAndSet channelDocument(const QString& text) {
 PermissionTable permissionDocument(const QString& text) {
   PermissionTable table;
   QJsonParseError error{};
-  const QJsonDocument parsed = json_values::documentOf(text.toLatin1(), &error);
+  const QJsonDocument parsed = json_values::documentOf(text.toUtf8(), &error);
   if (error.error != QJsonParseError::NoError) return table;
   const QJsonObject document = parsed.object();
   if (const auto vests = entries(document, "AllVest", "Vest")) {

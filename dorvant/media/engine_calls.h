@@ -23,6 +23,15 @@ struct MediaDeviceLists {
   int (*playbackDefault)(char* name, int nameSize);
 };
 
+// The chat windows' sounds and voice capture, on the devices the rooms use.
+struct ChatAudioCalls {
+  Vy_Sound* (*soundStart)(const char* speakerName, int channels, int sampleRate, const short* pcm, int frames);
+  int (*soundStop)(Vy_Sound*);
+  Vy_VoiceCapture* (*voiceCaptureStart)(const char* micName, int sampleRate, int samplesPerBlock,
+                                        Vy_VoiceSamples samples, void* context);
+  int (*voiceCaptureStop)(Vy_VoiceCapture*);
+};
+
 struct VyEngineCalls {
   // Engine and media server.
   int (*init)(int logLevel, Vy_EventCallback event, void* context);
@@ -75,6 +84,7 @@ struct VyEngineCalls {
   int (*groupChatAction)(int action, int userId);
 
   MediaDeviceLists devices;
+  ChatAudioCalls chat;
 };
 
 // The table in use: one put in by useEngineCalls, else the linked engine's, else the module's

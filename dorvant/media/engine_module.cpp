@@ -75,6 +75,9 @@ const VyEngineCalls kFailing{
     VY_FAILING(groupChatAction),
     {Failing<MediaDeviceList>::call, Failing<MediaDeviceList>::call, Failing<MediaDeviceList>::call,
      Failing<decltype(MediaDeviceLists::playbackDefault)>::call},
+    {Failing<decltype(ChatAudioCalls::soundStart)>::call, Failing<decltype(ChatAudioCalls::soundStop)>::call,
+     Failing<decltype(ChatAudioCalls::voiceCaptureStart)>::call,
+     Failing<decltype(ChatAudioCalls::voiceCaptureStop)>::call},
 };
 #undef VY_FAILING
 
@@ -137,6 +140,10 @@ const VyEngineCalls* tableFrom(const QString& builtPath, QString* error) {
   take(*module, "Vy_getAudioSpeakerDeviceList", t->devices.playback, missing);
   take(*module, "Vy_getVideoDeviceList", t->devices.cameras, missing);
   take(*module, "Vy_getAudioSpeakerDefault", t->devices.playbackDefault, missing);
+  take(*module, "Vy_soundStart", t->chat.soundStart, missing);
+  take(*module, "Vy_soundStop", t->chat.soundStop, missing);
+  take(*module, "Vy_voiceCaptureStart", t->chat.voiceCaptureStart, missing);
+  take(*module, "Vy_voiceCaptureStop", t->chat.voiceCaptureStop, missing);
   if (missing.isEmpty()) return t;
   delete t;
   *error = module->fileName() + QStringLiteral(" lacks ") + missing.join(QLatin1Char(' '));

@@ -47,6 +47,7 @@ const VyEngineCalls kLinked{
     Vy_groupChatForbidAllowSomebody,
     Vy_groupChatAction,
     {Vy_getAudioMicDeviceList, Vy_getAudioSpeakerDeviceList, Vy_getVideoDeviceList, Vy_getAudioSpeakerDefault},
+    {Vy_soundStart, Vy_soundStop, Vy_voiceCaptureStart, Vy_voiceCaptureStop},
 };
 
 [[maybe_unused]] const bool kInUse = (useLinkedEngine(&kLinked), true);

@@ -6,7 +6,6 @@
 #include "owner_files/owner_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <memory>
@@ -63,8 +62,8 @@ TranscodeOutcome encodeWavToAmr(const QString& wavPath, const QString& amrPath) 
                        .arg(layout.sampleRate)
                        .arg(layout.bitsPerSample));
 
-  QSaveFile amrFile(amrPath);
-  if (!vy::OpenOwnerOnly(amrFile, QIODevice::WriteOnly)) return failure(openError(amrFile));
+  vy::OwnerOnlySaveFile amrFile(amrPath);
+  if (!amrFile.open()) return failure(openError(amrFile));
   amrFile.write(amr::fileMagic());
 
   const std::unique_ptr<void, EncoderExit> encoder(Encoder_Interface_init(0));
@@ -89,8 +88,8 @@ TranscodeOutcome decodeAmrToWav(const QString& amrPath, const QString& wavPath) 
   if (amrFile.read(amr::fileMagic().size()) != amr::fileMagic())
     return failure(QStringLiteral("%1: not an AMR-NB file").arg(amrPath));
 
-  QSaveFile wavFile(wavPath);
-  if (!vy::OpenOwnerOnly(wavFile, QIODevice::WriteOnly)) return failure(openError(wavFile));
+  vy::OwnerOnlySaveFile wavFile(wavPath);
+  if (!wavFile.open()) return failure(openError(wavFile));
   wavFile.write(wav::decodedHeader(0));
 
   const std::unique_ptr<void, DecoderExit> decoder(Decoder_Interface_init());

@@ -83,7 +83,7 @@ void VyMenu::ActionTriggered(QAction* action) {
   } else if (key == QLatin1String("action_createChannel")) {
     (new QCreateChanel(nullptr))->showNormal();
   } else if (key == QLatin1String("action_switchAccount")) {
-    // The old client stays when the new one cannot start: the user keeps a working client.
+    // The client stays when it cannot be started again: the user keeps a working client.
     if (!AppLifecycle::restart(kQuitAfterRestartMs))
       PromptWidget::showPrompt(QStringLiteral("无法重新启动Vy，请稍后再试。"), parentWidget());
   }

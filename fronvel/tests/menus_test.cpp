@@ -57,7 +57,7 @@ class MenuTest : public testing::Test {
     SiteAddresses::setBase(SiteAddresses::Shop, "https://shop.vy.test");
     SiteAddresses::setBase(SiteAddresses::Video, "https://video.example.test");
     AppLifecycle::setQuitter([this] { ++quits_; });
-    AppLifecycle::setStarter([this](const QString&, const QStringList& arguments) {
+    AppLifecycle::setRestarter([this](const QString&, const QStringList& arguments) {
       starts_ << arguments;
       return startWorks_;
     });
@@ -66,7 +66,7 @@ class MenuTest : public testing::Test {
   }
   ~MenuTest() override {
     AppLifecycle::setQuitter(nullptr);
-    AppLifecycle::setStarter(nullptr);
+    AppLifecycle::setRestarter(nullptr);
     qDeleteAll(aboutBoxes());
   }
   // Runs events until the quitter was called again; false on time-out.

@@ -13,7 +13,11 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv) {
+  // What it writes is the user's alone (pictures, Qt's own settings), as the client's is.
+  ::umask(077);
   QApplication app(argc, argv);
   qt_chinese::install(app);
   QApplication::setQuitOnLastWindowClosed(false);

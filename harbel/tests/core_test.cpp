@@ -134,9 +134,6 @@ TEST(FileNames, OnlyPlainNamesBecomeLocalPaths) {
               QString::fromUtf8(c.path))
         << c.address;
   }
-  EXPECT_TRUE(isPlainFileName(QString(200, QLatin1Char('a'))));
-  EXPECT_FALSE(isPlainFileName(QString(201, QLatin1Char('a'))));
-  EXPECT_FALSE(isPlainFileName(QString(67, QChar(0x4e2d))));  // 201 bytes in UTF-8
 }
 
 TEST(Query, EveryValueIsEncodedAndDecodesBack) {

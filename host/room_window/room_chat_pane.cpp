@@ -216,7 +216,9 @@ int RoomChatPane::dropOldest(QTextCursor& cursor, int lines) {
 }
 
 // Laid in again, the shown lines take the blocks and the places they had: the reader's place and
-// the drops to come stay as they were.
+// the drops to come stay as they were. Asking at every append costs nothing to speak of: the
+// document hands out its own list of formats, shared, not a copy (a few nanoseconds with
+// thousands of formats), and its count is exact where counting pictures would guess.
 void RoomChatPane::renewWhenStale() {
   QTextDocument* text = document();
   if (text->allFormats().size() <= formatsWhenRenewed_ + kStaleFormatsPerLine * lineLimit_) return;

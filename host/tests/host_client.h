@@ -24,17 +24,29 @@ inline constexpr int kAnswerMs = 90000;
 inline constexpr int kStartMs = 60000;
 
 enum class SecretStore { Unlocked, None };
+// Where the client keeps its files: under "<home>/data" (--data-dir), or in the folders a user's
+// home "<home>/user" has without any XDG variable but the runtime folder.
+enum class Folders { DataDir, Home };
 
 class Client {
  public:
-  // extra: further environment for the client (virtual media devices, for one).
+  // extra: further environment for the client (virtual media devices, for one); workingFolder:
+  // where it is started from, else the test's own working folder.
   Client(const QString& home, const QString& config, bool restarted,
-         const QProcessEnvironment& extra = QProcessEnvironment(), SecretStore store = SecretStore::Unlocked) {
+         const QProcessEnvironment& extra = QProcessEnvironment(), SecretStore store = SecretStore::Unlocked,
+         Folders folders = Folders::DataDir, const QString& workingFolder = QString()) {
+    if (!workingFolder.isEmpty()) process_.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", home + "/data/data_home");
-    env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
+    if (folders == Folders::DataDir) {
+      env.insert("XDG_DATA_HOME", home + "/data/data_home");
+      env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
+    } else {
+      env.insert("HOME", home + "/user");
+      for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        env.remove(name);
+    }
     env.insert("XDG_RUNTIME_DIR", home + "/run");
     // Leak checks belong to the tests of the libraries; here a client's exit must stay quick.
     env.insert("LSAN_OPTIONS", "detect_leaks=0");
@@ -44,7 +56,8 @@ class Client {
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
       while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
     });
-    QStringList arguments{VY_HOST_DRIVEN, "--config", config, "--data-dir", home + "/data"};
+    QStringList arguments{VY_HOST_DRIVEN, "--config", config};
+    if (folders == Folders::DataDir) arguments << "--data-dir" << home + "/data";
     if (restarted) arguments << "Vy is a good Application";
     if (store == SecretStore::None) {
       env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-session-bus");
@@ -115,6 +128,7 @@ class Client {
     return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit &&
            process_.exitCode() == 0;
   }
+  bool running() const { return process_.state() == QProcess::Running; }
   void quit() {
     send("quit");
     process_.waitForFinished(30000);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,6 +147,66 @@ TEST_F(HostEndToEnd, TheHallProgramBesideTheClientLinksAndItsSocketGoesWithTheCl
   EXPECT_EQ(run.entryList({"hall-*"}, QDir::System | QDir::Files).size(), 1);
   client->quit();
   EXPECT_TRUE(run.entryList({"hall-*"}, QDir::System | QDir::Files).isEmpty());
+}
+
+// Whatever started the client (scripts/run, a desktop session) waits on its process: switching the
+// account from the panel's menu, and being signed out elsewhere, start the client again in that
+// process, which shows the login window without signing in by itself and signs in again against
+// the same service.
+TEST_F(HostEndToEnd, SwitchingTheAccountOrBeingSignedOutElsewhereRestartsInTheSameProcess) {
+  auto client = start();
+  signIn(*client, "alice", "alice123", true, true);
+  ASSERT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Alice (10001)") << client->lines().join("\n");
+  client->send("tray-menu action_switchAccount");
+  ASSERT_EQ(client->waitNext("tray-menu", kStartMs), "tray-menu action_switchAccount 1");
+  EXPECT_EQ(client->waitNext("quit", kStartMs), "quit");
+  EXPECT_EQ(client->waitNext("login window shown", kStartMs), "login window shown") << client->lines().join("\n");
+  EXPECT_TRUE(client->running());
+  EXPECT_EQ(client->page(), 0);  // Alice's automatic login waits
+  signIn(*client, "bob", "bob123", false, false);
+  ASSERT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Bob (10002)") << client->lines().join("\n");
+
+  ASSERT_NE(demo_.service.tas().Kick(devserver::kDemoBob.user_id, "127.0.0.1", 1), 0u);
+  EXPECT_EQ(client->waitNext("quit", kAnswerMs), "quit") << client->lines().join("\n");
+  EXPECT_EQ(client->waitNext("login window shown", kStartMs), "login window shown") << client->lines().join("\n");
+  EXPECT_TRUE(client->running());
+  signIn(*client, "alice", "alice123", false, false);
+  EXPECT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Alice (10001)") << client->lines().join("\n");
+  EXPECT_TRUE(client->running());
+}
+
+// The folders and files of a user's home that the client, Qt's file dialog among its parts, and
+// the hall program it starts make, not a link among them, have no group or other permissions.
+TEST_F(HostEndToEnd, WhatTheClientAndTheHallProgramWriteInTheHomeIsTheUsersAlone) {
+  const QString user = home_.path() + "/user";
+  ASSERT_TRUE(QDir().mkpath(user + "/.config/vy"));
+  for (const QString& folder : {user, user + "/.config", user + "/.config/vy"})
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // The hall program asks the test's service.
+  ASSERT_TRUE(QFile::copy(home_.path() + "/data/config_home/vy/servers.ini", user + "/.config/vy/servers.ini"));
+  QFile::setPermissions(user + "/.config/vy/servers.ini", QFile::ReadOwner | QFile::WriteOwner);
+  {
+    Client client(home_.path(), config_, false, QProcessEnvironment(), SecretStore::None, Folders::Home);
+    ASSERT_FALSE(client.waitLine("login window shown", kStartMs).isEmpty()) << client.lines().join("\n");
+    signIn(client, "alice", "alice123", false, false);
+    ASSERT_FALSE(client.waitLine("signed in as", kAnswerMs).isEmpty()) << client.lines().join("\n");
+    ASSERT_TRUE(waitUntil([&] { return !http_.queries("/live/index/channelLabels").empty(); }, kAnswerMs));
+    client.send("filedialog");
+    ASSERT_EQ(client.waitLine("filedialog", kStartMs), "filedialog closed");
+    client.quit();
+  }
+  EXPECT_TRUE(QFile::exists(user + "/.config/QtProject.conf"));
+  QStringList open;
+  QDirIterator made(user, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+  while (made.hasNext()) {
+    const QString path = made.next();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    if (!S_ISLNK(info.st_mode) && (info.st_mode & 077) != 0)
+      open << QStringLiteral("%1 %2").arg(path.mid(user.size())).arg(info.st_mode & 0777, 0, 8);
+  }
+  EXPECT_TRUE(open.isEmpty()) << open.join("\n").toStdString();
 }
 
 TEST_F(HostEndToEnd, ALateSuccessAfterCancelStaysOnTheLoginPage) {

@@ -34,7 +34,7 @@ class PagesEndToEnd : public testing::Test {
     dave.password_digest = QCryptographicHash::hash("dave123", QCryptographicHash::Md5).toHex().toStdString();
     dave.nick_name = "Dave";
     directory.AddUser(dave);
-    devserver::PutDemoChannels(demo_.http, demo_.http, kBob);
+    devserver::PutDemoChannels(demo_.http, kBob);
   }
 
   void signInBob() {
@@ -155,8 +155,8 @@ TEST_F(PagesEndToEnd, BobsChannelTabShowsHisListsEntersAndCollects) {
       "的咖啡馆";
   EXPECT_EQ(rows("channels", lists), lists);
   QString strips;
-  EXPECT_TRUE(waitUntil([&] { return (strips = ask("strips", "strips")).count('|') == 2; }, kWaitMs));
-  EXPECT_EQ(strips, "strips 舞台精彩回放|新人专场;Alice 正在直播|Carol 的下午茶");
+  const QString bothStrips = "strips 舞台精彩回放|新人专场;Carol 的下午茶";
+  EXPECT_TRUE(waitUntil([&] { return (strips = ask("strips", "strips")) == bothStrips; }, kWaitMs)) << strips;
   bob_->send("dblclick channels Alice 的舞台");
   EXPECT_FALSE(bob_->waitNext("open channel 80001", kWaitMs).isEmpty()) << bob_->lines().join("\n").toStdString();
 

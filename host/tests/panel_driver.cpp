@@ -7,6 +7,7 @@
 #include "glimra/tip_msg_box.h"
 #include "poolrix/shared_view_sig_sender.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -27,7 +28,7 @@ VyMainPanel* panel() {
 bool run(const QString& line, void (*reply)(const QString& line)) {
   const QString command = line.section(QLatin1Char(' '), 0, 0);
   const QString rest = line.section(QLatin1Char(' '), 1);
-  static const QStringList commands{"tray", "tray-click", "state", "auto-reply", "window"};
+  static const QStringList commands{"tray", "tray-click", "tray-menu", "state", "auto-reply", "window"};
   if (!commands.contains(command)) return false;
   VyMainPanel* shown = panel();
   if (command == QLatin1String("tray")) {
@@ -40,6 +41,11 @@ bool run(const QString& line, void (*reply)(const QString& line)) {
     else
       QMetaObject::invokeMethod(shown, "slot_trayIconActivated",
                                 Q_ARG(QSystemTrayIcon::ActivationReason, QSystemTrayIcon::Trigger));
+  } else if (command == QLatin1String("tray-menu")) {
+    // The tray menu and the bottom bar's hold the same entries (the bar's all but the first).
+    QAction* entry = shown ? shown->findChild<QAction*>(rest) : nullptr;
+    if (entry) entry->trigger();
+    reply(QStringLiteral("tray-menu %1 %2").arg(rest).arg(entry ? 1 : 0));
   } else if (command == QLatin1String("state")) {
     if (shown) shown->setLoginState(static_cast<OnlineState>(rest.toInt()));
   } else if (command == QLatin1String("auto-reply")) {

@@ -15,7 +15,7 @@ constexpr quint64 kBob = 10002;
 class SignedInPanelEndToEnd : public RoomEndToEndRig {
  protected:
   SignedInPanelEndToEnd() {
-    devserver::PutDemoChannels(demo_.http, demo_.http, kBob);
+    devserver::PutDemoChannels(demo_.http, kBob);
     // Bob follows Alice's shows: at sign-in his client subscribes to her live notices.
     demo_.http.setFollowedAnchors(kBob, {kAlice});
   }

@@ -229,11 +229,16 @@ int GroupChat::startSpeaker() {
   return 0;
 }
 
-void GroupChat::endLocalTalk() {
+bool GroupChat::leaveLocalTalk() {
+  if (!talking_) return false;
   talking_ = false;
+  --talkerCount_;
+  return true;
+}
+
+void GroupChat::endUpload() {
   devices_->stopUpload();
   devices_->talkEnded();
-  --talkerCount_;
 }
 
 int GroupChat::stopSpeaker() {
@@ -241,10 +246,12 @@ int GroupChat::stopSpeaker() {
   if (localState_ != kLocalStarted) return -1;
   devices_->captureStop(capture_);
   localState_ = kLocalStopped;
+  bool ended = false;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (talking_) endLocalTalk();
+    ended = leaveLocalTalk();
   }
+  if (ended) endUpload();
   klog(AV_LOG_INFO, "FF_chat_stop_speaker leave\n");
   return 0;
 }
@@ -270,6 +277,8 @@ int GroupChat::talkDetect(KR_Frame* block) {
   if (!block || block->samples != frameSamples_ || !block->data[0] || block->linesize[0] < block->samples * 2)
     return -1;
   if (localState_ != kLocalStarted) return 0;
+  bool starts = false;
+  bool givesWay = false;
   {
     std::lock_guard<std::mutex> hold(lock_);
     const auto* samples = reinterpret_cast<const int16_t*>(block->data[0]);
@@ -277,10 +286,9 @@ int GroupChat::talkDetect(KR_Frame* block) {
     if (!talking_) {
       if (talkerCount_ >= kSpeakerSlots) return -1;
       if (devices_->requestTalk(0, 0) != 0) return -1;
-      const int32_t anyConfig = -1;
-      devices_->registerUpload(&anyConfig, 4);
       ++talkerCount_;
       talking_ = true;
+      starts = true;
       restart_ = true;  // every listener's decoder starts with this talk
       klog(AV_LOG_INFO, "I start talk,db is %lf [%d]\n", level, talkerCount_);
     }
@@ -288,12 +296,22 @@ int GroupChat::talkDetect(KR_Frame* block) {
     if (talkerCount_ == kSpeakerSlots) {
       // A full room: a quiet local talker gives way to the others.
       if (mean < kGiveWayLevel) {
-        endLocalTalk();
+        givesWay = leaveLocalTalk();
         klog(AV_LOG_INFO, "I stop talk db is %lf [%d]\n", mean, talkerCount_);
-        return -1;
+      } else {
+        klog(AV_LOG_INFO, "I can't stop talk db is %lf\n", mean);
       }
-      klog(AV_LOG_INFO, "I can't stop talk db is %lf\n", mean);
     }
+  }
+  // The upload's requests wait for the network's answers, which come through the thread that
+  // hands in the room's announcements (pushData): that thread must not find the lock held.
+  if (starts) {
+    const int32_t anyConfig = -1;
+    devices_->registerUpload(&anyConfig, 4);
+  }
+  if (givesWay) {
+    endUpload();
+    return -1;
   }
   blocks_.withItems([&](std::deque<std::vector<uint8_t>>& items) {
     if (int(items.size()) >= kMaxSlotPackets * 10) items.pop_front();

@@ -11,7 +11,8 @@
 // Threads: operations on the caller's control thread, FF_chatPushData on the network thread,
 // the talk callback on the capture thread; five speaker-slot threads and one encode thread
 // of the chat's own. One lock covers the talk bookkeeping (slots, counts, forbidden list,
-// talking flag, mean); queues carry the audio to the threads. Destroy joins them all.
+// talking flag, mean), and no device call that waits for the network is made under it; queues
+// carry the audio to the threads. Destroy joins them all.
 #pragma once
 
 #include <array>
@@ -77,7 +78,10 @@ class GroupChat {
   void slotThread(Slot& slot);
   void playFrame(Slot& slot, const AVFrame* frame);
   void encodeThread();
-  void endLocalTalk();
+  // The local talk ends, under the lock: whether it was talking (its upload then ends with
+  // endUpload, outside the lock).
+  bool leaveLocalTalk();
+  void endUpload();
   void freeSlot(Slot& slot);
   Slot* slotOf(int userId);
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -46,6 +48,8 @@ struct ChatRig {
   std::vector<uint8_t> registered;
   std::vector<std::vector<uint8_t>> uploaded;  // every packet, in order
   std::mutex gate;                             // held by a test to stall every slot's playback
+  // Runs inside registerUpload and stopUpload, which wait for the network's answer.
+  std::function<void()> whileAsking;
 
   ChatRig() {
     current = this;
@@ -108,6 +112,7 @@ struct ChatRig {
       ++current->registers;
       auto* c = static_cast<const uint8_t*>(config);
       current->registered.assign(c, c + length);
+      if (current->whileAsking) current->whileAsking();
     };
     devices.upload = [](const void* data, int length) {
       {
@@ -118,7 +123,10 @@ struct ChatRig {
       }
       current->changed.notify_all();
     };
-    devices.stopUpload = [] { ++current->stopUploads; };
+    devices.stopUpload = [] {
+      ++current->stopUploads;
+      if (current->whileAsking) current->whileAsking();
+    };
   }
   ~ChatRig() { current = nullptr; }
 
@@ -374,6 +382,36 @@ TEST(GroupChat, LocalTalkerStartsUploadsAndGivesWayInAFullRoom) {
   EXPECT_EQ(o.FF_chat_stop_speaker(chat), -1);
   EXPECT_EQ(o.FF_chat_destroy_speaker(chat), 0);
   EXPECT_EQ(o.FF_chat_destroy_speaker(chat), -1);
+  EXPECT_EQ(o.FF_chatDestroy(chat), 0);
+}
+
+// The upload's register and stop wait for the relay's answers, which the network thread reads
+// after it handed in the room's announcements: an announcement that arrives meanwhile is taken
+// at once. It waited for the chat's lock, and the answer for it, until the request timed out.
+TEST(GroupChat, AnnouncementsArriveWhileTheUploadIsRegisteredOrStopped) {
+  ChatRig rig;
+  KR_GroupChat* chat = KR_createGroupChat(&rig.devices);
+  ASSERT_NE(chat, nullptr);
+  const KR_GroupChatOps& o = chat->ops;
+  o.FF_chatEnterRoom(chat);
+  ASSERT_EQ(o.FF_chat_create_speaker(chat, nullptr), 0);
+  ASSERT_EQ(o.FF_chat_start_speaker(chat), 0);
+  std::vector<std::future<int>> announcements;
+  std::vector<bool> taken;
+  rig.whileAsking = [&] {
+    const int user = int(announcements.size()) + 1;
+    announcements.push_back(
+        std::async(std::launch::async, [&o, chat, user] { return o.FF_chatPushData(chat, 1, user, nullptr, 0); }));
+    taken.push_back(announcements.back().wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+  };
+  EXPECT_EQ(rig.talk(tone(8000)), 0);
+  EXPECT_EQ(rig.registers, 1);
+  EXPECT_EQ(o.FF_chat_stop_speaker(chat), 0);
+  EXPECT_EQ(rig.stopUploads, 1);
+  EXPECT_EQ(taken, (std::vector<bool>{true, true})) << "each announcement was taken while the request waited";
+  rig.whileAsking = nullptr;
+  for (auto& announcement : announcements) EXPECT_EQ(announcement.get(), 0);
+  EXPECT_EQ(o.FF_chat_destroy_speaker(chat), 0);
   EXPECT_EQ(o.FF_chatDestroy(chat), 0);
 }
 

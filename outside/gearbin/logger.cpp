@@ -1,15 +1,11 @@
 #include "gearbin/logger.h"
 
-#include "gearbin/file_path_mgr.h"
 #include "gearbin/local_time.h"
+#include "paths/capped_log.h"
+#include "paths/private_folder.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -60,15 +56,9 @@ void Logger::write(Level level, const QString& text) {
     sink_(level, line);
     return;
   }
-  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-  // Made owner-only from the start: the lines name users and servers.
-  const QByteArray path = QFile::encodeName(FilePathMgr::instance()->getLogPath() + QStringLiteral("vy.log"));
-  const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  QFile file;
-  if (file.open(fd, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
-    QTextStream(&file) << line << '\n';
-  } else {
-    ::close(fd);
-  }
+  const QByteArray entry = line.toUtf8() + '\n';
+  std::fwrite(entry.constData(), 1, static_cast<size_t>(entry.size()), stderr);
+  // Owner-only from the start: the lines name users and servers.
+  vy::AppendToCappedLog(vy::PrivateLogFolder() + "/vy.log", entry.constData(), static_cast<size_t>(entry.size()),
+                        kRotateAtBytes);
 }

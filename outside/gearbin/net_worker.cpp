@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -87,7 +86,7 @@ class DownloadJob : public QObject {
 
   bool openFile() {
     makePrivateFolder(QFileInfo(target_).absolutePath());
-    return vy::OpenOwnerOnly(file_, QIODevice::WriteOnly);
+    return file_.open();
   }
 
   void start(QNetworkReply* reply) {
@@ -145,7 +144,7 @@ class DownloadJob : public QObject {
   DownloadTicket* ticket_;
   QString target_;
   qint64 maxBytes_;
-  QSaveFile file_;
+  vy::OwnerOnlySaveFile file_;
   QNetworkReply* reply_ = nullptr;
   qint64 written_ = 0;
   bool done_ = false;

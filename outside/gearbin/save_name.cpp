@@ -19,12 +19,8 @@ QString downloadSaveName(const QUrl& url) {
   return file_names::isPlainName(name) ? name : QString();
 }
 
-bool isPlainBaseName(const QString& name) {
-  return file_names::isPlainName(name) && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1String(".."));
-}
-
 QString baseNameFile(const QString& folder, const QString& name) {
-  return isPlainBaseName(name) ? file_names::inFolder(folder, name) : QString();
+  return file_names::inFolder(folder, name, file_names::Narrowing::Visible);
 }
 
 QString downloadTarget(const QString& url, const QString& folder) {

@@ -2,6 +2,7 @@
 // told to the host after the view did its part, and received messages leave the agents here.
 #include "paneva/login_view.h"
 
+#include "dorvant/agents/chat_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/vy_client.h"
 #include "hall_view_test.h"
@@ -20,7 +21,7 @@ using namespace hall_test;
 class LoginViewTest : public HallViewTest {
  protected:
   ~LoginViewTest() override {
-    AppLifecycle::setStarter(nullptr);
+    AppLifecycle::setRestarter(nullptr);
     AppLifecycle::setQuitter(nullptr);
   }
 
@@ -70,7 +71,7 @@ TEST_F(LoginViewTest, ASignInAsksTheServerWithTheThreeValuesAndTheUserIdIsSetBef
 TEST_F(LoginViewTest, AKickOfKindOneRestartsThroughTheSeamAndOtherKindsDoNothing) {
   QList<QStringList> starts;
   int quits = 0;
-  AppLifecycle::setStarter([&](const QString&, const QStringList& arguments) {
+  AppLifecycle::setRestarter([&](const QString&, const QStringList& arguments) {
     starts << arguments;
     return true;
   });
@@ -115,6 +116,29 @@ TEST_F(LoginViewTest, AFriendsMessageIsStoredUnderHisNameAtItsTimeAndHandedOnAnd
   EXPECT_FALSE(rows[0].sendOrRecv);
   EXPECT_EQ(rows[0].thenTime, sentAt);
   EXPECT_TRUE(std::get<0>(twinPage.last()).isEmpty());
+}
+
+// Stored under any other time, the message would not be known when the service lists it again at
+// the next sign-in: one whose time cannot be read is neither stored nor handed on.
+TEST_F(LoginViewTest, AMessageWhoseTimeCannotBeReadIsDropped) {
+  loadBobAsFriend(QString());
+  SignalRecorder<Vy_RecvMsgData, Vy_FriendBaseInfoData> handedOn(login_.get(), &LoginView::sig_recvFriendMessage);
+  Vy_RecvMsgData message;
+  message.fromUserId = kBob;
+  message.toUserId = rig_.userId();
+  message.content = QStringLiteral("when?");
+  emit VyClient::instance()->getChatAgent()->sig_recvMessage(message);
+  receive(kBob, "in time", 1700000000);
+  ASSERT_TRUE(handedOn.waitFor());
+  rig_.settle();
+  ASSERT_EQ(handedOn.count(), 1u);
+  EXPECT_EQ(std::get<0>(handedOn.last()).content, "in time");
+  ChatView bob(kBob, nullptr);
+  SignalRecorder<QList<MessageInfo>> page(&bob, &ChatView::sig_onGetDBMessages);
+  bob.getDBMessages(1, 10);
+  ASSERT_TRUE(page.waitFor());
+  ASSERT_EQ(std::get<0>(page.last()).size(), 1);
+  EXPECT_EQ(std::get<0>(page.last())[0].content, "in time");
 }
 
 TEST_F(LoginViewTest, AFriendWithARemarkIsStoredUnderTheRemark) {

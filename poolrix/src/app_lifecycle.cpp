@@ -1,14 +1,17 @@
 #include "poolrix/app_lifecycle.h"
 
-#include "gearbin/detached_process.h"
+#include "gearbin/process_replacement.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
-AppLifecycle::Starter& starter() {
-  static AppLifecycle::Starter current;
+AppLifecycle::Restarter& restarter() {
+  static AppLifecycle::Restarter current;
   return current;
 }
 
@@ -17,21 +20,45 @@ AppLifecycle::Quitter& quitter() {
   return current;
 }
 
+QStringList& restartOptions() {
+  static QStringList options;
+  return options;
+}
+
+// The run asked for, kept until the end of this one.
+struct NextRun {
+  QString program;
+  QStringList arguments;
+};
+
+NextRun& nextRun() {
+  static NextRun run;
+  return run;
+}
+
+bool askForTheNextRun(const QString& program, const QStringList& arguments) {
+  if (!QFileInfo(program).isExecutable()) return false;
+  nextRun() = {program, arguments};
+  return true;
+}
+
 }  // namespace
 
 QString AppLifecycle::restartMarker() { return QStringLiteral("Vy is a good Application"); }
 
 bool AppLifecycle::isRestartedRun(const QStringList& arguments) { return arguments.contains(restartMarker()); }
 
-void AppLifecycle::setStarter(Starter s) { starter() = std::move(s); }
+void AppLifecycle::setRestartOptions(const QStringList& options) { restartOptions() = options; }
+
+void AppLifecycle::setRestarter(Restarter r) { restarter() = std::move(r); }
 
 void AppLifecycle::setQuitter(Quitter q) { quitter() = std::move(q); }
 
 bool AppLifecycle::restart(int quitDelayMs) {
   const QString program = QCoreApplication::applicationFilePath();
-  const QStringList arguments{restartMarker()};
-  const bool started = starter() ? starter()(program, arguments) : startDetachedProcess(program, arguments);
-  if (!started) return false;
+  const QStringList arguments = restartOptions() + QStringList{restartMarker()};
+  const bool taken = restarter() ? restarter()(program, arguments) : askForTheNextRun(program, arguments);
+  if (!taken) return false;
   QTimer::singleShot(quitDelayMs, QCoreApplication::instance(), [] { quit(); });
   return true;
 }
@@ -41,4 +68,12 @@ void AppLifecycle::quit() {
     quitter()();
   else
     QCoreApplication::quit();
+}
+
+void AppLifecycle::restartIfAsked() {
+  const NextRun run = nextRun();
+  if (run.program.isEmpty()) return;
+  const QString reason = replaceProcess(run.program, run.arguments);
+  std::fprintf(stderr, "cannot start %s again: %s\n", run.program.toLocal8Bit().constData(),
+               reason.toLocal8Bit().constData());
 }

@@ -11,7 +11,7 @@ namespace {
 
 struct Seam {
   Seam(bool startWorks) {
-    AppLifecycle::setStarter([this, startWorks](const QString& program, const QStringList& arguments) {
+    AppLifecycle::setRestarter([this, startWorks](const QString& program, const QStringList& arguments) {
       programs << program;
       argumentLists << arguments;
       return startWorks;
@@ -19,7 +19,7 @@ struct Seam {
     AppLifecycle::setQuitter([this] { ++quits; });
   }
   ~Seam() {
-    AppLifecycle::setStarter(nullptr);
+    AppLifecycle::setRestarter(nullptr);
     AppLifecycle::setQuitter(nullptr);
   }
   QStringList programs;
@@ -46,6 +46,16 @@ TEST(AppLifecycle, RestartStartsThisProgramWithTheMarkerThenQuits) {
   EXPECT_TRUE(runEventsUntil([&] { return seam.quits == 1; }, 10000));
   EXPECT_TRUE(AppLifecycle::isRestartedRun({"vy", "Vy is a good Application"}));
   EXPECT_FALSE(AppLifecycle::isRestartedRun({"vy"}));
+}
+
+// The options the user started the program with hold for the next run too.
+TEST(AppLifecycle, ARestartGivesTheProgramsOptionsAgainBeforeTheMarker) {
+  Seam seam(true);
+  AppLifecycle::setRestartOptions({"--config", "/home/u/vy.ini"});
+  EXPECT_TRUE(AppLifecycle::restart(0));
+  AppLifecycle::setRestartOptions({});
+  ASSERT_EQ(seam.argumentLists.size(), 1);
+  EXPECT_EQ(seam.argumentLists.at(0), (QStringList{"--config", "/home/u/vy.ini", "Vy is a good Application"}));
 }
 
 TEST(AppLifecycle, AFailedStartKeepsTheProgramRunning) {

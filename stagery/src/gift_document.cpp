@@ -1,5 +1,6 @@
 #include "gift_document.h"
 
+#include "file_names/file_names.h"
 #include "gearbin/save_name.h"
 #include "json_values/json_document.h"
 
@@ -98,7 +99,8 @@ Catalogue read(const QString& document, const QString& giftFolder, const QString
     gift.selectPicName = textOf(g, "selectpic");
     gift.selectPicLocalPath = local(gift.selectPicName);
     for (const QString& name : {gift.picName, gift.gifName, gift.selectPicName, gift.mpicgifName})
-      if (isPlainBaseName(name)) catalogue.fetches << base + QString::fromLatin1(QUrl::toPercentEncoding(name));
+      if (file_names::isPlainName(name, file_names::Narrowing::Visible))
+        catalogue.fetches << base + QString::fromLatin1(QUrl::toPercentEncoding(name));
     gift.groups = resolved(g, "group", *groups);
     gift.effects = resolved(g, "effect", *effects);
     catalogue.gifts.insert(gift.position, gift);

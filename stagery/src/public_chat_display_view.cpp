@@ -1,5 +1,6 @@
 #include "stagery/public_chat_display_view.h"
 
+#include "arrival_batch.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/agents/room_chat_agent.h"
 #include "dorvant/agents/user_info_agent.h"
@@ -11,7 +12,6 @@
 #include "gearbin/logger.h"
 #include "gearbin/room_chat_html.h"
 #include "held_record.h"
-#include "newest_batch.h"
 #include "own_user.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -63,7 +63,7 @@ PublicChatDisPlayView* PublicChatDisPlayView::instance() {
 }
 
 PublicChatDisPlayView::PublicChatDisPlayView()
-    : QObject(nullptr), m_receivedTexts(std::make_unique<NewestBatch<QString>>(kLinesShown)) {
+    : QObject(nullptr), m_arrivals(std::make_unique<ArrivalBatch<QString>>(kLinesShown)) {
   initData();
   initConnect();
   m_chatHtmlFlag = false;
@@ -76,6 +76,22 @@ void PublicChatDisPlayView::initData() {
   m_selfUserId = ownUserRecord().userId;
 }
 
+// Every line the pane is handed waits its turn: the agents' news comes on their thread, where a
+// queued signal per kind would let a text of the batch pass a flower or an arrival that came
+// before it; the shared hub's lines wait behind what came before them too.
+template <typename Sender, typename Signal, typename Slot>
+void PublicChatDisPlayView::connectInTurn(Sender* sender, Signal signal, Slot slot) {
+  connect(
+      sender, signal, this,
+      [this, slot](auto... carried) { arrive([this, slot, carried...] { (this->*slot)(carried...); }); },
+      Qt::DirectConnection);
+}
+
+void PublicChatDisPlayView::arrive(std::function<void()> news) {
+  if (m_arrivals->putCall(std::move(news)))
+    QMetaObject::invokeMethod(this, &PublicChatDisPlayView::slot_showArrivals, Qt::QueuedConnection);
+}
+
 void PublicChatDisPlayView::initConnect() {
   qRegisterMetaType<GroupTextMessageNotify>("GroupTextMessageNotify");
   qRegisterMetaType<Vy_Response_SendShowGroupMessage>("Vy_Response_SendShowGroupMessage");
@@ -86,32 +102,32 @@ void PublicChatDisPlayView::initConnect() {
   connect(
       chat, &RoomChatAgent::sig_onNotifyRecvGroupMsg, this,
       [this](const GroupTextMessageNotify& notify) { receiveRoomText(notify); }, Qt::DirectConnection);
-  connect(chat, &RoomChatAgent::sig_onSendGroupMsg, this, &View::slot_onSendShowPublicMessage);
-  connect(r, &RoomAgent::sig_onSetAmusementTaskFlower, this, &View::slot_onSetAmusementTaskFlower);
-  connect(r, &RoomAgent::sig_flowerSent, this, &View::slot_flowerSent);
-  connect(r, &RoomAgent::sig_onNotifySendFlower, this, &View::slot_onNotifySendFlower);
-  connect(chat, &RoomChatAgent::sig_onSetBroadcast, this, &View::slot_onSetBroadcast);
-  connect(chat, &RoomChatAgent::sig_onNotifySetBroadcast, this, &View::slot_onNotifySetBroadcast);
-  connect(hub, &SharedViewSigSender::cantGiveSelf, this, &View::slot_cantGiveSelt);
-  connect(hub, &SharedViewSigSender::noEnoughFlower, this, &View::slot_noEnoughFlower);
-  connect(r, &RoomAgent::sig_OpenRedPackNotify, this, &View::slot_OpenRedPacketNotify);
-  connect(r, &RoomAgent::sig_SendRedPackNotify, this, &View::slot_SendRedPackNotify);
-  connect(r, &RoomAgent::sig_SendRedPackResponse, this, &View::slot_SendRedPackResponse);
-  connect(hub, &SharedViewSigSender::sig_ShowPublicChatMsg, this, &View::slot_ShowPublicChatMsg);
-  connect(hub, &SharedViewSigSender::sig_sendFlowerCount, this, &View::slot_sendFlowerCount);
-  connect(r, &RoomAgent::sig_audienceEnterPub, this, &View::slot_audienceEnterPub);
-  connect(r, &RoomAgent::sig_audienceLeavePub, this, &View::slot_audienceLeavePub);
-  connect(r, &RoomAgent::sig_showPublicWeskitTip, this, &View::slot_showPublicWeskitTip);
-  connect(r, &RoomAgent::sig_showPublicKickUserTip, this, &View::slot_showPublicKickUserTip);
-  connect(r, &RoomAgent::sig_channelWriteLimit, this, &View::slot_channelWriteLimit);
-  connect(r, &RoomAgent::sig_onNotifyChannelWriteLimitTip, this, &View::slot_onNotifyChannelWriteLimitTip);
-  connect(hub, &SharedViewSigSender::sig_channelLimitInput, this, &View::slot_channelLimitInput);
-  connect(hub, &SharedViewSigSender::sig_noInputText, this, &View::slot_noInputText);
-  connect(hub, &SharedViewSigSender::sig_adminControlWord, this, &View::slot_adminControlWord);
-  connect(hub, &SharedViewSigSender::sig_ownBannedWord, this, &View::slot_ownBannedWord);
-  connect(hub, &SharedViewSigSender::sig_audienceBannedWord, this, &View::slot_audienceBannedWord);
-  connect(hub, &SharedViewSigSender::sig_AddInfoToPublicChat, this, &View::slot_AddInfoToPublicChat);
-  connect(r, &RoomAgent::sig_showPublicBlackUserTip, this, &View::slot_showPublicBlackUserTip);
+  connectInTurn(chat, &RoomChatAgent::sig_onSendGroupMsg, &View::slot_onSendShowPublicMessage);
+  connectInTurn(r, &RoomAgent::sig_onSetAmusementTaskFlower, &View::slot_onSetAmusementTaskFlower);
+  connectInTurn(r, &RoomAgent::sig_flowerSent, &View::slot_flowerSent);
+  connectInTurn(r, &RoomAgent::sig_onNotifySendFlower, &View::slot_onNotifySendFlower);
+  connectInTurn(chat, &RoomChatAgent::sig_onSetBroadcast, &View::slot_onSetBroadcast);
+  connectInTurn(chat, &RoomChatAgent::sig_onNotifySetBroadcast, &View::slot_onNotifySetBroadcast);
+  connectInTurn(hub, &SharedViewSigSender::cantGiveSelf, &View::slot_cantGiveSelt);
+  connectInTurn(hub, &SharedViewSigSender::noEnoughFlower, &View::slot_noEnoughFlower);
+  connectInTurn(r, &RoomAgent::sig_OpenRedPackNotify, &View::slot_OpenRedPacketNotify);
+  connectInTurn(r, &RoomAgent::sig_SendRedPackNotify, &View::slot_SendRedPackNotify);
+  connectInTurn(r, &RoomAgent::sig_SendRedPackResponse, &View::slot_SendRedPackResponse);
+  connectInTurn(hub, &SharedViewSigSender::sig_ShowPublicChatMsg, &View::slot_ShowPublicChatMsg);
+  connectInTurn(hub, &SharedViewSigSender::sig_sendFlowerCount, &View::slot_sendFlowerCount);
+  connectInTurn(r, &RoomAgent::sig_audienceEnterPub, &View::slot_audienceEnterPub);
+  connectInTurn(r, &RoomAgent::sig_audienceLeavePub, &View::slot_audienceLeavePub);
+  connectInTurn(r, &RoomAgent::sig_showPublicWeskitTip, &View::slot_showPublicWeskitTip);
+  connectInTurn(r, &RoomAgent::sig_showPublicKickUserTip, &View::slot_showPublicKickUserTip);
+  connectInTurn(r, &RoomAgent::sig_channelWriteLimit, &View::slot_channelWriteLimit);
+  connectInTurn(r, &RoomAgent::sig_onNotifyChannelWriteLimitTip, &View::slot_onNotifyChannelWriteLimitTip);
+  connectInTurn(hub, &SharedViewSigSender::sig_channelLimitInput, &View::slot_channelLimitInput);
+  connectInTurn(hub, &SharedViewSigSender::sig_noInputText, &View::slot_noInputText);
+  connectInTurn(hub, &SharedViewSigSender::sig_adminControlWord, &View::slot_adminControlWord);
+  connectInTurn(hub, &SharedViewSigSender::sig_ownBannedWord, &View::slot_ownBannedWord);
+  connectInTurn(hub, &SharedViewSigSender::sig_audienceBannedWord, &View::slot_audienceBannedWord);
+  connectInTurn(hub, &SharedViewSigSender::sig_AddInfoToPublicChat, &View::slot_AddInfoToPublicChat);
+  connectInTurn(r, &RoomAgent::sig_showPublicBlackUserTip, &View::slot_showPublicBlackUserTip);
 }
 
 void PublicChatDisPlayView::setBroadcastContent(QString text) { m_broadcastContent = text; }
@@ -161,14 +177,15 @@ QString PublicChatDisPlayView::titleOf(int level) {
 // places in the batch from texts the pane shows.
 void PublicChatDisPlayView::receiveRoomText(const GroupTextMessageNotify& notify) {
   if (rejected(notify.senderId)) return;
-  if (m_receivedTexts->put(notify.fontHeader + notify.text))
-    QMetaObject::invokeMethod(this, &PublicChatDisPlayView::slot_showReceivedTexts, Qt::QueuedConnection);
+  if (m_arrivals->put(notify.fontHeader + notify.text))
+    QMetaObject::invokeMethod(this, &PublicChatDisPlayView::slot_showArrivals, Qt::QueuedConnection);
 }
 
-void PublicChatDisPlayView::slot_showReceivedTexts() {
+void PublicChatDisPlayView::slot_showArrivals() {
   VY_ASSERT_THREAD(thread());
-  for (const QString& text : m_receivedTexts->take())
+  m_arrivals->take([this](const QString& text) {
     emit sig_showPublicChatHtml(CommonFun::generateShowPublicChatHtml(text, m_chatHtmlFlag));
+  });
 }
 
 void PublicChatDisPlayView::slot_onSendShowPublicMessage(Vy_Response_SendShowGroupMessage response) {

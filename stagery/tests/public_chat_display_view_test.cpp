@@ -92,6 +92,43 @@ TEST_F(PublicChatViewTest, ABurstAheadOfTheUiThreadWaitsAsTheNewestLinesThePaneS
   EXPECT_EQ(shown(lines_).last(), QStringLiteral("N：after"));
 }
 
+// Texts wait in a batch of their own kind while flowers come by other signals: the pane gets each
+// line in the order its news came, whatever the kind.
+TEST_F(PublicChatViewTest, LinesOfEveryKindReachThePaneInTheOrderTheyCame) {
+  anchorStarts(kAnchor, QStringLiteral("Alice"));
+  arrives(kCarol, QStringLiteral("Carol"));
+  QStringList pane;
+  for (auto signal :
+       {&PublicChatDisPlayView::sig_showPublicChatHtml, &PublicChatDisPlayView::sig_showPublicChatSendFlowerHtml,
+        &PublicChatDisPlayView::sig_setPublicChatUI})
+    QObject::connect(pane_, signal, pane_, [&](const QString& line) { pane << html_text::plainTextOf(line); });
+  rig_.play([&](IKorvoCallBackNotify& server) {
+    for (int i = 0; i < 3; ++i) {
+      GroupChatMessage_s message{};
+      message.group_id = kRoom;
+      message.from_user_id = kCarol;
+      message.group_type = 1;
+      put(message.message, QStringLiteral(R"({"nickname":"Carol"})") + QString::number(i));
+      message.message_len = static_cast<uint32_t>(std::strlen(message.message));
+      server.RecvMsg_RecvGroupMsg(bytes(message));
+      SendFlowerNotify_s notice{};
+      notice.group_id = kRoom;
+      notice.channel_id = kRoom;
+      notice.uid = kCarol;
+      notice.task_flower_count = static_cast<uint32_t>(i + 1);
+      notice.flower_count = 100;
+      server.OnNotifySendFlower(notice, 0, "200");
+    }
+  });
+  // All of it has left the agents before the UI thread turns at all.
+  for (QObject* agent : std::initializer_list<QObject*>{VyClient::instance()->getRoomChatAgent(), room()})
+    QMetaObject::invokeMethod(
+        agent, [] {}, Qt::BlockingQueuedConnection);
+  rig_.settle();
+  EXPECT_EQ(pane, (QStringList{"Carol：0", "Carol 送给 Alice 1 朵鲜花", "Carol：1", "Carol 送给 Alice 2 朵鲜花",
+                               "Carol：2", "Carol 送给 Alice 3 朵鲜花"}));
+}
+
 TEST_F(PublicChatViewTest, ABroadcastReachesTheFirstMatchingRoleFromAMemberOfTheAudience) {
   changeMe([](SHOW_USER_INFO& me) { me.manageLevel = 2; });
   arrives(kAnchor, QStringLiteral("<i>Alice</i>"));

@@ -1,41 +1,64 @@
 // What the library does when it is loaded and unloaded: its glog set-up. Every line of the
-// library is an INFO line, so all of them land in one file, under "Talvik_" in the user's private
-// log folder (paths/private_folder.h; 0700, files 0600), and on standard error. Log lines carry
-// login names and addresses, so they are the user's alone; a folder that cannot be made leaves
-// standard error only.
+// library is an INFO line; all of them go to standard error and, through a sink of ours, into
+// "Talvik.log" in the user's private log folder (paths/private_folder.h; 0700, files 0600), moved
+// to "Talvik.log.1" at 5 MB (paths/capped_log.h). glog's own files are not used: it begins a new
+// file every few megabytes and at every start, and never removes one. Log lines carry login names
+// and addresses, so they are the user's alone.
 #include <glog/logging.h>
 
+#include <mutex>
 #include <string>
 
+#include "paths/capped_log.h"
 #include "paths/private_folder.h"
 
 namespace {
 
+constexpr uint64_t kRotateAtBytes = 5u << 20;
+
+// glog calls a sink from every thread that logs, several at once.
+class CappedFileSink : public google::LogSink {
+ public:
+  explicit CappedFileSink(std::string path) : path_(std::move(path)) {}
+
+  using google::LogSink::send;
+  void send(google::LogSeverity severity, const char* /*full_filename*/, const char* base_filename, int line,
+            const google::LogMessageTime& time, const char* message, size_t message_len) override {
+    std::string entry = ToString(severity, base_filename, line, time, message, message_len);
+    entry += '\n';
+    std::lock_guard<std::mutex> hold(lock_);
+    vy::AppendToCappedLog(path_, entry.data(), entry.size(), kRotateAtBytes);
+  }
+
+ private:
+  const std::string path_;
+  std::mutex lock_;
+};
+
 class LogSetup {
  public:
-  LogSetup() {
+  LogSetup() : folder_(vy::PrivateLogFolder()), file_(folder_ + "/Talvik.log") {
     // A host that set glog up itself keeps its own set-up.
     if (google::IsGoogleLoggingInitialized()) return;
+    vy::MakePrivateFolder(folder_);
     google::InitGoogleLogging("Talvik");
     owned_ = true;
     FLAGS_alsologtostderr = true;
     FLAGS_colorlogtostderr = true;
-    FLAGS_logfile_mode = 0600;
     for (google::LogSeverity severity = 0; severity < google::NUM_SEVERITIES; ++severity) {
       google::SetLogDestination(severity, "");
     }
-    // glog does not create the folder of its files.
-    const std::string folder = vy::PrivateLogFolder();
-    if (vy::MakePrivateFolder(folder)) google::SetLogDestination(google::GLOG_INFO, (folder + "/Talvik_").c_str());
-    FLAGS_max_log_size = 5;  // MB
-    FLAGS_logbufsecs = 1;
-    FLAGS_stop_logging_if_full_disk = true;
+    google::AddLogSink(&file_);
   }
   ~LogSetup() {
-    if (owned_) google::ShutdownGoogleLogging();
+    if (!owned_) return;
+    google::RemoveLogSink(&file_);
+    google::ShutdownGoogleLogging();
   }
 
  private:
+  const std::string folder_;
+  CappedFileSink file_;
   bool owned_ = false;
 };
 

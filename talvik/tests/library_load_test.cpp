@@ -1,6 +1,6 @@
-// What loading the signalling library does: it sets glog up to write under the file base
-// "Talvik_" into the user's private log folder, which it makes (0700, files 0600) and which
-// VY_LOG_DIR moves for tests; nothing lands in the current folder. The library is loaded as a host
+// What loading the signalling library does: it sets glog up to write into "Talvik.log" in the
+// user's private log folder, which it makes (0700, files 0600) and which VY_LOG_DIR moves for
+// tests; nothing lands in the current folder, and glog makes no files of its own. The library is loaded as a host
 // loads it, so its set-up runs exactly as in a host process.
 
 #include <dlfcn.h>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "korvo/IKorvoCommon.h"
 
@@ -39,22 +40,41 @@ TEST(LibraryLoad, LogsIntoThePrivateLogFolderItMakes) {
   ASSERT_NE(create, nullptr);
   IKorvoCommon* korvo = create();
   korvo->SetAddress(nullptr, 8000);  // refused with a log line
-  google::FlushLogFiles(google::GLOG_INFO);
 
-  std::string text;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind("Talvik_", 0) != 0) continue;
-    EXPECT_EQ(PermissionsOf(entry.path()), fs::perms::owner_read | fs::perms::owner_write);
-    std::ifstream file(entry.path());
-    std::stringstream contents;
-    contents << file.rdbuf();
-    text += contents.str();
-  }
-  EXPECT_NE(text.find("CKorvoCommonImpl::SetAddress without a host"), std::string::npos) << text;
+  std::vector<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"Talvik.log"});
+  EXPECT_EQ(PermissionsOf(folder / "Talvik.log"), fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream file(folder / "Talvik.log");
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("CKorvoCommonImpl::SetAddress without a host"), std::string::npos) << text.str();
   EXPECT_TRUE(fs::is_empty(scratch / "started_here"));
   korvo->Release();
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(scratch);
+}
+
+// However long a client runs, the library's log takes at most two files of 5 MB.
+TEST(LibraryLoad, AFullLogMovesAsideAndTheNextLineBeginsANewOne) {
+  const fs::path folder = fs::temp_directory_path() / ("talvik_full_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  ::setenv("VY_LOG_DIR", folder.c_str(), 1);
+  constexpr uintmax_t kFull = 5u << 20;
+  std::ofstream(folder / "Talvik.log").close();
+  fs::resize_file(folder / "Talvik.log", kFull);
+
+  void* library = dlopen(VY_TALVIK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto create = reinterpret_cast<IKorvoCommon* (*)()>(dlsym(library, "CreateIKorvoCommon"));
+  ASSERT_NE(create, nullptr);
+  IKorvoCommon* korvo = create();
+  korvo->SetAddress(nullptr, 8000);  // refused with a log line
+
+  EXPECT_EQ(fs::file_size(folder / "Talvik.log.1"), kFull);
+  EXPECT_LT(fs::file_size(folder / "Talvik.log"), 1000u);
+  korvo->Release();
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class EngineTest : public ::testing::Test {
 
   void SetUp() override {
     ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
-    ::setenv("VY_LOG_DIR", "/tmp/vy_engine_test_logs", 1);
+    ::setenv("VY_LOG_DIR", "/tmp/vy_engine_test_logs", 0);  // unless a test reads its own
     SetDeviceScanPause(std::chrono::milliseconds(0));
     SetSyntheticCameras({kCamera, "vy:cam:yuy2:480x360@0"});
     VirtualAudio::Instance().SetCaptureNames({kMic, "vy:mic:silence"});

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "avgate/render/capture_target.h"
@@ -233,6 +237,51 @@ TEST_F(EngineTest, AHostDestroyedWhileItsAudioRunsStopsItsMicrophoneFirst) {
   EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
   // A microphone left running would go on delivering blocks into the deleted host.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// The engine's log in a folder of the test's own, which the engine's first line fixes.
+class HostLogTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/vy_host_log_XXXXXX";
+    folder_ = ::mkdtemp(name);
+    ::setenv("VY_LOG_DIR", folder_.c_str(), 1);
+    EngineTest::SetUp();
+  }
+  void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
+
+  size_t Lines() const {
+    std::ifstream log(folder_ + "/log.txt");
+    return static_cast<size_t>(std::count(std::istreambuf_iterator<char>(log), {}, '\n'));
+  }
+
+ private:
+  std::string folder_;
+};
+
+// At the engine's usual level a host's log tells its starts and stops, never a line per picture
+// (the encoder reports every picture as an FFmpeg debug line): a hosting client ran to megabytes.
+TEST_F(HostLogTest, AHostWritesNoLinePerPictureAtTheUsualLevel) {
+  int fps = 0;
+  Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(Vy_hostStart(host), 0);
+  ASSERT_EQ(Vy_hostStartVideo(host), 0);
+  auto pictures = [](size_t count) {
+    return [count](const std::vector<WireCall>& calls) {
+      return size_t(std::count_if(calls.begin(), calls.end(), [](const WireCall& c) {
+               return c.name == "upload" && c.args[0] != VYWIRE_CHANNEL_AUDIO;
+             })) >= count;
+    };
+  };
+  ASSERT_TRUE(recording_wire::WaitFor(pictures(10)));
+  const size_t started = Lines();
+  ASSERT_TRUE(recording_wire::WaitFor(pictures(40)));
+  const size_t later = Lines();
+  EXPECT_EQ(Vy_hostStopVideo(host), 0);
+  EXPECT_EQ(Vy_hostStop(host), 0);
+  EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
+  EXPECT_LT(later - started, 10u) << "30 pictures more, " << later - started << " lines more";
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 
 #include "exported_symbols.h"
 
-TEST(Library, LoadsAndExportsOnlyItsFiftyFourFunctions) {
+TEST(Library, LoadsAndExportsOnlyItsFiftyEightFunctions) {
   void* lib = dlopen(AVGATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
-  for (const char* name :
-       {"Vy_init", "Vy_playerCreate", "Vy_hostCreate", "Vy_groupChatCreate", "Vy_hosterSetVolume",
-        "Vy_getVideoDeviceList", "Vy_AccompanyPipeStart", "Vy_getPlayerStream", "Vy_getAudioSpeakerDefault"})
+  for (const char* name : {"Vy_init", "Vy_playerCreate", "Vy_hostCreate", "Vy_groupChatCreate", "Vy_hosterSetVolume",
+                           "Vy_getVideoDeviceList", "Vy_AccompanyPipeStart", "Vy_getPlayerStream",
+                           "Vy_getAudioSpeakerDefault", "Vy_soundStart", "Vy_voiceCaptureStop"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   using NoArgs = int (*)();
   EXPECT_EQ(reinterpret_cast<NoArgs>(dlsym(lib, "Vy_AccompanyPipeStart"))(), 0);
@@ -20,5 +20,5 @@ TEST(Library, LoadsAndExportsOnlyItsFiftyFourFunctions) {
 
   const std::vector<std::string> exported = ExportedSymbols(AVGATE_LIBRARY);
   for (const std::string& symbol : exported) EXPECT_EQ(symbol.rfind("Vy_", 0), 0u) << symbol;
-  EXPECT_EQ(exported.size(), 54u);
+  EXPECT_EQ(exported.size(), 58u);
 }

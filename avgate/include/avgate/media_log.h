@@ -30,8 +30,7 @@ enum LogLevel {
 
 class MediaLog {
  public:
-  // The size at which "log.txt" is moved to "log.txt.1" and begun anew, so that FFmpeg's debug
-  // lines cannot fill the disk.
+  // The size at which "log.txt" is moved to "log.txt.1" and begun anew (paths/capped_log.h).
   static constexpr uint64_t kRotateAtBytes = 16u << 20;
   // Message bytes a line keeps; the rest is cut.
   static constexpr size_t kMaxMessageBytes = 1023;
@@ -52,8 +51,8 @@ class MediaLog {
   void Print(int kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
   void PrintV(int kind, const char* format, va_list args);
 
-  // FFmpeg's lines: panic, fatal, error and debug are written; warning, info and every other
-  // level are dropped unformatted. The level is not consulted: FFmpeg filters by it itself.
+  // FFmpeg's lines: panic, fatal and error are written, debug lines at level 48 alone; warning,
+  // info and every other level are dropped unformatted.
   void FfmpegLineV(int ffmpeg_level, const char* format, va_list args);
 
   // The network library's lines: kinds 0 to 2 under the same level rules as Print; other
@@ -65,9 +64,7 @@ class MediaLog {
 
  private:
   bool Passes(int kind) const;
-  void Append(const char* entry, size_t size);
 
-  const std::string folder_;
   const std::string path_;
   const uint64_t rotate_at_bytes_;
   std::mutex writer_lock_;

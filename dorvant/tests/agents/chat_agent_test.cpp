@@ -11,6 +11,7 @@
 #include "korvo_common_holder.h"
 #include "pending_request_cache.h"
 #include "qt_test_support.h"
+#include "received_message_tally.h"
 #include "recording_korvo.h"
 #include "voice_test_files.h"
 
@@ -59,8 +60,28 @@ class ChatAgentTest : public ::testing::Test {
     m.toUserId = kMe;
     m.msgType = kind;
     m.content = content;
-    m.time = "2026-12-17 10:00:00";
+    m.time = timeAgo(3600);
     return m;
+  }
+  // A message time `seconds` before now, as the agent writes it: the pages span the last 60 days.
+  static QString timeAgo(qint64 seconds) {
+    return QDateTime::currentDateTime().addSecs(-seconds).toString("yyyy-MM-dd hh:mm:ss");
+  }
+  // Asks the friend's history and answers with one page of his `messages`.
+  void answerPage(const QList<Vy_RecvMsgData>& messages) {
+    Vy_HistoryMessageCountResponse counts;
+    counts.toUserId = kMe;
+    counts.counts = {HistoryCountItem{kFriend, static_cast<int>(messages.size())}};
+    emit agent_->getHistoryMsgCount(Vy_HistoryMessageCountRequest{kMe, {kFriend}});
+    emit hub_.sig_GetHistoryMessageCountResponse(lastCseq("HistoryMessageCountInfo"), counts);
+    Vy_HistoryMessageResponse page;
+    page.messages = messages;
+    emit hub_.sig_GetHistoryMessageResponse(lastCseq("HistoryMessageFromUser"), page);
+  }
+  QStringList announced(size_t from = 0) {
+    QStringList names;
+    for (size_t i = from; i < got_.count(); ++i) names << QFileInfo(std::get<0>(got_.at(i)).content).fileName();
+    return names;
   }
   QString local(const QString& name, const QByteArray& bytes) {
     const QString path = home_.path() + "/" + name;
@@ -368,40 +389,86 @@ TEST_F(ChatAgentTest, ServerHistorySpansSixtyDaysAndItsPagesGoTheReceiveRoad) {
 TEST_F(ChatAgentTest, AHistoryPageAnnouncesOnlyWhatTheHistoryLacksOldestFirst) {
   http_.putFile("old.png", "old picture");
   http_.putFile("new.png", "new picture");
-  const auto at = [&](int kind, const QString& content, const char* time) {
+  const QString earlier = timeAgo(7200);
+  const QString later = timeAgo(3600);
+  const QString latest = timeAgo(3599);
+  const auto at = [&](int kind, const QString& content, const QString& time) {
     Vy_RecvMsgData m = received(kFriend, kind, content);
     m.time = time;
     return m;
   };
-  const QDateTime stored = QDateTime::fromString("2026-12-17 09:00:00", "yyyy-MM-dd hh:mm:ss");
+  const QDateTime stored = QDateTime::fromString(earlier, "yyyy-MM-dd hh:mm:ss");
   emit agent_->addMessageToDatabase(kFriend, "f", false, TextMessage, "ok", stored);
   emit agent_->addMessageToDatabase(kFriend, "f", false, PictureMessage,
                                     FilePathMgr::instance()->getUserChatPicPath() + "/old.png", stored);
   emit agent_->addMessageToDatabase(kFriend, "f", true, TextMessage, "sent by me", stored);
-  emit hub_.sig_RecvMsg_RecvMessage(at(TextMessage, "live", "2026-12-17 09:30:00"));
+  emit hub_.sig_RecvMsg_RecvMessage(at(TextMessage, "live", timeAgo(5400)));
   ASSERT_TRUE(got_.waitFor(1));
 
-  Vy_HistoryMessageCountResponse counts;
-  counts.toUserId = kMe;
-  counts.counts = {HistoryCountItem{kFriend, 7}};
-  emit agent_->getHistoryMsgCount(Vy_HistoryMessageCountRequest{kMe, {kFriend}});
-  emit hub_.sig_GetHistoryMessageCountResponse(lastCseq("HistoryMessageCountInfo"), counts);
-  Vy_HistoryMessageResponse page;
-  page.messages = {at(TextMessage, "after the picture", "2026-12-17 10:00:01"),
-                   at(PictureMessage, "new.png", "2026-12-17 10:00:00"),
-                   at(TextMessage, "ok", "2026-12-17 09:00:00"),
-                   at(TextMessage, "ok", "2026-12-17 09:00:00"),  // sent twice in one second
-                   at(PictureMessage, "old.png", "2026-12-17 09:00:00"),
-                   at(TextMessage, "live", "2026-12-17 09:30:00"),
-                   at(TextMessage, "sent by me", "2026-12-17 09:00:00")};
-  emit hub_.sig_GetHistoryMessageResponse(lastCseq("HistoryMessageFromUser"), page);
+  answerPage({at(TextMessage, "after the picture", latest), at(PictureMessage, "new.png", later),
+              at(TextMessage, "ok", earlier), at(TextMessage, "ok", earlier),  // sent twice in one second
+              at(PictureMessage, "old.png", earlier), at(TextMessage, "live", timeAgo(5400)),
+              at(TextMessage, "sent by me", earlier)});
   ASSERT_TRUE(got_.waitFor(5));
   waitUntil([] { return false; }, 300);
-  QStringList announced;
-  for (size_t i = 1; i < got_.count(); ++i) announced << QFileInfo(std::get<0>(got_.at(i)).content).fileName();
-  EXPECT_EQ(announced, (QStringList{"ok", "sent by me", "new.png", "after the picture"}));
+  EXPECT_EQ(announced(1), (QStringList{"ok", "sent by me", "new.png", "after the picture"}));
   EXPECT_EQ(downloads(), 1u);
   EXPECT_EQ(errors_.count(), 0u);
+}
+
+// The service pushes a message as it comes and lists it in the pages of the sign-in too: a push
+// of what a page read before listed is not announced again, unless it is one more of that second
+// and text than the page listed.
+TEST_F(ChatAgentTest, APushOfWhatAPageListedIsNotAnnouncedAgain) {
+  const QString time = timeAgo(60);
+  const auto at = [&](const QString& text) {
+    Vy_RecvMsgData m = received(kFriend, TextMessage, text);
+    m.time = time;
+    return m;
+  };
+  answerPage({at("hi"), at("twice"), at("twice")});
+  ASSERT_TRUE(got_.waitFor(3));
+  for (const char* text : {"hi", "twice", "twice", "twice", "new"}) emit hub_.sig_RecvMsg_RecvMessage(at(text));
+  ASSERT_TRUE(got_.waitFor(5));
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(announced(), (QStringList{"hi", "twice", "twice", "twice", "new"}));
+}
+
+// A message whose time cannot be read would be stored under another time, never be known again
+// and come back at every sign-in: pushed or listed, it is refused, and nothing is fetched for it.
+TEST_F(ChatAgentTest, AMessageWhoseTimeCannotBeReadIsRefused) {
+  for (const char* time : {"", "2026-13-01 10:00:00", "yesterday", "2026-12-17T10:00:00"}) {
+    Vy_RecvMsgData pushed = received(kFriend, PictureMessage, "a.png");
+    pushed.time = time;
+    emit hub_.sig_RecvMsg_RecvMessage(pushed);
+  }
+  Vy_RecvMsgData listed = received(kFriend, TextMessage, "listed");
+  listed.time = "2026-12-17 25:00:00";
+  answerPage({listed, received(kFriend, TextMessage, "readable")});
+  ASSERT_TRUE(got_.waitFor(1));
+  ASSERT_TRUE(errors_.waitFor(5));
+  EXPECT_EQ(announced(), QStringList{"readable"});
+  EXPECT_TRUE(std::get<1>(errors_.last()).contains("time")) << std::get<1>(errors_.last()).toStdString();
+  EXPECT_EQ(downloads(), 0u);
+}
+
+// What the check keeps of the messages a process received is what a later page can still list:
+// a message older than the span is forgotten, a newer one stays known.
+TEST(ReceivedMessageTallyTest, KeepsOnlyWhatALaterPageCanList) {
+  ReceivedMessageTally tally;
+  const qint64 now = 1800000000;
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(tally.takePush({QString::number(i), now - 100000 + i * 100}));
+  EXPECT_EQ(tally.takePage({{"0", now - 100000}, {"999", now - 100}, {"page", now - 50}}, {}),
+            (QList<bool>{false, false, true}));
+  EXPECT_EQ(tally.size(), 1001);
+  tally.forgetBefore(now - 50000);
+  EXPECT_EQ(tally.size(), 501);
+  // Forgotten, it is new again; kept, it is not.
+  EXPECT_EQ(tally.takePage({{"0", now - 100000}, {"999", now - 100}, {"page", now - 50}}, {}),
+            (QList<bool>{true, false, false}));
+  tally.forgetBefore(now);
+  EXPECT_EQ(tally.size(), 0);
+  EXPECT_TRUE(tally.takePush({"page", now - 50}));
 }
 
 TEST_F(ChatAgentTest, LocalHistoryKeepsFriendsWithTheSameLow32BitsApart) {

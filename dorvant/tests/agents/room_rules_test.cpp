@@ -52,8 +52,9 @@ TEST(RoomRules, ChannelDocumentTakesNumbersAsTextsAndGarbageAsZero) {
 }
 
 TEST(RoomRules, PermissionDocumentLevelsAndLists) {
+  // The names are read as UTF-8, as the document comes: one in Latin-1 was not JSON.
   const PermissionTable vip =
-      permissionDocument(QStringLiteral(R"({"AllVip":{"Vip":[{"id":"1","name":"a","functionlist":"3,5"}]}})"));
+      permissionDocument(QStringLiteral(R"({"AllVip":{"Vip":[{"id":"1","name":"Café 骑士","functionlist":"3,5"}]}})"));
   EXPECT_EQ(vip.value(1).value(1), (QList<int>{3, 5}));
   EXPECT_FALSE(vip.value(1).contains(0));
   EXPECT_FALSE(vip.contains(0));  // a class without its array is absent

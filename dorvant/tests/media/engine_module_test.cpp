@@ -33,6 +33,7 @@ TEST(EngineModule, ATableIsMadeOfAModuleWithEveryFunctionElseRefusedWithTheReaso
     EXPECT_NE(table->init, nullptr);
     EXPECT_NE(table->groupChatAction, nullptr);
     EXPECT_NE(table->devices.playbackDefault, nullptr);
+    EXPECT_NE(table->chat.voiceCaptureStop, nullptr);
   }
 }
 

@@ -114,6 +114,17 @@ int cameraList(char** names, int maxCount, int nameSize) {
   return E().listDevices(RecordingEngine::Devices::Cameras, "Vy_getVideoDeviceList", names, maxCount, nameSize);
 }
 
+Vy_Sound* soundStart(const char* speaker, int channels, int sampleRate, const short*, int frames) {
+  return create<Vy_Sound>("Vy_soundStart", quoted(speaker) + " " + std::to_string(channels) + " " +
+                                               std::to_string(sampleRate) + " " + std::to_string(frames));
+}
+int soundStop(Vy_Sound* s) { return handleCall("Vy_soundStop", s); }
+Vy_VoiceCapture* voiceCaptureStart(const char* mic, int sampleRate, int samplesPerBlock, Vy_VoiceSamples, void*) {
+  return create<Vy_VoiceCapture>(
+      "Vy_voiceCaptureStart", quoted(mic) + " " + std::to_string(sampleRate) + " " + std::to_string(samplesPerBlock));
+}
+int voiceCaptureStop(Vy_VoiceCapture* c) { return handleCall("Vy_voiceCaptureStop", c); }
+
 const VyEngineCalls kRecording{
     init,
     destroyEngine,
@@ -156,6 +167,7 @@ const VyEngineCalls kRecording{
     groupChatForbidAllowSomebody,
     groupChatAction,
     {captureList, playbackList, cameraList, playbackDefault},
+    {soundStart, soundStop, voiceCaptureStart, voiceCaptureStop},
 };
 
 }  // namespace

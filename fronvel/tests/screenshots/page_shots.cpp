@@ -42,12 +42,8 @@ devserver::HttpStandIn& service() {
     http.start();
     const QString base = QString::fromStdString(http.baseUrl());
     Webmule::instance()->setServerBases({base + "/live", base + "/uploadapi", base + "/file", base + "/image/", base});
-    devserver::PutDemoChannels(http, http, 0);  // the lists of a client signed in as nobody
-    const std::uint32_t colours[][2] = {{0xf29e8e, 0xd0558f}, {0x8fc1e3, 0x3a6ea5}, {0x9bd3ae, 0x3f8a5a},
-                                        {0xf3c57a, 0xc9782a}, {0xb9a6e0, 0x6a4fa8}, {0xe8a0bf, 0xa04070}};
-    for (int i = 0; i < 6; ++i)
-      http.putImage("head_" + std::to_string(i) + ".png", devserver::DemoPicture(60, 60, colours[i][0], colours[i][1]),
-                    1700000000);
+    devserver::PutDemoChannels(http, 0);  // the lists of a client signed in as nobody
+    devserver::PutDrawnPictures(http);
     VyClient::instance()->initConnect();
     return true;
   }();
@@ -61,7 +57,8 @@ Vy_FriendBaseInfoData person(quint64 id, const char* nick, int state, int head, 
   info.userId = id;
   info.nickName = QString::fromUtf8(nick);
   info.onlineState = state;
-  if (head >= 0) info.avatar = QStringLiteral("head_%1.png").arg(head);  // else none: the default head
+  // The demo world's three heads; none for a negative number: the default head.
+  if (head >= 0) info.avatar = QStringLiteral("head_%1.png").arg(10001 + head % 3);
   info.sign = QString::fromUtf8(sign);
   info.remark = QString::fromUtf8(remark);
   return info;

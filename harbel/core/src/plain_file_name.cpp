@@ -4,12 +4,6 @@
 
 namespace harbel {
 
-namespace {
-
-constexpr int kMaxNameBytes = 200;
-
-}  // namespace
-
 QString fileNameOfUrl(const QUrl& url) {
   const QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
   const QByteArray segment = path.mid(path.lastIndexOf('/') + 1);
@@ -17,13 +11,8 @@ QString fileNameOfUrl(const QUrl& url) {
   return QString::fromUtf8(name.constData(), name.size());  // keeps an embedded NUL, to be refused
 }
 
-bool isPlainFileName(const QString& name) {
-  return file_names::isPlainName(name) && name.toUtf8().size() <= kMaxNameBytes;
-}
-
 QString localPathFor(const QString& folder, const QUrl& url) {
-  const QString name = fileNameOfUrl(url);
-  return isPlainFileName(name) ? file_names::inFolder(folder, name) : QString();
+  return file_names::inFolder(folder, fileNameOfUrl(url));
 }
 
 }  // namespace harbel

@@ -53,6 +53,25 @@ TEST(Logger, LinesGoToTheUsersPrivateStateFolderOwnerOnly) {
   EXPECT_EQ(file.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A client left running keeps at most two files of the cap's size.
+TEST(Logger, AFullFileMovesAsideAndTheNextLineBeginsANewOne) {
+  QTemporaryDir logs;
+  ASSERT_TRUE(logs.isValid());
+  qputenv("VY_LOG_DIR", logs.path().toUtf8());
+  QFile full(logs.path() + "/vy.log");
+  ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(full.resize(qint64(Logger::kRotateAtBytes)));
+  full.close();
+  Logger::instance()->LogInfo("the next line");
+  qunsetenv("VY_LOG_DIR");
+  EXPECT_EQ(QFileInfo(logs.path() + "/vy.log.1").size(), qint64(Logger::kRotateAtBytes));
+  QFile next(logs.path() + "/vy.log");
+  ASSERT_TRUE(next.open(QIODevice::ReadOnly));
+  const QByteArray text = next.readAll();
+  EXPECT_TRUE(text.endsWith("[INFO] the next line\n")) << text.constData();
+  EXPECT_LT(text.size(), 100);
+}
+
 }  // namespace
 
 #include "gearbin/local_time.h"

@@ -67,7 +67,6 @@ TEST(PlainBaseName, OnlyNamesThatStayInsideTheirFolderCount) {
       {"a/:x.png", false}, {":..x", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(isPlainBaseName(QString::fromUtf8(c.name)), c.plain) << c.name;
     const QString file = baseNameFile(QStringLiteral("/tmp/gift/"), QString::fromUtf8(c.name));
     EXPECT_EQ(file, c.plain ? QStringLiteral("/tmp/gift/") + QString::fromUtf8(c.name) : QString()) << c.name;
   }

@@ -5,8 +5,8 @@
 // room window's gift bar look gifts up in it.
 //
 // The document is data: its picture names become local paths and fetches only when they are plain
-// base names (gearbin's isPlainBaseName); any other name, the empty one included, gives an empty
-// path and nothing is fetched. A name is fetched from the image server percent-encoded, so it
+// and visible (file_names::Narrowing::Visible); any other name, the empty one included, gives an
+// empty path and nothing is fetched. A name is fetched from the image server percent-encoded, so it
 // can neither leave the server's folder nor name another host.
 //
 // Threads: lives on the UI thread (its first caller's), never deleted; the room agent's answers

@@ -9,8 +9,9 @@
 // slots run there, the agents' signals arriving queued. Ids are compared on all 64 bits.
 //
 // Received room texts are the one stream that comes in bursts: they wait for the UI thread in a
-// batch of their own, the newest kLinesShown of them, with one wake-up per batch, so that a burst
-// the UI thread is slow to turn through holds no more than the pane can show.
+// batch, the newest kLinesShown of them, with one wake-up per batch, so that a burst the UI thread
+// is slow to turn through holds no more than the pane can show. Everything else the view hears
+// waits in the same batch, so that the lines reach the pane in the order their news came.
 #pragma once
 
 #include "dorvant/records/group_records.h"
@@ -25,10 +26,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 template <typename T>
-class NewestBatch;
+class ArrivalBatch;
 
 class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   Q_OBJECT
@@ -54,8 +56,8 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   void sig_setPublicChatUI(QString);
 
  private slots:
-  // The received room texts waiting in the batch, as lines.
-  void slot_showReceivedTexts();
+  // What waits in the batch, in the order it came.
+  void slot_showArrivals();
   void slot_onSendShowPublicMessage(Vy_Response_SendShowGroupMessage response);
   void slot_onSetAmusementTaskFlower(QVariant v_res, int cseq, int err_no, QString err_msg);
   void slot_flowerSent(int cseq, int count);
@@ -94,8 +96,14 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   // The title of a level the room server names, empty for one outside 0 to 8.
   QString titleOf(int level);
   void initConnect();
+  // Runs `slot` with what `signal` carried on this view's thread, after all that came before.
+  template <typename Sender, typename Signal, typename Slot>
+  void connectInTurn(Sender* sender, Signal signal, Slot slot);
+  // On the thread that heard it: the news joins the batch, and the first of a batch wakes the UI
+  // thread.
+  void arrive(std::function<void()> news);
   // On the room chat agent's thread: a text of a sender the own user did not reject joins the
-  // batch, and the first of a batch wakes the UI thread.
+  // batch.
   void receiveRoomText(const GroupTextMessageNotify& notify);
   // An arrival or departure line, for the room's anchor only.
   void showPresence(const QString& name, qlonglong vyNumber, bool arrived);
@@ -107,6 +115,6 @@ class STAGERY_EXPORT PublicChatDisPlayView : public QObject {
   quint64 m_selfUserId = 0;
   QMap<int, int> m_pendingFlowerCounts;  // the own flower requests' numbers and their flowers
   QString m_broadcastContent;
-  // Font header and text of each received room text not shown yet, oldest first.
-  const std::unique_ptr<NewestBatch<QString>> m_receivedTexts;
+  // Font header and text of each received room text not shown yet, and the other news, in order.
+  const std::unique_ptr<ArrivalBatch<QString>> m_arrivals;
 };

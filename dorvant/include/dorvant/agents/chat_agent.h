@@ -28,8 +28,10 @@
 //
 // Server history: the friends' message counts of the last 60 days, then their messages. The
 // server sends them all at every sign-in, so only those the user's history does not hold yet
-// (stored, or received by this process) go the receive road, oldest first. Local history goes
-// to the user database through DBManager.
+// (stored, or received by this process) go the receive road, oldest first; and a message pushed
+// after a page listed it is not announced again. A message whose time cannot be read is refused
+// (sig_recvMessageError, and a log line): stored under another time it would come back at every
+// sign-in. Local history goes to the user database through DBManager.
 #pragma once
 
 #include "dorvant/export.h"
@@ -42,11 +44,14 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class ChatDbHandler;
 class ChatSigSender;
 class HttpDownloadFile;
 class KorvoCommonHolder;
 class QThread;
+class ReceivedMessageTally;
 
 class DORVANT_EXPORT ChatAgent : public QObject {
   Q_OBJECT
@@ -124,6 +129,12 @@ class DORVANT_EXPORT ChatAgent : public QObject {
                     qint64 errCode);
   void failSend(Vy_SendMsgRequest request, int code, int spareCode, const QString& text);
   int findUpload(bool voice, quint64 receiverId, const QString& uploadPath) const;
+  // Takes a message in: fetches its file, then announces it in its turn.
+  void receive(const Vy_RecvMsgData& msg);
+  // Ends a message whose time cannot be read in an error, in its turn.
+  void refuseTimeless(const Vy_RecvMsgData& msg);
+  // Forgets what no history page asked for from now on can list.
+  void forgetUnlistable();
   // Fetches the file of the entry at `index`.
   void download(int index, const QString& netName, int duration);
   void downloadFinished(HttpDownloadFile* handler, bool success, const QString& path);
@@ -143,8 +154,8 @@ class DORVANT_EXPORT ChatAgent : public QObject {
   QList<PendingUpload> uploads_;
   QHash<int, QString> sentFiles_;   // the local path of a picture or voice send, by sequence number
   QList<PendingReceive> received_;  // in order of arrival
-  // How many of each message (by ReceivedMessageKey) this process took in.
-  QHash<QString, int> taken_;
+  // What this process took in or found listed, for as long as a page can list it.
+  const std::unique_ptr<ReceivedMessageTally> tally_;
   // History pages waiting for the stored history they are checked against, by request.
   QHash<quint64, QList<Vy_RecvMsgData>> unchecked_;
   quint64 nextCheck_ = 0;

@@ -11,12 +11,8 @@ namespace harbel {
 // encoded "/" stays inside the name); empty when the path has none.
 QString fileNameOfUrl(const QUrl& url);
 
-// Not empty, "." or "..", no "/", "\", NUL or other control character, no leading ":"
-// (Qt's resources), at most 200 bytes.
-bool isPlainFileName(const QString& name);
-
 // `folder` (ending with "/") followed by the address's file name, or empty when that name is
-// not plain.
+// not plain (file_names::isPlainName).
 QString localPathFor(const QString& folder, const QUrl& url);
 
 }  // namespace harbel

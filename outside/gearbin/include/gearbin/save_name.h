@@ -5,16 +5,12 @@
 #include <QString>
 #include <QUrl>
 
-// Empty when refused: an empty name, "." or "..", a "/" or "\" after decoding, a control
-// character, a leading ":" (Qt's resources), or a ".." segment anywhere in the path.
+// Empty when refused: a name that is not plain (file_names::isPlainName), or a ".." segment
+// anywhere in the path.
 QString downloadSaveName(const QUrl& url);
 
-// Whether a name the service gives for a file may name a file of one of our folders: a plain base
-// name (not empty, no "/", "\", "..", control character, nor a leading "." or ":"). Anything else
-// would leave the folder, name the folder itself, hide the file or be read by Qt as a resource.
-bool isPlainBaseName(const QString& name);
-
-// The folder's file of a plain base name; empty for any other name.
+// The folder's file of a name the service gives for a file, when it is plain and visible
+// (file_names::Narrowing::Visible); empty for any other name.
 QString baseNameFile(const QString& folder, const QString& name);
 
 // Where a download of `url` into `folder` lands: the folder's file of the save name. Empty when

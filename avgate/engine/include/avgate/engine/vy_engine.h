@@ -1,6 +1,6 @@
 /* Avgate: the media engine's C interface. One media-server connection per process, rooms on
  * it, one stream player per microphone user, the local publisher (the host), the room's voice
- * group chat and the device lists.
+ * group chat, the device lists, and the chat windows' sounds and voice capture.
  *
  * Results are 0 for success and -1 for failure unless said; creators return a handle or NULL;
  * every function that takes a handle refuses NULL with -1. Window handles are render targets
@@ -102,6 +102,22 @@ VY_API int Vy_getVideoDeviceList(char** names, int maxCount, int nameSize);
 /* The default speaker's name, as the speaker list shows it first, without a scan: 0, or -1
  * when there is none or it does not fit nameSize bytes. */
 VY_API int Vy_getAudioSpeakerDefault(char* name, int nameSize);
+
+/* The chat windows' sounds, on the devices the rooms use. A sound of interleaved 16-bit PCM is
+ * copied and played once on the named speaker (NULL or unknown: the default one); NULL when no
+ * speaker can be opened. It plays silence after its end until it is stopped, which frees it. */
+typedef struct Vy_Sound Vy_Sound;
+VY_API Vy_Sound* Vy_soundStart(const char* speakerName, int channels, int sampleRate, const short* pcm, int frames);
+VY_API int Vy_soundStop(Vy_Sound* sound);
+/* A voice message's capture: mono 16-bit samples of the named microphone while it is listed,
+ * else of the first listed, in blocks of samplesPerBlock, handed to samples on the device's
+ * thread; NULL when none is listed or it cannot be opened. Stopping returns once no block is
+ * handed over any more. */
+typedef struct Vy_VoiceCapture Vy_VoiceCapture;
+typedef void (*Vy_VoiceSamples)(void* context, const short* pcm, int count);
+VY_API Vy_VoiceCapture* Vy_voiceCaptureStart(const char* micName, int sampleRate, int samplesPerBlock,
+                                             Vy_VoiceSamples samples, void* context);
+VY_API int Vy_voiceCaptureStop(Vy_VoiceCapture* capture);
 
 #ifdef __cplusplus
 }

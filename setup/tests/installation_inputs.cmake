@@ -1,0 +1,30 @@
+# cmake -DNINJA=<ninja> -DTOP=<source tree> -DTREE=<build tree> -P installation_inputs.cmake
+# What scripts/install-local builds, the target vy_installation: the programs of an installation,
+# and no test, test support or benchmark of the tree.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${NINJA} -C ${TREE} -t inputs vy_installation
+  OUTPUT_VARIABLE inputs ERROR_VARIABLE error RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ninja cannot tell what vy_installation builds: ${error}")
+endif()
+string(REPLACE "${TOP}/" "" inputs "${inputs}")
+string(REPLACE "${TREE}/" "" inputs "${inputs}")
+string(REPLACE "\n" ";" inputs "${inputs}")
+set(foreign)
+foreach(input IN LISTS inputs)
+  if(input MATCHES "(^|/)(tests|bench)/|gtest|gmock")
+    list(APPEND foreign "${input}")
+  endif()
+endforeach()
+if(foreign)
+  list(LENGTH foreign count)
+  list(SUBLIST foreign 0 10 first)
+  list(JOIN first "\n  " shown)
+  message(FATAL_ERROR "vy_installation builds ${count} files of tests or benchmarks, among them:\n  ${shown}")
+endif()
+foreach(program host/CMakeFiles/vy-host.dir/main.cpp.o harbel/CMakeFiles/Harbel.dir/program/main.cpp.o
+    setup/CMakeFiles/vy_starter.dir/starter/main.cpp.o setup/CMakeFiles/Ridmore.dir/remover/main.cpp.o)
+  if(NOT program IN_LIST inputs)
+    message(FATAL_ERROR "vy_installation does not build ${program}")
+  endif()
+endforeach()
