@@ -70,7 +70,7 @@ class RoomRequests {
     on(&RoomAgent::sendControlMicMenuRequest, [this](ControlMicMenuAction action, quint64 user) {
       add(QStringLiteral("menu %1 %2").arg(int(action)).arg(user));
     });
-    on(&RoomAgent::clickPreview, [this](bool on) { add(QStringLiteral("preview %1").arg(on)); });
+    on(&RoomAgent::clickPreview, [this](bool start) { add(QStringLiteral("preview %1").arg(start)); });
     on(&RoomAgent::openAudio, [this] { add(QStringLiteral("audio open")); });
     on(&RoomAgent::closeAudio, [this] { add(QStringLiteral("audio close")); });
     on(&RoomAgent::saveHostWnd, [this](void* window) { add(QStringLiteral("host %1").arg(quintptr(window))); });
