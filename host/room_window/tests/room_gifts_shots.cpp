@@ -132,17 +132,6 @@ void bobsHeartAnswered() {
   });
 }
 
-void carolsRedPacket() {
-  SendRedPackNotify_t push{};
-  push.group_id = kRoom;
-  push.red_pack.sender.user_id = kCarol;
-  put(push.red_pack.sender.nickname, QStringLiteral("Carol"));
-  put(push.red_pack.pack_id, QStringLiteral("rp7"));
-  put(push.red_pack.wishing, QStringLiteral("<b>恭喜发财</b>，大吉大利"));
-  push.total_money = 30;
-  rig().play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
-}
-
 void bobGrabsTheRedPacket(VyRoomWindow* window) {
   waitUntil([&] { return window->findChild<QAbstractButton*>("btn_grabRedPacket")->isEnabled(); });
   window->findChild<QAbstractButton*>("btn_grabRedPacket")->click();
@@ -210,7 +199,8 @@ VY_SCREENSHOT(room_window_gifts) {
   waitUntil([] { return QFile::exists(FilePathMgr::instance()->getUserGiftPath() + "gift_3.gif"); });
   carolGivesRoses(3);
   carolShouts(QStringLiteral("Alice 唱得太好了！<b>安可</b>"));
-  carolsRedPacket();
+  sendsRedPacket(rig(), kRoom, kCarol, QStringLiteral("Carol"), QStringLiteral("rp7"),
+                 QStringLiteral("<b>恭喜发财</b>，大吉大利"));
   bobGrabsTheRedPacket(window);
   // His heart last, its banner over the video for a few seconds.
   window->findChild<QAbstractButton*>("btn_heart")->click();
@@ -235,14 +225,8 @@ VY_SCREENSHOT(room_window_gifts) {
 // service takes it and tells the room.
 VY_SCREENSHOT(room_window_red_packet_sent) {
   server();
-  auto* window = new VyRoomWindow(kOtherRoom);
-  window->move(20, 20);
-  window->show();
-  window->enter();
-  server().enter(kOtherRoom);
-  server().channelInformation(kOtherRoom, 802, QStringLiteral("Alice's second stage"));
-  server().anchor(kAlice, QStringLiteral("Alice"));
-  setQueue({{kAlice, QStringLiteral("Alice")}});
+  auto* window = photographedRoom(server(), kOtherRoom, 802, QStringLiteral("Alice's second stage"), kAlice,
+                                  QStringLiteral("Alice"));
   const QString wish = QStringLiteral("祝 Alice 生日快乐，大家一起抢！");
   QTimer::singleShot(0, [wish] {
     QWidget* dialog = QApplication::activeModalWidget();
@@ -254,14 +238,7 @@ VY_SCREENSHOT(room_window_red_packet_sent) {
   waitUntil([] { return rig().count("SendRedPack") == 1; });
   rig().answer("SendRedPack", 1,
                [](IKorvoCallBackNotify& server, int cseq) { server.OnSendRedPack(Result_t{}, cseq, 0, "200"); });
-  SendRedPackNotify_t push{};
-  push.group_id = kOtherRoom;
-  push.red_pack.sender.user_id = kViewRigUser;
-  put(push.red_pack.sender.nickname, QStringLiteral("Bob"));
-  put(push.red_pack.pack_id, QStringLiteral("rp8"));
-  put(push.red_pack.wishing, wish);
-  push.total_money = 10;
-  rig().play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
+  sendsRedPacket(rig(), kOtherRoom, kViewRigUser, QStringLiteral("Bob"), QStringLiteral("rp8"), wish);
   auto* tabs = window->findChild<QTabWidget*>("roomListTabs");
   tabs->setCurrentIndex(tabs->count() - 1);
   waitUntil([&] {

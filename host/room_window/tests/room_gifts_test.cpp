@@ -139,17 +139,8 @@ TEST_F(RoomGiftsTest, TheGiftBarSendsTheChosenGiftAndTellsARefusal) {
 
 TEST_F(RoomGiftsTest, ARedPacketOfTheRoomIsShownAsWrittenGrabbedOpenedAndItsLuckyListShown) {
   const QString wish = QStringLiteral("<b>w</b><img src=http://127.0.0.1:1/p>");
-  const auto redPacket = [&](quint64 channel, const char* id) {
-    SendRedPackNotify_t push{};
-    push.group_id = channel;
-    push.red_pack.sender.user_id = kAlice;
-    put(push.red_pack.sender.nickname, QStringLiteral("<i>A</i>"));
-    put(push.red_pack.pack_id, QString::fromLatin1(id));
-    put(push.red_pack.wishing, wish);
-    rig_.play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
-  };
-  redPacket(kOtherRoom, "elsewhere");
-  redPacket(kRoom, "rp1");
+  sendsRedPacket(rig_, kOtherRoom, kAlice, QStringLiteral("<i>A</i>"), QStringLiteral("elsewhere"), wish);
+  sendsRedPacket(rig_, kRoom, kAlice, QStringLiteral("<i>A</i>"), QStringLiteral("rp1"), wish);
   ASSERT_TRUE(waitUntil([&] { return part<QAbstractButton>("btn_grabRedPacket")->isEnabled(); }));
   EXPECT_EQ(part<QListWidget>("list_redPackets")->count(), 1);
   EXPECT_EQ(text("lbl_redPacketWish"), wish);
@@ -206,13 +197,8 @@ TEST_F(RoomGiftsTest, TheUsersOwnRedPacketGoesThroughTheDialogAndStaysToldSent) 
     server.OnSendRedPack(Result_t{}, cseq, 0, "200");
   }));
   ASSERT_TRUE(waitUntil([&] { return text("lbl_redPacketResult") == QStringLiteral("红包已发出"); }));
-  SendRedPackNotify_t push{};
-  push.group_id = kRoom;
-  push.red_pack.sender.user_id = kViewRigUser;
-  put(push.red_pack.sender.nickname, QStringLiteral("Bob"));
-  put(push.red_pack.pack_id, QStringLiteral("rp2"));
-  put(push.red_pack.wishing, QStringLiteral("<b>生日快乐</b>"));
-  rig_.play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
+  sendsRedPacket(rig_, kRoom, kViewRigUser, QStringLiteral("Bob"), QStringLiteral("rp2"),
+                 QStringLiteral("<b>生日快乐</b>"));
   ASSERT_TRUE(waitUntil([&] { return text("lbl_redPacketSender") == QStringLiteral("Bob 的红包"); }));
   EXPECT_EQ(text("lbl_redPacketResult"), QStringLiteral("红包已发出"));
 }
@@ -222,13 +208,8 @@ TEST_F(RoomGiftsTest, TheUsersOwnRedPacketGoesThroughTheDialogAndStaysToldSent) 
 TEST_F(RoomGiftsTest, ThePanesGiveRoomToWhatTheyHold) {
   auto* tabs = part<QTabWidget>("roomListTabs");
   tabs->setCurrentIndex(tabs->count() - 1);
-  SendRedPackNotify_t push{};
-  push.group_id = kRoom;
-  push.red_pack.sender.user_id = kAlice;
-  put(push.red_pack.sender.nickname, QStringLiteral("Alice"));
-  put(push.red_pack.pack_id, QStringLiteral("rp1"));
-  put(push.red_pack.wishing, QStringLiteral("恭喜发财，大吉大利，祝大家今晚都有好运气"));
-  rig_.play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
+  sendsRedPacket(rig_, kRoom, kAlice, QStringLiteral("Alice"), QStringLiteral("rp1"),
+                 QStringLiteral("恭喜发财，大吉大利，祝大家今晚都有好运气"));
   ASSERT_TRUE(waitUntil([&] { return part<QAbstractButton>("btn_grabRedPacket")->isEnabled(); }));
   part<QLabel>("lbl_redPacketResult")->setText(QStringLiteral("你抢到了 3.50 元"));
   for (const char* lucky : {"Bob 3.50 元 手气最佳", "Carol 1.20 元", "Dave 0.30 元"})

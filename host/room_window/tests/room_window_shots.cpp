@@ -63,14 +63,9 @@ RoomServer& server() {
 
 VY_SCREENSHOT(room_window) {
   server();  // the agents and the signed-in user, before the window's views
-  auto* window = new VyRoomWindow(kRoom);
-  window->move(20, 20);
-  window->show();
-  window->enter();
-  server().enter(kRoom);
-  server().channelInformation(kRoom, 801, QStringLiteral("Alice's stage"));
+  auto* window =
+      photographedRoom(server(), kRoom, 801, QStringLiteral("Alice's stage"), kAlice, QStringLiteral("Alice"));
   server().notice(kRoom, QStringLiteral("欢迎来到 Alice 的舞台！今晚八点唱新歌，<b>标签</b>照原样显示"));
-  server().anchor(kAlice, QStringLiteral("Alice"));
   setQueue(
       {{kAlice, QStringLiteral("Alice")}, {kCarol, QStringLiteral("Carol")}, {kViewRigUser, QStringLiteral("Bob")}});
   RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
@@ -91,15 +86,9 @@ namespace {
 // Bob on the first microphone of a room of his own, his video on, speaking freely: his show.
 VyRoomWindow* bobsShow(quint64 ownRoom) {
   server();
-  auto* window = new VyRoomWindow(ownRoom);
-  window->move(20, 20);
-  window->show();
-  window->enter();
-  server().enter(ownRoom);
-  server().channelInformation(ownRoom, 805, QStringLiteral("Bob's stage"));
+  auto* window =
+      photographedRoom(server(), ownRoom, 805, QStringLiteral("Bob's stage"), kViewRigUser, QStringLiteral("Bob"));
   server().notice(ownRoom, QStringLiteral("Bob 的第一场直播"));
-  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
-  server().anchor(kViewRigUser, QStringLiteral("Bob"));
   RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
   emit micSide->sig_setCurUserRole(AnchorRole);
   emit micSide->sig_setUIRobMicBtn(QueueMicLeave, QStringLiteral("下麦"), true, true);
