@@ -126,5 +126,5 @@ void AudioRecorder::slot_sourceFailed(quint64 generation, const QString& why) {
   recording_->stop();
   QFile::remove(folder_ + QLatin1Char('/') + fileName_);  // it holds no sound
   Logger::instance()->LogError(QStringLiteral("voice recorder: ") + why);
-  emit sig_errorRecord(QStringLiteral("录音失败：") + why);
+  emit sig_errorRecord(QStringLiteral("录音失败：无法打开麦克风"));
 }

@@ -407,14 +407,14 @@ void GroupChatMain::slot_sendTextMessage() {
 
 void GroupChatMain::slot_showOpenPictureDlg() {
   const QString path = chat_window::askPicture(this);
+  composer_->focusInput();
   if (path.isEmpty() || !chatView_) return;
   chatView_->sendGroupPicture(path, QString());
 }
 
 void GroupChatMain::slot_showScreenCaptureWidget() {
-  const QString path = chat_window::screenshotPath(FilePathMgr::instance()->getUserGrpChatPicPath());
-  fullScreenLabel::instance()->setShotPixmap(this, path);
-  fullScreenLabel::instance()->beginShotPixmap();
+  chat_window::startScreenshot(this, chat_window::screenshotPath(FilePathMgr::instance()->getUserGrpChatPicPath()),
+                               *composer_);
 }
 
 void GroupChatMain::slot_shotPixmapToWindow(QWidget* target, QString path) {

@@ -177,7 +177,7 @@ TEST_F(Recorder, ErrorsShowOnEveryBar) {
   QSignalSpy recorded(AudioRecorder::instance(), &AudioRecorder::sig_finishedRecord);
   source->failed("the microphone cannot be opened");
   QTRY_VERIFY(!AudioRecorder::instance()->isRecording());
-  EXPECT_EQ(bar.tipText(), QStringLiteral("录音失败：the microphone cannot be opened"));
+  EXPECT_EQ(bar.tipText(), QStringLiteral("录音失败：无法打开麦克风"));
   EXPECT_EQ(other.tipText(), bar.tipText());
   EXPECT_TRUE(recorded.isEmpty());
   EXPECT_TRUE(QDir(FilePathMgr::instance()->getUserChatAudioPath()).entryList(QDir::Files).isEmpty());
