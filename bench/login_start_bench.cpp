@@ -11,86 +11,21 @@
 // [rounds] [programs folder] (the client programs of another build, to compare with this one's).
 #include "directory_profiles.h"
 #include "http_stand_in.h"
+#include "line_program.h"
 #include "signalling/demo_users.h"
 #include "signalling/signalling_stand_in.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-namespace {
-
-// A program started offscreen with private folders under `home`, read line by line.
-class Program {
- public:
-  Program(const QString& platform, const QString& home, const QString& program, const QStringList& arguments) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", platform);
-    env.insert("XDG_DATA_HOME", home + "/data/data_home");
-    env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
-    env.insert("XDG_RUNTIME_DIR", home + "/run");
-    // No secret store: the client starts as it does on a desktop without one.
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-session-bus");
-    process_.setProcessEnvironment(env);
-    process_.setStandardErrorFile(home + "/stderr.log", QIODevice::Append);
-    clock_.start();
-    process_.start(program, arguments);
-  }
-  ~Program() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-
-  // Microseconds from the start to the first line beginning with `prefix`; -1 when it does not come.
-  qint64 waitLine(const QByteArray& prefix, int ms = 20000) {
-    while (clock_.elapsed() < ms) {
-      while (process_.canReadLine())
-        if (process_.readLine().startsWith(prefix)) return clock_.nsecsElapsed() / 1000;
-      if (process_.state() == QProcess::NotRunning) return -1;
-      process_.waitForReadyRead(50);
-    }
-    return -1;
-  }
-  void send(const QByteArray& line) { process_.write(line + "\n"); }
-
-  // VmRSS in kB.
-  long residentKb() const {
-    QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-  }
-
- private:
-  QProcess process_;
-  QElapsedTimer clock_;
-};
-
-QString freshHome(QTemporaryDir& root, const QString& name) {
-  const QString home = root.path() + "/" + name;
-  QDir().mkpath(home + "/run");
-  QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return home;
-}
-
-double percentile(std::vector<double> values, double share) {
-  std::sort(values.begin(), values.end());
-  const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(share * (values.size() - 1) + 0.5));
-  return values[at];
-}
-
-}  // namespace
+using vybench::freshHome;
+using vybench::percentile;
+using Program = vybench::LineProgram;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
