@@ -5,9 +5,9 @@
 #   <prefix>/Rozu.desktop   the menu entry, starting the starter (scripts/install-local puts it
 #                           into the menu)
 #   <prefix>/<version>/     the host program "Vy", the hall program "Harbel" and the libraries of
-#                           ours they link, which find each other through RPATH $ORIGIN, and the
-#                           skin packs in skin/Skins/ beside them; the build tree lays them out
-#                           alike in build/<preset>/bin/
+#                           ours they link, which find each other through RPATH $ORIGIN, the
+#                           skin packs in skin/Skins/ and the notification sounds in wave/ beside
+#                           them; the build tree lays them out alike in build/<preset>/bin/
 set(VY_VERSION_FOLDER "12.123" CACHE STRING "Name of the version folder of an installation")
 
 install(TARGETS vy_starter Ridmore RUNTIME DESTINATION .)
@@ -59,8 +59,9 @@ install(CODE "file(RENAME
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VY_VERSION_FOLDER}/$<TARGET_FILE_NAME:${VY_HOST_TARGET}>\"
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VY_VERSION_FOLDER}/Vy\")")
 
-# The skin packs, as the tree lays them out beside the programs (stagery's vy_skins).
-install(DIRECTORY ${VY_PROGRAM_FOLDER}/skin DESTINATION ${VY_VERSION_FOLDER})
+# The skin packs and the notification sounds, as the tree lays them out beside the programs
+# (stagery's vy_skins, kitvel's wave/).
+install(DIRECTORY ${VY_PROGRAM_FOLDER}/skin ${VY_PROGRAM_FOLDER}/wave DESTINATION ${VY_VERSION_FOLDER})
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/Launcher.xml.in ${CMAKE_CURRENT_BINARY_DIR}/Launcher.xml
   @ONLY)

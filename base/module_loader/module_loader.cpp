@@ -33,13 +33,20 @@ QLibrary* loaded(const QString& path, QString* error) {
   return nullptr;
 }
 
+// Whether `folder` lies in the build tree this loader was built in.
+bool inBuildTree(const QString& folder) {
+  const QString tree = QFileInfo(QStringLiteral(VY_BUILD_TREE)).canonicalFilePath();
+  const QString real = QFileInfo(folder).canonicalFilePath();
+  return !tree.isEmpty() && !real.isEmpty() && (real == tree || real.startsWith(tree + QLatin1Char('/')));
+}
+
 }  // namespace
 
 QLibrary* open(const QString& builtPath, const void* anchor, QString* error) {
   QStringList tried;
   const QString folder = folderHolding(anchor);
   if (!folder.isEmpty()) tried << folder + QLatin1Char('/') + QFileInfo(builtPath).fileName();
-  tried << builtPath;
+  if (inBuildTree(folder)) tried << builtPath;
   QString errors;
   for (const QString& path : tried) {
     if (!QFileInfo::exists(path)) continue;
@@ -47,7 +54,8 @@ QLibrary* open(const QString& builtPath, const void* anchor, QString* error) {
     if (QLibrary* library = loaded(path, &failed)) return library;
     errors += failed + QLatin1Char(' ');
   }
-  if (error != nullptr) *error = errors.isEmpty() ? QStringLiteral("no such file") : errors.trimmed();
+  if (error != nullptr)
+    *error = errors.isEmpty() ? QStringLiteral("no such file: ") + tried.join(QStringLiteral(", ")) : errors.trimmed();
   return nullptr;
 }
 

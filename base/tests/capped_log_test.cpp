@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_folder.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +15,6 @@
 #include <string>
 
 namespace {
-
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/vy-capped-log-XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~Scratch() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

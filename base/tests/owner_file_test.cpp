@@ -24,116 +24,87 @@ QFileDevice::Permissions ownerAndOthers(const QString& path) {
   return QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
 
-TEST(OwnerFile, EveryWriterLeavesTheFileOwnerOnly) {
-  const mode_t umaskBefore = ::umask(022);
-  QTemporaryDir home;
-  const struct {
-    const char* name;
-    bool existedOpen;  // a 0644 file of that name was there first
-    std::function<bool(const QString& path)> write;
-  } cases[] = {
-      {"file", false,
-       [](const QString& path) {
-         QFile file(path);
-         return vy::OpenOwnerOnly(file, QIODevice::WriteOnly) && file.write("x") == 1;
-       }},
-      {"file over a 0644 one", true,
-       [](const QString& path) {
-         QFile file(path);
-         return vy::OpenOwnerOnly(file, QIODevice::ReadWrite) && file.write("x") == 1;
-       }},
-      {"save file", false,
-       [](const QString& path) {
-         vy::OwnerOnlySaveFile file(path);
-         return file.open() && file.write("x") == 1 && file.commit();
-       }},
-      {"save file over a 0644 one", true,
-       [](const QString& path) {
-         vy::OwnerOnlySaveFile file(path);
-         return file.open() && file.write("x") == 1 && file.commit();
-       }},
-      {"whole file", true,
-       [](const QString& path) {
-         return vy::WriteOwnerOnly(path, [](QIODevice& out) { return out.write("x") == 1; });
-       }},
-      {"another writer's file", true, [](const QString& path) { return vy::KeepOwnerOnly(path); }},
-  };
-  for (const auto& c : cases) {
-    const QString path = QDir(home.path()).filePath(QString::fromLatin1(c.name));
-    if (c.existedOpen) {
-      QFile first(path);
-      ASSERT_TRUE(first.open(QIODevice::WriteOnly));
-      first.write("old");
-      first.close();
-      ASSERT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther) << c.name;
-    }
-    EXPECT_TRUE(c.write(path)) << c.name;
-    EXPECT_EQ(ownerAndOthers(path), kOwnerOnly) << c.name;
-  }
-  // A writer that gives up leaves the file that was there as it was.
-  const QString kept = QDir(home.path()).filePath("kept");
-  ASSERT_TRUE(vy::WriteOwnerOnly(kept, [](QIODevice& out) { return out.write("first") == 5; }));
-  EXPECT_FALSE(vy::WriteOwnerOnly(kept, [](QIODevice& out) { return out.write("half") == 4 && false; }));
-  QFile read(kept);
-  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-  EXPECT_EQ(read.readAll(), "first");
-  ::umask(umaskBefore);
-}
-
-// What a writer does with a name: write the file in place (refused for a link) or replace it.
+// Every way of writing a file of the user's, each writing "new": in place (refused for a link)
+// or by replacing the file, and keeping the mode of another writer's file.
 struct Writer {
   const char* name;
   bool replaces;
+  bool needsFile;  // it only keeps a file that another writer made
   std::function<bool(const QString& path)> write;
 };
+
+const Writer kWriters[] = {
+    {"file", false, false,
+     [](const QString& path) {
+       QFile file(path);
+       return vy::OpenOwnerOnly(file, QIODevice::WriteOnly) && file.write("new") == 3;
+     }},
+    {"file read and written", false, false,
+     [](const QString& path) {
+       QFile file(path);
+       return vy::OpenOwnerOnly(file, QIODevice::ReadWrite) && file.write("new") == 3;
+     }},
+    {"file appended to", false, false,
+     [](const QString& path) {
+       QFile file(path);
+       return vy::OpenOwnerOnly(file, QIODevice::WriteOnly | QIODevice::Append) && file.write("new") == 3;
+     }},
+    {"save file", true, false,
+     [](const QString& path) {
+       vy::OwnerOnlySaveFile file(path);
+       return file.open() && file.write("new") == 3 && file.commit();
+     }},
+    {"whole file", true, false,
+     [](const QString& path) {
+       return vy::WriteOwnerOnly(path, [](QIODevice& out) { return out.write("new") == 3; });
+     }},
+    {"another writer's file", false, true, [](const QString& path) { return vy::KeepOwnerOnly(path); }},
+};
+
+// A 0644 file with "old" in it.
+void writeOpenFile(const QString& path) {
+  QFile first(path);
+  ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+  first.write("old");
+  first.close();
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+}
 
 QByteArray contentsOf(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
+TEST(OwnerFile, EveryWriterLeavesTheFileOwnerOnly) {
+  const mode_t umaskBefore = ::umask(022);
+  QTemporaryDir home;
+  for (const Writer& writer : kWriters) {
+    for (const bool existed : {false, true}) {
+      if (writer.needsFile && !existed) continue;
+      const QString path = home.filePath(QString::fromLatin1(writer.name) + (existed ? " over a 0644 one" : ""));
+      if (existed) writeOpenFile(path);
+      EXPECT_TRUE(writer.write(path)) << writer.name << existed;
+      EXPECT_EQ(ownerAndOthers(path), kOwnerOnly) << writer.name << existed;
+    }
+  }
+  // A writer that gives up leaves the file that was there as it was.
+  const QString kept = QDir(home.path()).filePath("kept");
+  ASSERT_TRUE(vy::WriteOwnerOnly(kept, [](QIODevice& out) { return out.write("first") == 5; }));
+  EXPECT_FALSE(vy::WriteOwnerOnly(kept, [](QIODevice& out) { return out.write("half") == 4 && false; }));
+  EXPECT_EQ(contentsOf(kept), "first");
+  ::umask(umaskBefore);
+}
+
 TEST(OwnerFile, NoWriterWritesThroughALinkPlantedUnderTheName) {
-  const Writer writers[] = {
-      {"file", false,
-       [](const QString& path) {
-         QFile file(path);
-         return vy::OpenOwnerOnly(file, QIODevice::WriteOnly) && file.write("new") == 3;
-       }},
-      {"file read and written", false,
-       [](const QString& path) {
-         QFile file(path);
-         return vy::OpenOwnerOnly(file, QIODevice::ReadWrite) && file.write("new") == 3;
-       }},
-      {"file appended to", false,
-       [](const QString& path) {
-         QFile file(path);
-         return vy::OpenOwnerOnly(file, QIODevice::WriteOnly | QIODevice::Append) && file.write("new") == 3;
-       }},
-      {"save file", true,
-       [](const QString& path) {
-         vy::OwnerOnlySaveFile file(path);
-         return file.open() && file.write("new") == 3 && file.commit();
-       }},
-      {"whole file", true,
-       [](const QString& path) {
-         return vy::WriteOwnerOnly(path, [](QIODevice& out) { return out.write("new") == 3; });
-       }},
-      {"another writer's file", false, [](const QString& path) { return vy::KeepOwnerOnly(path); }},
-  };
   enum class Planted { Link, DanglingLink, HardLink };
-  for (const Writer& writer : writers) {
+  for (const Writer& writer : kWriters) {
     for (const Planted planted : {Planted::Link, Planted::DanglingLink, Planted::HardLink}) {
       QTemporaryDir home;
       const QString outside = home.filePath("outside");
       const QString nowhere = home.filePath("nowhere");
       const QString name = home.filePath("folder/name");
       ASSERT_TRUE(QDir(home.path()).mkdir("folder"));
-      QFile first(outside);
-      ASSERT_TRUE(first.open(QIODevice::WriteOnly));
-      first.write("old");
-      first.close();
-      ASSERT_TRUE(
-          QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+      writeOpenFile(outside);
       const QByteArray source = QFile::encodeName(planted == Planted::DanglingLink ? nowhere : outside);
       const QByteArray target = QFile::encodeName(name);
       ASSERT_EQ(planted == Planted::HardLink ? ::link(source, target) : ::symlink(source, target), 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_folder.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +15,6 @@
 #include <string>
 
 namespace {
-
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/vy-private-folder-XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~Scratch() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 void openFolder(const std::string& path) {
   ::mkdir(path.c_str(), 0755);

@@ -3,9 +3,9 @@
 #include "checked_unpacker.h"
 #include "gearbin/logger.h"
 #include "launcher_file.h"
+#include "program_folder/program_folder.h"
 #include "thread_check.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -30,7 +30,7 @@ QString DownLoadUpdate::configuredInstallationFolder() {
   const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vy"), QStringLiteral("client"));
   const QString configured = settings.value(QStringLiteral("installationFolder")).toString();
   if (!configured.isEmpty()) return QDir(configured).absolutePath();
-  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+  return QDir::cleanPath(program_folder::file(QStringLiteral("..")));
 }
 
 bool DownLoadUpdate::isVersionName(const QString& name) {

@@ -1,5 +1,6 @@
 #include "fronvel/chat/audio_recorder.h"
 
+#include "fronvel/chat/engine_voice_source.h"
 #include "fronvel/chat/voice/voice_recording.h"
 #include "gearbin/logger.h"
 
@@ -11,7 +12,7 @@ AudioRecorder* AudioRecorder::instance() {
   return recorder;
 }
 
-AudioRecorder::AudioRecorder() : source_(voice::chatCaptureSource(std::string())) {
+AudioRecorder::AudioRecorder() : source_(engineVoiceSource(std::string())) {
   recording_ = std::make_unique<voice::VoiceRecording>(*source_);
 }
 
@@ -27,7 +28,7 @@ void AudioRecorder::setSource(std::unique_ptr<voice::VoiceSource> source) {
 void AudioRecorder::setInputDevice(const QString& name) {
   if (name == device_) return;
   device_ = name;
-  setSource(voice::chatCaptureSource(name.toStdString()));
+  setSource(engineVoiceSource(name.toStdString()));
 }
 
 int AudioRecorder::recordState() {
@@ -58,17 +59,25 @@ int AudioRecorder::startRecord() {
   }
   const quint64 generation = ++generation_;
   QPointer<AudioRecorder> self(this);
-  const std::string error =
-      recording_->start(QFile::encodeName(folder_ + QLatin1Char('/') + fileName_).toStdString(),
-                        qint64(kMaxSeconds) * 1000, [self, generation](int64_t milliseconds, bool full) {
-                          // The source's thread: the report goes to the UI thread, where a stale one is dropped.
-                          QMetaObject::invokeMethod(
-                              self.data(),
-                              [self, generation, milliseconds, full] {
-                                if (self) self->slot_durationChanged(generation, milliseconds, full);
-                              },
-                              Qt::QueuedConnection);
-                        });
+  // The source's threads: each report goes to the UI thread, where a stale one is dropped.
+  const auto progress = [self, generation](int64_t milliseconds, bool full) {
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, generation, milliseconds, full] {
+          if (self) self->slot_durationChanged(generation, milliseconds, full);
+        },
+        Qt::QueuedConnection);
+  };
+  const auto failed = [self, generation](const std::string& why) {
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, generation, reason = QString::fromStdString(why)] {
+          if (self) self->slot_sourceFailed(generation, reason);
+        },
+        Qt::QueuedConnection);
+  };
+  const std::string error = recording_->start(QFile::encodeName(folder_ + QLatin1Char('/') + fileName_).toStdString(),
+                                              qint64(kMaxSeconds) * 1000, progress, failed);
   if (!error.empty()) {
     Logger::instance()->LogError(QStringLiteral("voice recorder: ") + QString::fromStdString(error));
     emit sig_errorRecord(QStringLiteral("录音失败：") + QString::fromStdString(error));
@@ -109,4 +118,13 @@ void AudioRecorder::slot_durationChanged(quint64 generation, qint64 milliseconds
   }
   if (!full) return;
   if (finish()) emit sig_timeOutRecord(folder_, fileName_, kind_, recorderId_);
+}
+
+void AudioRecorder::slot_sourceFailed(quint64 generation, const QString& why) {
+  if (generation != generation_ || !recording_->running()) return;
+  ++generation_;
+  recording_->stop();
+  QFile::remove(folder_ + QLatin1Char('/') + fileName_);  // it holds no sound
+  Logger::instance()->LogError(QStringLiteral("voice recorder: ") + why);
+  emit sig_errorRecord(QStringLiteral("录音失败：无法打开麦克风"));
 }

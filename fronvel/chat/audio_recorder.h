@@ -1,8 +1,9 @@
 // The process's one voice recorder: a recording of a conversation (its kind and id) written as a
-// mono 8000 Hz 16-bit WAV file, at most 60 seconds long, from the media engine's chat capture of
-// the set microphone or the first listed. It tells progress, the end, the 60-second limit and
-// errors to every recording bar; only one recording runs at a time. UI thread (the source's
-// blocks are written on its own thread; their progress comes here queued).
+// mono 8000 Hz 16-bit WAV file, at most 60 seconds long, from the media engine's capture of the
+// set microphone or the first listed, opened off the UI thread (engine_voice_source.h). It tells
+// progress, the end, the 60-second limit and errors to every recording bar; only one recording
+// runs at a time. UI thread (the source's blocks are written on its own thread; their progress
+// and a microphone that did not open come here queued).
 #pragma once
 
 #include <QObject>
@@ -56,6 +57,8 @@ class FRONVEL_EXPORT AudioRecorder : public QObject {
  private:
   AudioRecorder();
   void slot_durationChanged(quint64 generation, qint64 milliseconds, bool full);
+  // The microphone did not open after all: the recording ends without a file.
+  void slot_sourceFailed(quint64 generation, const QString& why);
   // Stops the source and completes the file; false (and an error told) when it is incomplete.
   bool finish();
 

@@ -1,5 +1,7 @@
 #include "fronvel/chat/chat_transcript.h"
 
+#include "fronvel/chat/voice_player.h"
+
 #include "module_loader/module_loader.h"
 
 #include <QEvent>
@@ -36,7 +38,7 @@ class MissingTranscript : public ChatTranscript {
   void onLoadFinished(QObject*, std::function<void(bool)>) override {}
   void pageLoaded(bool) override {}
   bool isPageReady() const override { return false; }
-  void setVoicePlayer(VoicePlayer) override {}
+  void setVoicePlayer(VoicePlayer* player) override { player->setParent(label_); }
   QList<QUrl> refusedRequests() const override { return {}; }
 
  private:
@@ -114,7 +116,8 @@ class DeferredTranscript : public QWidget, public ChatTranscript {
     tell([ok](ChatTranscript& t) { t.pageLoaded(ok); });
   }
   bool isPageReady() const override { return const_cast<DeferredTranscript*>(this)->loaded()->isPageReady(); }
-  void setVoicePlayer(VoicePlayer player) override {
+  void setVoicePlayer(VoicePlayer* player) override {
+    player->setParent(this);
     tell([player](ChatTranscript& t) { t.setVoicePlayer(player); });
   }
   QList<QUrl> refusedRequests() const override {

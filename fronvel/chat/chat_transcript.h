@@ -16,12 +16,10 @@
 
 class QObject;
 class QWidget;
+class VoicePlayer;
 
 class FRONVEL_EXPORT ChatTranscript {
  public:
-  // Plays one voice file and says what went wrong, empty once it plays.
-  using VoicePlayer = std::function<QString(const QString& path)>;
-
   // A transcript in `parent`, made in the chat view's module once it is needed; when the module
   // cannot be loaded, a notice that the transcript cannot be shown.
   static ChatTranscript* make(QWidget* parent);
@@ -55,8 +53,8 @@ class FRONVEL_EXPORT ChatTranscript {
   virtual void pageLoaded(bool ok) = 0;
   virtual bool isPageReady() const = 0;
 
-  // Replaces the player (tests, other platforms).
-  virtual void setVoicePlayer(VoicePlayer player) = 0;
+  // Replaces the voice player (tests, other platforms); the transcript owns it from now on.
+  virtual void setVoicePlayer(VoicePlayer* player) = 0;
   // Addresses the page asked for and was refused, oldest first.
   virtual QList<QUrl> refusedRequests() const = 0;
 };

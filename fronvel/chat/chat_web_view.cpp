@@ -24,10 +24,6 @@ ChatWebView::ChatWebView(QWidget* parent)
   setAcceptDrops(false);
   frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
   connect(frame, &QWebFrame::contentsSizeChanged, this, &ChatWebView::contentsSizeChanged);
-  player_ = [this](const QString& path) {
-    if (!sound_) sound_ = new EngineSound(this);
-    return sound_->play(path);
-  };
 }
 
 ChatWebView::~ChatWebView() = default;
@@ -72,13 +68,32 @@ void ChatWebView::pageLoaded(bool ok) {
   for (const Item& item : waiting) showItem(item);
 }
 
-void ChatWebView::setVoicePlayer(VoicePlayer player) { player_ = std::move(player); }
+void ChatWebView::setVoicePlayer(VoicePlayer* player) {
+  if (player == player_) return;
+  delete player_;
+  listenTo(player);
+}
+
+void ChatWebView::listenTo(VoicePlayer* player) {
+  player_ = player;
+  player->setParent(this);
+  connect(player, &VoicePlayer::sig_playing, this, [this](const QString& path, qint64 milliseconds) {
+    run(chat_page::scriptCall("voicePlaying", {path, QString::number(milliseconds)}));
+  });
+  connect(player, &VoicePlayer::sig_ended, this,
+          [this](const QString& path) { run(chat_page::scriptCall("voiceEnded", {path})); });
+  connect(player, &VoicePlayer::sig_failed, this, [this](const QString& path) {
+    run(chat_page::scriptCall("voiceFailed", {path}));
+    appendNotice(QStringLiteral("这条语音无法播放"));
+  });
+}
 
 QList<QUrl> ChatWebView::refusedRequests() const { return page_->network()->refused(); }
 
 void ChatWebView::IMPlaySound(QString strFileFullPath) {
   if (!chat_page::isUserVoiceFile(strFileFullPath)) return;
-  if (player_ && !player_(strFileFullPath).isEmpty()) appendNotice(QStringLiteral("这条语音无法播放"));
+  if (player_ == nullptr) listenTo(new EngineSound(this));
+  player_->play(strFileFullPath);
 }
 
 void ChatWebView::contentsSizeChanged(const QSize&) {

@@ -17,7 +17,7 @@
 #include "fronvel/fronvel_export.h"
 #include "gearbin/chat_content.h"
 
-class EngineSound;
+class VoicePlayer;
 
 namespace chat_page {
 class Page;
@@ -28,7 +28,8 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   Q_OBJECT
 
  public:
-  // The default voice player plays on the media engine's speaker (EngineSound).
+  // The default voice player plays on the media engine's speaker (EngineSound), made on the first
+  // voice played.
   explicit ChatWebView(QWidget* parent = nullptr);
   ~ChatWebView() override;
 
@@ -47,12 +48,13 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   void pageLoaded(bool ok) override;
   bool isPageReady() const override { return pageReady_; }
 
-  void setVoicePlayer(VoicePlayer player) override;
+  void setVoicePlayer(VoicePlayer* player) override;
   QList<QUrl> refusedRequests() const override;
 
  public slots:
   // Plays a voice file when it is an existing file in the user's voice folders; anything else
-  // plays nothing. A voice that cannot play says so in the transcript.
+  // plays nothing. Its items show while it plays and, once it ended, that it was played; a voice
+  // that cannot play says so in the transcript.
   void IMPlaySound(QString strFileFullPath);
 
  private slots:
@@ -71,13 +73,13 @@ class FRONVEL_EXPORT ChatWebView : public QWebView, public ChatTranscript {
   };
 
   void add(Item item);
+  void listenTo(VoicePlayer* player);
   void showItem(const Item& item);
   void run(const QString& script);
 
   chat_page::Page* page_;
   chat_page::VoiceBridge* bridge_;
-  EngineSound* sound_ = nullptr;  // made on the first voice played
-  VoicePlayer player_;
+  VoicePlayer* player_ = nullptr;
   bool pageReady_ = false;
   static constexpr int kMaxScriptlessLoads = 3;
   int scriptlessLoads_ = 0;

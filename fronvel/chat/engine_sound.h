@@ -1,32 +1,28 @@
-// Voice messages and notification sounds played through the media engine's speaker, as the room
-// is heard (Qt's own players need a PulseAudio server, and without one stay silent and say
-// nothing). One sound at a time: a new one ends the one before; the speaker is let go once the
-// sound has been played. UI thread.
+// Voice messages and notification sounds played on the media engine's speaker, as the room is
+// heard (Qt's own players need a PulseAudio server, and without one stay silent and say
+// nothing). The file is read and the speaker opened, played and let go on the chat audio thread
+// (dorvant/chat_audio/sound_player.h), never here: play() returns at once and what became of the
+// sound comes back as the player's signals. A sound that cannot be played is logged. UI thread.
 #pragma once
 
+#include "fronvel/chat/voice_player.h"
 #include "fronvel/fronvel_export.h"
-
-#include <QObject>
-#include <QString>
 
 #include <memory>
 
-class QTimer;
-
-namespace voice {
-class WavPlayback;
+namespace chat_audio {
+class SoundPlayer;
 }
 
-class FRONVEL_EXPORT EngineSound : public QObject {
+class FRONVEL_EXPORT EngineSound : public VoicePlayer {
   Q_OBJECT
  public:
   explicit EngineSound(QObject* parent = nullptr);
   ~EngineSound() override;
 
-  // Plays a 16-bit PCM WAV file; what went wrong when it cannot play (logged), empty once it plays.
-  QString play(const QString& path);
+  // A 16-bit PCM WAV file.
+  void play(const QString& path) override;
 
  private:
-  std::unique_ptr<voice::WavPlayback> playback_;
-  QTimer* done_;
+  std::unique_ptr<chat_audio::SoundPlayer> player_;
 };

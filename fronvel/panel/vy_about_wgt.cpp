@@ -3,9 +3,9 @@
 #include "kitvel/vy_label.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "poolrix/site_addresses.h"
+#include "program_folder/program_folder.h"
 #include "stagery/skin_view.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,8 +46,7 @@ QHBoxLayout* leftAligned(QWidget* widget) {
 }  // namespace
 
 QString VyAboutWgt::readmePath() {
-  return readmeOverride().isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/readme.txt")
-                                    : readmeOverride();
+  return readmeOverride().isEmpty() ? program_folder::file(QStringLiteral("readme.txt")) : readmeOverride();
 }
 
 void VyAboutWgt::setReadmePath(const QString& path) { readmeOverride() = path; }

@@ -412,7 +412,7 @@ TEST_F(BuddyWindowTest, OneRecordingAtATimeAndOnlyItsOwnIsSent) {
   auto* carolBar = carol->findChild<QWidget*>(QStringLiteral("widget_record"));
   class Silent : public voice::VoiceSource {
     bool hasInput() override { return true; }
-    bool start(Samples) override { return true; }
+    bool start(Samples, Failed) override { return true; }
     void stop() override {}
   };
   AudioRecorder::instance()->setSource(std::make_unique<Silent>());

@@ -250,7 +250,7 @@ TEST_F(GroupChatWindowTest, PicturesAndVoiceAreHandedToTheGroupAndEchoedWithThei
   // The recorder hands its file over as group voice: friend and group of one id stay apart.
   class Silent : public voice::VoiceSource {
     bool hasInput() override { return true; }
-    bool start(Samples samples) override {
+    bool start(Samples samples, Failed) override {
       const std::vector<int16_t> second(8000, 0);
       for (int i = 0; i < 3; ++i) samples(second.data(), second.size());
       return true;

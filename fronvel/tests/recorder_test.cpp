@@ -1,5 +1,6 @@
 // The recorder and its bars on a source the test feeds: the four states, sending, cancelling,
 // the 60-second limit, a conversation's kind and id, and errors on every bar.
+#include "fed_voice_source.h"
 #include "fronvel/chat/audio_recorder.h"
 #include "fronvel/chat/audio_recorder_widget.h"
 #include "gearbin/file_path_mgr.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -19,24 +21,11 @@
 
 namespace {
 
-// A microphone the test speaks into: samples arrive when fed, on the test's thread.
-class FedSource : public voice::VoiceSource {
+// The fed microphone, its blocks' progress taken in as the recorder's queued reports arrive.
+class FedSource : public FedVoiceSource {
  public:
-  bool input = true;
-  bool opens = true;
-  Samples samples;
-
-  bool hasInput() override { return input; }
-  bool start(Samples s) override {
-    if (!opens) return false;
-    samples = std::move(s);
-    return true;
-  }
-  void stop() override { samples = nullptr; }
-
   void feed(double seconds) {
-    std::vector<int16_t> block(160, 1000);
-    for (int i = 0; i < int(seconds * 50) && samples; ++i) samples(block.data(), block.size());
+    FedVoiceSource::feed(seconds);
     QCoreApplication::processEvents();
   }
 };
@@ -181,6 +170,18 @@ TEST_F(Recorder, ErrorsShowOnEveryBar) {
   source->opens = true;
   ASSERT_TRUE(record(bar, 1, AudioRecorder::FriendKind));
   EXPECT_EQ(bar.tipText(), QStringLiteral("正在录音")) << "a new recording clears the tip";
+
+  // The media engine's microphone is opened off the UI thread; one that does not open is told
+  // from there, and the recording ends without a file.
+  source->feed(1);
+  QSignalSpy recorded(AudioRecorder::instance(), &AudioRecorder::sig_finishedRecord);
+  source->failed("the microphone cannot be opened");
+  QTRY_VERIFY(!AudioRecorder::instance()->isRecording());
+  EXPECT_EQ(bar.tipText(), QStringLiteral("录音失败：无法打开麦克风"));
+  EXPECT_EQ(other.tipText(), bar.tipText());
+  EXPECT_TRUE(recorded.isEmpty());
+  EXPECT_TRUE(QDir(FilePathMgr::instance()->getUserChatAudioPath()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(AudioRecorder::instance()->recordState(), AudioRecorder::Ready);
 }
 
 }  // namespace

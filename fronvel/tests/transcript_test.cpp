@@ -1,8 +1,9 @@
 // The transcript on its real page, offscreen, read back from the page's document: hostile texts,
 // titles and font values stay inert text, the page asks for nothing it was not given, items wait
 // for the page that loads, pictures get their display size and a voice item plays only a file of
-// the user's voice folders.
+// the user's voice folders, showing while it plays and that it ended.
 #include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/voice_player.h"
 #include "gearbin/file_path_mgr.h"
 
 #include "widget_test_support.h"
@@ -20,6 +21,16 @@
 namespace {
 
 constexpr int kWait = 15000;
+
+// A voice player whose news the test tells.
+class FakeVoicePlayer : public VoicePlayer {
+ public:
+  explicit FakeVoicePlayer(QStringList* played) : played_(played) {}
+  void play(const QString& path) override { *played_ << path; }
+
+ private:
+  QStringList* played_;
+};
 
 ChatContentInfo text(const QString& content, const QString& title = QStringLiteral("  bob  2024-05-06 07:08:09")) {
   ChatContentInfo info;
@@ -40,10 +51,8 @@ class Transcript : public ::testing::Test {
     FilePathMgr::instance()->initFileSys(4294967297ull, root.path());
     view.resize(600, 400);
     QObject::connect(&view, &QWebView::loadFinished, &view, [this](bool ok) { view.pageLoaded(ok); });
-    view.setVoicePlayer([this](const QString& path) {
-      played << path;
-      return playFails;
-    });
+    player = new FakeVoicePlayer(&played);
+    view.setVoicePlayer(player);
   }
 
   void load() {
@@ -71,10 +80,28 @@ class Transcript : public ::testing::Test {
     return path;
   }
 
+  // A voice file in the user's voice folder, and its item in the transcript.
+  QString voiceItem(const char* name, quint64 seconds) {
+    const QString voice = FilePathMgr::instance()->getUserChatAudioPath() + QLatin1String(name);
+    QFile file(voice);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
+    file.close();
+    view.appendOtherVoice({QStringLiteral("t"), QString::number(seconds), voice}, seconds);
+    return voice;
+  }
+  // What each voice item says of its voice, and how it is drawn: "<state>|<classes>|<band's width>".
+  QStringList voiceStates() {
+    return run(QStringLiteral("Array.prototype.map.call(document.getElementsByClassName('voicebg'), function (v) {"
+                              "  return v.parentNode.getElementsByClassName('voiceState')[0].textContent + '|' +"
+                              "    v.className + '|' + v.getElementsByClassName('playbg')[0].style.width; })"))
+        .toStringList();
+  }
+
   QTemporaryDir root;
   ChatWebView view;
   QStringList played;
-  QString playFails;  // what the player answers
+  FakeVoicePlayer* player = nullptr;  // the view's
 };
 
 // What peers may send as a text, a title or a font value.
@@ -269,20 +296,32 @@ TEST_F(Transcript, AVoiceItemPlaysOnlyAFileOfTheUsersVoiceFolders) {
   EXPECT_EQ(played.size(), 1);
 }
 
-// Nothing to play on (no speaker, or a file that is no sound): the transcript says so.
-TEST_F(Transcript, AVoiceThatCannotPlaySaysSo) {
+// While a voice plays its item says so, with a band running across it for the voice's length;
+// once it ended, that it was played; one that cannot play says so, and the transcript too. Items
+// of other voices stay as they were.
+TEST_F(Transcript, AVoiceItemShowsThatItPlaysAndThatItEnded) {
+  view.show();
   load();
-  const QString voice = FilePathMgr::instance()->getUserChatAudioPath() + QStringLiteral("v.wav");
-  QFile file(voice);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("RIFF");
-  file.close();
-  view.appendOtherVoice({QStringLiteral("t"), QStringLiteral("4"), voice}, 4);
+  const QString voice = voiceItem("v.wav", 4);
+  const QString other = voiceItem("w.wav", 2);
   QTest::qWait(100);
-  playFails = QStringLiteral("no speaker can be opened");
+  EXPECT_EQ(voiceStates(), (QStringList{"|voicebg|", "|voicebg|"}));
   widgettest::click(&view, all(".voicebg").at(0).geometry().center());
-  QTest::qWait(100);
   EXPECT_EQ(played, QStringList{voice});
+
+  emit player->sig_playing(voice, 4000);
+  EXPECT_EQ(voiceStates(), (QStringList{"正在播放|voicebg voicePlaying|100%", "|voicebg|"}));
+  EXPECT_TRUE(run(QStringLiteral("getComputedStyle(document.getElementsByClassName('playbg')[0]).backgroundColor"))
+                  .toString()
+                  .startsWith(QStringLiteral("rgba(38, 143, 214, 0.")))
+      << "the band shows";
+  emit player->sig_ended(voice);
+  EXPECT_EQ(voiceStates(), (QStringList{"已播放|voicebg voicePlayed|0px", "|voicebg|"}));
+  EXPECT_TRUE(texts(".chatNotice").isEmpty());
+
+  emit player->sig_failed(other, QStringLiteral("no speaker can be opened"));
+  EXPECT_EQ(voiceStates(), (QStringList{"已播放|voicebg voicePlayed|0px", "无法播放|voicebg|0px"}));
+  QTest::qWait(100);
   EXPECT_EQ(texts(".chatNotice"), QStringList{QStringLiteral("这条语音无法播放")});
 }
 

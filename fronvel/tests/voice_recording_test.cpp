@@ -1,19 +1,18 @@
-// A voice message recorded from the media engine's virtual microphones with the clocks ticked by
-// hand: the WAV the voice codec takes, its length, its limit and its failures.
+// A voice message recorded from a source the test feeds: the WAV the voice codec takes, its
+// length, its limit and its failures.
 #include "voice_recording.h"
+
+#include "fed_voice_source.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "avgate/capture/virtual_audio.h"
 
 namespace {
 
@@ -52,27 +51,17 @@ Wav readWav(const std::string& path) {
 class VoiceRecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
-    ::setenv("VY_LOG_DIR", "/tmp/vy_voice_test_logs", 1);
-    devices().SetManualClock(true);
     char pattern[] = "/tmp/vy_voice_XXXXXX";
     folder = ::mkdtemp(pattern);
   }
-  void TearDown() override {
-    devices().SetCaptureNames({"vy:mic:tone:440", "vy:mic:silence", "vy:mic:ring"});
-    std::system(("rm -rf " + folder).c_str());
-  }
-  static avgate::VirtualAudio& devices() { return avgate::VirtualAudio::Instance(); }
-  // Twenty milliseconds of the devices' time per tick.
-  static void seconds(double s) { devices().Tick(static_cast<int>(s * 50)); }
+  void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
 
   std::string folder;
+  FedVoiceSource source;
 };
 
-TEST_F(VoiceRecordingTest, ThreeSecondsOfTheFirstMicrophoneGiveThreeSecondsOfMono8kHzPcm) {
-  auto source = voice::chatCaptureSource("");
-  ASSERT_TRUE(source->hasInput());
-  voice::VoiceRecording recording(*source);
+TEST_F(VoiceRecordingTest, ThreeSecondsFedGiveThreeSecondsOfMono8kHzPcmInAnOwnerOnlyFile) {
+  voice::VoiceRecording recording(source);
   std::vector<int64_t> told;
   const std::string path = folder + "/5_1700000000.wav";
   ASSERT_EQ(recording.start(path, 60000,
@@ -82,9 +71,10 @@ TEST_F(VoiceRecordingTest, ThreeSecondsOfTheFirstMicrophoneGiveThreeSecondsOfMon
                             }),
             "");
   EXPECT_TRUE(recording.running());
-  seconds(3);
+  source.feed(3);
   EXPECT_EQ(recording.stop(), 3000);
   EXPECT_FALSE(recording.running());
+  EXPECT_EQ(source.samples, nullptr) << "the source stopped";
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back(), 3000);
 
@@ -100,42 +90,14 @@ TEST_F(VoiceRecordingTest, ThreeSecondsOfTheFirstMicrophoneGiveThreeSecondsOfMon
   EXPECT_EQ(wav.dataSize, 3u * 8000 * 2);
   EXPECT_EQ(wav.riffSize, 36 + wav.dataSize);
   ASSERT_EQ(wav.samples.size(), 3u * 8000);
-  // The first listed microphone is the 440 Hz tone: count its rising zero crossings.
-  int rising = 0, peak = 0;
-  for (size_t i = 1; i < wav.samples.size(); ++i) {
-    rising += wav.samples[i - 1] < 0 && wav.samples[i] >= 0;
-    peak = std::max(peak, std::abs(int(wav.samples[i])));
-  }
-  EXPECT_NEAR(rising, 3 * 440, 3);
-  EXPECT_NEAR(peak, 8000, 100);
+  for (size_t i = 0; i < wav.samples.size(); ++i) ASSERT_EQ(wav.samples[i], static_cast<int16_t>(i % 30000)) << i;
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(VoiceRecordingTest, TheSetMicrophoneIsUsedWhileItIsListed) {
-  const struct {
-    const char* device;
-    int loudest;                                                    // of the samples recorded
-  } cases[] = {{"vy:mic:silence", 0}, {"vy:mic:unplugged", 8000}};  // no longer listed: the first listed
-  for (const auto& c : cases) {
-    auto source = voice::chatCaptureSource(c.device);
-    voice::VoiceRecording recording(*source);
-    const std::string path = folder + "/" + c.device + ".wav";
-    ASSERT_EQ(recording.start(path, 60000, nullptr), "");
-    seconds(1);
-    EXPECT_EQ(recording.stop(), 1000);
-    const Wav wav = readWav(path);
-    ASSERT_EQ(wav.samples.size(), 8000u);
-    int loudest = 0;
-    for (int16_t s : wav.samples) loudest = std::max(loudest, std::abs(int(s)));
-    EXPECT_NEAR(loudest, c.loudest, 100) << c.device;
-  }
-}
-
 TEST_F(VoiceRecordingTest, ARecordingEndsAtItsLimitWithTheFileWhole) {
-  auto source = voice::chatCaptureSource("");
-  voice::VoiceRecording recording(*source);
+  voice::VoiceRecording recording(source);
   int64_t last = 0;
   int fullTold = 0;
   ASSERT_EQ(recording.start(folder + "/long.wav", 60000,
@@ -144,7 +106,7 @@ TEST_F(VoiceRecordingTest, ARecordingEndsAtItsLimitWithTheFileWhole) {
                               fullTold += full;
                             }),
             "");
-  seconds(62);
+  source.feed(62);
   EXPECT_EQ(last, 60000);
   EXPECT_GT(fullTold, 0);
   EXPECT_EQ(recording.stop(), 60000);
@@ -153,11 +115,10 @@ TEST_F(VoiceRecordingTest, ARecordingEndsAtItsLimitWithTheFileWhole) {
   EXPECT_EQ(wav.samples.size(), 60u * 8000);
 }
 
-TEST_F(VoiceRecordingTest, NoMicrophoneAnExistingFileOrAMissingFolderStartNothing) {
+TEST_F(VoiceRecordingTest, AnExistingFileAMissingFolderOrAMicrophoneThatDoesNotOpenStartNothing) {
   const std::string existing = folder + "/taken.wav";
   std::ofstream(existing) << "earlier recording";
-  auto source = voice::chatCaptureSource("");
-  voice::VoiceRecording recording(*source);
+  voice::VoiceRecording recording(source);
   EXPECT_NE(recording.start(existing, 60000, nullptr), "");
   EXPECT_NE(recording.start(folder + "/no/such/folder.wav", 60000, nullptr), "");
   EXPECT_FALSE(recording.running());
@@ -166,11 +127,19 @@ TEST_F(VoiceRecordingTest, NoMicrophoneAnExistingFileOrAMissingFolderStartNothin
   std::getline(in, kept);
   EXPECT_EQ(kept, "earlier recording");
 
-  devices().SetCaptureNames({});
-  EXPECT_FALSE(source->hasInput());
+  source.opens = false;
   EXPECT_NE(recording.start(folder + "/none.wav", 60000, nullptr), "");
   EXPECT_EQ(::access((folder + "/none.wav").c_str(), F_OK), -1) << "no file is left behind";
   EXPECT_EQ(recording.stop(), 0);
+}
+
+TEST_F(VoiceRecordingTest, AMicrophoneThatFailsOnceStartedIsToldToTheOwner) {
+  voice::VoiceRecording recording(source);
+  std::string told;
+  ASSERT_EQ(recording.start(folder + "/late.wav", 60000, nullptr, [&](const std::string& why) { told = why; }), "");
+  source.failed("the microphone cannot be opened");
+  EXPECT_EQ(told, "the microphone cannot be opened");
+  EXPECT_EQ(recording.stop(), 0) << "nothing was recorded";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The chat windows end to end: Bob is vy-host-driven with virtual microphones, Alice the agent
 // driver, both against the stand-in service of this process. What Alice sends, to Bob or to their
 // group, reaches Bob's window as she sent it (font, emoticon, inert text, picture, a voice that
-// plays), and what Bob composes, picks and records reaches Alice whole; Bob pages both windows'
-// history, where every text stays text; when Alice puts Bob out of the group, his group window
-// closes.
+// plays on his speaker and shows that it plays and that it ended), and what Bob composes, picks and records reaches
+// Alice whole; Bob pages both windows' history, where every text stays text; when Alice puts Bob out of the group, his
+// group window closes.
 #include "directory_profiles.h"
 #include "driver_process.h"
 #include "host_client.h"
@@ -198,9 +198,15 @@ class ChatEndToEnd : public testing::Test {
     EXPECT_TRUE(shownPicture.endsWith(" 600")) << "the picture loads: " << shownPicture.toStdString();
     EXPECT_EQ(items[3].toObject()["voices"].toInt(), 1);
 
+    // Clicked, the voice plays on Bob's (virtual) speaker; its item says so while it plays, and
+    // that it was played once it ended.
+    EXPECT_EQ(query("document.getElementsByClassName('voiceState')[0].textContent", prefix).toString(), "");
     query("document.getElementsByClassName('voicebg')[0].click()", prefix);
-    const QString played = bob_->waitLine("played ", kMessageMs).mid(7);  // said before the query's answer
+    const QString played = bob_->waitNext("played ", kMessageMs).mid(7);
     EXPECT_NEAR(wavSeconds(played), 2.0, 0.1) << played.toStdString();
+    EXPECT_EQ(bob_->waitNext("voice shows ", kMessageMs), "voice shows 正在播放");
+    EXPECT_EQ(bob_->waitNext("voice ended ", kMessageMs), "voice ended " + played) << bob_->lines().join("\n");
+    EXPECT_EQ(bob_->waitNext("voice shows ", kMessageMs), "voice shows 已播放");
   }
 
   // A plain picture in the test's folder: Alice's is 600 pixels wide.

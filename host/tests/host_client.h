@@ -30,10 +30,12 @@ enum class Folders { DataDir, Home };
 
 class Client {
  public:
-  // extra: further environment for the client (virtual media devices, for one).
+  // extra: further environment for the client (virtual media devices, for one); workingFolder:
+  // where it is started from, else the test's own working folder.
   Client(const QString& home, const QString& config, bool restarted,
          const QProcessEnvironment& extra = QProcessEnvironment(), SecretStore store = SecretStore::Unlocked,
-         Folders folders = Folders::DataDir) {
+         Folders folders = Folders::DataDir, const QString& workingFolder = QString()) {
+    if (!workingFolder.isEmpty()) process_.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     env.insert("QT_QPA_PLATFORM", "offscreen");

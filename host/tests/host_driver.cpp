@@ -15,7 +15,10 @@
 //   history <friend>         opens or closes the history panel
 //   turn <friend> first|prev|next|last   presses a paging button
 //   query <friend> live|history <script>  prints "query <result as JSON>" of the script run in a
-//                            transcript's page; a voice item clicked there prints "played <path>"
+//                            transcript's page; a voice item clicked there plays on the engine's
+//                            speaker and prints "played <path>", then "voice ended <path>" (or
+//                            "voice failed <path> <why>"), each followed by "voice shows <what the
+//                            voice items say, joined by |>"
 //   prompts                  prints "shown prompt <text>" for each prompt shown, then "prompts end"
 //   filedialog               opens the chat windows' picture dialog and closes it unanswered;
 //                            prints "filedialog closed"
@@ -56,6 +59,7 @@
 #include "fronvel/chat/chat_composer.h"
 #include "fronvel/chat/chat_transcript.h"
 #include "fronvel/chat/chat_window_parts.h"
+#include "fronvel/chat/engine_sound.h"
 #include "fronvel/chat/group_chat_main.h"
 #include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/pages/friend_records.h"
@@ -167,11 +171,30 @@ bool runChat(const QString& command, const QString& line) {
     chat = {window, window->transcript(), window->historyTranscript()};
   }
   QWidget* window = chat.window;
-  // A voice item clicked says which file it would play.
-  chat.live->setVoicePlayer([](const QString& path) {
-    reply(QStringLiteral("played ") + path);
-    return QString();
-  });
+  // A voice item clicked plays on the media engine's speaker, as in the client, and says so with
+  // what the voice items show once the transcript took the news.
+  if (!chat.live->widget()->property("vyDrivenVoice").toBool()) {
+    chat.live->widget()->setProperty("vyDrivenVoice", true);
+    auto* voice = new EngineSound;
+    chat.live->setVoicePlayer(voice);
+    ChatTranscript* live = chat.live;
+    const auto shown = [live] {
+      reply(QStringLiteral("voice shows ") +
+            evaluated(live, QStringLiteral("Array.prototype.map.call(document.getElementsByClassName('voiceState'),"
+                                           "function(s){return s.textContent;}).join('|')"))
+                .toString());
+    };
+    QObject::connect(voice, &VoicePlayer::sig_playing, [shown](const QString& path) {
+      reply("played " + path);
+      shown();
+    });
+    QObject::connect(voice, &VoicePlayer::sig_ended, [shown](const QString& path) {
+      reply("voice ended " + path);
+      shown();
+    });
+    QObject::connect(voice, &VoicePlayer::sig_failed,
+                     [](const QString& path, const QString& why) { reply("voice failed " + path + " " + why); });
+  }
   auto* composer = window->findChild<ChatComposer*>();
   auto* input = window->findChild<QTextEdit*>(QStringLiteral("textEdit_chat"));
   if (verb == QLatin1String("chat")) {

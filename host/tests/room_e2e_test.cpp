@@ -37,25 +37,6 @@ class RoomWindowEndToEnd : public RoomEndToEndRig {
   }
   ~RoomWindowEndToEnd() override { stopClients(); }
 
-  // Alice enters her room, takes its empty microphone, previews, then opens her video and audio,
-  // each confirmed by the room.
-  void aliceHosts() {
-    alice_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "alice",
-                                             QStringList{"--scan-pause", "0"});
-    alice_->does(QStringLiteral("r-enter %1").arg(kAliceRoom));
-    ASSERT_TRUE(alice_->says(QStringLiteral("room entered %1").arg(kAliceRoom))) << alice_->unread();
-    ASSERT_TRUE(alice_->says("mic role 3")) << alice_->unread();
-    alice_->does("r-mic 3 0");
-    ASSERT_TRUE(alice_->says("mic role 3")) << alice_->unread();
-    alice_->does("r-preview 1");
-    ASSERT_TRUE(alice_->says("mic role 0")) << alice_->unread();
-    ASSERT_TRUE(alice_->says("mic stack 2 0")) << alice_->unread();
-    alice_->does("r-mic 0 0");
-    ASSERT_TRUE(alice_->says("mic tools 0 1")) << alice_->unread();
-    alice_->does("r-mic 1 0");
-    ASSERT_TRUE(alice_->says("mic voice 1")) << alice_->unread();
-  }
-
   devserver::MediaRelay relay_;
 };
 

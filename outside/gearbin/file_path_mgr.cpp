@@ -1,8 +1,8 @@
 #include "gearbin/file_path_mgr.h"
 
 #include "paths/private_folder.h"
+#include "program_folder/program_folder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -102,7 +102,7 @@ QString FilePathMgr::rootFolder(const QString& sub) const {
 
 QString FilePathMgr::userFolder(const QString& sub) const { return getUserPath() + sub; }
 
-QString FilePathMgr::getCurrentAppPath() const { return withSlash(QCoreApplication::applicationDirPath()); }
+QString FilePathMgr::getCurrentAppPath() const { return program_folder::path(); }
 
 // The log sits with the other libraries' logs in the user's private state folder, not under
 // the data root.

@@ -165,7 +165,7 @@ RunResult runProgram(const std::string& program, const Run& run, const std::stri
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fileno(in), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fileno(err), STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fileno(run.errorsWithOutput ? out : err), STDERR_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, run.workingFolder.c_str());
   std::vector<std::string> arguments = {program};
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());

@@ -50,6 +50,7 @@ struct Run {
   std::vector<std::string> environment;
   std::string workingFolder = "/";
   std::string input;
+  bool errorsWithOutput = false;  // its standard error goes where its standard output goes
 };
 
 // Runs a program and waits for it to end. With `outputFile`, its standard output is appended to

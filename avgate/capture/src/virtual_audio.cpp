@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "avgate/media_log.h"
 #include "virtual_sources.h"
 #include "wall_clock.h"
 
@@ -104,6 +106,7 @@ class VirtualStream final : public AudioStream {
       wake_.notify_all();
       pacer_.join();
     }
+    if (playback_) LogPlayed();
   }
 
   void Tick() {
@@ -124,6 +127,10 @@ class VirtualStream final : public AudioStream {
       return;
     }
     playback_(buffer_.data(), frames_per_tick_);
+    int loudest = 0;
+    for (const int16_t sample : buffer_) loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    sounding_ticks_ += loudest > 0;
+    loudest_ = std::max(loudest_, loudest);
     PlayedBuffer played;
     played.clock_us = static_cast<int64_t>(tick) * VirtualAudio::kTick.count() * 1000;
     played.wall_us = WallMicros();
@@ -155,6 +162,16 @@ class VirtualStream final : public AudioStream {
     }
   }
 
+  // The speaker's record of a stream in the media log, once it stopped: how long it played, how
+  // much of that was sound, and its loudest sample.
+  void LogPlayed() {
+    std::lock_guard<std::mutex> hold(tick_lock_);
+    const long long tick_ms = VirtualAudio::kTick.count();
+    log_print(kLogError, "[audio] virtual speaker \"%s\" played %lld ms, %lld ms of sound, loudest %d\n",
+              params_.device.c_str(), static_cast<long long>(ticks_) * tick_ms,
+              static_cast<long long>(sounding_ticks_) * tick_ms, loudest_);
+  }
+
   const std::shared_ptr<VirtualAudioState> impl_;
   const StreamParams params_;
   const size_t frames_per_tick_;
@@ -172,6 +189,8 @@ class VirtualStream final : public AudioStream {
 
   std::mutex tick_lock_;
   uint64_t ticks_ = 0;
+  uint64_t sounding_ticks_ = 0;  // of a playback, with any sample not zero
+  int loudest_ = 0;
   uint64_t frames_moved_ = 0;
   std::vector<int16_t> buffer_;
 };
@@ -180,7 +199,11 @@ VirtualAudio::VirtualAudio() : impl_(std::make_shared<VirtualAudioState>()) {}
 VirtualAudio::~VirtualAudio() = default;
 
 VirtualAudio& VirtualAudio::Instance() {
-  static VirtualAudio* devices = new VirtualAudio();  // streams may outlive static destruction
+  static VirtualAudio* devices = [] {
+    // Once per device layer: a process whose layers play and record apart says so twice.
+    log_print(kLogError, "[audio] virtual sound devices in use\n");
+    return new VirtualAudio();  // streams may outlive static destruction
+  }();
   return *devices;
 }
 

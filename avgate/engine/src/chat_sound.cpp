@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "avgate/capture/audio_devices.h"
 #include "avgate/capture/audio_output.h"
 #include "avgate/capture/chat_audio.h"
 #include "avgate/engine/vy_engine.h"
@@ -23,6 +26,14 @@ struct Vy_VoiceCapture {
 };
 
 namespace {
+
+// The named microphone while it is listed, else the first listed; empty without any.
+std::string ChosenMicrophone(const char* name) {
+  std::vector<std::string> names;
+  if (!ProcessAudioDevices().CaptureNames(&names) || names.empty()) return {};
+  if (name != nullptr && std::find(names.begin(), names.end(), name) != names.end()) return name;
+  return names.front();
+}
 
 int DeliverVoice(void* context, KR_Frame* block) {
   auto* self = static_cast<Vy_VoiceCapture*>(context);
@@ -69,10 +80,15 @@ int Vy_soundStop(Vy_Sound* sound) {
 Vy_VoiceCapture* Vy_voiceCaptureStart(const char* micName, int sampleRate, int samplesPerBlock, Vy_VoiceSamples samples,
                                       void* context) {
   if (samples == nullptr) return nullptr;
+  const std::string microphone = ChosenMicrophone(micName);
+  if (microphone.empty()) {
+    log_print(kLogError, "[voice] no microphone is listed\n");
+    return nullptr;
+  }
   auto self = std::make_unique<Vy_VoiceCapture>(Vy_VoiceCapture{samples, context});
-  self->capture = chat_capture_create(micName, sampleRate, 1, samplesPerBlock, DeliverVoice, self.get());
+  self->capture = chat_capture_create(microphone.c_str(), sampleRate, 1, samplesPerBlock, DeliverVoice, self.get());
   if (self->capture == nullptr) {
-    log_print(kLogError, "[voice] the microphone %s cannot be opened\n", micName ? micName : "");
+    log_print(kLogError, "[voice] the microphone %s cannot be opened\n", microphone.c_str());
     return nullptr;
   }
   chat_capture_start(self->capture);

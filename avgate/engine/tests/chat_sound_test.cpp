@@ -1,6 +1,6 @@
 // The chat windows' sounds and voice capture on the engine's virtual devices, the clock ticked by
-// hand: a sound is heard whole and then silence, a voice is captured in blocks, and what cannot
-// be had is refused.
+// hand: a sound is heard whole and then silence, a voice is captured in blocks from the set or the
+// first listed microphone, and what cannot be had is refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,27 +45,36 @@ TEST_F(ChatSoundTest, ASoundIsHeardWholeInOrderThenSilenceUntilStopped) {
   EXPECT_EQ(Heard("chat-speaker").size(), stopped) << "a stopped sound leaves the speaker";
 }
 
-TEST_F(ChatSoundTest, AVoiceIsCapturedInBlocksUntilStopped) {
-  struct Blocks {
-    std::mutex lock;
-    std::vector<int> sizes;
-    int loud = 0;
-  } blocks;
-  Vy_VoiceCapture* capture = Vy_voiceCaptureStart(
-      "vy:mic:tone:440", 8000, 160,
-      [](void* context, const short* pcm, int count) {
-        auto* b = static_cast<Blocks*>(context);
-        std::lock_guard<std::mutex> hold(b->lock);
-        b->sizes.push_back(count);
-        for (int i = 0; i < count; ++i) b->loud += pcm[i] > 4000;
-      },
-      &blocks);
-  ASSERT_NE(capture, nullptr);
-  VirtualAudio::Instance().Tick(10);
-  EXPECT_EQ(Vy_voiceCaptureStop(capture), 0);
-  std::lock_guard<std::mutex> hold(blocks.lock);
-  EXPECT_EQ(blocks.sizes, std::vector<int>(10, 160)) << "20 ms blocks of 8 kHz";
-  EXPECT_GT(blocks.loud, 0) << "the tone is heard";
+// The set microphone while it is listed, else the first listed (the tone).
+TEST_F(ChatSoundTest, AVoiceIsCapturedInBlocksFromTheSetMicrophoneWhileItIsListed) {
+  VirtualAudio::Instance().SetCaptureNames({"vy:mic:tone:440", "vy:mic:silence"});
+  const struct {
+    const char* microphone;
+    bool tone;
+  } cases[] = {{"vy:mic:silence", false}, {"vy:mic:tone:440", true}, {"vy:mic:unplugged", true}, {nullptr, true}};
+  for (const auto& c : cases) {
+    struct Blocks {
+      std::mutex lock;
+      std::vector<int> sizes;
+      int loud = 0;
+    } blocks;
+    Vy_VoiceCapture* capture = Vy_voiceCaptureStart(
+        c.microphone, 8000, 160,
+        [](void* context, const short* pcm, int count) {
+          auto* b = static_cast<Blocks*>(context);
+          std::lock_guard<std::mutex> hold(b->lock);
+          b->sizes.push_back(count);
+          for (int i = 0; i < count; ++i) b->loud += pcm[i] > 4000;
+        },
+        &blocks);
+    ASSERT_NE(capture, nullptr) << c.microphone;
+    VirtualAudio::Instance().Tick(10);
+    EXPECT_EQ(Vy_voiceCaptureStop(capture), 0);
+    VirtualAudio::Instance().Tick(2);
+    std::lock_guard<std::mutex> hold(blocks.lock);
+    EXPECT_EQ(blocks.sizes, std::vector<int>(10, 160)) << "20 ms blocks of 8 kHz, none after the stop";
+    EXPECT_EQ(blocks.loud > 0, c.tone) << (c.microphone ? c.microphone : "(none set)");
+  }
 }
 
 TEST_F(ChatSoundTest, WhatCannotBePlayedOrCapturedIsRefused) {
@@ -80,6 +89,11 @@ TEST_F(ChatSoundTest, WhatCannotBePlayedOrCapturedIsRefused) {
                 nullptr, 8000, 0, [](void*, const short*, int) {}, nullptr),
             nullptr);
   EXPECT_EQ(Vy_voiceCaptureStop(nullptr), -1);
+  VirtualAudio::Instance().SetCaptureNames({});
+  EXPECT_EQ(Vy_voiceCaptureStart(
+                nullptr, 8000, 160, [](void*, const short*, int) {}, nullptr),
+            nullptr)
+      << "no microphone listed";
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ std::string wavHeader(uint32_t samples) {
 
 VoiceRecording::~VoiceRecording() { stop(); }
 
-std::string VoiceRecording::start(const std::string& path, int64_t maxMilliseconds, Progress progress) {
+std::string VoiceRecording::start(const std::string& path, int64_t maxMilliseconds, Progress progress,
+                                  VoiceSource::Failed failed) {
   if (running_) return "a recording runs already";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return "cannot create the recording: " + std::string(std::strerror(errno));
@@ -66,7 +67,7 @@ std::string VoiceRecording::start(const std::string& path, int64_t maxMillisecon
     writeFailed_ = false;
     progress_ = std::move(progress);
   }
-  if (!source_.start([this](const int16_t* pcm, size_t count) { append(pcm, count); })) {
+  if (!source_.start([this](const int16_t* pcm, size_t count) { append(pcm, count); }, std::move(failed))) {
     std::lock_guard<std::mutex> hold(lock_);
     std::fclose(file_);
     file_ = nullptr;

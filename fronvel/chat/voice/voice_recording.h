@@ -3,7 +3,8 @@
 // are filled in when it stops. Free of Qt.
 //
 // Threads: start and stop on the owner's thread; progress is told on the source's thread after
-// every block, never after stop has returned.
+// every block, and a source that failed once started on its thread, neither after stop has
+// returned.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,10 @@ class VoiceRecording {
   ~VoiceRecording();
 
   // Creates the file (owner-only; an existing file is an error, never overwritten) and starts
-  // the source. Returns what went wrong, empty on success.
-  std::string start(const std::string& path, int64_t maxMilliseconds, Progress progress);
+  // the source. Returns what went wrong, empty on success; a source that fails later is told to
+  // `failed` (the owner then stops the recording).
+  std::string start(const std::string& path, int64_t maxMilliseconds, Progress progress,
+                    VoiceSource::Failed failed = nullptr);
   // Stops the source and completes the file; returns its length in milliseconds, 0 when none
   // runs and -1 when the file could not be written whole.
   int64_t stop();

@@ -56,6 +56,7 @@ function appendNotice(infor) { appendTitle('chatNotice', infor); }
 function voiceItem(time, path) {
   var item = document.createElement('div');
   item.className = 'voicebg';
+  item.voicePath = path;
   item.onclick = function () { playImVoice(path); };
   var progress = document.createElement('div');
   progress.className = 'playbg';
@@ -77,9 +78,55 @@ function voiceItem(time, path) {
   return item;
 }
 
-function appendSelfVoice(time, path) { appendBubble('selfChatBubble', '').appendChild(voiceItem(time, path)); }
+// A voice bubble: the item, and beside it what became of the voice (empty until it is played).
+function appendVoice(side, time, path) {
+  var content = appendBubble(side, '');
+  content.appendChild(voiceItem(time, path));
+  var state = document.createElement('span');
+  state.className = 'voiceState';
+  content.appendChild(state);
+}
 
-function appendOtherVoice(time, path) { appendBubble('otherChatBubble', '').appendChild(voiceItem(time, path)); }
+function appendSelfVoice(time, path) { appendVoice('selfChatBubble', time, path); }
+
+function appendOtherVoice(time, path) { appendVoice('otherChatBubble', time, path); }
+
+function eachVoiceOf(path, change) {
+  var items = document.getElementsByClassName('voicebg');
+  for (var i = 0; i < items.length; i++) {
+    if (items[i].voicePath !== path) continue;
+    var band = items[i].getElementsByClassName('playbg')[0];
+    band.style.webkitTransition = band.style.transition = 'none';
+    band.style.width = '0';
+    change(items[i], band, items[i].parentNode.getElementsByClassName('voiceState')[0]);
+  }
+}
+
+// While a voice plays its items say so, and a band runs across each for the voice's length.
+function voicePlaying(path, milliseconds) {
+  eachVoiceOf(path, function (item, band, state) {
+    item.className = 'voicebg voicePlaying';
+    state.textContent = '正在播放';
+    band.offsetWidth;  // the band starts from nothing
+    band.style.webkitTransition = band.style.transition = 'width ' + milliseconds + 'ms linear';
+    band.style.width = '100%';
+  });
+}
+
+// Once it ended (played through or stopped) they say that it was played.
+function voiceEnded(path) {
+  eachVoiceOf(path, function (item, band, state) {
+    item.className = 'voicebg voicePlayed';
+    state.textContent = '已播放';
+  });
+}
+
+function voiceFailed(path) {
+  eachVoiceOf(path, function (item, band, state) {
+    item.className = 'voicebg';
+    state.textContent = '无法播放';
+  });
+}
 
 function playImVoice(voicePath) {
   if (window.QT_PlaySound) QT_PlaySound.IMPlaySound(voicePath);

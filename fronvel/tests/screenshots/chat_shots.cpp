@@ -1,6 +1,6 @@
 // The one-to-one chat window as a user sees it: a conversation in two fonts with an emoticon, a
 // picture, a voice message and a hostile text shown as text; its history; the send-mode menu;
-// the recording bar at 15 seconds.
+// the recording bar at 15 seconds; a voice message playing.
 #include "dorvant/agents/chat_agent.h"
 #include "dorvant/vy_client.h"
 #include "fronvel/chat/audio_recorder.h"
@@ -9,6 +9,7 @@
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/chat_web_view.h"
 #include "fronvel/chat/chat_window_parts.h"
+#include "fronvel/chat/voice_player.h"
 #include "gearbin/file_path_mgr.h"
 #include "screenshot_main.h"
 
@@ -110,6 +111,31 @@ VY_SCREENSHOT(chat_window) {
   return window;
 }
 
+// A voice message playing, a band running across it for its four seconds, beside one played
+// before.
+VY_SCREENSHOT(chat_window_voice_playing) {
+  class Shown : public VoicePlayer {
+   public:
+    void play(const QString&) override {}
+  };
+  BuddyChatMain* window = bobsWindow();
+  ChatWebView* view = chatWebView(window->transcript());
+  auto* player = new Shown;
+  view->setVoicePlayer(player);
+  const QString bob = QStringLiteral("  Bob  ") + kTime;
+  const QString earlier = QStringLiteral("/nonexistent/earlier.wav");
+  const QString playing = QStringLiteral("/nonexistent/playing.wav");
+  view->appendOtherVoice({bob, QStringLiteral("2"), earlier}, 2);
+  view->appendOtherBubbleFontEx(text(bob, QStringLiteral("再听这一条"), "宋体", "#000000", "14", false, false));
+  view->appendOtherVoice({bob, QStringLiteral("4"), playing}, 4);
+  QTest::qWait(300);
+  emit player->sig_playing(earlier, 2000);
+  emit player->sig_ended(earlier);
+  emit player->sig_playing(playing, 4000);
+  QTest::qWait(1500);
+  return window;
+}
+
 VY_SCREENSHOT(chat_window_history) {
   BuddyChatMain* window = bobsWindow();
   // 23 stored messages: the history opens on the third page, the three newest.
@@ -160,7 +186,7 @@ VY_SCREENSHOT(chat_window_recording) {
   class Given : public voice::VoiceSource {
    public:
     bool hasInput() override { return true; }
-    bool start(Samples samples) override {
+    bool start(Samples samples, Failed) override {
       const std::vector<int16_t> block(8000, 0);
       for (int i = 0; i < 15; ++i) samples(block.data(), block.size());
       return true;

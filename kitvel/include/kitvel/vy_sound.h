@@ -1,6 +1,7 @@
 // The client's short notification sounds, played by kind from WAV files named without an
-// extension under "./wave" (relative to the current folder at the time of the call). Playing
-// returns at once; without an audio device nothing is heard and nothing is reported. UI thread.
+// extension in "wave/" beside the programs (program_folder.h), wherever the client was started
+// from. Playing returns at once; without an audio device nothing is heard and nothing is
+// reported. UI thread.
 #pragma once
 
 #include <QObject>
@@ -22,7 +23,7 @@ class KITVEL_EXPORT VySound : public QObject {
 
   void playSound(int kind);
 
-  // The file a kind plays; empty for kinds that play nothing.
+  // The file a kind plays, a full path; empty for kinds that play nothing.
   static QString fileOfKind(int kind);
 
  private:

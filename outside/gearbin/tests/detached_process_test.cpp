@@ -1,4 +1,5 @@
 #include "gearbin/detached_process.h"
+#include "process_status.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,6 @@
 #include <pthread.h>
 
 namespace {
-
-QByteArray procFile(qint64 pid, const char* name) {
-  QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The hexadecimal signal mask a /proc/<pid>/status line shows ("SigIgn", "SigBlk").
-quint64 signalMask(qint64 pid, const QByteArray& field) {
-  for (const QByteArray& line : procFile(pid, "status").split('\n'))
-    if (line.startsWith(field + ':')) return line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16);
-  return ~0ull;
-}
-
-constexpr quint64 bit(int signal) { return 1ull << (signal - 1); }
 
 // Polls the condition until it holds; false when it still fails after the time-out.
 template <typename Condition>
@@ -73,8 +60,8 @@ TEST(DetachedProcess, RunsFromThePathWithItsArgumentsEnvironmentSessionAndSignal
   EXPECT_EQ(procFile(pid, "environ"), QByteArray("VY_PROBE=on\0", 12));
   // Field 6 of stat is the session; its leader's is its own id.
   EXPECT_EQ(procFile(pid, "stat").split(')').last().split(' ').value(4).toLongLong(), pid);
-  EXPECT_EQ(signalMask(pid, "SigIgn") & bit(SIGPIPE), 0u);
-  EXPECT_EQ(signalMask(pid, "SigBlk") & bit(SIGUSR1), 0u);
+  EXPECT_EQ(signalMask(pid, "SigIgn") & signalBit(SIGPIPE), 0u);
+  EXPECT_EQ(signalMask(pid, "SigBlk") & signalBit(SIGUSR1), 0u);
 
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
   EXPECT_TRUE(eventually([pid] { return gone(pid); }));

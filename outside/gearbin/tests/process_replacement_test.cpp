@@ -1,4 +1,5 @@
 #include "gearbin/process_replacement.h"
+#include "process_status.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray procFile(pid_t pid, const char* name) {
-  QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-quint64 signalMask(pid_t pid, const QByteArray& field) {
-  for (const QByteArray& line : procFile(pid, "status").split('\n'))
-    if (line.startsWith(field + ':')) return line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16);
-  return ~0ull;
-}
-
-constexpr quint64 bit(int signal) { return 1ull << (signal - 1); }
 
 TEST(ProcessReplacement, TheProgramRunsInThisProcessWithOnlyTheStandardStreamsAndNoSignalBlocked) {
   int out[2];
@@ -69,7 +57,7 @@ TEST(ProcessReplacement, TheProgramRunsInThisProcessWithOnlyTheStandardStreamsAn
   descriptors.sort();
   EXPECT_EQ(descriptors, (QStringList{"0", "1", "2"}));
   EXPECT_EQ(blockedNow, 0ull);
-  EXPECT_EQ(ignoredNow & bit(SIGPIPE), 0ull);
+  EXPECT_EQ(ignoredNow & signalBit(SIGPIPE), 0ull);
 }
 
 TEST(ProcessReplacement, AProgramThatCannotRunLeavesThisOneRunningWithTheReason) {

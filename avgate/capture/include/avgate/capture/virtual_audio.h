@@ -8,7 +8,10 @@
 //   vy:mic:wav:PATH          a 16-bit PCM WAV file, looped (silence when unreadable)
 //   vy:mic:ring              what the test feeds with Feed(), silence when it runs dry
 //   vy:mic:beeps:MS,MS,...   silence with 100 ms 1 kHz beeps starting at those times
-// Playback devices (any name) record every frame with its play times.
+// Playback devices (any name) record every frame with its play times, and each stream, once
+// stopped, writes a line of its record into the media log: how long it played, how much of that
+// was sound, its loudest sample. The devices say in the log that they are in use, once for each
+// copy of them a process holds.
 //
 // Threads: every function may be called from any thread.
 #pragma once

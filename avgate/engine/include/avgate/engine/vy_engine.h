@@ -109,9 +109,10 @@ VY_API int Vy_getAudioSpeakerDefault(char* name, int nameSize);
 typedef struct Vy_Sound Vy_Sound;
 VY_API Vy_Sound* Vy_soundStart(const char* speakerName, int channels, int sampleRate, const short* pcm, int frames);
 VY_API int Vy_soundStop(Vy_Sound* sound);
-/* A voice message's capture: mono 16-bit samples of the named microphone (NULL or unknown: the
- * default one) in blocks of samplesPerBlock, handed to samples on the device's thread; NULL when
- * the microphone cannot be opened. Stopping returns once no block is handed over any more. */
+/* A voice message's capture: mono 16-bit samples of the named microphone while it is listed,
+ * else of the first listed, in blocks of samplesPerBlock, handed to samples on the device's
+ * thread; NULL when none is listed or it cannot be opened. Stopping returns once no block is
+ * handed over any more. */
 typedef struct Vy_VoiceCapture Vy_VoiceCapture;
 typedef void (*Vy_VoiceSamples)(void* context, const short* pcm, int count);
 VY_API Vy_VoiceCapture* Vy_voiceCaptureStart(const char* micName, int sampleRate, int samplesPerBlock,
