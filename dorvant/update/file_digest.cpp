@@ -1,5 +1,7 @@
 #include "file_digest.h"
 
+#include "gearbin/logger.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLibrary>
@@ -29,7 +31,10 @@ const Crypto& crypto() {
   static const Crypto loaded = [] {
     Crypto calls;
     QLibrary library(QStringLiteral("crypto"), 3);
-    if (!library.load()) return calls;
+    if (!library.load()) {
+      Logger::instance()->LogInfo(QStringLiteral("digests with Qt's SHA-256: ") + library.errorString());
+      return calls;
+    }
     const auto resolve = [&library](auto& call, const char* name) {
       call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
     };
@@ -39,6 +44,8 @@ const Crypto& crypto() {
     resolve(calls.init, "EVP_DigestInit_ex");
     resolve(calls.update, "EVP_DigestUpdate");
     resolve(calls.final, "EVP_DigestFinal_ex");
+    if (!calls.complete())
+      Logger::instance()->LogInfo(QStringLiteral("digests with Qt's SHA-256: %1 lacks a call").arg(library.fileName()));
     return calls;
   }();
   return loaded;
