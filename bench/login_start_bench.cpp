@@ -16,93 +16,31 @@
 // compare with this one's).
 #include "directory_profiles.h"
 #include "http_stand_in.h"
+#include "line_program.h"
 #include "signalling/demo_users.h"
 #include "signalling/signalling_stand_in.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+
+using vybench::freshHome;
+using vybench::percentile;
+using Program = vybench::LineProgram;
 
 namespace {
 
-// A program started offscreen with private folders under `home`, read line by line.
-class Program {
- public:
-  Program(const QString& platform, const QString& home, const QString& program, const QStringList& arguments,
-          const QProcessEnvironment& extra = QProcessEnvironment()) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", platform);
-    for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
-    env.insert("XDG_DATA_HOME", home + "/data/data_home");
-    env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
-    env.insert("XDG_RUNTIME_DIR", home + "/run");
-    // No secret store: the client starts as it does on a desktop without one.
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-session-bus");
-    process_.setProcessEnvironment(env);
-    process_.setStandardErrorFile(home + "/stderr.log", QIODevice::Append);
-    clock_.start();
-    process_.start(program, arguments);
-  }
-  ~Program() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-
-  // Microseconds from the start to the first line beginning with `prefix`; -1 when it does not come.
-  qint64 waitLine(const QByteArray& prefix, int ms = 20000) {
-    while (clock_.elapsed() < ms) {
-      while (process_.canReadLine())
-        if (process_.readLine().startsWith(prefix)) return clock_.nsecsElapsed() / 1000;
-      if (process_.state() == QProcess::NotRunning) return -1;
-      process_.waitForReadyRead(50);
-    }
-    return -1;
-  }
-  // Milliseconds to the window shown and to the window drawn: its two lines, in that order.
-  bool waitShownAndDrawn(const QByteArray& window, double* shown, double* drawn) {
-    const qint64 shownUs = waitLine(window + " shown");
-    const qint64 drawnUs = shownUs < 0 ? -1 : waitLine(window + " drawn");
-    *shown = shownUs / 1000.0;
-    *drawn = drawnUs / 1000.0;
-    return drawnUs >= 0;
-  }
-  void send(const QByteArray& line) { process_.write(line + "\n"); }
-
-  // VmRSS in kB.
-  long residentKb() const {
-    QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-  }
-
- private:
-  QProcess process_;
-  QElapsedTimer clock_;
-};
-
-QString freshHome(QTemporaryDir& root, const QString& name) {
-  const QString home = root.path() + "/" + name;
-  QDir().mkpath(home + "/run");
-  QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return home;
-}
-
-double percentile(std::vector<double> values, double share) {
-  std::sort(values.begin(), values.end());
-  const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(share * (values.size() - 1) + 0.5));
-  return values[at];
+// Milliseconds to the window shown and to the window drawn: its two lines, in that order.
+bool waitShownAndDrawn(Program& program, const QByteArray& window, double* shown, double* drawn) {
+  const qint64 shownUs = program.waitLine(window + " shown");
+  const qint64 drawnUs = shownUs < 0 ? -1 : program.waitLine(window + " drawn");
+  *shown = shownUs / 1000.0;
+  *drawn = drawnUs / 1000.0;
+  return drawnUs >= 0;
 }
 
 }  // namespace
@@ -141,7 +79,7 @@ int main(int argc, char** argv) {
       {
         const QString home = freshHome(root, platform + QStringLiteral("-client%1").arg(round));
         Program host(platform, home, hostProgram, {"--config", config, "--data-dir", home + "/data"});
-        if (!host.waitShownAndDrawn("login window", &shown, &drawn))
+        if (!waitShownAndDrawn(host, "login window", &shown, &drawn))
           return std::fprintf(stderr, "the client did not draw its login window (%s)\n", qPrintable(home)), false;
         clientShown.push_back(shown);
         clientDrawn.push_back(drawn);
@@ -149,7 +87,7 @@ int main(int argc, char** argv) {
       {
         const QString home = freshHome(root, platform + QStringLiteral("-bare%1").arg(round));
         Program window(platform, home, VY_BARE_WINDOW, {});
-        if (!window.waitShownAndDrawn("window", &shown, &drawn))
+        if (!waitShownAndDrawn(window, "window", &shown, &drawn))
           return std::fprintf(stderr, "the bare window did not show\n"), false;
         bareShown.push_back(shown);
         bareDrawn.push_back(drawn);
@@ -157,7 +95,7 @@ int main(int argc, char** argv) {
       if (withoutGl) {
         const QString home = freshHome(root, platform + QStringLiteral("-bare-no-gl%1").arg(round));
         Program window(platform, home, VY_BARE_WINDOW, {}, noGl);
-        if (!window.waitShownAndDrawn("window", &shown, &drawn))
+        if (!waitShownAndDrawn(window, "window", &shown, &drawn))
           return std::fprintf(stderr, "the bare window without GL did not show\n"), false;
         bareNoGlShown.push_back(shown);
         bareNoGlDrawn.push_back(drawn);

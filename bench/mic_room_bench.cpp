@@ -18,24 +18,15 @@
 #include <thread>
 #include <vector>
 
-#include "api_at_stand_in.h"
+#include "agent_client.h"
 #include "avgate/capture/device_lists.h"
 #include "avgate/capture/virtual_audio.h"
 #include "avgate/engine/vy_engine.h"
 #include "avgate/render/stamp_target.h"
-#include "client_home.h"
-#include "directory_profiles.h"
-#include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/room_agent.h"
-#include "dorvant/vy_client.h"
-#include "event_loop_until.h"
-#include "gearbin/logger.h"
-#include "http_stand_in.h"
 #include "interleaved.h"
-#include "media/media_relay.h"
 #include "peer_process.h"
 #include "signalling/features/room_hall.h"
-#include "signalling/signalling_stand_in.h"
 
 namespace {
 
@@ -101,28 +92,18 @@ void ReportFirst(const char* what, double ours, double raw) {
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  client_home::liveIn(home, QStringLiteral("/nonexistent/hall"));
-  qputenv("VY_MEDIA_DEVICES", "virtual");
-  qputenv("VY_LOG_DIR", QDir(home.path()).filePath("log").toUtf8());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  vybench::liveAsAgentClient(home);
   QGuiApplication app(argc, argv);
-  Logger::instance()->setSink([](Logger::Level, const QString&) {});  // lines are made, not written
 
   // The service: Bob and the anchor, the anchor on the first microphone of her room.
-  devserver::SignallingStandIn service;
-  client_home::addUser(service.directory(), kAnchor, 880001, "alice", "alice123", "Alice");
-  client_home::addUser(service.directory(), kViewer, 880002, "bob", "bob123", "Bob");
-  devserver::AddRoom(service.directory(), {kStage, kAnchor, "Alice's stage", 801});
-  devserver::SetMicState(service.directory(), kStage, 2, kAnchor);
-  service.Start();
-  devserver::HttpStandIn http;
-  devserver::ServeDirectoryCards(http, service.directory());
-  if (http.start() <= 0) return 1;
-  devserver::MediaRelay relay;
-  const int port = relay.Start(0);
-  http.setLoginAddress(devserver::SignallingServer::kHost, service.tas().port());
-  http.setMediaAddress("127.0.0.1", port);
-  serveApiFrom(http);
+  vybench::RoomService service;
+  devserver::UserDirectory& directory = service.signalling.directory();
+  client_home::addUser(directory, kAnchor, 880001, "alice", "alice123", "Alice");
+  client_home::addUser(directory, kViewer, 880002, "bob", "bob123", "Bob");
+  devserver::AddRoom(directory, {kStage, kAnchor, "Alice's stage", 801});
+  devserver::SetMicState(directory, kStage, 2, kAnchor);
+  if (!service.start()) return 1;
+  const int port = service.mediaPort;
 
   avgate::PeerProcess anchor({AVGATE_E2E_PEER, "--port", std::to_string(port), "--uid", std::to_string(kAnchor),
                               "--room", std::to_string(kStage), "--host",
@@ -132,17 +113,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  VyClient::instance()->initConnect();
-  RoomAgent* room = VyClient::instance()->getRoomAgent();
-  LoginAgent* login = VyClient::instance()->getLoginAgent();
-  bool signedIn = false;
-  QObject::connect(login, &LoginAgent::sig_loginResponse, &app,
-                   [&](const LoginResponseData& answer) { signedIn = answer.nResult == 0; });
-  emit login->getLogIp("bob", "bob123", 0);
-  if (!Until([&] { return signedIn; })) {
+  if (!vybench::signInThroughTheAgents(service, "bob", "bob123")) {
     std::fprintf(stderr, "Bob cannot sign in\n");
     return 1;
   }
+  RoomAgent* room = VyClient::instance()->getRoomAgent();
   avgate::StampTarget host;
   int groupWindow = 0;
   emit room->saveHostWnd(host.target());

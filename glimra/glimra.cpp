@@ -1,3 +1,4 @@
+#include "glimra/centred_box.h"
 #include "glimra/close_vy_hint.h"
 #include "glimra/glimra_calls.h"
 #include "glimra/prompt_widget.h"
@@ -6,12 +7,10 @@
 #include "glimra_frame.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +78,7 @@ PromptWidget::PromptWidget(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
 }
 
-PromptWidget* PromptWidget::showPrompt(const QString& text, const QWidget* over) {
+PromptWidget* PromptWidget::showPrompt(const QString& text, QWidget* over) {
   auto* box = new PromptWidget(nullptr);
   box->setTitle(QStringLiteral("提示"));
   box->setPromptContent(text);
@@ -87,24 +86,7 @@ PromptWidget* PromptWidget::showPrompt(const QString& text, const QWidget* over)
   return box;
 }
 
-void PromptWidget::showOver(const QWidget* over) {
-  const QWidget* window = over != nullptr ? over->window() : nullptr;
-  const bool onWindow = window != nullptr && window->isVisible();
-  QScreen* screen = onWindow ? window->screen() : QGuiApplication::primaryScreen();
-  QRect frame(QPoint(), size().expandedTo(minimumSizeHint()));
-  if (onWindow)
-    frame.moveCenter(window->frameGeometry().center());
-  else if (screen != nullptr)
-    frame.moveCenter(screen->availableGeometry().center());
-  if (screen != nullptr) {
-    const QRect area = screen->availableGeometry();
-    frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())));
-    frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
-  }
-  move(frame.topLeft());
-  show();
-  raise();
-}
+void PromptWidget::showOver(QWidget* over) { glimra::showCentredOn(this, over); }
 
 void PromptWidget::setTitle(const QString& title) {
   GlimraCalls::record(QStringLiteral("PromptWidget::setTitle ") + title);

@@ -4,6 +4,10 @@
 // settings). A module that is missing or broken is said in the log once; its table then fails
 // every call, so that a room shows its media failed and nothing crashes.
 //
+// While the loader maps and links the module (most of the load, tens of milliseconds) no thread
+// of the process can start: glibc holds a lock across a dlopen that a new thread's set-up takes.
+// Whatever the way into the first room starts on another thread is started before the load.
+//
 // Threads: any; the load ahead runs on a thread of its own.
 #pragma once
 

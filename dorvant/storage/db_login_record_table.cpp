@@ -129,6 +129,20 @@ bool DbLoginRecordTable::setStoredPassword(const QString& loginId, const QVarian
   return run(query, "update password");
 }
 
+bool DbLoginRecordTable::storeUnremembered(const QString& loginId) const {
+  QSqlQuery query(*database());
+  if (!prepare(
+          query,
+          QStringLiteral("UPDATE loginRecord SET password = ?, isRemeberPWD = ?, isAutoLogin = ? WHERE loginId = ?"),
+          "forget password"))
+    return false;
+  query.addBindValue(noPassword());
+  query.addBindValue(flagToColumn(false));
+  query.addBindValue(flagToColumn(false));
+  query.addBindValue(loginId);
+  return run(query, "forget password");
+}
+
 bool DbLoginRecordTable::hasSecret(const QString& loginId) const {
   QList<StoredLogin> rows;
   return readRows(QStringLiteral("WHERE loginId = ?"), {loginId}, &rows) && !rows.isEmpty() &&
@@ -151,7 +165,7 @@ void DbLoginRecordTable::slot_insertLoginRecord(const QString& loginId, const QS
   }
   if (remembers) {
     if (secretStore()->write(loginId, password)) return;
-    setStoredPassword(loginId, noPassword());
+    storeUnremembered(loginId);
     emit sig_onPasswordNotRemembered(loginId);
   }
   // A password remembered before and not now must not stay behind in the secret store.
@@ -167,7 +181,7 @@ void DbLoginRecordTable::slot_deleteLoginRecord(const QString& loginId) {
   if (hadSecret) secretStore()->remove(loginId);
 }
 
-QString DbLoginRecordTable::takePassword(const StoredLogin& row, bool* rowChanged) {
+QString DbLoginRecordTable::takePassword(StoredLogin& row, bool* rowChanged) {
   switch (formOf(row)) {
     case PasswordForm::None: return QString();
     case PasswordForm::InSecretStore: {
@@ -180,15 +194,19 @@ QString DbLoginRecordTable::takePassword(const StoredLogin& row, bool* rowChange
   }
   // An earlier version's clear password: delivered this once, then kept only protected.
   const QString clear = row.password.toString();
-  QVariant replacement = noPassword();
-  if (row.remember) {
-    if (secretStore()->write(row.loginId, clear))
-      replacement = secretStoreMarker();
-    else
-      emit sig_onPasswordNotRemembered(row.loginId);
+  if (!row.remember) {
+    *rowChanged = setStoredPassword(row.loginId, noPassword()) || *rowChanged;
+    return QString();
   }
-  *rowChanged = setStoredPassword(row.loginId, replacement) || *rowChanged;
-  return row.remember ? clear : QString();
+  if (secretStore()->write(row.loginId, clear)) {
+    *rowChanged = setStoredPassword(row.loginId, secretStoreMarker()) || *rowChanged;
+    return clear;
+  }
+  *rowChanged = storeUnremembered(row.loginId) || *rowChanged;
+  row.remember = false;
+  row.autoLogin = false;
+  emit sig_onPasswordNotRemembered(row.loginId);
+  return clear;
 }
 
 void DbLoginRecordTable::slot_getLoginRecords() {
@@ -199,9 +217,10 @@ void DbLoginRecordTable::slot_getLoginRecords() {
     QList<StoredLogin> rows;
     bool rowChanged = false;
     if (readRows(QString(), {}, &rows)) {
-      for (const StoredLogin& row : rows)
-        records.append(
-            {row.loginId, takePassword(row, &rowChanged), row.remember, row.autoLogin, row.userImage, row.userId});
+      for (StoredLogin& row : rows) {
+        const QString password = takePassword(row, &rowChanged);
+        records.append({row.loginId, password, row.remember, row.autoLogin, row.userImage, row.userId});
+      }
     }
     if (transaction.commit() && rowChanged) {
       // The file was written by a version that kept clear passwords: free space may still

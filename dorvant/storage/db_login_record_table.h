@@ -6,7 +6,9 @@
 // A remembered password never enters the database: it goes to the desktop's secret store,
 // and the row's "password" column holds only a marker (a BLOB, which no clear password
 // written as text can be mistaken for). Where no secret store is reachable the login is
-// saved without its password and sig_onPasswordNotRemembered says so. A clear password left
+// saved without its password and as not remembered, automatic login off, and
+// sig_onPasswordNotRemembered says so: the next login window shows the boxes unticked and
+// nothing is told again until the user asks to remember the password again. A clear password left
 // in the column by an earlier version is moved to the secret store at its first read (or
 // dropped when it cannot be), so it is delivered once and never kept in the clear. A secret
 // store that does not answer holds the database thread for its bounded wait at most.
@@ -56,7 +58,7 @@ class DbLoginRecordTable : public DbBaseTable {
   void sig_onGetLoginRecords(QList<LoginRecord> loginRecordList);
   void sig_onGetAutoLoginSet(bool isAutoLogin);
   // The password of `loginId` was to be remembered but no secret store took it: the login
-  // is saved without it.
+  // is saved without it, not remembered.
   void sig_onPasswordNotRemembered(QString loginId);
 
   // Requests, queued to the database thread; use the operations above.
@@ -97,9 +99,12 @@ class DbLoginRecordTable : public DbBaseTable {
   bool writeRow(const StoredLogin& row) const;
   bool deleteRow(const QString& loginId) const;
   bool setStoredPassword(const QString& loginId, const QVariant& password) const;
+  // The login without its password, not remembered and not signed in by itself.
+  bool storeUnremembered(const QString& loginId) const;
   bool hasSecret(const QString& loginId) const;
-  // The clear password of a row for the read, moving a legacy clear value out of the table.
-  QString takePassword(const StoredLogin& row, bool* rowChanged);
+  // The clear password of a row for the read, moving a legacy clear value out of the table; a
+  // row whose value no secret store takes is stored, and left in `row`, unremembered.
+  QString takePassword(StoredLogin& row, bool* rowChanged);
 
   std::shared_ptr<SecretStore> secretStore();
 

@@ -318,14 +318,14 @@ void BuddyChatMain::slot_canceledRecord(quint64) {}
 
 void BuddyChatMain::slot_showOpenPictureDlg() {
   const QString path = chat_window::askPicture(this);
+  composer_->focusInput();
   if (path.isEmpty()) return;
   chatView_->sendPicture(QString(), path);
 }
 
 void BuddyChatMain::slot_showScreenCaptureWidget() {
-  const QString path = chat_window::screenshotPath(FilePathMgr::instance()->getUserChatPicPath());
-  fullScreenLabel::instance()->setShotPixmap(this, path);
-  fullScreenLabel::instance()->beginShotPixmap();
+  chat_window::startScreenshot(this, chat_window::screenshotPath(FilePathMgr::instance()->getUserChatPicPath()),
+                               *composer_);
 }
 
 void BuddyChatMain::slot_shotPixmapToWindow(QWidget* target, QString path) {

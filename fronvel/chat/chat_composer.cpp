@@ -6,6 +6,8 @@
 #include "kitvel/rich_text_edit_ex.h"
 #include "service_records/user_info_datas_def.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -76,6 +78,30 @@ void ChatComposer::showPopup(QPoint global) {
   popup->show();
   popup->setPosition(global);
   popup->show();
+  focusInputWhenHidden(popup);
+}
+
+// The button that opened a popup took the window's focus when it was clicked, and a window
+// manager may give the activation to no window at all when the popup goes.
+void ChatComposer::focusInput() {
+  input_->window()->activateWindow();
+  input_->setFocus(Qt::OtherFocusReason);
+}
+
+void ChatComposer::focusInputWhenHidden(QWidget* window) { window->installEventFilter(this); }
+
+bool ChatComposer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide) {
+    watched->removeEventFilter(this);
+    // Still active (the popup hid itself after a pick), or the user clicked into the input's
+    // own window: the input's window takes the keyboard.
+    const QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || active == watched || active == input_->window())
+      focusInput();
+    else
+      input_->setFocus(Qt::OtherFocusReason);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 QString ChatComposer::messageText() const {
@@ -120,6 +146,8 @@ void ChatComposer::sendFailed(const QString& text) { pending_.removeOne(text); }
 void ChatComposer::slot_movieGifLabelClicked(QString gifPath, QString) {
   if (popup_ != nullptr) popup_->hide();
   input_->addAnimation(gifPath);
+  // Text typed after a picture would take the picture's format, which names no font.
+  input_->setCurrentCharFormat(format_);
 }
 
 void ChatComposer::slot_fontFamilyChanged(QFont font) {

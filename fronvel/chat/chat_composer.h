@@ -3,7 +3,9 @@
 // emoticon and font popup, the message a send takes from the input (its text, emoticon
 // pictures written as their tokens, and the record that goes with it), and the texts sent and
 // not yet answered: a text waits for its echo, which clears the input only while it still holds
-// that text, and is not sent again while it waits. UI thread.
+// that text, and is not sent again while it waits. The input gets the keyboard focus back when
+// the popup closes and after what else the window opened beside it (the picture dialog, the
+// screenshot tool). UI thread.
 #pragma once
 
 #include <QObject>
@@ -17,6 +19,7 @@
 class ChatFontAndEmoticons;
 class RichTextEditEx;
 class QTextDocument;
+class QWidget;
 struct SHOW_USER_INFO;
 
 class FRONVEL_EXPORT ChatComposer : public QObject {
@@ -36,6 +39,13 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
 
   // Shows the popup placed at a global point (the emoticon button's corner).
   void showPopup(QPoint global);
+  // Activates the input's window and gives the input the keyboard focus: what the user types
+  // next goes into it, whatever button he clicked to open a popup, dialog or tool before.
+  void focusInput();
+  // Gives the input the focus back when `window` (a popup or tool opened from the input's
+  // window) next hides. When the user turned to another window, that window keeps the keyboard
+  // and the input has the focus once he comes back.
+  void focusInputWhenHidden(QWidget* window);
   // The text a send takes: the input's words with each emoticon picture as its token and other
   // pictures left out; lines joined by "\n". Empty when nothing but blanks or foreign pictures.
   QString messageText() const;
@@ -57,6 +67,9 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
   void slot_fontBoldChanged(bool isBold);
   void slot_fontItalicChanged(bool isItalic);
   void slot_fontUnderlineChanged(bool isUnderline);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Restyles the selection, or the word at the cursor, and what is typed next.

@@ -1,8 +1,10 @@
 #include "fronvel/chat/chat_window_parts.h"
 
 #include "fronvel/chat/audio_recorder_widget.h"
+#include "fronvel/chat/chat_composer.h"
 #include "fronvel/chat/chat_transcript.h"
 #include "gearbin/common_fun.h"
+#include "kitvel/full_screen_label.h"
 #include "kitvel/rich_text_edit_ex.h"
 
 #include <QAction>
@@ -300,6 +302,14 @@ QString screenshotPath(const QString& folder) {
   QString path = stem + QStringLiteral(".jpg");
   for (int n = 1; QFileInfo::exists(path); ++n) path = QStringLiteral("%1_%2.jpg").arg(stem).arg(n);
   return path;
+}
+
+void startScreenshot(QWidget* window, const QString& path, ChatComposer& composer) {
+  fullScreenLabel* tool = fullScreenLabel::instance();
+  tool->setShotPixmap(window, path);
+  tool->beginShotPixmap();
+  // Where the screen cannot be grabbed nothing opened.
+  if (tool->isVisible()) composer.focusInputWhenHidden(tool);
 }
 
 void refuseEmpty(QWidget* window) {

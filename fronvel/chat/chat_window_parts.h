@@ -1,7 +1,7 @@
 // The pieces both chat windows build their forms from and the small rules they share: picture
 // buttons in three states, separators, the input's look, the title buttons, the left part
 // (transcript, recording bar, input area), the history page, the send keys, where a screenshot
-// goes, the picture dialog and the refusal of an empty message. UI thread.
+// goes and its tool, the picture dialog and the refusal of an empty message. UI thread.
 #pragma once
 
 #include <QRect>
@@ -11,6 +11,7 @@
 #include "fronvel/fronvel_export.h"
 
 class AudioRecorderWidget;
+class ChatComposer;
 class ChatTranscript;
 class QAction;
 class QEvent;
@@ -114,6 +115,9 @@ void present(QWidget* window, bool show);
 // A new screenshot's file in `folder`: the time to the millisecond and, when that file exists
 // already, a number, so a screenshot never replaces one sent before.
 FRONVEL_EXPORT QString screenshotPath(const QString& folder);
+// Starts the screenshot tool for `window`, the finished shot going to `path`; the input of
+// `composer` gets the keyboard focus back when the tool closes.
+void startScreenshot(QWidget* window, const QString& path, ChatComposer& composer);
 
 // The critical box for an empty message ("提示", "发送内容不能为空！"), without blocking.
 void refuseEmpty(QWidget* window);

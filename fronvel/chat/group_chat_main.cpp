@@ -13,6 +13,7 @@
 #include "gearbin/chat_content.h"
 #include "gearbin/common_fun.h"
 #include "gearbin/file_path_mgr.h"
+#include "gearbin/pixmap_notifier.h"
 #include "kitvel/full_screen_label.h"
 #include "kitvel/rich_text_edit_ex.h"
 #include "paneva/group_cache.h"
@@ -27,6 +28,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -280,18 +282,33 @@ void GroupChatMain::connectAll() {
   connect(widget_record, &AudioRecorderWidget::sig_canceledRecord, this, &GroupChatMain::slot_canceledRecord);
   connect(fullScreenLabel::instance(), &fullScreenLabel::sigShotPixmapToWindow, this,
           &GroupChatMain::slot_shotPixmapToWindow);
+  connect(PixmapNotifier::instance(), &PixmapNotifier::pixmapReady, this, [this](const QString& address) {
+    if (!avatar_.isEmpty() && address == CommonFun::pictureAddress(avatar_)) showGroupPicture();
+  });
   webView_chatLog->onLoadFinished(this, [this](bool ok) { slot_chatLogUrlFinished(ok); });
   webView_showMsg->onLoadFinished(this, [this](bool ok) { slot_chatMsgUrlFinished(ok); });
 }
 
 // --- The title area -----------------------------------------------------------------------------
 
-void GroupChatMain::setGroupInfo(QString name, quint64 number, QString, QString notice) {
+void GroupChatMain::setGroupInfo(QString name, quint64 number, QString avatar, QString notice) {
+  avatar_ = avatar;
+  showGroupPicture();
   groupName_ = name;
   groupName->ensurePolished();
   groupName->setText(QFontMetrics(groupName->font()).elidedText(name, Qt::ElideRight, kNameWidth));
   if (number != 0) groupNum->setText(QStringLiteral("(%1)").arg(number));
   textEdit_notice->setPlainText(notice);
+}
+
+// The group's picture as its settings show it, once it is here; ours until then.
+void GroupChatMain::showGroupPicture() {
+  if (avatar_.isEmpty()) return;
+  const QPixmap picture = CommonFun::downloadPixmap(avatar_, CommonFun::GroupHeadPicture, nullptr);
+  if (picture.isNull()) return;
+  btn_headPic->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+  btn_headPic->setIconSize(btn_headPic->size());
+  btn_headPic->setIcon(QIcon(picture));
 }
 
 void GroupChatMain::showNameTip() {
@@ -390,14 +407,14 @@ void GroupChatMain::slot_sendTextMessage() {
 
 void GroupChatMain::slot_showOpenPictureDlg() {
   const QString path = chat_window::askPicture(this);
+  composer_->focusInput();
   if (path.isEmpty() || !chatView_) return;
   chatView_->sendGroupPicture(path, QString());
 }
 
 void GroupChatMain::slot_showScreenCaptureWidget() {
-  const QString path = chat_window::screenshotPath(FilePathMgr::instance()->getUserGrpChatPicPath());
-  fullScreenLabel::instance()->setShotPixmap(this, path);
-  fullScreenLabel::instance()->beginShotPixmap();
+  chat_window::startScreenshot(this, chat_window::screenshotPath(FilePathMgr::instance()->getUserGrpChatPicPath()),
+                               *composer_);
 }
 
 void GroupChatMain::slot_shotPixmapToWindow(QWidget* target, QString path) {

@@ -43,8 +43,9 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   ~GroupChatMain() override;
 
   quint64 groupId() const { return groupId_; }
-  // The title area and the notice: the name (cut to 200 pixels), the number when it is not 0,
-  // the notice ("无" when empty). The group's picture is the client's own.
+  // The title area and the notice: the group's picture (the client's own until the group's has
+  // come), the name (cut to 200 pixels), the number when it is not 0, the notice ("无" when
+  // empty).
   void setGroupInfo(QString name, quint64 number, QString avatar, QString notice);
   // Shows a received message of this window's group; anything else is ignored.
   void recvGroupMessage(RecvGroupMessage_UI msg);
@@ -115,6 +116,7 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   QString ownName(quint64 ownId) const;
   void showHistoryRow(const GroupMessageInfo& row);
   void showNameTip();
+  void showGroupPicture();
 
   // The form.
   QWidget* mainTop = nullptr;
@@ -162,5 +164,6 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   bool historyShown_ = false;
   std::unique_ptr<HistoryPanel> history_;
   QString groupName_;
+  QString avatar_;  // the group picture's address, as the group holds it
   TipGrpChatMainGrpName* nameTip_ = nullptr;
 };

@@ -18,6 +18,10 @@ GroupChatMainMgr::GroupChatMainMgr() {
   connect(groups, &GroupsView::sig_onQuitGroup, this, &GroupChatMainMgr::slot_onQuitGroup);
   connect(groups, &GroupsView::sig_onNotifyKickoutGroupUser, this, &GroupChatMainMgr::slot_onNotifyKickoutGroupUser);
   connect(groups, &GroupsView::sig_onNotifyUpdateGroupInfo, this, &GroupChatMainMgr::slot_onNotifyUpdateGroupInfo);
+  // A window opened before the group's information came (from a message) gets it, its picture too.
+  connect(groups, &GroupsView::sig_onGetGroupInfo, this, [this](const GetGroupInfoResponse_UI& info) {
+    if (GroupChatMain* window = windows_.value(info.groupId)) refresh(window, info.groupId);
+  });
 }
 
 GroupChatMain* GroupChatMainMgr::open(quint64 groupId, bool show) {

@@ -9,6 +9,7 @@
 #include "fronvel/groups/group_notices.h"
 #include "fronvel/groups/group_setting_main.h"
 #include "gearbin/common_fun.h"
+#include "glimra/centred_box.h"
 #include "glimra/prompt_widget.h"
 #include "glimra/q_search_chanel.h"
 #include "paneva/group_cache.h"
@@ -145,7 +146,7 @@ void GroupListWidget::prompt(const QString& title, const QString& text) {
   auto* box = new PromptWidget(nullptr);
   box->setTitle(title);
   box->setPromptContent(text);
-  box->show();
+  box->showOver(this);
   box->activateWindow();
 }
 
@@ -219,7 +220,7 @@ void GroupListWidget::slot_onJoinGroup(JoinGroupResponse_UI answer) {
       groups->getGroupInfo(answer.groupId);
       auto* joined = new GroupJoinSysmsg();
       joined->awaitGroup(answer.groupId);  // named by the answer just asked for
-      joined->show();
+      glimra::showCentredOn(joined, this);
       break;
     }
     case kManagerVerifies: {
@@ -227,14 +228,14 @@ void GroupListWidget::slot_onJoinGroup(JoinGroupResponse_UI answer) {
       groups->getGroupInfo(answer.groupId);
       auto* apply = new GroupJoinApply();
       apply->setGroupId(answer.groupId);
-      apply->show();
+      glimra::showCentredOn(apply, this);
       break;
     }
     case kAdmitsNobody: {
       groups->setAgreeJoinGroupFlag(false);
       auto* closed = new GroupJoinPrompt();
       closed->setGroupId(answer.groupId);
-      closed->show();
+      glimra::showCentredOn(closed, this);
       break;
     }
     default: break;
@@ -246,12 +247,12 @@ void GroupListWidget::slot_onNotifyJoinGroupAudit(JoinGroupAuditNotify_UI notify
     GroupsView::instance()->setAgreeJoinGroupFlag(true);
     auto* joined = new GroupJoinSysmsg();
     joined->setGroupId(notify.groupId);
-    joined->show();
+    glimra::showCentredOn(joined, this);
   } else if (notify.result == kRefused) {
     GroupsView::instance()->setAgreeJoinGroupFlag(false);
     auto* refused = new GroupJoinReject();
     refused->setRejectInfo(notify.groupId, notify.message);
-    refused->show();
+    glimra::showCentredOn(refused, this);
   }
 }
 
@@ -259,13 +260,13 @@ void GroupListWidget::slot_onNotifyJoinGroupVerify(JoinGroupVerifyNotify_UI noti
   if (notify.verifyType != kManagerVerifies) return;
   auto* reply = new GroupJoinReply();
   reply->setVerifyInfo(notify.groupId, notify.userId, notify.verifyMsg);
-  reply->show();
+  glimra::showCentredOn(reply, this);
 }
 
 void GroupListWidget::slot_onInviteJoinGroup(InviteJoinGroupResponse_UI answer) {
   auto* outcome = new GroupInviteRequest();
   outcome->setInviteResult(answer.result == 0);
-  outcome->show();
+  glimra::showCentredOn(outcome, this);
   outcome->activateWindow();
 }
 
@@ -282,7 +283,7 @@ void GroupListWidget::slot_onNotifyInviteJoinGroup(InviteJoinGroupNotify_UI noti
   GroupsView::instance()->setAgreeJoinGroupFlag(false);
   auto* invitation = new GroupInviteReply();
   invitation->setInviteInfo(notify.groupId, notify.adminId);
-  invitation->show();
+  glimra::showCentredOn(invitation, this);
   invitation->activateWindow();
 }
 
@@ -305,14 +306,14 @@ void GroupListWidget::slot_dropGroup(quint64 groupId, QString groupName) {
   auto* drop = new GroupDrop();
   drop->setGroupId(groupId);
   drop->setGroupName(groupName);
-  drop->show();
+  glimra::showCentredOn(drop, this);
 }
 
 void GroupListWidget::slot_quitGroup(quint64 groupId, QString groupName) {
   auto* quit = new GroupQuit();
   quit->setGroupId(groupId);
   quit->setGroupName(groupName);
-  quit->show();
+  glimra::showCentredOn(quit, this);
 }
 
 void GroupListWidget::slot_showGroupInfo(quint64 groupId) { showSettings(groupId, kInformationPage); }

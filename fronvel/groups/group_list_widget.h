@@ -96,7 +96,7 @@ class FRONVEL_EXPORT GroupListWidget : public QWidget {
   // A row: the avatar fetched for the address as a group picture.
   static GroupListViewInfo row(quint64 groupId, const QString& name, const QString& subtitle, const QString& avatar,
                                quint64 ownerId);
-  static void prompt(const QString& title, const QString& text);
+  void prompt(const QString& title, const QString& text);
 
   GroupListView* list_;
   QPointer<GroupListEmptyWidget> emptyPage_;

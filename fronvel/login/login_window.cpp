@@ -205,13 +205,20 @@ void LoginWindow::setLoginView(LoginView* view) {
   loginView_ = view;
   if (loginView_) {
     connect(loginView_, &LoginView::sig_onGetLoginRecords, this, &LoginWindow::slot_onGetLoginRecords);
-    connect(loginView_, &LoginView::sig_onPasswordNotRemembered, this,
-            [this] { showMessage(passwordNotRememberedText()); });
+    connect(loginView_, &LoginView::sig_onPasswordNotRemembered, this, &LoginWindow::tellPasswordNotRemembered);
   }
   init();
 }
 
 void LoginWindow::showMessage(const QString& text) { PromptWidget::showPrompt(text, this); }
+
+void LoginWindow::tellPasswordNotRemembered(const QString& loginId) {
+  if (loginId == accountLineEdit_->text()) {
+    remberPasswordCheckBox_->setChecked(false);
+    autoLoginCheckBox_->setChecked(false);
+  }
+  showMessage(passwordNotRememberedText());
+}
 
 void LoginWindow::init() {
   if (loginView_) {
@@ -271,7 +278,7 @@ void LoginWindow::slot_onGetLoginRecords(QList<LoginRecord> loginRecordList) {
   if (!last.isAutoLogin || accountSwitched_) return;
   // Without the password (no secret store kept it) the login would only be refused.
   if (last.password.isEmpty())
-    showMessage(passwordNotRememberedText());
+    tellPasswordNotRemembered(last.loginId);
   else
     on_loginButton_clicked();
 }

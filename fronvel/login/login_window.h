@@ -86,6 +86,10 @@ class FRONVEL_EXPORT LoginWindow : public VyMoveWidget {
   void setDefaultHead();
   void setRecordHead(const QString& address);
   void showMessage(const QString& text);
+  // Tells that the password of `loginId` is not remembered. When that login is the one shown,
+  // "记住密码" and "自动登录" are unticked, so that its sign-in stores it as not remembered and no
+  // later sign-in tells it again.
+  void tellPasswordNotRemembered(const QString& loginId);
 
   LoginView* loginView_ = nullptr;
   UserLoginStateMenu* stateMenu_ = nullptr;

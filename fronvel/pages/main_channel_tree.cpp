@@ -6,6 +6,7 @@
 #include "fronvel/pages/main_channel_menu.h"
 #include "fronvel/pages/page_texts.h"
 #include "fronvel/pages/tree_expansion.h"
+#include "glimra/centred_box.h"
 #include "glimra/prompt_widget.h"
 
 #include <QContextMenuEvent>
@@ -285,7 +286,7 @@ void MainChannelTree::slot_modifyChannelRemarkName() {
   }
   remarkDialog_->setSubject(QVariant::fromValue(RemarkSubject{menuRecord_, menuRoot_}));
   remarkDialog_->setInputText(page_texts::hasRemark(menuRecord_.remark) ? menuRecord_.remark : menuRecord_.channelName);
-  remarkDialog_->showNormal();
+  glimra::showCentredOn(remarkDialog_, this);
 }
 
 void MainChannelTree::slot_modifyChannelRemarkName(QString remark) {

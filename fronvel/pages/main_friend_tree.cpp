@@ -6,6 +6,7 @@
 #include "fronvel/pages/page_seams.h"
 #include "fronvel/pages/page_texts.h"
 #include "fronvel/pages/tree_expansion.h"
+#include "glimra/centred_box.h"
 #include "glimra/prompt_widget.h"
 #include "glimra/system_tray_manager.h"
 #include "glimra/window_mgr.h"
@@ -337,7 +338,7 @@ Dialog* MainFriendTree::dialog(QPointer<InputInfoWidget>& kept, void (MainFriend
 void MainFriendTree::slot_addCrow() {
   auto* add = dialog<AddCrowNameWidget>(addCrowDialog_, qOverload<QString>(&MainFriendTree::slot_addCrow));
   add->setInputText(QString());
-  add->showNormal();
+  glimra::showCentredOn(add, this);
 }
 
 void MainFriendTree::slot_addCrow(QString crowName) {
@@ -350,7 +351,7 @@ void MainFriendTree::slot_renameCrow() {
   auto* rename = dialog<RenameCrowNameWidget>(renameCrowDialog_, qOverload<QString>(&MainFriendTree::slot_renameCrow));
   rename->setSubject(QVariant::fromValue(contextCrow_.crowId));
   rename->setInputText(contextCrow_.crowName);
-  rename->showNormal();
+  glimra::showCentredOn(rename, this);
 }
 
 void MainFriendTree::slot_renameCrow(QString newCrowName) {
@@ -403,7 +404,7 @@ void MainFriendTree::slot_renameFriend() {
       dialog<RenameFriendNameWidget>(renameFriendDialog_, qOverload<QString>(&MainFriendTree::slot_renameFriend));
   rename->setSubject(QVariant::fromValue(contextFriend_.friendId));
   rename->setInputText(friend_rows::shownName(contextFriend_));
-  rename->showNormal();
+  glimra::showCentredOn(rename, this);
 }
 
 void MainFriendTree::slot_renameFriend(QString newFriendName) {

@@ -3,6 +3,7 @@
 #include "fronvel/pages/main_friend_tree.h"
 #include "fronvel/pages/page_seams.h"
 #include "fronvel/pages/page_texts.h"
+#include "glimra/centred_box.h"
 #include "glimra/friend_tips.h"
 #include "glimra/system_tray_manager.h"
 #include "paneva/friend_list_view.h"
@@ -286,7 +287,7 @@ void MainFriendWidget::slot_veryIdentityTip(Vy_FriendBaseInfoData friendInfo) {
   auto* tip = new VeryFriendIdTipWidget(nullptr);
   connect(tip, &VeryFriendIdTipWidget::sig_veryfyAnswer, this, &MainFriendWidget::slot_veryfyAnswer);
   tip->setFriendInfo(friendInfo);
-  tip->show();
+  glimra::showCentredOn(tip, this);
 }
 
 void MainFriendWidget::slot_answerQuestionTip(Vy_FriendBaseInfoData friendInfo, int questionType) {
@@ -296,7 +297,7 @@ void MainFriendWidget::slot_answerQuestionTip(Vy_FriendBaseInfoData friendInfo, 
   }
   questionTip_->setFriendInfo(friendInfo, questionType);
   questionTip_->hideAnswerResult();
-  questionTip_->show();
+  glimra::showCentredOn(questionTip_, this);
 }
 
 void MainFriendWidget::slot_replyVeryIdentityTip(Vy_FriendBaseInfoData friendInfo, QString text) {
@@ -308,7 +309,7 @@ void MainFriendWidget::showAllowTip(const Vy_FriendBaseInfoData& friendInfo, con
   connect(tip, &AllowFriendTipWidget::sig_startChat, this, &MainFriendWidget::slot_startChat);
   tip->setFriendInfo(friendInfo);
   if (!text.isEmpty()) tip->setTipText(text);
-  tip->show();
+  glimra::showCentredOn(tip, this);
 }
 
 void MainFriendWidget::slot_confirmAllowTip(Vy_FriendBaseInfoData friendInfo) {
@@ -322,7 +323,7 @@ void MainFriendWidget::slot_answerRightAllowTip(Vy_FriendBaseInfoData friendInfo
 void MainFriendWidget::slot_answerWrong(Vy_FriendBaseInfoData) {
   if (!questionTip_) return;
   questionTip_->showAnswerResult();
-  questionTip_->show();
+  glimra::showCentredOn(questionTip_, this);
 }
 
 void MainFriendWidget::slot_answerRight(Vy_FriendBaseInfoData) {
@@ -334,14 +335,14 @@ void MainFriendWidget::slot_answerRight(Vy_FriendBaseInfoData) {
 void MainFriendWidget::slot_waitVerify(Vy_FriendBaseInfoData friendInfo) {
   auto* tip = new VerifyWaitWidget(nullptr);
   tip->setFriendInfo(friendInfo);
-  tip->show();
+  glimra::showCentredOn(tip, this);
 }
 
 void MainFriendWidget::slot_openReplyVeryIndentityWindow(Vy_FriendBaseInfoData friendInfo, QString text) {
   auto* tip = new VeryfyReplyTipWidget(nullptr);
   connect(tip, &VeryfyReplyTipWidget::sig_veryfyIdentifyReply, this, &MainFriendWidget::slot_veryfyIdentifyReply);
   tip->setFriendInfo(friendInfo, text);
-  tip->show();
+  glimra::showCentredOn(tip, this);
 }
 
 void MainFriendWidget::slot_addFriendNotify(Vy_FriendBaseInfoData friendInfo) { showAllowTip(friendInfo, QString()); }
@@ -349,7 +350,7 @@ void MainFriendWidget::slot_addFriendNotify(Vy_FriendBaseInfoData friendInfo) { 
 void MainFriendWidget::slot_rejectFriendNotify(Vy_FriendBaseInfoData friendInfo) {
   auto* tip = new RejectFriendTipWidget(nullptr);
   tip->setFriendInfo(friendInfo);
-  tip->show();
+  glimra::showCentredOn(tip, this);
 }
 
 void MainFriendWidget::slot_veryfyAnswer(QString text, Vy_FriendBaseInfoData friendInfo) {

@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kTileWidth = 92;
 constexpr int kTileHeight = 68;
+constexpr int kCaptionHeight = 18;
+constexpr int kCaptionPixels = 11;
+constexpr int kCaptionPadding = 3;
+
+// A title as the tile's tip shows it: the whole of it as text, whatever markup it holds.
+QString plainTip(QString title) {
+  title.remove(QLatin1Char('\n'));
+  return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(title.toHtmlEscaped());
+}
 
 // Only web pages leave the client: a file or another program's scheme is never handed to the
 // desktop (a video's link is the service's, not the user's).
@@ -60,6 +69,7 @@ void RecommendListView::addMovieDemand(const MovieDemandInfo& info) {
   QStandardItem* item = itemFor(movies_.value(info.id));
   movies_.insert(info.id, item);
   item->setData(QVariant::fromValue(info), kMovieRole);
+  item->setData(plainTip(info.title), Qt::ToolTipRole);
 }
 
 void RecommendListView::addLiveRecommend(const LiveRecommendInfo& info) {
@@ -67,6 +77,7 @@ void RecommendListView::addLiveRecommend(const LiveRecommendInfo& info) {
   QStandardItem* item = itemFor(lives_.value(info.channelId));
   lives_.insert(info.channelId, item);
   item->setData(QVariant::fromValue(info), kLiveRole);
+  item->setData(plainTip(info.title), Qt::ToolTipRole);
 }
 
 void RecommendListView::clearList() {
@@ -87,6 +98,13 @@ void RecommendListView::mouseReleaseEvent(QMouseEvent* event) {
   }
   QListView::mouseReleaseEvent(event);
 }
+
+QFont RecommendListDelegate::captionFont(QFont base) {
+  base.setPixelSize(kCaptionPixels);
+  return base;
+}
+
+int RecommendListDelegate::captionWidth() { return kTileWidth - 2 * kCaptionPadding; }
 
 RecommendListDelegate::RecommendListDelegate(QObject* parent) : QStyledItemDelegate(parent) {
   pictures_.repaintViewOf(this);
@@ -113,15 +131,15 @@ void RecommendListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   look.transform = Qt::FastTransformation;
   const QPixmap picture = pictures_.picture(pictureName, CommonFun::RecommendPicture, look);
   if (!picture.isNull()) painter->drawPixmap(r, picture);
-  if (option.state & QStyle::State_MouseOver) {
+  if (option.state & QStyle::State_MouseOver)
     painter->fillRect(r, QBrush(QColor(QStringLiteral("#667E7F7F")), Qt::SolidPattern));
-    QFont font = painter->font();
-    font.setPointSize(12);
-    painter->setFont(font);
-    painter->setPen(QColor(QStringLiteral("#ffffff")));
-    QString shown = painter->fontMetrics().elidedText(title, Qt::ElideRight, r.width());
-    shown.remove(QLatin1Char('\n'));
-    painter->drawText(QRect(r.x(), r.y(), r.width(), kTileHeight), Qt::AlignCenter, shown);
-  }
+  // The name is on the tile from the start, on a band of its own under the picture's colours.
+  const QRect band(r.x(), r.bottom() + 1 - kCaptionHeight, r.width(), kCaptionHeight);
+  painter->fillRect(band, QColor(0, 0, 0, 140));
+  painter->setFont(captionFont(painter->font()));
+  painter->setPen(QColor(QStringLiteral("#ffffff")));
+  title.remove(QLatin1Char('\n'));
+  const QRect text = band.adjusted(kCaptionPadding, 0, -kCaptionPadding, 0);
+  painter->drawText(text, Qt::AlignCenter, painter->fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
   painter->restore();
 }

@@ -1,6 +1,7 @@
 // A strip of picture tiles on the channel page: shows on demand or recommended live channels,
 // one tile per video id and per live channel id (adding one again replaces its record in
-// place). Hovering a tile darkens it and shows its title on one line; releasing the left button
+// place). Each tile shows its title on one line on a band at its foot, and the whole title, as
+// text, in its tip; hovering a tile darkens it; releasing the left button
 // on a video opens its link in the browser when it is an http or https address (anything else
 // is logged and dropped), on a live tile enters the channel (SharedViewSigSender::
 // sig_openChannel). No scroll bars. UI thread.
@@ -42,12 +43,16 @@ class FRONVEL_EXPORT RecommendListView : public QListView {
   QMap<quint64, QStandardItem*> lives_;
 };
 
-class RecommendListDelegate : public QStyledItemDelegate {
+class FRONVEL_EXPORT RecommendListDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
   explicit RecommendListDelegate(QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The tiles' titles are drawn in this font, as wide as this at most.
+  static QFont captionFont(QFont base);
+  static int captionWidth();
 
  private:
   mutable RowPictures pictures_;

@@ -1,5 +1,6 @@
 #include "fronvel/panel/top_title_bar.h"
 
+#include "glimra/centred_box.h"
 #include "glimra/close_vy_hint.h"
 #include "glimra/vy_ini.h"
 #include "kitvel/vy_push_button.h"
@@ -88,7 +89,7 @@ void TopTitleBar::closeVy() {
     okCloseVy(ini->value(QStringLiteral("closeVy/minVy"), false).toBool() ? 1 : 2);
     return;
   }
-  if (hint_) hint_->show();
+  if (hint_) glimra::showCentredOn(hint_, this);
 }
 
 void TopTitleBar::cancleCloseVy() {

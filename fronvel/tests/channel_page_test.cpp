@@ -3,6 +3,7 @@
 // dialog's subject, favourites, recent visits and the recommendation panel.
 #include "fronvel/pages/main_channel_widget.h"
 
+#include "centred_on.h"
 #include "fronvel/pages/input_info_widget.h"
 #include "fronvel/pages/live_picture.h"
 #include "fronvel/pages/local_channel_list.h"
@@ -87,7 +88,7 @@ class ChannelPageTest : public HallViewTest {
   MainChannelWidget& page() {
     if (!page_) {
       page_ = std::make_unique<MainChannelWidget>();
-      page_->resize(320, 600);
+      page_->setGeometry(240, 0, 320, 600);  // a dialog is centred on it whole
       page_->show();
       EXPECT_TRUE(waitUntil([&] { return channelRows(tree()).size() == 7; })) << channelRows(tree()).join("|");
     }
@@ -299,6 +300,7 @@ TEST_F(ChannelPageTest, FavouritesRemarksAndRecentVisitsFromTheMenu) {
   contextMenuOn(tree(), rowIn("我的收藏", kClub));  // no remark
   auto* remark = shown<ModifyChannelRemarkWidget>();
   ASSERT_NE(remark, nullptr);
+  EXPECT_TRUE(centredOn(remark, page_.get()));
   EXPECT_EQ(remark->inputText(), "Night club");
   tree().updateMyChannelRemark(kClub, "null");
   menu.choose("修改备注");

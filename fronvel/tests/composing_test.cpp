@@ -132,6 +132,20 @@ TEST_F(Composing, AFontChangeRestylesTheWordAtTheCursorAndWhatComesNext) {
   EXPECT_EQ(input.currentCharFormat().fontWeight(), QFont::Bold);
 }
 
+TEST_F(Composing, TextTypedAfterAnEmoticonIsWrittenInTheChosenFont) {
+  composer.slot_fontSizeChanged(QStringLiteral("21"));
+  composer.slot_fontItalicChanged(true);
+  type("a");
+  emoticon("微笑");
+  type("b");
+  QTextCursor cursor(input.document());
+  cursor.movePosition(QTextCursor::End);
+  EXPECT_EQ(cursor.charFormat().fontPointSize(), 21);
+  EXPECT_TRUE(cursor.charFormat().fontItalic());
+  EXPECT_FALSE(cursor.charFormat().isImageFormat());
+  EXPECT_EQ(composer.messageText(), QStringLiteral("a[微笑]b"));
+}
+
 // A window with an input makes no popup until the user opens it: made then, it shows the font
 // the input writes with, what is chosen in it applies, and an emoticon picked closes it.
 TEST_F(Composing, ThePopupIsMadeAtItsFirstShowingWithTheInputsFontAndItsChoicesApply) {

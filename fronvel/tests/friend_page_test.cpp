@@ -3,6 +3,7 @@
 // edits as requests, and a refused change brought back with one prompt.
 #include "fronvel/pages/main_friend_widget.h"
 
+#include "centred_on.h"
 #include "fronvel/pages/input_info_widget.h"
 #include "glimra/friend_tips.h"
 #include "glimra/system_tray_manager.h"
@@ -54,7 +55,7 @@ void click(QWidget* window, const char* button) { window->findChild<QPushButton*
 class FriendPageTest : public HallViewTest {
  protected:
   FriendPageTest() {
-    page_.resize(300, 400);
+    page_.setGeometry(250, 100, 300, 400);  // a tip is centred on it whole
     page_.show();
     GlimraCalls::take();
     pages::setFriendChatOpener([this](quint64 id) { chats_ << id; });
@@ -160,6 +161,7 @@ TEST_F(FriendPageTest, TipsAndTrayNoticesLeadToTheirWindowsAndRequests) {
   for (const Case& c : cases) {
     c.happen();
     EXPECT_EQ(glimraCalls(), c.calls) << c.what;
+    EXPECT_EQ(boxesOffCentre(&page_), QStringList()) << c.what;
   }
   EXPECT_EQ(windows<AllowFriendTipWidget>().size(), 3) << "a window for each acceptance";
   ASSERT_EQ(windows<AnswerFriendQuestionTipWidget>().size(), 1);
@@ -227,6 +229,7 @@ TEST_F(FriendPageTest, TheTreesEditsBecomeRequests) {
   contextMenuOn(tree(), row("同学"));
   auto* dialog = windows<AddCrowNameWidget>().value(0);
   ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(boxesOffCentre(&page_), QStringList());
   dialog->setInputText("新组");
   dialog->on_confirmButton_clicked();
   EXPECT_EQ(QString::fromUtf8(lastRequest<AddBranchRequest_s>("AddBranch").branch_name), "新组");
@@ -249,6 +252,7 @@ TEST_F(FriendPageTest, ARefusedChangeComesBackAsTheServiceHasItWithOnePrompt) {
   contextMenuOn(tree(), row("同学"));
   auto* rename = windows<RenameCrowNameWidget>().value(0);
   ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(boxesOffCentre(&page_), QStringList());
   rename->setInputText("大学");
   rename->on_confirmButton_clicked();
   EXPECT_TRUE(row("大学").isValid()) << "shown at once";

@@ -17,6 +17,7 @@
 #include "fronvel/groups/group_create.h"
 #include "fronvel/groups/group_user_list_view.h"
 #include "gearbin/chat_content.h"
+#include "gearbin/common_fun.h"
 #include "gearbin/file_path_mgr.h"
 #include "group_window_test.h"
 #include "kitvel/full_screen_label.h"
@@ -146,6 +147,19 @@ TEST_F(GroupChatWindowTest, ALongNameIsCutAndItsTipShowsItWholeOverTheName) {
   }
   EXPECT_EQ(button(window, "groupNum")->text(), QStringLiteral("(12345)"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("群组聊天"));
+}
+
+// The window draws the group with the picture its settings and its row show.
+TEST_F(GroupChatWindowTest, TheTitleShowsTheGroupsPictureOnceItIsFetched) {
+  CommonFun::setImageServerBase(QString::fromStdString(rig_.http().baseUrl()) + "/image/");
+  rig_.http().putImage("group_blue.png", pngOf(60, 60, Qt::blue).toStdString(), 1);
+  GroupSetup blue;
+  blue.avatar = QStringLiteral("group_blue.png");
+  listGroup(blue);
+  GroupChatMain* window = openGroup();
+  auto* head = button(window, "btn_headPic");
+  ASSERT_TRUE(waitUntil([&] { return !head->icon().isNull(); }, kWait));
+  EXPECT_EQ(head->grab().toImage().pixelColor(30, 30), QColor(Qt::blue));
 }
 
 TEST_F(GroupChatWindowTest, TheTitleButtonsAreSeenAndEachDoesItsJob) {

@@ -1,6 +1,8 @@
 // The group tab offscreen over the view rig: the list (rows in place, the last removal, the menu
 // by owner and what its entries emit, double clicks, painting, avatars fetched later) and the
-// page, whose every answer and notification leads to a list change, a dialog or a prompt.
+// page, whose every answer and notification leads to a list change, a dialog or a prompt over the
+// page's window.
+#include "centred_on.h"
 #include "dorvant/records/skin_data.h"
 #include "fronvel/groups/group_context_menus.h"
 #include "fronvel/groups/group_create.h"
@@ -225,6 +227,9 @@ TEST_F(GroupPageTest, AnAvatarFetchedLaterIsPutIntoItsRows) {
 class GroupPageDispatchTest : public GroupDialogTest {
  protected:
   void SetUp() override {
+    // Away from the screen's edges, so that a box is centred on it whole.
+    tab_.setGeometry(250, 100, 300, 400);
+    tab_.show();
     tab_.init();
     ASSERT_TRUE(rig_.waitForRequest("GetGroupList"));
     GroupListWidget::setOpeners(
@@ -507,6 +512,7 @@ TEST_F(GroupPageDispatchTest, EveryAnswerAndNotificationChangesTheListOpensADial
     EXPECT_EQ(emptyPageShown(), c.empty);
     EXPECT_EQ(promptsShown(), c.prompts);
     EXPECT_EQ(openDialogs(), c.dialogs);
+    EXPECT_EQ(boxesOffCentre(&tab_), QStringList());
     closeWindows();
   }
 }
@@ -538,6 +544,7 @@ TEST_F(GroupPageDispatchTest, WhatTheListAndTheEmptyPageAskForOpensItsWindowWith
       (QStringList{
           QString("GroupDrop %1 您确定要解散群 <i>one</i> 吗？本次操作不可逆，解散后将删除所有群消息。").arg(kG1),
           QString("GroupQuit %1 您确定要退出群 <i>one</i> 吗？本次操作不可逆，退出后将不再收到该群消息。").arg(kG1)}));
+  EXPECT_EQ(boxesOffCentre(&tab_), QStringList());
   closeWindows();
   page().emptyPage()->findChild<QPushButton*>("btn_createGrp")->click();
   bool created = false;

@@ -105,7 +105,9 @@ TEST_F(LoginWindowTest, StoredLoginsFillTheFieldsAndLogInOnlyWhenAskedAndNotSwit
 }
 
 // Where the desktop has no secret store, a login stored with automatic login has no password.
-TEST_F(LoginWindowTest, APasswordNotKeptIsToldOverTheWindowAndAutoLoginWithoutItWaits) {
+// Told once: the boxes are unticked, so the sign-in stores the login as not remembered and
+// nothing is told again.
+TEST_F(LoginWindowTest, APasswordNotKeptIsToldOnceOverTheWindowAndAutoLoginWithoutItWaits) {
   open();
   window_->move(300, 200);
   window_->show();
@@ -119,13 +121,33 @@ TEST_F(LoginWindowTest, APasswordNotKeptIsToldOverTheWindowAndAutoLoginWithoutIt
   EXPECT_EQ(shown[0]->promptContent(), LoginWindow::passwordNotRememberedText());
   // Over the window, not in a corner of the screen.
   EXPECT_LE((shown[0]->frameGeometry().center() - window_->frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_FALSE(remember());
+  EXPECT_FALSE(autoLogin());
   shown[0]->close();
 
+  child<QLineEdit>("passwordLineEdit")->setText("alice123");
+  QSignalSpy unkept(login_, &LoginAgent::sig_onPasswordNotRemembered);
+  window_->insertLoginRecord(10001);
+  const LoginRecord stored = storedLogins().value(0);
+  EXPECT_EQ(stored.loginId, "alice");
+  EXPECT_FALSE(stored.isRemeberPWD);
+  EXPECT_FALSE(stored.isAutoLogin);
+  EXPECT_EQ(unkept.count(), 0);
+  EXPECT_TRUE(prompts().isEmpty());
+
+  // Told of another login, the boxes of the one shown stay as they are.
+  child<QCheckBox>("autoLoginCheckBox")->click();
   emit login_->sig_onPasswordNotRemembered("bob");
   shown = prompts();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(shown[0]->promptContent(), LoginWindow::passwordNotRememberedText());
+  EXPECT_TRUE(remember());
+  EXPECT_TRUE(autoLogin());
   shown[0]->close();
+  emit login_->sig_onPasswordNotRemembered("alice");
+  EXPECT_FALSE(remember());
+  EXPECT_FALSE(autoLogin());
+  for (PromptWidget* box : prompts()) box->close();
 }
 
 TEST_F(LoginWindowTest, TypingAnAccountFillsWhatIsRemembered) {
@@ -174,12 +196,14 @@ TEST_F(LoginWindowTest, TheBoxesDecideWhatIsStored) {
     ASSERT_FALSE(stored.isEmpty()) << c.clicks;
     const LoginRecord last = stored.last();
     EXPECT_EQ(last.loginId, id) << c.clicks;
-    EXPECT_EQ(last.isRemeberPWD, c.remember) << c.clicks;
-    EXPECT_EQ(last.isAutoLogin, c.autoLogin) << c.clicks;
-    // Where the desktop has no secret store the agent says it could not keep the password.
-    const bool passwordGiven = last.password == "secret" || (unkept.count() == 1 && unkept.at(0).at(0) == id);
+    // Where the desktop has no secret store the agent says it could not keep the password, and
+    // the login is stored as not remembered.
+    const bool unkeptTold = unkept.count() == 1 && unkept.at(0).at(0) == id;
+    const bool passwordGiven = last.password == "secret" || unkeptTold;
     EXPECT_EQ(passwordGiven, QString(c.stored) == "secret") << c.clicks;
-    if (!passwordGiven) {
+    EXPECT_EQ(last.isRemeberPWD, c.remember && !unkeptTold) << c.clicks;
+    EXPECT_EQ(last.isAutoLogin, c.autoLogin && !unkeptTold) << c.clicks;
+    if (!passwordGiven || unkeptTold) {
       EXPECT_EQ(last.password, "") << c.clicks;
     }
     EXPECT_TRUE(last.userImage.isEmpty());

@@ -1,4 +1,5 @@
 // The login and state menus, the base menu and the about box.
+#include "centred_on.h"
 #include "fronvel/login/user_login_state_menu.h"
 #include "fronvel/login/vy_login_menu.h"
 #include "fronvel/panel/main_app_widget.h"
@@ -305,8 +306,13 @@ TEST_F(MenuTest, TheTitleBarsCloseButtonFollowsTheKeptAnswer) {
     }
     quits_ = 0;
     TopTitleBar bar;
+    bar.setGeometry(250, 100, 300, 40);
+    bar.show();
     bar.findChild<VyPushButton*>("pbtn_close")->click();
     EXPECT_EQ(bar.closeHint()->isVisible(), c.dialogShown) << c.name;
+    if (c.dialogShown) {
+      EXPECT_TRUE(centredOn(bar.closeHint(), &bar)) << c.name;
+    }
     EXPECT_EQ(quits_, c.quits) << c.name;
     EXPECT_TRUE(glimra::vyIni()->fileName().startsWith(settings_.path())) << c.name;
   }

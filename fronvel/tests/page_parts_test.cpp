@@ -22,6 +22,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -279,17 +281,32 @@ int whiteIn(const QImage& image, int y) {
   return count;
 }
 
-TEST_F(RecommendStrip, AHoveredTileShowsItsTitleOnOneLine) {
+// A tile names its room from the start, on one line at its foot; hovering darkens it; its tip
+// holds the whole title as text.
+TEST_F(RecommendStrip, ATileShowsItsTitleAtItsFootAndTheWholeTitleInItsTip) {
   strip_.addLiveRecommend(live(1, QStringLiteral("A very long title\nthat does not fit on the tile at all")));
   const QImage plain = paintedTile(strip_, false);
   const QImage hovered = paintedTile(strip_, true);
-  EXPECT_EQ(whiteIn(plain, 34), 92) << "without the pointer only the picture (none here)";
+  EXPECT_EQ(whiteIn(plain, 34), 92) << "above the title only the picture (none here)";
   EXPECT_LT(hovered.pixelColor(2, 2).lightness(), 235) << "darkened";
-  int titleRows = 0;
-  for (int y = 0; y < 68; ++y) titleRows += whiteIn(hovered, y) > 0 ? 1 : 0;
-  EXPECT_GT(titleRows, 4);
-  EXPECT_LT(titleRows, 30) << "one line of text, across the middle";
-  EXPECT_EQ(whiteIn(hovered, 5) + whiteIn(hovered, 62), 0);
+  for (const QImage& tile : {plain, hovered}) {
+    int titleRows = 0;
+    for (int y = 50; y < 68; ++y) titleRows += whiteIn(tile, y) > 0 && whiteIn(tile, y) < 80 ? 1 : 0;
+    EXPECT_GT(titleRows, 4) << "the title's letters on the dark band";
+    EXPECT_LT(titleRows, 18) << "one line";
+    EXPECT_LT(tile.pixelColor(1, 66).lightness(), 150) << "the band";
+  }
+
+  const QString title = QStringLiteral("Carol 的<b>下午茶</b>\n<img src=x>");
+  strip_.clearList();
+  strip_.addLiveRecommend(live(2, title));
+  const QString tip = strip_.itemModel()->item(0)->data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(Qt::mightBeRichText(tip)) << "so that its markup is the tip's own";
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(tip).toPlainText(), QStringLiteral("Carol 的<b>下午茶</b><img src=x>"));
+  EXPECT_LE(QFontMetrics(RecommendListDelegate::captionFont(strip_.font()))
+                .horizontalAdvance(QStringLiteral("Carol 的下午茶")),
+            RecommendListDelegate::captionWidth())
+      << "a room's usual name is shown whole";
 }
 
 // --- The rows' pictures ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The hall window as the user sees it after the client has linked: categories with their
-// icons, the client's skin in the title area and the current-show bar of an open channel.
+// icons, the client's skin in the title area and the current-show bar of an open channel; and
+// after a click on another site's link where the desktop has no browser.
 #include "harbel/harbel_window.h"
 #include "harbel/http_mgr.h"
 #include "harbel/local_socket_mgr.h"
@@ -31,13 +32,11 @@ QString skinPicture() {
   return path;
 }
 
-}  // namespace
-
-VY_SCREENSHOT(hall_window) {
+harbel::Harbel* hallWindow(harbel::Harbel::BrowserOpener browser = nullptr) {
   auto* link = new harbel::LocalSocketMgr;
   auto* http = new harbel::HttpMgr(
       harbel::HallSettings::defaults(), [] { return harbel::HallCredentials{}; }, harbel::FilePathMgr::instance());
-  auto* window = new harbel::Harbel(link, http, harbel::HallSettings::defaults());
+  auto* window = new harbel::Harbel(link, http, harbel::HallSettings::defaults(), nullptr, std::move(browser));
   link->setParent(window);
   http->setParent(window);
   QList<harbel::PROGRAM_CLASS_INFO> categories;
@@ -56,5 +55,15 @@ VY_SCREENSHOT(hall_window) {
       QStringLiteral("<body style='font-family: sans-serif; margin: 24px'><h2>热门推荐</h2>"
                      "<p><a href='http://127.0.0.1:8090/room/801'>Demo room 801</a> · 12 在线</p></body>"));
   window->resize(1250, 720);
+  return window;
+}
+
+}  // namespace
+
+VY_SCREENSHOT(hall_window) { return hallWindow(); }
+
+VY_SCREENSHOT(hall_window_page_not_opened) {
+  harbel::Harbel* window = hallWindow([](const QUrl&) { return false; });
+  window->slot_linkClicked(QUrl(QStringLiteral("http://other.example/page")));
   return window;
 }

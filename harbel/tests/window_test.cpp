@@ -14,9 +14,11 @@
 #include <widget_test_support.h>
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkRequest>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,7 +159,9 @@ class HallWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([this] { return link_.state() == LocalSocketMgr::State::Linked; }, 10000));
     http_ = std::make_unique<HttpMgr>(
         settings_, [this] { return link_.credentials(); }, FilePathMgr::instance());
-    window_ = std::make_unique<Harbel>(&link_, http_.get(), settings_, &pages_);
+    window_ = std::make_unique<Harbel>(&link_, http_.get(), settings_, &pages_, [this](const QUrl& url) {
+      return browser_ ? browser_(url) : QDesktopServices::openUrl(url);
+    });
   }
 
   void TearDown() override {
@@ -195,6 +199,7 @@ class HallWindow : public ::testing::Test {
   std::unique_ptr<HttpMgr> http_;
   RecordingPages pages_;
   std::unique_ptr<Harbel> window_;
+  Harbel::BrowserOpener browser_;  // the desktop's, when unset
 };
 
 TEST_F(HallWindow, BuiltHiddenWithTheHotPageShownByOpenHallAlsoFromMinimised) {
@@ -374,6 +379,44 @@ TEST_F(HallWindow, LinkClicksOpenChannelsOrTheBrowserAndDropOtherSchemes) {
   }
 }
 
+// On a desktop without a browser the toolkit only writes to the standard error: the window says it.
+TEST_F(HallWindow, APageNoBrowserOpensIsSaidInTheWindowAsText) {
+  QStringList asked;
+  bool opens = false;
+  browser_ = [&](const QUrl& url) {
+    asked << url.toString();
+    return opens;
+  };
+  QLabel* notice = window_->pageNotice();
+  window_->show();
+  EXPECT_FALSE(notice->isVisible());
+
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://other.example/page")));
+  EXPECT_EQ(asked, QStringList{"http://other.example/page"});
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), QStringLiteral("无法打开网页 http://other.example/page：没有找到可用的浏览器。"));
+
+  // The page's address is shown as it is written, never as markup; a long one is cut.
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://h/a?<b>x</b>")));
+  EXPECT_EQ(notice->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(notice->text().startsWith(QStringLiteral("无法打开网页 http://h/a?"))) << notice->text();
+  const QSize size = window_->size();
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://h/") + QString(400, QLatin1Char('a'))));
+  QCoreApplication::processEvents();
+  EXPECT_LT(notice->text().size(), 160);
+  EXPECT_EQ(window_->size().width(), size.width()) << "the window is not widened";
+
+  // The next link the browser opens, or a channel, takes the line away.
+  opens = true;
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://other.example/page")));
+  EXPECT_FALSE(notice->isVisible());
+  opens = false;
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://other.example/page")));
+  EXPECT_TRUE(notice->isVisible());
+  window_->slot_linkClicked(QUrl(QStringLiteral("http://h/room/123")));
+  EXPECT_FALSE(notice->isVisible());
+}
+
 TEST_F(HallWindow, AClickInTheServicePageReachesTheClient) {
   QWebView* view = window_->webView();
   ASSERT_TRUE(
@@ -477,17 +520,23 @@ TEST_F(HallWindow, OnTheMicrophoneClosingAsksFirst) {
     bool anchorAfter, barAfter;
   };
   const Case cases[] = {{"取消", "", true, true}, {"确定", "CloseCurShow\n", false, false}};
+  // The box is over the window, wherever the window stands; not in the middle of the screen.
+  window_->move(-325, -110);
+  const QPoint windowCentre = window_->frameGeometry().center();
+  ASSERT_GT((windowCentre - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength(), 80);
   for (const Case& c : cases) {
     emit link_.sig_rebackHall(QStringLiteral("频道一"));
     emit link_.sig_rebackHallSetAnchor(QStringLiteral("1"));
     client_.clearReceived();
     QString boxText;
+    QPoint boxCentre;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       answer.stop();
       boxText = box->windowTitle() + QLatin1Char('|') + box->text();
+      boxCentre = box->frameGeometry().center();
       for (QAbstractButton* button : box->buttons()) {
         if (button->text() == QString::fromUtf8(c.answer)) button->click();
       }
@@ -495,6 +544,7 @@ TEST_F(HallWindow, OnTheMicrophoneClosingAsksFirst) {
     answer.start(20);
     widgettest::click(child("closeLiveButton"), QPoint(3, 3));
     EXPECT_EQ(boxText, QStringLiteral("直播提示:|您正在麦序上，确定要退出频道吗？"));
+    EXPECT_LE((boxCentre - windowCentre).manhattanLength(), 6) << boxCentre.x() << "," << boxCentre.y();
     EXPECT_EQ(sentUntil("mark"), c.sent) << c.answer;
     EXPECT_EQ(window_->isAnchor(), c.anchorAfter) << c.answer;
     EXPECT_EQ(child<QWidget>("liveWidget")->isVisible(), c.barAfter) << c.answer;

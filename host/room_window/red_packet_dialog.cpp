@@ -37,6 +37,8 @@ RedPacketDialog::RedPacketDialog(QWidget* parent) : QDialog(parent) {
   wish_ = new QLineEdit(this);
   wish_->setObjectName(QStringLiteral("edt_redPacketWish"));
   wish_->setPlaceholderText(QStringLiteral("恭喜发财，大吉大利"));
+  // The hint whole, and room for a wish twice as long before it scrolls.
+  wish_->setMinimumWidth(2 * wish_->fontMetrics().horizontalAdvance(wish_->placeholderText()));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("塞钱进红包"));
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btn_sendRedPacket"));

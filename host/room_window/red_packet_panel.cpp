@@ -6,6 +6,7 @@
 #include "stagery/rp_park_view.h"
 #include "stagery/show_mid_content_view.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kOpenedFromRoom = 1;  // the source the service counts a share opened in a room under
 constexpr int kLuckyPage = 50;
+const QString kSent = QStringLiteral("红包已发出");
+// The packets' list and the lucky list show two rows each, then they scroll.
+constexpr int kListRows = 2;
 
 SHOW_USER_INFO me() {
   SHOW_USER_INFO user;
@@ -33,6 +37,10 @@ QLabel* plainLabel(QWidget* parent, const char* name, const char* style) {
   return label;
 }
 
+int rowsHigh(const QListWidget* list, int rows) {
+  return rows * (list->fontMetrics().height() + 4) + 2 * list->frameWidth();
+}
+
 QString money(double amount) { return QString::number(amount, 'f', 2) + QStringLiteral(" 元"); }
 
 }  // namespace
@@ -47,11 +55,9 @@ RedPacketPanel::RedPacketPanel(quint64 channelId, ShowMidContentView* middle, RP
                      "border-radius:14px;padding:4px 18px;}"
                      "#btn_grabRedPacket:disabled{background:#e9a99f;}"
                      "QListWidget{background:#ffffff;border:1px solid #f1d9cc;}"));
-  auto* caption = new QLabel(QStringLiteral("红包"), this);
-  caption->setStyleSheet(QStringLiteral("font-weight:bold;color:#b8321f;"));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("list_redPackets"));
-  list_->setMaximumHeight(70);
+  list_->setFixedHeight(rowsHigh(list_, kListRows));
   sender_ = plainLabel(this, "lbl_redPacketSender", "color:#7a4a2a;");
   wish_ = plainLabel(this, "lbl_redPacketWish", "color:#b8321f;font-size:15px;font-weight:bold;");
   grab_ = new QPushButton(QStringLiteral("抢红包"), this);
@@ -60,18 +66,24 @@ RedPacketPanel::RedPacketPanel(quint64 channelId, ShowMidContentView* middle, RP
   result_ = plainLabel(this, "lbl_redPacketResult", "color:#7a4a2a;");
   lucky_ = new QListWidget(this);
   lucky_->setObjectName(QStringLiteral("list_luckyList"));
-  lucky_->setMaximumHeight(90);
+  lucky_->setFixedHeight(rowsHigh(lucky_, kListRows));
   showWhenEmpty(list_, QStringLiteral("房间里暂无红包"));
+  // The packet shown: who sent it and his wish, the button beside them.
+  auto* words = new QVBoxLayout;
+  words->setSpacing(0);
+  words->addWidget(sender_);
+  words->addWidget(wish_);
+  auto* packet = new QHBoxLayout;
+  packet->addLayout(words, 1);
+  packet->addWidget(grab_, 0, Qt::AlignVCenter);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 6, 8, 8);
-  layout->setSpacing(4);
-  layout->addWidget(caption);
+  layout->setContentsMargins(8, 4, 8, 4);
+  layout->setSpacing(2);
   layout->addWidget(list_);
-  layout->addWidget(sender_);
-  layout->addWidget(wish_);
-  layout->addWidget(grab_, 0, Qt::AlignHCenter);
+  layout->addLayout(packet);
   layout->addWidget(result_);
   layout->addWidget(lucky_);
+  layout->addStretch(1);
 
   // A packet travels by pointer to a type the views never see whole: by signature.
   connect(middle_, SIGNAL(sig_ShowRedPacketFromPark(RedPacketInfo*)), this, SLOT(slot_showPacket(RedPacketInfo*)));
@@ -110,7 +122,10 @@ void RedPacketPanel::slot_showPacket(RedPacketInfo* packet) {
   sender_->setText(packet->senderName + QStringLiteral(" 的红包"));
   wish_->setText(packet->wishing);
   grab_->setEnabled(true);
-  result_->clear();
+  // The user's own packet, come as the room tells it, keeps the word that it went.
+  const bool sent = sentAwaited_ && packet->senderId == me().userId;
+  sentAwaited_ = false;
+  result_->setText(sent ? kSent : QString());
   lucky_->clear();
 }
 
@@ -165,5 +180,6 @@ void RedPacketPanel::showLuckyList(const QVariant& answer) {
 }
 
 void RedPacketPanel::showSendResult(int code) {
-  result_->setText(code == 0 ? QStringLiteral("红包已发出") : QStringLiteral("红包没有发出（%1）").arg(code));
+  sentAwaited_ = code == 0;
+  result_->setText(code == 0 ? kSent : QStringLiteral("红包没有发出（%1）").arg(code));
 }

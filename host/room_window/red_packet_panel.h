@@ -44,6 +44,7 @@ class RedPacketPanel : public QWidget {
   RPParkView* const park_;
   std::vector<std::unique_ptr<RedPacketInfo>> packets_;  // every packet seen, newest last
   RedPacketInfo* shown_ = nullptr;
+  bool sentAwaited_ = false;  // the user's own packet went and the room has not shown it yet
   QListWidget* list_;
   QLabel* sender_;
   QLabel* wish_;

@@ -1,15 +1,26 @@
 #include "room_banner.h"
 
+#include "dorvant/thread_check.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 
-RoomBanner::RoomBanner(QWidget* parent) : QWidget(parent) {
+namespace {
+
+constexpr int kHeight = 38;
+constexpr int kMargin = 8;
+
+}  // namespace
+
+RoomBanner::RoomBanner(QWidget* over) : QWidget(over) {
   setObjectName(QStringLiteral("roomBanner"));
   setAttribute(Qt::WA_StyledBackground);
-  setFixedHeight(38);
-  // Its place is kept, so the stage does not move when the first announcement comes; empty till then.
-  setStyleSheet(QStringLiteral("#roomBanner{background:transparent;}"));
+  setStyleSheet(
+      QStringLiteral("#roomBanner{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(217,79,134,220),"
+                     "stop:1 rgba(240,138,36,200));border-radius:4px;}"
+                     "QLabel{color:#ffffff;font-size:14px;font-weight:bold;background:transparent;}"));
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("lbl_bannerPicture"));
   picture_->setFixedSize(30, 30);
@@ -23,28 +34,26 @@ RoomBanner::RoomBanner(QWidget* parent) : QWidget(parent) {
   shown_ = new QTimer(this);
   shown_->setSingleShot(true);
   shown_->setInterval(kShowMs);
-  connect(shown_, &QTimer::timeout, this, [this] {
-    if (!waiting_.isEmpty()) showNext();
-  });
+  connect(shown_, &QTimer::timeout, this, &QWidget::hide);
+  over->installEventFilter(this);
+  place();
+  hide();
 }
 
 void RoomBanner::announce(const QString& text, const QPixmap& picture) {
-  if (waiting_.size() >= kMostWaiting) waiting_.removeFirst();
-  waiting_ << Item{text, picture};
-  if (!shown_->isActive()) showNext();
-}
-
-void RoomBanner::showNext() {
-  const Item item = waiting_.takeFirst();
-  if (!lit_)
-    setStyleSheet(
-        QStringLiteral("#roomBanner{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(217,79,134,220),"
-                       "stop:1 rgba(240,138,36,200));border-radius:4px;}"
-                       "QLabel{color:#ffffff;font-size:14px;font-weight:bold;}"));
-  lit_ = true;
-  text_->setText(item.text);
-  picture_->setPixmap(item.picture.isNull()
-                          ? QPixmap()
-                          : item.picture.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  VY_ASSERT_THREAD(thread());
+  text_->setText(text);
+  picture_->setPixmap(
+      picture.isNull() ? QPixmap() : picture.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  place();
+  show();
+  raise();
   shown_->start();
 }
+
+bool RoomBanner::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parent() && event->type() == QEvent::Resize) place();
+  return QWidget::eventFilter(watched, event);
+}
+
+void RoomBanner::place() { setGeometry(kMargin, kMargin, qMax(0, parentWidget()->width() - 2 * kMargin), kHeight); }

@@ -1,10 +1,10 @@
-// The room window's banner: the announcements the room plays as animations, one after another,
-// each for at least kShowMs, the latest staying until the next: gifts to animate (GiftAreaView),
-// noble titles, gifts and red packets announced to every channel and noble users coming in
-// (ChalNotifyView), hearts (HeartFlashView). Names are other users' texts: plain text. UI thread.
+// The room window's banner: the announcements the room plays as animations, over the top of the
+// widget it is made on (the video): gifts to animate (GiftAreaView), noble titles, gifts and red
+// packets announced to every channel and noble users coming in (ChalNotifyView), hearts
+// (HeartFlashView). An announcement shows for kShowMs and goes; a newer one replaces it at once
+// and shows for as long. Names are other users' texts: plain text. UI thread.
 #pragma once
 
-#include <QList>
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,25 +14,21 @@ class QTimer;
 class RoomBanner : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kShowMs = 2500;
-  // A busy room drops its oldest announcements beyond these.
-  static constexpr int kMostWaiting = 20;
+  static constexpr int kShowMs = 4000;
 
-  explicit RoomBanner(QWidget* parent = nullptr);
+  // Floats over the top of `over`, as wide as it.
+  explicit RoomBanner(QWidget* over);
 
-  // Queues an announcement: its text and a picture (none when null).
+  // Shows an announcement: its text and a picture (none when null).
   void announce(const QString& text, const QPixmap& picture = QPixmap());
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  struct Item {
-    QString text;
-    QPixmap picture;
-  };
-  void showNext();
+  void place();
 
   QLabel* picture_;
   QLabel* text_;
   QTimer* shown_;
-  QList<Item> waiting_;
-  bool lit_ = false;  // the band shows from the first announcement on
 };

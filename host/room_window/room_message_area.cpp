@@ -1,5 +1,7 @@
 #include "room_message_area.h"
 
+#include "gearbin/room_chat_html.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QUrl>
+#include <QtMath>
 
 namespace {
 
@@ -75,6 +79,22 @@ void RoomMessageArea::appendLine(const QString& html) {
   const bool atEnd = bar->value() == bar->maximum();
   append(html);
   if (atEnd) bar->setValue(bar->maximum());
+}
+
+// Measured on lines made and laid out as the area's own, with a picture of the largest it shows.
+int RoomMessageArea::heightForLines(int lines) const {
+  QTextEdit probe;
+  QTextDocument* laid = probe.document();
+  laid->setDefaultFont(document()->defaultFont());
+  laid->setDefaultStyleSheet(document()->defaultStyleSheet());
+  laid->setDocumentMargin(document()->documentMargin());
+  QImage picture(kPictureHeight, kPictureHeight, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  laid->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("probe:gift")), picture);
+  for (int line = 0; line < lines; ++line)
+    probe.append(room_chat_html::noticeLine(QStringLiteral("<img src=\"probe:gift\"/> 礼物 Gift")));
+  laid->setTextWidth(1000);
+  return qCeil(laid->size().height()) + 2 * frameWidth();
 }
 
 bool RoomMessageArea::insideOurFolders(const QString& path) const {

@@ -18,6 +18,8 @@ class RoomMessageArea : public QTextBrowser {
   explicit RoomMessageArea(QStringList pictureFolders, QWidget* parent = nullptr);
 
   void appendLine(const QString& html);
+  // How high the area is when it shows `lines` lines, each with a picture, without scrolling.
+  int heightForLines(int lines) const;
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;

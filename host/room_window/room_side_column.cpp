@@ -1,5 +1,6 @@
 #include "room_side_column.h"
 
+#include "beside_window.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/thread_check.h"
 #include "dorvant/vy_client.h"
@@ -70,8 +71,8 @@ RoomSideColumn::RoomSideColumn(QWidget* parent)
   // Each chat pane shows five lines at least: a whisper is read whole.
   public_->setMinimumHeight(public_->heightForLines(5));
   private_->setMinimumHeight(private_->heightForLines(5));
-  heights_ = {210, 170, 150};
-  split_->setSizes(heights_);
+  // The lists' tabs hold a red packet whole with its button; the rest goes to the chat.
+  split_->setSizes({kTabsHeight, 150, 130});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -109,15 +110,6 @@ void RoomSideColumn::addTab(QWidget* page, const QString& title) {
   tabs_->addTab(scroll, title);
 }
 
-void RoomSideColumn::addPane(QWidget* pane, int height, const QString& caption) {
-  // Before the two chat panes, which stay last; a box made in the splitter joins it at its end,
-  // so the place is taken first.
-  const int at = split_->count() - 2;
-  split_->insertWidget(at, caption.isEmpty() ? pane : captioned(caption, pane, split_));
-  heights_.insert(at, height);
-  split_->setSizes(heights_);
-}
-
 void RoomSideColumn::connectPanes() {
   PublicChatDisPlayView* room = PublicChatDisPlayView::instance();
   connect(room, &PublicChatDisPlayView::sig_showPublicChatHtml, public_, &RoomChatPane::appendLine);
@@ -144,6 +136,7 @@ QMenu* RoomSideColumn::makeMenu() {
   menu->addAction(QStringLiteral("排行榜"), this, [this] {
     VY_ASSERT_THREAD(thread());
     if (ranks_ == nullptr) ranks_ = new RankListsWindow(this);
+    if (!ranks_->isVisible()) placeBeside(ranks_, this);
     ranks_->refresh();
   });
   QAction* notices = menu->addAction(QStringLiteral("开播提醒"));
@@ -178,6 +171,7 @@ void RoomSideColumn::showCard(quint64 userId) {
   known.userId = userId;
   cardAsked_ = userId;
   card_->showUser(known);
+  if (!card_->isVisible()) placeBeside(card_, this);
   card_->show();
   card_->raise();
   if (userId == ownRoomRecord().userId)

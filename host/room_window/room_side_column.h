@@ -7,7 +7,6 @@
 // UI thread; made after the agents, before the room is entered.
 #pragma once
 
-#include <QList>
 #include <QWidget>
 
 class LiveNoticeMeView;
@@ -25,6 +24,9 @@ class UserInfoView;
 class RoomSideColumn : public QWidget {
   Q_OBJECT
  public:
+  // The lists' tabs' first height, tab bar included.
+  static constexpr int kTabsHeight = 300;
+
   explicit RoomSideColumn(QWidget* parent = nullptr);
   ~RoomSideColumn() override;
 
@@ -37,9 +39,6 @@ class RoomSideColumn : public QWidget {
   // The window's menu: own card, rank lists, going-live notices.
   QMenu* menu() const { return menu_; }
 
-  // Another pane of the window's, `height` pixels high at first, after the lists and the panes
-  // added before it, above the chat panes; a caption heads it when one is given.
-  void addPane(QWidget* pane, int height, const QString& caption = QString());
   // Another tab of the window's, after the lists.
   void addTab(QWidget* page, const QString& title);
 
@@ -53,7 +52,6 @@ class RoomSideColumn : public QWidget {
   QMenu* makeMenu();
 
   QSplitter* split_;
-  QList<int> heights_;  // the splitter's panes' first heights
   RoomListTabs* tabs_;
   RoomChatPane* public_;
   RoomChatPane* private_;

@@ -8,12 +8,15 @@
 #include "vy_video_widget.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -76,10 +79,19 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("lbl_playState"));
   status_->setTextFormat(Qt::PlainText);
-  status_->setStyleSheet(QStringLiteral("color:#555555;"));
+  status_->setStyleSheet(QStringLiteral("color:#d5dbe5;font-size:16px;background:transparent;"));
 
+  note_ = new QTimer(this);
+  note_->setSingleShot(true);
+  note_->setInterval(kNoteMs);
+  connect(note_, &QTimer::timeout, this, [this] { status_->setText(state_); });
+
+  // The state is said over the anchor's video, which shows no picture meanwhile.
+  auto* host = new QGridLayout;
+  host->addWidget(host_, 0, 0);
+  host->addWidget(status_, 0, 0, Qt::AlignCenter);
   auto* videos = new QHBoxLayout;
-  videos->addWidget(host_, 2);
+  videos->addLayout(host, 2);
   videos->addWidget(linker_, 1);
   auto* controls = new QHBoxLayout;
   controls->addWidget(preview_);
@@ -93,7 +105,6 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(videos, 1);
-  layout->addWidget(status_);
   layout->addLayout(controls);
 
   area_->saveHostWnd(host_->target());
@@ -114,12 +125,22 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
   connect(micVolume_, &QSlider::valueChanged, area_, &VideoAreaView::setMicVolume);
   connect(startLive_, &QPushButton::clicked, this, &VideoPanel::startOrStopShow);
 
-  connect(area_, &VideoAreaView::sig_setUIShowLinderWnd, linker_, &QWidget::setVisible);
+  // A partner off the microphone takes his picture with him.
+  connect(area_, &VideoAreaView::sig_setUIShowLinderWnd, this, [this](bool shown) {
+    if (retired_) return;
+    linker_->setVideoOn(shown);
+    linker_->setVisible(shown);
+  });
   connect(area_, &VideoAreaView::sig_setUIChangePlayStack, this, &VideoPanel::showPlayStack);
   connect(area_, &VideoAreaView::sig_setUIPlayerControl, this,
           [this](bool, bool showVideo, const QString& videoCaption, bool showPreview, const QString& previewCaption) {
             preview_->setVisible(showPreview);
-            if (!previewCaption.isEmpty()) preview_->setText(literal(previewCaption));
+            if (!previewCaption.isEmpty()) {
+              // Pressed while it offers the preview's end: a click does what the caption says.
+              const QSignalBlocker quiet(preview_);
+              preview_->setChecked(previewCaption == MicCaption::kEndPreview);
+              preview_->setText(literal(previewCaption));
+            }
             live_ = showVideo && videoCaption == MicCaption::kEndVideo;
             showStartLive();
           });
@@ -130,9 +151,9 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
     showVoice();
   });
   connect(area_, &VideoAreaView::sig_MediaNetBroken, this,
-          [this](bool broken) { showStatus(broken ? QStringLiteral("网络中断，正在重新连接…") : QString()); });
+          [this](bool broken) { status_->setText(broken ? QStringLiteral("网络中断，正在重新连接…") : state_); });
   connect(area_, &VideoAreaView::sig_responseHostStartLive, this,
-          [this](bool taken) { showStatus(taken ? QStringLiteral("已开始直播") : QStringLiteral("开始直播失败")); });
+          [this](bool taken) { showNote(taken ? QStringLiteral("已开始直播") : QStringLiteral("开始直播失败")); });
   connect(area_, &VideoAreaView::sig_setUIAskAgreeLinkMic, this, &VideoPanel::askLinkMic);
   connect(area_, &VideoAreaView::sig_showPromptBox, this,
           [this](const QString& text) { PromptWidget::showPrompt(text, this); });
@@ -179,18 +200,29 @@ void VideoPanel::showVoice() {
                             : QString());
 }
 
+// A show or a preview that ended, or a player closed, leaves no picture: the area shows its state.
 void VideoPanel::showPlayStack(PlayStack stack, bool) {
+  if (!retired_) host_->setVideoOn(stack == PlayStackVideo || stack == PlayStackVideoStarting);
   switch (stack) {
-    case PlayStackNoMedia: return showStatus(QStringLiteral("暂无视频"));
-    case PlayStackVideoStarting: return showStatus(QStringLiteral("视频即将开始"));
-    case PlayStackVideo: return showStatus(QString());
-    case PlayStackAudioOnly: return showStatus(QStringLiteral("音频直播中"));
-    case PlayStackMediaFailed: return showStatus(QStringLiteral("媒体连接失败"));
-    case PlayStackMediaMissing: return showStatus(QStringLiteral("缺少媒体组件，无法播放音视频"));
+    case PlayStackNoMedia: return showState(QStringLiteral("暂无视频"));
+    case PlayStackVideoStarting: return showState(QStringLiteral("视频即将开始"));
+    case PlayStackVideo: return showState(QString());
+    case PlayStackAudioOnly: return showState(QStringLiteral("音频直播中"));
+    case PlayStackMediaFailed: return showState(QStringLiteral("媒体连接失败"));
+    case PlayStackMediaMissing: return showState(QStringLiteral("缺少媒体组件，无法播放音视频"));
   }
 }
 
-void VideoPanel::showStatus(const QString& text) { status_->setText(text); }
+void VideoPanel::showState(const QString& text) {
+  state_ = text;
+  note_->stop();
+  status_->setText(text);
+}
+
+void VideoPanel::showNote(const QString& text) {
+  status_->setText(text);
+  note_->start();
+}
 
 void VideoPanel::askLinkMic(const QString& question) {
   auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("连麦邀请"), QString(),
@@ -204,6 +236,7 @@ void VideoPanel::askLinkMic(const QString& question) {
 }
 
 void VideoPanel::retire() {
+  retired_ = true;
   area_->saveHostWnd(nullptr);
   area_->saveLinkerWnd(nullptr);
   QList<QPointer<QWidget>> videos{host_, linker_};

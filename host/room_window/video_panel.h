@@ -1,7 +1,8 @@
 // The room window's video area: the anchor's picture and the link partner's (two video widgets,
 // whose render targets go to the room agent as the media engine's windows when the panel is
 // made), the preview, audio, volume and start-live controls, and how the microphone side wants
-// them to look through VideoAreaView. Questions and prompts of the microphone side are plain
+// them to look through VideoAreaView. A video whose show, preview or player ended shows no
+// picture, and the area's state is said over the anchor's video. Questions and prompts of the microphone side are plain
 // text. UI thread.
 //
 // The media engine draws into the widgets from its own threads until the room is closed: on
@@ -16,12 +17,15 @@
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTimer;
 class VideoAreaView;
 class VyVideoWidget;
 
 class VideoPanel : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kNoteMs = 4000;
+
   VideoPanel(VideoAreaView* area, QWidget* parent = nullptr);
 
   VyVideoWidget* hostVideo() const { return host_; }
@@ -36,7 +40,10 @@ class VideoPanel : public QWidget {
 
  private:
   void showPlayStack(PlayStack stack, bool panel);
-  void showStatus(const QString& text);
+  // The area's state, said over the anchor's video until the next; a note for a few seconds
+  // over it.
+  void showState(const QString& text);
+  void showNote(const QString& text);
   void askLinkMic(const QString& question);
   // The start button while the show is the user's: it starts it, or stops it while it runs.
   void showStartLive();
@@ -52,6 +59,10 @@ class VideoPanel : public QWidget {
   QSlider* volume_;
   QSlider* micVolume_;
   QLabel* status_;
+  QString state_;
+  QTimer* note_;
+  // The videos were handed back: they are no longer the panel's to show.
+  bool retired_ = false;
   bool own_ = false;
   // The user's own video is on, as the microphone side last showed its video button.
   bool live_ = false;

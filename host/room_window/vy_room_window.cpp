@@ -7,9 +7,9 @@
 #include "gift_bar.h"
 #include "glimra/prompt_widget.h"
 #include "level_tips.h"
+#include "member_row.h"
 #include "mic_buttons.h"
 #include "mic_queue_list.h"
-#include "own_show.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "red_packet_dialog.h"
@@ -17,6 +17,7 @@
 #include "room_banner.h"
 #include "room_message_area.h"
 #include "room_side_column.h"
+#include "room_stage.h"
 #include "room_title.h"
 #include "share_panel.h"
 #include "skin_backdrop.h"
@@ -42,14 +43,22 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kQueueColumnWidth = 250;
+// The gift messages show this many lines before they scroll, a picture on each.
+constexpr int kGiftLinesShown = 5;
+
+}  // namespace
+
 VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent), channel_(channelId) {
   setObjectName(QStringLiteral("VyRoomWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Vy"));
-  resize(1180, 720);
+  resize(1210, 720);
   notice_ = new ChannelNoticeView(this);
   anchorView_ = new AnchorInfoView(this);
-  ownShow_ = new OwnShow(shell_.getCurUserId(), this);
+  stage_ = new RoomStage(shell_.getCurUserId(), this);
   levelTips_ = new LevelTips(this);
   title_ = new RoomTitle(this);
   noticeLine_ = new QLabel(this);
@@ -78,26 +87,20 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   park_ = new RPParkView(this);
   FilePathMgr* folders = FilePathMgr::instance();
   auto* side = new RoomSideColumn(rightColumn_);
-  messages_ = new RoomMessageArea(
-      {folders->getUserGiftPath(), folders->getUserCarPicPath(), folders->getShareImagePath()}, rightColumn_);
-  messages_->setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:none;}"));
   redPackets_ = new RedPacketPanel(channelId, middle_, park_, rightColumn_);
-  side->addPane(messages_, 80, QStringLiteral("礼物"));
   side->addTab(redPackets_, QStringLiteral("红包"));
   rightLayout->addWidget(side);
   title_->addMenu(side->menu());
   backdrop_ = new SkinBackdrop(this);
-  banner_ = new RoomBanner(backdrop_);
+  messages_ = new RoomMessageArea(
+      {folders->getUserGiftPath(), folders->getUserCarPicPath(), folders->getShareImagePath()}, backdrop_);
+  messages_->setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;border:1px solid #d5dbe5;}"));
+  messages_->setMinimumHeight(messages_->heightForLines(kGiftLinesShown));
+  // Over the top of the video, where it hides nothing of the window's own.
+  banner_ = new RoomBanner(video_);
   giftBar_ = new GiftBar(GiftTableView::instance(), GiftAreaView::instance(), backdrop_);
   badge_ = new ActivityBadge(tag_, backdrop_);
 
-  auto* queueColumn = new QVBoxLayout;
-  queueColumn->setSpacing(6);
-  queueColumn->addWidget(badge_, 0, Qt::AlignHCenter);
-  auto* queueCaption = new QLabel(QStringLiteral("麦序"), this);
-  queueCaption->setStyleSheet(QStringLiteral("font-weight:bold;color:#2b3a55;"));
-  queueColumn->addWidget(queueCaption);
-  queueColumn->addWidget(queue_, 1);
   auto* stage = new QVBoxLayout;
   stage->setSpacing(6);
   stage->addWidget(video_, 1);
@@ -109,16 +112,11 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   // A nested layout takes its parent's spacing, here 0: the queue would touch the video.
   middle->setSpacing(12);
   middle->addLayout(stage, 1);
-  middle->addLayout(queueColumn);
-  queue_->setFixedWidth(220);
+  middle->addLayout(queueColumn());
   auto* left = new QVBoxLayout(backdrop_);
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
   left->addWidget(noticeLine_);
-  auto* bannerRow = new QHBoxLayout;
-  bannerRow->setContentsMargins(12, 8, 12, 0);
-  bannerRow->addWidget(banner_);
-  left->addLayout(bannerRow);
   left->addLayout(middle, 1);
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
@@ -131,9 +129,17 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   layout->addWidget(title_);
   layout->addLayout(body, 1);
 
-  connect(notice_, &ChannelNoticeView::sig_ChannelNotice, noticeLine_, &QLabel::setText);
+  // The band is there only while the room has a notice.
+  noticeLine_->hide();
+  connect(notice_, &ChannelNoticeView::sig_ChannelNotice, noticeLine_, [this](const QString& notice) {
+    noticeLine_->setText(notice);
+    noticeLine_->setVisible(!notice.trimmed().isEmpty());
+  });
   connect(levelTips_, &LevelTips::sig_ownLevel, title_, &RoomTitle::setOwnLevel);
-  connect(levelTips_, &LevelTips::sig_anchorLevel, title_, &RoomTitle::setAnchorTip);
+  connect(levelTips_, &LevelTips::sig_anchorLevel, this, [this](const QString& tip) {
+    anchorTip_ = tip;
+    showAnchorTip();
+  });
   connect(title_, &RoomTitle::sig_shareClicked, this, [this] { shell_.shareLive(); });
   connect(title_, &RoomTitle::sig_favouriteClicked, this, [this](bool add) {
     if (add)
@@ -143,8 +149,27 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
     showFavourite();
   });
   connectHub();
-  connectOwnShow();
+  connectStage();
   connectGifts();
+}
+
+// Beside the video: the activity badge, the microphone queue and the room's gift messages.
+QLayout* VyRoomWindow::queueColumn() {
+  const auto caption = [this](const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setStyleSheet(QStringLiteral("font-weight:bold;color:#2b3a55;"));
+    return label;
+  };
+  auto* column = new QVBoxLayout;
+  column->setSpacing(6);
+  column->addWidget(badge_, 0, Qt::AlignHCenter);
+  column->addWidget(caption(QStringLiteral("麦序")));
+  column->addWidget(queue_, 2);
+  column->addWidget(caption(QStringLiteral("礼物")));
+  column->addWidget(messages_, 3);
+  for (QWidget* part : {static_cast<QWidget*>(queue_), static_cast<QWidget*>(messages_)})
+    part->setFixedWidth(kQueueColumnWidth);
+  return column;
 }
 
 void VyRoomWindow::connectGifts() {
@@ -261,21 +286,35 @@ void VyRoomWindow::showAnchorRecord(const ANCHOR_INFO& anchor) {
   CHANNEL_INFO channel;
   shell_.getCurChannelInfo(channel);
   if (!isOurs(channel.channelId)) return;
-  title_->setAnchor(anchor.anchorId != 0 ? anchor.anchorAlias : QString());
-  ownShow_->setAnchor(anchor.anchorId);
-  if (anchor.anchorId == anchorShown_) return;
-  anchorShown_ = anchor.anchorId;
-  title_->setAnchorTip(QString());
+  stage_->setAnchorRecord(anchor.anchorId, anchor.anchorAlias);
+  // The level is asked of the anchor the room's record names now.
+  if (anchor.anchorId == anchorAsked_) return;
+  anchorAsked_ = anchor.anchorId;
+  anchorTip_.clear();
+  showAnchorTip();
   levelTips_->askAnchor(anchor.anchorId);
 }
 
-void VyRoomWindow::connectOwnShow() {
-  connect(MicListView::instance(), &MicListView::sig_setMiclistDataForUI, ownShow_,
-          [this](const MicUserList& queue, qulonglong, bool, qulonglong) {
-            ownShow_->setFirstOnMicrophone(queue.users.isEmpty() ? 0 : queue.users.first().uid);
-          });
-  connect(VideoAreaView::instance(), &VideoAreaView::sig_setCurUserRole, ownShow_, &OwnShow::setRole);
-  connect(ownShow_, &OwnShow::sig_changed, video_, &VideoPanel::setOwnShow);
+void VyRoomWindow::showAnchorTip() {
+  title_->setAnchorTip(stage_->anchorId() != 0 && stage_->anchorId() == anchorAsked_ ? anchorTip_ : QString());
+}
+
+void VyRoomWindow::connectStage() {
+  const auto showQueue = [this](const MicUserList& queue) {
+    if (queue.users.isEmpty()) return stage_->setFirstOnMicrophone(0, QString());
+    const MicUserInfo& first = queue.users.first();
+    stage_->setFirstOnMicrophone(first.uid, nameOrNumber(first.calias, first.vyid));
+  };
+  connect(stage_, &RoomStage::sig_anchorChanged, title_, [this](quint64, const QString& name) {
+    title_->setAnchor(name);
+    showAnchorTip();
+  });
+  connect(stage_, &RoomStage::sig_ownChanged, video_, &VideoPanel::setOwnShow);
+  connect(MicListView::instance(), &MicListView::sig_setMiclistDataForUI, stage_,
+          [showQueue](const MicUserList& queue, qulonglong, bool, qulonglong) { showQueue(queue); });
+  MicUserList held;
+  MicListView::instance()->getMicUserList(held);
+  showQueue(held);
 }
 
 void VyRoomWindow::showFavourite() { title_->setFavourite(favourites_.isCollectChannel(channel_)); }

@@ -31,10 +31,11 @@ class HeartFlashView;
 class LevelTips;
 class MicButtons;
 class MicQueueList;
-class OwnShow;
 class QLabel;
+class QLayout;
 class RedPacketPanel;
 class RoomBanner;
+class RoomStage;
 class RoomMessageArea;
 class RoomTitle;
 class RPParkView;
@@ -70,14 +71,17 @@ class VyRoomWindow : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  QLayout* queueColumn();
   void connectHub();
   bool isOurs(quint64 channelId) const { return channelId == channel_; }
   void showChannel();
   // The room's anchor as the room agent holds it now; nobody while he is gone.
   void showAnchor();
   void showAnchorRecord(const ANCHOR_INFO& anchor);
-  // Whose show it is, from the anchor, the first microphone and the user's role.
-  void connectOwnShow();
+  // The level tip on the anchor's name while the stage's anchor is the one it was asked of.
+  void showAnchorTip();
+  // Who is on the stage, and whether the show is the user's, from the first microphone.
+  void connectStage();
   void showFavourite();
   void refuse(const QString& text);
   // The gift, heart, badge, red-packet and notice views and what they show.
@@ -90,9 +94,11 @@ class VyRoomWindow : public QWidget {
   ShowTopMenuView favourites_;
   ChannelNoticeView* notice_;
   AnchorInfoView* anchorView_;
-  OwnShow* ownShow_;
+  RoomStage* stage_;
   LevelTips* levelTips_;
-  quint64 anchorShown_ = 0;
+  // The anchor whose level was asked last, and his level's tip once it came.
+  quint64 anchorAsked_ = 0;
+  QString anchorTip_;
   RoomTitle* title_;
   QLabel* noticeLine_;
   MicButtons* micButtons_;

@@ -2,8 +2,8 @@
 // program (the hall stand-in) opens her room as a click in the hall would; Bob is the agent
 // driver in the room; both on virtual devices against the stand-in service and the media relay
 // of this process. She takes the empty first microphone, previews and starts her show from the
-// window; Bob sees her camera's stamps and hears her microphone's tone; she stops it and his
-// picture goes.
+// window; Bob sees her camera's stamps and hears her microphone's tone; she stops it, her picture
+// and his go; she leaves the microphone and the show is nobody's.
 #include "driver_process.h"
 #include "host_client.h"
 #include "media/media_relay.h"
@@ -73,6 +73,25 @@ class AnchorShowEndToEnd : public testing::Test {
     return shown;
   }
 
+  // Her title's anchor, the microphone button's caption and the start button's (empty: not
+  // offered), asked until they are all so.
+  bool aliceSees(const QString& anchor, const QString& grab, const QString& start) {
+    const QString caption = anchor.isEmpty() ? QString() : QStringLiteral(" 主播");
+    const QString expected[] = {
+        "text lbl_roomAnchor " + anchor, "text lbl_anchorCaption" + caption, "text btn_grabMic " + grab,
+        start.isEmpty() ? QStringLiteral("visible btn_startLive 0") : "text btn_startLive " + start};
+    const QString asked[] = {
+        "text lbl_roomAnchor", "text lbl_anchorCaption", "text btn_grabMic",
+        start.isEmpty() ? QStringLiteral("visible btn_startLive") : QStringLiteral("text btn_startLive")};
+    bool all = true;
+    for (int i = 0; i < 4; ++i) all = aliceShows(asked[i], expected[i].trimmed()) && all;
+    return all;
+  }
+  QString alicesPicture() {
+    alice_->send("video hostVideo");
+    return alice_->waitNext("video hostVideo", kShowMs);
+  }
+
   QString bobsStamps() { return bob_->ask("r-stamps host", "stamps host").section(' ', 2); }
 
   QTemporaryDir home_;
@@ -82,33 +101,27 @@ class AnchorShowEndToEnd : public testing::Test {
   std::unique_ptr<DriverProcess> bob_;
 };
 
-TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobAndStopsIt) {
+// The road 抢麦, 预览, 开始直播, 结束直播, 下麦, her title and buttons at each step: her show while she
+// holds the first microphone, nobody's once she left it.
+TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobStopsItAndLeavesTheMicrophone) {
   aliceOpensHerRoom();
   bob_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "bob",
                                          QStringList{"--scan-pause", "0"});
   bob_->does(QStringLiteral("r-enter %1").arg(kAlicesRoom));
   ASSERT_TRUE(bob_->says(QStringLiteral("room entered %1").arg(kAlicesRoom))) << bob_->unread();
-  EXPECT_TRUE(aliceShows("visible btn_startLive", "visible btn_startLive 0")) << "nobody's show yet";
+  EXPECT_TRUE(aliceSees(QString(), "抢麦", QString())) << "nobody's show yet";
 
   // Her own microphone: the window offers her show and names her its anchor.
   alice_->send("click btn_grabMic");
   ASSERT_TRUE(bob_->says("room queue 10001\n")) << bob_->unread();
-  ASSERT_TRUE(aliceShows("visible btn_startLive", "visible btn_startLive 1"));
-  EXPECT_TRUE(aliceShows("text lbl_roomAnchor", "text lbl_roomAnchor Alice"));
-  EXPECT_TRUE(aliceShows("text lbl_anchorCaption", "text lbl_anchorCaption 主播"));
+  EXPECT_TRUE(aliceSees("Alice", "下麦", "开始直播"));
   alice_->send("click btn_preview");
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        alice_->send("video hostVideo");
-        return alice_->waitNext("video hostVideo", kShowMs) != "video hostVideo 0x0";
-      },
-      kShowMs))
-      << "her preview shows";
+  EXPECT_TRUE(waitUntil([&] { return alicesPicture() != "video hostVideo 0x0"; }, kShowMs)) << "her preview shows";
+  EXPECT_TRUE(aliceSees("Alice", "下麦", "开始直播"));
 
   // She starts the show: Bob sees her camera and hears her microphone.
-  EXPECT_TRUE(aliceShows("text btn_startLive", "text btn_startLive 开始直播"));
   alice_->send("click btn_startLive");
-  EXPECT_TRUE(aliceShows("text btn_startLive", "text btn_startLive 结束直播"));
+  EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播"));
   QString seen;
   EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
   QStringList heard;
@@ -124,14 +137,21 @@ TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobAndStopsIt)
       << heard.join(' ').toStdString();
   EXPECT_NEAR(heard.value(2).toInt(), 440, 30) << "her microphone's tone";
 
-  // She stops it: the button offers the start again and Bob's picture stops coming.
+  // She stops it: the button offers the start again, her last picture goes and Bob's stop coming.
   alice_->send("click btn_startLive");
-  EXPECT_TRUE(aliceShows("text btn_startLive", "text btn_startLive 开始直播"));
+  EXPECT_TRUE(aliceSees("Alice", "下麦", "开始直播"));
+  EXPECT_TRUE(waitUntil([&] { return alicesPicture() == "video hostVideo 0x0"; }, kShowMs)) << alicesPicture();
+  EXPECT_TRUE(aliceShows("text lbl_playState", "text lbl_playState 暂无视频"));
   EXPECT_TRUE(bob_->says("mic stack 0")) << "his video area shows no media: " << bob_->unread();
   bob_->does("r-clear host");
   ASSERT_TRUE(bob_->says("cleared host"));
   std::this_thread::sleep_for(2s);
   EXPECT_FALSE(risingStamps(bobsStamps(), 5)) << "no more pictures of hers";
+
+  // She leaves her microphone: the show is nobody's, whatever her role still says.
+  alice_->send("click btn_grabMic");
+  EXPECT_TRUE(bob_->says("room queue \n")) << bob_->unread();
+  EXPECT_TRUE(aliceSees(QString(), "抢麦", QString()));
 }
 
 }  // namespace

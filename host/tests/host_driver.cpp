@@ -27,6 +27,8 @@
 //   text <object>            prints "text <object> <its text>" (a label, line edit or button)
 //   items <object>           prints "items <object> <item>|<item>..." of a list
 //   video <object>           prints "video <object> <width>x<height>" of the picture a video shows
+//   next-picture <object>    prints "next-picture <object>" as soon as that video shows its next
+//                            picture (asked before the room is opened, its first)
 //   lines <object>           prints "lines <object> <line>|<line>..." of a text browser, as shown
 //   pictures <object>        prints "pictures <object> <name> ..." of the pictures a text browser holds
 //   visible <object>         prints "visible <object> 0|1"
@@ -88,6 +90,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonDocument>
@@ -111,6 +114,7 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -239,6 +243,41 @@ bool runChat(const QString& command, const QString& line) {
   return true;
 }
 
+// Hands the first video of a name to be shown to `found`, and then ends.
+class NextVideoFilter : public QObject {
+ public:
+  NextVideoFilter(QObject* parent, const QString& name, std::function<void(VyVideoWidget*)> found)
+      : QObject(parent), name_(name), found_(std::move(found)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == name_)
+      if (auto* video = qobject_cast<VyVideoWidget*>(watched)) {
+        qApp->removeEventFilter(this);
+        found_(video);
+      }
+    return false;
+  }
+
+ private:
+  const QString name_;
+  const std::function<void(VyVideoWidget*)> found_;
+};
+
+// Says "next-picture <name>" once the video of that name shows a picture, the first video of the
+// name to be made counting, so that a benchmark can ask before the room window is opened.
+void watchNextPicture(const QString& name) {
+  auto* watch = new QObject(qApp);
+  const auto attach = [watch, name](VyVideoWidget* video) {
+    QObject::connect(video, &VyVideoWidget::sig_pictureShown, watch, [watch, name] {
+      reply(QStringLiteral("next-picture ") + name);
+      watch->deleteLater();
+    });
+  };
+  if (auto* video = find<VyVideoWidget>(name)) return attach(video);
+  qApp->installEventFilter(new NextVideoFilter(watch, name, attach));
+}
+
 // The room window commands; false for any other command.
 bool runRoom(const QString& command, const QString& name) {
   if (command == QLatin1String("open")) {
@@ -266,6 +305,9 @@ bool runRoom(const QString& command, const QString& name) {
   } else if (command == QLatin1String("video")) {
     const QImage picture = find<VyVideoWidget>(name) ? find<VyVideoWidget>(name)->currentPicture() : QImage();
     reply(QStringLiteral("video %1 %2x%3").arg(name).arg(picture.width()).arg(picture.height()));
+  } else if (command == QLatin1String("next-picture")) {
+    // The room window may not exist yet: the video is looked for at each window shown until it is.
+    watchNextPicture(name);
   } else if (command == QLatin1String("lines") || command == QLatin1String("pictures")) {
     QStringList found;
     if (auto* browser = find<QTextBrowser>(name))

@@ -112,7 +112,10 @@ TEST_F(HostEndToEnd, AStoppedSignInServerEndsTheAttemptAsUnreachable) {
   EXPECT_EQ(client->page(), 0);
 }
 
-TEST_F(HostEndToEnd, WithoutASecretStoreThePasswordIsNotKeptAndTheUserIsToldSo) {
+// Told once: the login is stored with "记住密码" and "自动登录" unticked, so the next start neither
+// signs in with an empty password nor tells it again, and a sign-in with the boxes as they stand
+// asks for nothing to be remembered.
+TEST_F(HostEndToEnd, WithoutASecretStoreThePasswordIsNotKeptAndTheUserIsToldSoOnce) {
   {
     auto client = start(false, SecretStore::None);
     signIn(*client, "alice", "alice123", true, true);
@@ -121,16 +124,19 @@ TEST_F(HostEndToEnd, WithoutASecretStoreThePasswordIsNotKeptAndTheUserIsToldSo) 
         << client->lines().join("\n");
     client->quit();
   }
-  // The next start does not sign in with an empty password: it waits on the login page and says why.
   auto client = start(false, SecretStore::None);
-  EXPECT_EQ(client->waitLine("stored login", kStartMs), "stored login alice remember=1 auto=1 password=no")
+  EXPECT_EQ(client->waitLine("stored login", kStartMs), "stored login alice remember=0 auto=0 password=no")
       << client->lines().join("\n");
   client->send("prompts");
-  EXPECT_EQ(client->waitLine("shown prompt ", kStartMs), "shown prompt " + LoginWindowTexts::kPasswordNotKept)
-      << client->lines().join("\n");
+  ASSERT_FALSE(client->waitLine("prompts end", kStartMs).isEmpty()) << client->lines().join("\n");
+  EXPECT_FALSE(client->said("shown prompt ")) << client->lines().join("\n");
   EXPECT_EQ(client->page(), 0);
   EXPECT_FALSE(client->said("signed in"));
-  EXPECT_FALSE(client->said("login failed"));
+
+  client->send("set passwordLineEdit alice123");
+  client->send("click loginButton");
+  EXPECT_EQ(client->waitLine("signed in as", kAnswerMs), "signed in as Alice (10001)") << client->lines().join("\n");
+  EXPECT_FALSE(client->said("prompt: ")) << client->lines().join("\n");
 }
 
 // The hall program is found beside the client with no setting, links after the sign-in and asks

@@ -73,6 +73,9 @@ TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAno
   alice_->does("r-menu 5 10001");
   EXPECT_TRUE(alice_->says("room queue \n")) << alice_->unread();
   EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue"));
+  // Nobody is on the stage any more: Alice's name and her last picture go from his window.
+  EXPECT_TRUE(shows("text lbl_roomAnchor", "text lbl_roomAnchor"));
+  EXPECT_TRUE(shows("video hostVideo", "video hostVideo 0x0"));
 
   // The share addresses are shown to be copied; the favourite reaches the service.
   bob_->send("click btn_share");

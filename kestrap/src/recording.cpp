@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "log.h"
+#include "muxing.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -23,15 +24,15 @@ std::string errorText(int code) {
 
 // Opens the file (unless the muxer writes none) and writes the header.
 bool openOutput(AVFormatContext* out, const std::string& path, AVDictionary** options, int level) {
-  av_dump_format(out, 0, path.c_str(), 1);
+  muxing()->dumpFormat(out, 0, path.c_str(), 1);
   if (!(out->oformat->flags & AVFMT_NOFILE)) {
-    int r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
+    int r = muxing()->ioOpen(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (r < 0) {
       klog(level, "Could not open '%s': %s\n", path.c_str(), errorText(r).c_str());
       return false;
     }
   }
-  int r = avformat_write_header(out, options);
+  int r = muxing()->writeHeader(out, options);
   if (r < 0) {
     klog(level, "Error occurred when opening output file: %s\n", errorText(r).c_str());
     return false;
@@ -39,9 +40,11 @@ bool openOutput(AVFormatContext* out, const std::string& path, AVDictionary** op
   return true;
 }
 
+// Every writer begins here: wherever a context exists, libavformat's functions are at hand.
 FormatPtr allocOutput(const char* muxer, const std::string& path) {
   AVFormatContext* out = nullptr;
-  if (avformat_alloc_output_context2(&out, nullptr, muxer, path.c_str()) < 0) return nullptr;
+  const Muxing* m = muxing();
+  if (m == nullptr || m->allocOutputContext2(&out, nullptr, muxer, path.c_str()) < 0) return nullptr;
   return FormatPtr(out);
 }
 
@@ -94,8 +97,8 @@ std::string escapePattern(const std::string& path) {
 }  // namespace
 
 void FormatContextClose::operator()(AVFormatContext* f) const {
-  if (f->pb && !(f->oformat->flags & AVFMT_NOFILE)) avio_closep(&f->pb);
-  avformat_free_context(f);
+  if (f->pb && !(f->oformat->flags & AVFMT_NOFILE)) muxing()->ioClosep(&f->pb);
+  muxing()->freeContext(f);
 }
 
 // ------------------------------------------------------------------------------- MP4
@@ -106,7 +109,7 @@ std::unique_ptr<Mp4Writer> Mp4Writer::open(const StreamConfig& c, const char* pa
   if (!path || !(w->out_ = allocOutput("mp4", path))) return nullptr;
   // The streams only describe the packets copied in: AAC by its codec id, no encoder opened.
   if (c.hasAudio()) {
-    AVStream* s = avformat_new_stream(w->out_.get(), nullptr);
+    AVStream* s = muxing()->newStream(w->out_.get(), nullptr);
     if (!s) {
       klog(AV_LOG_INFO, "Could not allocate stream\n");
       return nullptr;
@@ -124,7 +127,7 @@ std::unique_ptr<Mp4Writer> Mp4Writer::open(const StreamConfig& c, const char* pa
     w->audio_ = s;
   }
   if (c.hasVideo()) {
-    AVStream* s = avformat_new_stream(w->out_.get(), nullptr);
+    AVStream* s = muxing()->newStream(w->out_.get(), nullptr);
     if (!s) {
       klog(AV_LOG_ERROR, "Could not allocate stream\n");
       return nullptr;
@@ -151,8 +154,8 @@ std::unique_ptr<Mp4Writer> Mp4Writer::open(const StreamConfig& c, const char* pa
 Mp4Writer::~Mp4Writer() {
   klog(AV_LOG_INFO, "FF_MP4Destroy  enter!\n");
   if (out_ && out_->pb) {
-    klog(AV_LOG_INFO, "MP4 file size =%d\n", int(avio_tell(out_->pb) / 1024));
-    av_write_trailer(out_.get());
+    klog(AV_LOG_INFO, "MP4 file size =%d\n", int(muxing()->ioSeek(out_->pb, 0, SEEK_CUR) / 1024));
+    muxing()->writeTrailer(out_.get());
   }
   klog(AV_LOG_INFO, "FF_MP4Destroy  leave!\n");
 }
@@ -164,7 +167,7 @@ int Mp4Writer::write(const AVPacket* packet, AVStream* stream) {
   copy->dts -= baseDts_;
   av_packet_rescale_ts(copy.get(), kMicroseconds, stream->time_base);
   copy->stream_index = stream->index;
-  if (av_interleaved_write_frame(out_.get(), copy.get()) < 0) {
+  if (muxing()->interleavedWriteFrame(out_.get(), copy.get()) < 0) {
     klog(AV_LOG_WARNING, "av_interleaved_write_frame failed\n");
     return -1;
   }
@@ -198,7 +201,7 @@ std::unique_ptr<Mp3Writer> Mp3Writer::open(const StreamConfig& c, const std::str
     klog(AV_LOG_INFO, "Could not find encoder for '%s'\n", avcodec_get_name(AV_CODEC_ID_MP3));
     return nullptr;
   }
-  if (!(w->audio_ = avformat_new_stream(w->out_.get(), nullptr))) {
+  if (!(w->audio_ = muxing()->newStream(w->out_.get(), nullptr))) {
     klog(AV_LOG_INFO, "Could not allocate stream\n");
     return nullptr;
   }
@@ -231,7 +234,7 @@ std::unique_ptr<Mp3Writer> Mp3Writer::open(const StreamConfig& c, const std::str
   w->coverWritten_ = !withCover;
   if (withCover) {
     w->coverEncoder_ = openJpegEncoder(c, c.vBitRate, w->out_->oformat->flags & AVFMT_GLOBALHEADER);
-    w->cover_ = w->coverEncoder_ ? avformat_new_stream(w->out_.get(), nullptr) : nullptr;
+    w->cover_ = w->coverEncoder_ ? muxing()->newStream(w->out_.get(), nullptr) : nullptr;
     w->picture_ = w->cover_ ? makePicture(c.vWidth, c.vHeight, AV_PIX_FMT_YUVJ420P) : nullptr;
     if (!w->picture_) {
       klog(AV_LOG_INFO, "Could not allocate stream\n");
@@ -258,11 +261,11 @@ Mp3Writer::~Mp3Writer() {
   klog(AV_LOG_INFO, "ff_recoderMP3Stop  enter!\n");
   if (out_ && out_->pb && encoder_ && coverWritten_) {
     encodeFrames(true);
-    klog(AV_LOG_INFO, "MP3 file size =%d\n", int(avio_tell(out_->pb) / 1024));
-    av_write_trailer(out_.get());
+    klog(AV_LOG_INFO, "MP3 file size =%d\n", int(muxing()->ioSeek(out_->pb, 0, SEEK_CUR) / 1024));
+    muxing()->writeTrailer(out_.get());
   } else if (out_ && out_->pb && encoder_) {
     // No picture ever came: the muxer still waits for the cover, so none is given.
-    av_write_trailer(out_.get());
+    muxing()->writeTrailer(out_.get());
   }
   if (fifo_) av_audio_fifo_free(fifo_);
   klog(AV_LOG_INFO, "ff_recoderMP3Stop  leave!\n");
@@ -278,7 +281,7 @@ int Mp3Writer::pictureInput(const AVFrame* picture) {
   int r = encodeFrame(coverEncoder_.get(), picture_.get(), packet_.get(), [&](AVPacket* p) {
     p->stream_index = cover_->index;
     p->pts = p->dts = 0;
-    int written = av_interleaved_write_frame(out_.get(), p);
+    int written = muxing()->interleavedWriteFrame(out_.get(), p);
     if (written >= 0)
       coverWritten_ = true;
     else
@@ -333,7 +336,7 @@ void Mp3Writer::encodeFrames(bool flush) {
       klog(AV_LOG_INFO, "MP3 size=%d [%02x %02x %02x %02x]\n", p->size, p->data[0], p->data[1], p->data[2], p->data[3]);
       p->stream_index = audio_->index;
       av_packet_rescale_ts(p, e->time_base, audio_->time_base);
-      av_interleaved_write_frame(out_.get(), p);
+      muxing()->interleavedWriteFrame(out_.get(), p);
     });
     frame_->nb_samples = e->frame_size;
     if (r < 0) klog(AV_LOG_ERROR, "Error encoding audio frame\n");
@@ -342,7 +345,7 @@ void Mp3Writer::encodeFrames(bool flush) {
     encodeFrame(e, nullptr, packet_.get(), [&](AVPacket* p) {
       p->stream_index = audio_->index;
       av_packet_rescale_ts(p, e->time_base, audio_->time_base);
-      av_interleaved_write_frame(out_.get(), p);
+      muxing()->interleavedWriteFrame(out_.get(), p);
     });
   }
 }
@@ -355,7 +358,7 @@ std::unique_ptr<JpegSeries> JpegSeries::open(const StreamConfig& c, const std::s
   std::string pattern = escapePattern(path) + "%02d.jpg";
   if (!(w->out_ = allocOutput("image2", pattern))) return nullptr;
   w->encoder_ = openJpegEncoder(c, 1000000, w->out_->oformat->flags & AVFMT_GLOBALHEADER);
-  if (!w->encoder_ || !(w->stream_ = avformat_new_stream(w->out_.get(), nullptr))) {
+  if (!w->encoder_ || !(w->stream_ = muxing()->newStream(w->out_.get(), nullptr))) {
     klog(AV_LOG_INFO, "Could not allocate stream\n");
     return nullptr;
   }
@@ -367,7 +370,7 @@ std::unique_ptr<JpegSeries> JpegSeries::open(const StreamConfig& c, const std::s
 }
 
 JpegSeries::~JpegSeries() {
-  if (out_ && stream_ && out_->nb_streams) av_write_trailer(out_.get());
+  if (out_ && stream_ && out_->nb_streams) muxing()->writeTrailer(out_.get());
 }
 
 int JpegSeries::write(const AVFrame* picture) {
@@ -376,7 +379,7 @@ int JpegSeries::write(const AVFrame* picture) {
   int r = encodeFrame(encoder_.get(), picture_.get(), packet_.get(), [&](AVPacket* p) {
     p->stream_index = stream_->index;
     p->pts = p->dts = index_++;
-    av_write_frame(out_.get(), p);
+    muxing()->writeFrame(out_.get(), p);
   });
   if (r < 0) klog(AV_LOG_ERROR, "Error encoding frame\n");
   return r < 0 ? -1 : 0;

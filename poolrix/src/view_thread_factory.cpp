@@ -76,6 +76,10 @@ QThread* ViewThreadFactory::getSecondThread() { return makeThread(m_pSecondThrea
 
 QThread* ViewThreadFactory::getThirdThread() { return makeThread(m_pThirdThread, "third view"); }
 
+void ViewThreadFactory::startThreads() {
+  for (QThread* thread : {getFirstThread(), getThirdThread()}) thread->start(QThread::InheritPriority);
+}
+
 void ViewThreadFactory::adopt(QObject* view, QThread* thread) {
   {
     QMutexLocker lock(&registryMutex());

@@ -9,6 +9,7 @@
 #include "own_user.h"
 #include "poolrix/room_common_data_mgr.h"
 #include "poolrix/shared_view_sig_sender.h"
+#include "poolrix/view_thread_factory.h"
 #include "webmule/webmule.h"
 
 #include <QJsonDocument>
@@ -44,6 +45,8 @@ Stagery::Stagery() : QObject(nullptr) {
 }
 
 void Stagery::headForRoom() {
+  // The window's views start these threads, and while the engine loads a thread cannot start.
+  ViewThreadFactory::startThreads();
   if (RoomAgent* room = rooms()) emit room->headForRoom();
 }
 

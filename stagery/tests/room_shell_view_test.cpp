@@ -1,9 +1,11 @@
 // The room shell (Stagery) over the facade's agents: the room agent's news reach the shared
 // view hub once per shell and unchanged, an enter success for a channel the user has meanwhile
 // left is dropped, the share answer gives its two addresses only when the service gave them, and
-// the own user and anchor are compared on all 64 bits.
+// the own user and anchor are compared on all 64 bits; heading for a room starts the views'
+// threads before the engine's load is asked.
 #include "dorvant/records/room_converted_records.h"
 #include "poolrix/shared_view_sig_sender.h"
+#include "poolrix/view_thread_factory.h"
 #include "room_state_test.h"
 #include "stagery/channel_notice_view.h"
 #include "stagery/stagery.h"
@@ -29,6 +31,23 @@ class RoomShellTest : public RoomStateTest {
 
   Stagery shell_;
 };
+
+// While the engine's module loads, a thread that starts waits for the end of the load: the first
+// window's views would wait with the UI thread.
+TEST_F(RoomShellTest, HeadingForARoomStartsTheViewThreadsBeforeTheEngineLoadIsAsked) {
+  ASSERT_FALSE(ViewThreadFactory::getFirstThread()->isRunning());
+  ASSERT_FALSE(ViewThreadFactory::getThirdThread()->isRunning());
+  bool running = false;
+  QObject context;
+  QObject::connect(
+      room(), &RoomAgent::headForRoom, &context,
+      [&] {
+        running = ViewThreadFactory::getFirstThread()->isRunning() && ViewThreadFactory::getThirdThread()->isRunning();
+      },
+      Qt::DirectConnection);
+  shell_.headForRoom();
+  EXPECT_TRUE(running);
+}
 
 TEST_F(RoomShellTest, AnEnterSuccessReachesTheHubOnlyForTheCurrentChannel) {
   SignalRecorder entered(hub(), &SharedViewSigSender::sig_enterChannelSucced);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -148,9 +149,26 @@ class SyntheticCamera final : public CameraSource {
 
 }  // namespace
 
+namespace {
+
+std::mutex openings_lock;
+std::map<std::string, int> openings;  // by name, guarded by openings_lock
+
+}  // namespace
+
+int SyntheticCameraOpenings(const std::string& name) {
+  std::lock_guard<std::mutex> hold(openings_lock);
+  const auto found = openings.find(name);
+  return found == openings.end() ? 0 : found->second;
+}
+
 std::unique_ptr<CameraSource> OpenSyntheticCamera(const CameraRequest& request) {
   SyntheticSpec spec;
   if (!ParseSpec(request.unique_id, &spec)) return nullptr;
+  {
+    std::lock_guard<std::mutex> hold(openings_lock);
+    ++openings[request.unique_id];
+  }
   return std::make_unique<SyntheticCamera>(spec, request);
 }
 

@@ -21,6 +21,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What a playback device played: its latest buffers, and how many it played in all.
+struct PlayedRecord {
+  std::deque<PlayedBuffer> kept;
+  uint64_t count = 0;
+};
+
 }  // namespace
 
 class VirtualStream;
@@ -36,7 +42,7 @@ class VirtualAudioState {
   std::chrono::milliseconds jitter{0};
   int underrun_every = 0;
   std::map<std::string, std::deque<int16_t>> rings;
-  std::map<std::string, std::vector<PlayedBuffer>> played;
+  std::map<std::string, PlayedRecord> played;
   std::set<VirtualStream*> ticked_by_hand;
   // Held through a round of ticks by hand, so that a stream stopped meanwhile is not ticked
   // after its Stop returned (recursive: a callback may stop its own stream).
@@ -136,7 +142,10 @@ class VirtualStream final : public AudioStream {
     played.wall_us = WallMicros();
     played.pcm = buffer_;
     std::lock_guard<std::mutex> impl_hold(impl_->lock);
-    impl_->played[params_.device].push_back(std::move(played));
+    PlayedRecord& record = impl_->played[params_.device];
+    record.kept.push_back(std::move(played));
+    ++record.count;
+    if (record.kept.size() > VirtualAudio::kKeptBuffers) record.kept.pop_front();
   }
 
  private:
@@ -298,9 +307,20 @@ void VirtualAudio::Feed(const std::string& device, const std::vector<int16_t>& p
   ring.insert(ring.end(), pcm.begin(), pcm.end());
 }
 
-std::vector<PlayedBuffer> VirtualAudio::Played(const std::string& device) {
+uint64_t VirtualAudio::PlayedCount(const std::string& device) {
   std::lock_guard<std::mutex> hold(impl_->lock);
-  return impl_->played[device];
+  const auto found = impl_->played.find(device);
+  return found == impl_->played.end() ? 0 : found->second.count;
+}
+
+std::vector<PlayedBuffer> VirtualAudio::Played(const std::string& device, uint64_t mark) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  const auto found = impl_->played.find(device);
+  if (found == impl_->played.end()) return {};
+  const PlayedRecord& record = found->second;
+  const uint64_t oldest = record.count - record.kept.size();  // the count when the oldest kept played
+  const uint64_t skipped = std::min<uint64_t>(mark > oldest ? mark - oldest : 0, record.kept.size());
+  return {record.kept.begin() + static_cast<std::ptrdiff_t>(skipped), record.kept.end()};
 }
 
 }  // namespace avgate

@@ -13,6 +13,7 @@
 #include "avgate/capture/audio_output.h"
 #include "avgate/capture/chat_audio.h"
 #include "avgate/capture/mic_capture.h"
+#include "avgate/capture/tone_meter.h"
 #include "virtual_fixture.h"
 
 namespace avgate {
@@ -375,6 +376,42 @@ TEST_F(AudioDevicesTest, GroupChatCapturesBlocksAndPlaysMono8kHzDroppingTheOldes
   chat_playback_flush(playback);
   chat_playback_destroy(playback);
   EXPECT_EQ(Audible(devices().Played("")), pushed) << "the two oldest of eight dropped";
+}
+
+// A playback far longer than what the devices keep: they hold its latest buffers alone, and a
+// reader's mark, taken long after the first buffers went, reads exactly what played after it
+// while older ones keep going.
+TEST_F(AudioDevicesTest, ALongPlaybackKeepsItsLatestBuffersAndAMarkReadsWhatPlayedAfterIt) {
+  const std::string speaker = "vy:speaker:0";
+  StreamParams params;
+  params.device = speaker;
+  params.sample_rate = 1000;  // 20 samples a buffer
+  params.channels = 1;
+  int played = 0;
+  auto stream = devices().OpenPlayback(params, [&](int16_t* out, size_t frames) {
+    ++played;
+    std::fill(out, out + frames, static_cast<int16_t>(played));  // each buffer holds its number
+  });
+  ASSERT_TRUE(stream->Start());
+  const int kept = static_cast<int>(VirtualAudio::kKeptBuffers);
+  devices().Tick(3 * kept);
+  SinkMeter meter;
+  meter.Mark(speaker);
+  const uint64_t mark = devices().PlayedCount(speaker);
+  devices().Tick(kept / 2);
+  stream->Stop();
+
+  EXPECT_EQ(devices().PlayedCount(speaker), static_cast<uint64_t>(played));
+  const std::vector<PlayedBuffer> all = devices().Played(speaker);
+  ASSERT_EQ(all.size(), static_cast<size_t>(kept)) << "the latest buffers alone";
+  EXPECT_EQ(all.front().pcm.front(), played - kept + 1);
+  EXPECT_EQ(all.back().pcm.front(), played);
+
+  const std::vector<PlayedBuffer> since = devices().Played(speaker, mark);
+  ASSERT_EQ(since.size(), static_cast<size_t>(kept / 2));
+  EXPECT_EQ(since.front().pcm.front(), 3 * kept + 1) << "the first buffer after the mark";
+  EXPECT_EQ(since.front().clock_us, int64_t{3} * kept * 20000);
+  EXPECT_EQ(meter.Since(speaker, 1000, 1).audible, kept / 2 * 20) << "the meter reads from its mark, no more, no less";
 }
 
 // One tick of a mono capture of the named device.

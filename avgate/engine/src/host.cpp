@@ -9,11 +9,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "avgate/capture/camera.h"
@@ -27,6 +28,43 @@
 #include "kestrap/kestrap.h"
 #include "kestrap/stream_format.h"
 #include "wiremod/vywire.h"
+
+namespace avgate {
+
+// What a camera's measured rate is kept by: it may deliver fewer frames at one capture size or
+// asked rate than at another.
+struct RateKey {
+  std::string camera_id;
+  int width = 0;
+  int height = 0;
+  int fps = 0;
+  bool operator<(const RateKey& other) const {
+    return std::tie(camera_id, width, height, fps) < std::tie(other.camera_id, other.width, other.height, other.fps);
+  }
+};
+
+// A host's measure of its own camera's frames: counted from the first one's capture time until
+// one comes more than two seconds later, begun again whenever the camera starts.
+//
+// Threads: Begin on the creating thread before the camera opens, Restart on the recorder's
+// caller while the camera is stopped, Count on the camera's thread.
+class RateMeasure {
+ public:
+  void Begin(RateKey key);
+  void Restart();
+  // Counts a frame; the rate, once, when this frame completes the measure, else 0.
+  int Count(int64_t pts);
+  const RateKey& key() const { return key_; }
+
+ private:
+  std::mutex lock_;
+  RateKey key_;
+  bool measuring_ = false;
+  int64_t first_us_ = 0;
+  int frames_ = 0;
+};
+
+}  // namespace avgate
 
 struct Vy_Host {
   KR_Recoder* recorder = nullptr;  // first member: what the handle drives
@@ -43,6 +81,7 @@ struct Vy_Host {
   VyRenderTarget* preview_window = nullptr;
   KR_PreviewOps preview_ops{};
   int frame_rate = 0;
+  avgate::RateMeasure rate;  // measuring only when the rate was asked for and none was kept
 };
 
 namespace avgate {
@@ -83,71 +122,41 @@ bool ModeOf(int mode, HostMode* out) {
   }
 }
 
-std::atomic<int> measure_limit_ms{3000};
-
-// Frame-rate measurement: frames counted from the first one's capture time until one comes
-// more than two seconds later.
-struct RateMeasure {
-  std::mutex lock;
-  std::condition_variable known;
-  int64_t first_us = 0;
-  int frames = 0;
-  int rate = 0;
-
-  static void OnFrame(KR_Frame* picture, void* context) {
-    auto* m = static_cast<RateMeasure*>(context);
-    std::lock_guard<std::mutex> hold(m->lock);
-    if (m->rate) return;
-    if (m->frames++ == 0) m->first_us = picture->pts;
-    const int64_t elapsed_us = picture->pts - m->first_us;
-    if (elapsed_us > 2000000) {
-      m->rate = MeasuredFrameRate(m->frames, elapsed_us);
-      m->known.notify_all();
-    }
+// The rates measured so far in this process. A measure takes over 2 s of frames and a host is
+// made at every preview, show, link and media rebuild: each camera is measured once at each
+// capture size and asked rate, by the first host that runs it, and its later hosts take the rate.
+class KeptRates {
+ public:
+  static KeptRates& Instance() {
+    static KeptRates kept;
+    return kept;
   }
+  int Find(const RateKey& key) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto found = rates_.find(key);
+    return found == rates_.end() ? 0 : found->second;
+  }
+  void Keep(const RateKey& key, int rate) {
+    std::lock_guard<std::mutex> hold(lock_);
+    rates_[key] = rate;
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<RateKey, int> rates_;
 };
-
-// The camera's rate, or 0 when it delivers too few frames within the limit.
-int MeasureFrameRate(const Vy_Host* host) {
-  const VideoProfile& row = kVideoProfiles[host->video_profile];
-  RateMeasure measure;
-  CameraCapture* camera = camera_capture_open(host->camera_id, row.capture_width, row.capture_height, row.fps,
-                                              row.raw_type, RateMeasure::OnFrame, &measure);
-  if (!camera) return 0;
-  camera_capture_start(camera);
-  int rate = 0;
-  {
-    std::unique_lock<std::mutex> hold(measure.lock);
-    measure.known.wait_for(hold, std::chrono::milliseconds(measure_limit_ms.load()), [&] { return measure.rate != 0; });
-    rate = measure.rate;
-  }
-  camera_capture_close(camera);
-  return rate;
-}
-
-// A measure takes over 2 s and a host is made at every preview, link and media rebuild: each
-// camera is measured once a process (again while it delivers no frames).
-int KnownFrameRate(const Vy_Host* host) {
-  static std::mutex lock;
-  static std::map<std::string, int> measured;
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    const auto known = measured.find(host->camera_id);
-    if (known != measured.end()) return known->second;
-  }
-  const int rate = MeasureFrameRate(host);
-  if (rate != 0) {
-    std::lock_guard<std::mutex> hold(lock);
-    measured[host->camera_id] = rate;
-  }
-  return rate;
-}
 
 Vy_Host* Of(void* context) { return static_cast<Vy_Host*>(context); }
 
 void CameraFrame(KR_Frame* picture, void* context) {
   Vy_Host* host = Of(context);
   if (!host || !host->recorder) return;
+  if (const int rate = host->rate.Count(picture->pts)) {
+    const RateKey& key = host->rate.key();
+    KeptRates::Instance().Keep(key, rate);
+    log_print(kLogInfo, "camera %s measured at %d fps (%dx%d asked at %d)\n", key.camera_id.c_str(), rate, key.width,
+              key.height, key.fps);
+  }
   try {
     host->recorder->ops.recoder_push_video(host->recorder, picture);
   } catch (...) {
@@ -162,7 +171,11 @@ int CameraOpen(void* c) {
                                      CameraFrame, host);
   return host->camera ? 0 : -1;
 }
-void CameraStart(void* c) { camera_capture_start(Of(c)->camera); }
+void CameraStart(void* c) {
+  Vy_Host* host = Of(c);
+  host->rate.Restart();
+  camera_capture_start(host->camera);
+}
 void CameraStop(void* c) { camera_capture_stop(Of(c)->camera); }
 void CameraClose(void* c) {
   Vy_Host* host = Of(c);
@@ -237,6 +250,28 @@ void Withdraw(Vy_Host* host) {
 }
 
 }  // namespace
+
+void RateMeasure::Begin(RateKey key) {
+  std::lock_guard<std::mutex> hold(lock_);
+  key_ = std::move(key);
+  measuring_ = true;
+  frames_ = 0;
+}
+
+void RateMeasure::Restart() {
+  std::lock_guard<std::mutex> hold(lock_);
+  frames_ = 0;
+}
+
+int RateMeasure::Count(int64_t pts) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!measuring_) return 0;
+  if (frames_++ == 0) first_us_ = pts;
+  const int64_t elapsed_us = pts - first_us_;
+  if (elapsed_us <= 2000000) return 0;
+  measuring_ = false;
+  return MeasuredFrameRate(frames_, elapsed_us);
+}
 
 // The intervals between the frames counted, not the frames, make the rate.
 int MeasuredFrameRate(int frames, int64_t elapsed_us) {
@@ -321,11 +356,16 @@ Vy_Host* CreateHost(void* preview_window, const char* camera_name, const char* m
   }
   if (video) {
     if (fps && *fps == -1) {
-      host->frame_rate = KnownFrameRate(host.get());
+      // The first own picture does not wait for a measure: a camera not measured at this size
+      // and rate runs at the profile's until this host's frames tell, for its next host.
+      const VideoProfile& row = kVideoProfiles[host->video_profile];
+      RateKey key{host->camera_id, row.capture_width, row.capture_height, row.fps};
+      host->frame_rate = KeptRates::Instance().Find(key);
       if (!host->frame_rate) {
-        host->frame_rate = kVideoProfiles[host->video_profile].fps;
-        log_print(kLogError, "camera %s delivers no frames to measure, %d fps assumed\n", camera_name,
-                  host->frame_rate);
+        host->frame_rate = row.fps;
+        log_print(kLogInfo, "camera %s not measured at %dx%d@%d yet: %d fps until its frames tell\n", camera_name,
+                  row.capture_width, row.capture_height, row.fps, host->frame_rate);
+        host->rate.Begin(std::move(key));
       }
       *fps = host->frame_rate;
       log_print(kLogError, "###FPS= %d\n", *fps);
@@ -392,7 +432,9 @@ int PreviewCall(Vy_Host* host, const char* name, Call call) {
 
 }  // namespace
 
-void SetFrameRateMeasureLimit(int milliseconds) { measure_limit_ms = milliseconds; }
+int KeptFrameRate(const char* camera_id, int width, int height, int fps) {
+  return KeptRates::Instance().Find({camera_id, width, height, fps});
+}
 
 }  // namespace avgate
 

@@ -86,34 +86,82 @@ TEST_F(EngineTest, FailedCreationAnnouncesNothing) {
   EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(EngineTest, MeasuresTheCameraOnceOrGivesUpOnOneWithoutFrames) {
+// A camera of 15 frames a second, whose rate its hosts measure.
+constexpr const char* kSlowCamera = "vy:cam:yuy2:480x360@15:id=8";
+constexpr const char* kSilentCamera = "vy:cam:yuy2:480x360@0";
+
+// The rate kept for the camera at that capture size, once kept; 0 when it is not within a minute.
+int KeptOnce(const char* camera, int width, int height) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (KeptFrameRate(camera, width, height, 30) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return KeptFrameRate(camera, width, height, 30);
+}
+
+// A host opens its camera once, for the recorder: a rate not measured yet is the profile's at
+// once, and the host's own frames measure it for the camera's next host.
+TEST_F(EngineTest, AHostMeasuresItsCameraOnItsOwnFramesForTheCamerasNextHost) {
+  SetSyntheticCameras({kSlowCamera, kSilentCamera});
   int fps = -1;
-  Vy_Host* host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
+  Vy_Host* host = Vy_hostCreate(nullptr, kSlowCamera, kMic, &fps, 0);
   ASSERT_NE(host, nullptr);
+  EXPECT_EQ(fps, 30) << "the profile's rate until the camera is measured";
+  EXPECT_EQ(Announced().vFps, 30);
+  EXPECT_EQ(SyntheticCameraOpenings(kSlowCamera), 1) << "no capture of its own to measure the camera first";
+  EXPECT_EQ(KeptFrameRate(kSlowCamera, 480, 360, 30), 0);
+  ASSERT_EQ(Vy_hostStart(host), 0);
+  ASSERT_EQ(Vy_hostStartVideo(host), 0);
+  const int measured = KeptOnce(kSlowCamera, 480, 360);
+  Vy_hostDestroy(host, 0);
   // The synthetic camera stamps frames when it delivers them, so a loaded machine (or a
   // sanitizer's slower painting) lowers the measure; the arithmetic itself is checked on given
   // counts below. A camera with frames is measured, never faster than it runs.
-  EXPECT_GT(fps, 0);
-  EXPECT_LE(fps, 31);
-  EXPECT_EQ(Announced().vFps, fps);
-  Vy_hostDestroy(host, 0);
+  EXPECT_GT(measured, 0);
+  EXPECT_LE(measured, 16);
 
-  // A measure takes over 2 s: the camera's next host keeps its rate.
-  const int measured = fps;
+  recording_wire::Reset();
   fps = -1;
-  const auto begun = std::chrono::steady_clock::now();
-  host = Vy_hostCreate(nullptr, kCamera, kMic, &fps, 0);
+  host = Vy_hostCreate(nullptr, kSlowCamera, kMic, &fps, 0);
   ASSERT_NE(host, nullptr);
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2)) << "not measured again";
-  EXPECT_EQ(fps, measured);
+  EXPECT_EQ(fps, measured) << "the camera's next host takes its rate";
+  EXPECT_EQ(Announced().vFps, measured);
+  EXPECT_EQ(SyntheticCameraOpenings(kSlowCamera), 2);
   Vy_hostDestroy(host, 0);
 
-  SetFrameRateMeasureLimit(300);
   fps = -1;
-  host = Vy_hostCreate(nullptr, "vy:cam:yuy2:480x360@0", kMic, &fps, 0);
+  host = Vy_hostCreate(nullptr, kSilentCamera, kMic, &fps, 0);
   ASSERT_NE(host, nullptr) << "a silent camera keeps the profile's rate";
   EXPECT_EQ(fps, 30);
+  EXPECT_EQ(Vy_hostStart(host), 0);
+  EXPECT_EQ(Vy_hostStartVideo(host), 0);
   Vy_hostDestroy(host, 0);
+  EXPECT_EQ(KeptFrameRate(kSilentCamera, 480, 360, 30), 0) << "nothing measured, nothing kept";
+}
+
+// A camera may deliver fewer frames at one capture size than at another: a rate is kept for the
+// size (and the rate asked) it was measured at, and the link-mic profile's 480x180 is measured
+// apart from the show's 480x360.
+TEST_F(EngineTest, ACamerasRateIsKeptByCaptureSizeAndAskedRate) {
+  SetSyntheticCameras({kSlowCamera});
+  int fps = -1;
+  Vy_Host* host = Vy_hostCreate(nullptr, kSlowCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(Vy_hostStart(host), 0);
+  ASSERT_EQ(Vy_hostStartVideo(host), 0);
+  const int measured = KeptOnce(kSlowCamera, 480, 360);
+  Vy_hostDestroy(host, 0);
+  ASSERT_GT(measured, 0);
+
+  fps = -1;
+  host = Vy_hostCreate(nullptr, kSlowCamera, kMic, &fps, 1);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(fps, 30) << "not measured at the link-mic size yet";
+  ASSERT_EQ(Vy_hostStart(host), 0);
+  ASSERT_EQ(Vy_hostStartVideo(host), 0);
+  EXPECT_GT(KeptOnce(kSlowCamera, 480, 180), 0);
+  Vy_hostDestroy(host, 1);
+  EXPECT_EQ(KeptFrameRate(kSlowCamera, 480, 360, 30), measured) << "the show's size keeps its own";
+  EXPECT_EQ(KeptFrameRate(kSlowCamera, 480, 360, 15), 0) << "nor is it the rate of another asked rate";
 }
 
 TEST(HostFrameRate, CountsTheIntervalsBetweenFrames) {

@@ -1,4 +1,5 @@
-// The shared library loads on its own and exports the Vy_* C functions and nothing else.
+// The shared library loads on its own, exports the Vy_* C functions and nothing else, and maps
+// nothing of libavformat, which only the recordings need.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -6,6 +7,13 @@
 #include <vector>
 
 #include "exported_symbols.h"
+
+extern "C" {
+#include <libavformat/version_major.h>
+}
+
+#define VY_TEXT(x) #x
+#define VY_SONAME(major) "libavformat.so." VY_TEXT(major)
 
 TEST(Library, LoadsAndExportsOnlyItsFiftyEightFunctions) {
   void* lib = dlopen(AVGATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -21,4 +29,11 @@ TEST(Library, LoadsAndExportsOnlyItsFiftyEightFunctions) {
   const std::vector<std::string> exported = ExportedSymbols(AVGATE_LIBRARY);
   for (const std::string& symbol : exported) EXPECT_EQ(symbol.rfind("Vy_", 0), 0u) << symbol;
   EXPECT_EQ(exported.size(), 58u);
+}
+
+// A third of the engine's load, on the way into the first room, was libavformat and the
+// libraries under it.
+TEST(Library, MapsNothingOfLibavformatBeforeARecording) {
+  ASSERT_NE(dlopen(AVGATE_LIBRARY, RTLD_NOW | RTLD_LOCAL), nullptr) << dlerror();
+  EXPECT_EQ(dlopen(VY_SONAME(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }

@@ -62,6 +62,14 @@ QImage VyVideoWidget::currentPicture() const {
   return current_;
 }
 
+void VyVideoWidget::setVideoOn(bool on) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  on_ = on;
+  if (on || current_.isNull()) return;
+  current_ = QImage();
+  update();
+}
+
 void VyVideoWidget::Present(void* ctx, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
                             int64_t) {
   auto* self = static_cast<VyVideoWidget*>(ctx);
@@ -80,6 +88,7 @@ void VyVideoWidget::Present(void* ctx, const uint8_t* const planes[3], const int
 
 void VyVideoWidget::slot_show(const QImage& picture) {
   Q_ASSERT(QThread::currentThread() == thread());
+  if (!on_) return;
   current_ = picture;
   update();
   emit sig_pictureShown();

@@ -1,6 +1,8 @@
 // A widget that shows the media engine's video: its render target converts each presented
 // picture to a QImage with libswscale (loaded with the first picture) on the engine's thread
-// and hands it to the UI thread, which paints the newest picture scaled to the widget.
+// and hands it to the UI thread, which paints the newest picture scaled to the widget. Its video
+// is on until the window says it stopped: then the picture goes and pictures still on their way
+// from the engine are dropped, so that a stopped player's or preview's last one never stays.
 //
 // Threads: the widget lives on the UI thread; present (through target()) runs on the engine's
 // video thread and only posts to the UI thread.
@@ -23,8 +25,11 @@ class VyVideoWidget : public QWidget {
 
   // The "window" to hand to the engine; valid while the widget lives.
   VyRenderTarget* target() { return &target_; }
-  // UI thread: the picture shown now (null before the first).
+  // UI thread: the picture shown now (null before the first, and while the video is off).
   QImage currentPicture() const;
+  // UI thread. Off: the widget shows black and drops the pictures it is given until it is on
+  // again.
+  void setVideoOn(bool on);
 
  signals:
   void sig_pictureShown();
@@ -40,4 +45,5 @@ class VyVideoWidget : public QWidget {
   VyRenderTarget target_;
   SwsContext* scaler_ = nullptr;  // engine's video thread only
   QImage current_;                // UI thread only
+  bool on_ = true;                // UI thread only
 };

@@ -9,35 +9,70 @@
 
 namespace {
 
-TEST(VyVideoWidget, ShowsAPresentedPictureScaledToTheWidget) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "vy_video_widget_test";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  VyVideoWidget widget;
-  widget.resize(320, 240);
-  widget.show();
-  QSignalSpy shown(&widget, &VyVideoWidget::sig_pictureShown);
+constexpr int kWidth = 64, kHeight = 48;
 
-  // A pure red picture (BT.601: Y 81, U 90, V 240), presented from another thread as the
-  // engine's display thread does.
-  const int width = 64, height = 48;
-  std::vector<uint8_t> y(width * height, 81), u(width * height / 4, 90), v(width * height / 4, 240);
-  std::thread display([&] {
-    const uint8_t* const planes[3] = {y.data(), u.data(), v.data()};
-    const int linesizes[3] = {width, width / 2, width / 2};
-    widget.target()->present(widget.target()->ctx, planes, linesizes, width, height, 0);
-  });
-  display.join();
+class VyVideoWidgetTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  VyVideoWidgetTest() {
+    widget_.resize(320, 240);
+    widget_.show();
+  }
+
+  // A plain picture of the given Y, U and V, presented from another thread as the engine's
+  // display thread does.
+  void present(uint8_t luma, uint8_t blue, uint8_t red) {
+    std::vector<uint8_t> y(kWidth * kHeight, luma), u(kWidth * kHeight / 4, blue), v(kWidth * kHeight / 4, red);
+    std::thread display([&] {
+      const uint8_t* const planes[3] = {y.data(), u.data(), v.data()};
+      const int linesizes[3] = {kWidth, kWidth / 2, kWidth / 2};
+      widget_.target()->present(widget_.target()->ctx, planes, linesizes, kWidth, kHeight, 0);
+    });
+    display.join();
+  }
+  void presentRed() { present(81, 90, 240); }  // BT.601 red
+
+  QColor centre() { return widget_.grab().toImage().pixelColor(160, 120); }
+
+  int argc_ = 1;
+  char name_[21] = "vy_video_widget_test";
+  char* argv_[2] = {name_, nullptr};
+  QApplication app_{argc_, argv_};
+  VyVideoWidget widget_;
+};
+
+TEST_F(VyVideoWidgetTest, ShowsAPresentedPictureScaledToTheWidget) {
+  QSignalSpy shown(&widget_, &VyVideoWidget::sig_pictureShown);
+  presentRed();
   ASSERT_TRUE(shown.wait(10000));
-  EXPECT_EQ(widget.currentPicture().size(), QSize(width, height));
-  const QImage screen = widget.grab().toImage();
-  EXPECT_EQ(screen.size(), QSize(320, 240)) << "scaled to the widget";
-  const QColor centre = screen.pixelColor(160, 120);
-  EXPECT_GT(centre.red(), 200);
-  EXPECT_LT(centre.green(), 60);
-  EXPECT_LT(centre.blue(), 60);
+  EXPECT_EQ(widget_.currentPicture().size(), QSize(kWidth, kHeight));
+  EXPECT_EQ(widget_.grab().size(), QSize(320, 240)) << "scaled to the widget";
+  const QColor red = centre();
+  EXPECT_GT(red.red(), 200);
+  EXPECT_LT(red.green(), 60);
+  EXPECT_LT(red.blue(), 60);
+}
+
+// A stopped video leaves no picture behind, even one the engine presented just before it
+// stopped, and shows again once it is on.
+TEST_F(VyVideoWidgetTest, AVideoTurnedOffDropsItsPictureAndThoseStillOnTheirWay) {
+  QSignalSpy shown(&widget_, &VyVideoWidget::sig_pictureShown);
+  presentRed();
+  ASSERT_TRUE(shown.wait(10000));
+  presentRed();  // on its way to the UI thread
+  widget_.setVideoOn(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(widget_.currentPicture().isNull());
+  EXPECT_EQ(centre(), QColor(Qt::black));
+  EXPECT_EQ(shown.count(), 1);
+
+  widget_.setVideoOn(true);
+  presentRed();
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_EQ(widget_.currentPicture().size(), QSize(kWidth, kHeight));
+  EXPECT_GT(centre().red(), 200);
 }
 
 }  // namespace

@@ -116,7 +116,9 @@ void AnchorMicImpl::responseDwonMic() {
   stopHeartBeat();
   logInfo(QStringLiteral("AnchorMicImpl::responseDwonMic() Stop HeartBeat!"));
   store.setUIPlayerControl(false, true, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
-  if (!removeFromQueue(currentUserId())) return;
+  // The room's push of his leaving, which rebuilds the queue without him, often comes first: his
+  // hosting ends whether or not the queue still held him.
+  removeFromQueue(currentUserId());
   store.setUIHideMicTimeLabel(false, false, 0);
   MediaPlayerManager& host = players();
   host.stopHostAudio();

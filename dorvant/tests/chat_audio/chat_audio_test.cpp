@@ -3,9 +3,11 @@
 // device that never returns holds no caller, and the end gives up on it at its deadline; what
 // becomes of a sound is told, and of a voice, up to its stop and not after.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -23,8 +25,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The case's own folder: ctest runs the cases side by side, each in a process of its own, and a
+// name shared under /tmp let one case read a file that another was still writing.
+const std::string& folder() {
+  static const struct Folder {
+    Folder() {
+      char name[] = "/tmp/vy-chat-audio-XXXXXX";
+      if (::mkdtemp(name)) path = name;
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string path;
+  } own;
+  return own.path;
+}
+
 std::string file(const std::string& name, const std::string& bytes) {
-  const std::string path = std::string(::testing::TempDir()) + "/" + name;
+  const std::string path = folder() + "/" + name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -146,7 +162,7 @@ TEST_F(ChatAudio, WhatBecomesOfASoundIsToldAndASoundThatCannotPlaySaysWhy) {
     std::string path;
     const char* why;
   } unplayable[] = {
-      {std::string(::testing::TempDir()) + "/none/missing.wav", "the file cannot be read"},
+      {folder() + "/none/missing.wav", "the file cannot be read"},
       {file("text.wav", "this is no recording"), "the file is not a WAV file"},
       {wav("empty.wav", 0), "the file holds no sound"},
       {wav("float.wav", 10, 3), "the file is not 16-bit PCM"},

@@ -486,4 +486,17 @@ TEST_F(AnchorTest, LeavingTheMicrophoneEndsHisHostingAndWithTheRoomTheGroupChat)
     EXPECT_NE(std::find(closed.begin(), closed.end(), step), closed.end()) << step;
 }
 
+// The room pushes his leaving to everyone, him too, with the queue as it is after it: when the
+// push comes before his answer the queue is empty already, and his hosting (the camera) ends all
+// the same.
+TEST_F(AnchorTest, HisLeavingPushedBeforeItsAnswerEndsHisHostingAllTheSame) {
+  hosting();
+  anchor_.onNotifyControlMic(queueNotice(kAlice, 3, 1, {}));
+  take();
+  anchor_.onControlMicQueue(queueAnswer(3, 1));
+  EXPECT_FALSE(players_.hasHost());
+  EXPECT_EQ(status_.getMicStateInfo().currentFirstUpMicId, 0u);
+  EXPECT_EQ(take("room"), (QStringList{"room hide-anchor"}));
+}
+
 }  // namespace

@@ -102,14 +102,19 @@ TEST_F(SavedLoginsTest, RememberedPasswordsLiveOnlyInTheSecretStore) {
   EXPECT_TRUE(notRemembered_.isEmpty());
 }
 
-TEST_F(SavedLoginsTest, UnreachableSecretStoreKeepsTheAccountWithoutItsPassword) {
+// The login stays, as not remembered: the next login window shows the boxes unticked and tells
+// nothing until the user asks to remember the password again.
+TEST_F(SavedLoginsTest, UnreachableSecretStoreKeepsTheAccountWithoutItsPasswordAndNotRemembered) {
   store_->setReachable(false);
   table()->insertLoginRecord("erin", "Erin-Secret-42", true, true, "img", 11);
 
   const QList<LoginRecord> list = records();
   ASSERT_EQ(idsOf(list), QStringList({"erin"}));
   EXPECT_EQ(list[0].password, "");
-  EXPECT_TRUE(list[0].isAutoLogin);
+  EXPECT_FALSE(list[0].isRemeberPWD);
+  EXPECT_FALSE(list[0].isAutoLogin);
+  EXPECT_EQ(list[0].userImage, "img");
+  EXPECT_EQ(list[0].userId, 11u);
   EXPECT_EQ(notRemembered_, QStringList({"erin"}));
   EXPECT_FALSE(databaseFilesContain(systemDbFile(), "Erin-Secret-42"));
 }
@@ -140,8 +145,12 @@ TEST_F(SavedLoginsTest, ClearPasswordsOfAnEarlierVersionAreReadOnceAndStoredProt
   const QList<LoginRecord> first = records();
   ASSERT_EQ(idsOf(first), QStringList({"old", "unflagged", "blocked"}));
   EXPECT_EQ(first[0].password, "Old-Clear-Pw-31");
+  EXPECT_TRUE(first[0].isRemeberPWD);
+  EXPECT_TRUE(first[0].isAutoLogin);
   EXPECT_EQ(first[1].password, "");
+  // Delivered this once for the sign-in, as not remembered from now on.
   EXPECT_EQ(first[2].password, "Blocked-Pw-99");
+  EXPECT_FALSE(first[2].isRemeberPWD);
   EXPECT_EQ(notRemembered_, QStringList({"blocked"}));
   EXPECT_EQ(store_->secrets(), (QMap<QString, QString>{{"old", "Old-Clear-Pw-31"}}));
   for (const char* clear : {"Old-Clear-Pw-31", "Unflagged-Pw-17", "Blocked-Pw-99", "Gone-Clear-Pw-58"})
@@ -151,6 +160,8 @@ TEST_F(SavedLoginsTest, ClearPasswordsOfAnEarlierVersionAreReadOnceAndStoredProt
   EXPECT_EQ(idsOf(second), idsOf(first));
   EXPECT_EQ(second[0].password, "Old-Clear-Pw-31");
   EXPECT_EQ(second[2].password, "");
+  EXPECT_FALSE(second[2].isRemeberPWD);
+  EXPECT_EQ(notRemembered_, QStringList({"blocked"})) << "told once";
   EXPECT_EQ(second[0].userId, 42u);
 }
 

@@ -1,9 +1,12 @@
 // The outside UI library's parts of the main panel: the tray's waiting notices with their flash
-// signals and notice box, the user card, the skin chooser, the settings window and the search
-// window's links.
+// signals and notice box, the user card, the skin chooser, the settings window, the search
+// window's links, and where prompts and confirmations stand over their windows.
+#include "centred_on.h"
 #include "gearbin/file_path_mgr.h"
 #include "gearbin/user_settings_ini.h"
+#include "glimra/centred_box.h"
 #include "glimra/glimra_calls.h"
+#include "glimra/prompt_widget.h"
 #include "glimra/q_search_chanel.h"
 #include "glimra/skin_selector.h"
 #include "glimra/system_setting_widget.h"
@@ -15,6 +18,7 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -73,6 +77,56 @@ class TrayLog : public QObject {
 
 // Two friends and two groups interleaved: one flash per notice with its sound kind, each
 // sender's notices opened together and in order, and the stop once none waits.
+QPoint centreOf(const QWidget* window) { return window->frameGeometry().center(); }
+
+// A window manager places a window shown without a place of its own a moment after it shows (the
+// main panel just after the sign-in): a prompt raised in that moment stands over the window once it
+// is placed, and follows it while both are shown.
+TEST(CentredBoxes, APromptStaysCentredOnItsWindowWhereverTheWindowGoes) {
+  QWidget window;
+  window.setGeometry(200, 60, 285, 500);
+  window.show();
+  PromptWidget* prompt = PromptWidget::showPrompt(QStringLiteral("提示的内容"), &window);
+  EXPECT_TRUE(centredOn(prompt, &window));
+  window.move(420, 40);
+  EXPECT_TRUE(centredOn(prompt, &window)) << "placed by the window manager";
+  window.resize(320, 520);
+  EXPECT_TRUE(centredOn(prompt, &window));
+
+  // Kept within the screen where the window stands over an edge.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  window.move(screen.right() - 100, screen.top() + 20);
+  EXPECT_EQ(prompt->frameGeometry().right(), screen.right());
+  EXPECT_EQ(prompt->frameGeometry().center().y(), centreOf(&window).y());
+
+  // Closed, it follows no window any more; a box shown again over another window follows that one.
+  prompt->close();
+  QWidget other;
+  other.setGeometry(60, 300, 200, 200);
+  other.show();
+  PromptWidget kept;
+  kept.showOver(&window);
+  kept.showOver(&other);
+  window.move(100, 30);
+  EXPECT_TRUE(centredOn(&kept, &other));
+}
+
+TEST(CentredBoxes, OverAHiddenWindowTheBoxIsOnTheScreenUntilTheWindowShows) {
+  QWidget window;
+  window.setGeometry(40, 50, 200, 300);
+  QWidget box;
+  box.resize(180, 90);
+  glimra::showCentredOn(&box, &window);
+  EXPECT_EQ(centreOf(&box), QGuiApplication::primaryScreen()->availableGeometry().center());
+  window.show();
+  EXPECT_TRUE(centredOn(&box, &window));
+
+  QWidget alone;
+  alone.resize(120, 60);
+  glimra::showCentredOn(&alone, nullptr);
+  EXPECT_EQ(centreOf(&alone), QGuiApplication::primaryScreen()->availableGeometry().center());
+}
+
 TEST(TrayNotices, FriendsAndGroupsInterleavedFlashAndOpenInOrder) {
   SystemTrayManager* tray = SystemTrayManager::instance();
   TrayLog log(tray);

@@ -1,16 +1,20 @@
 // The one-to-one chat window as a user sees it: a conversation in two fonts with an emoticon, a
 // picture, a voice message and a hostile text shown as text; its history; the send-mode menu;
-// the recording bar at 15 seconds; a voice message playing.
+// the recording bar at 15 seconds; a voice message playing; the input after an emoticon was
+// picked.
 #include "dorvant/agents/chat_agent.h"
 #include "dorvant/vy_client.h"
 #include "fronvel/chat/audio_recorder.h"
 #include "fronvel/chat/audio_recorder_widget.h"
 #include "fronvel/chat/buddy_chat_base_menu.h"
 #include "fronvel/chat/buddy_chat_main.h"
+#include "fronvel/chat/chat_composer.h"
 #include "fronvel/chat/chat_web_view.h"
 #include "fronvel/chat/chat_window_parts.h"
 #include "fronvel/chat/voice_player.h"
 #include "gearbin/file_path_mgr.h"
+#include "kitvel/chat_emoticons.h"
+#include "kitvel/chat_font_and_emoticons.h"
 #include "screenshot_main.h"
 
 #include <QApplication>
@@ -18,12 +22,14 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWebFrame>
 
@@ -158,6 +164,28 @@ VY_SCREENSHOT(chat_window_emoticons) {
   BuddyChatMain* window = bobsWindow();
   window->findChild<QPushButton*>(QStringLiteral("btn_face"))->click();
   QTest::qWait(300);
+  return window;
+}
+
+// Typed text goes where the keyboard focus is: an emoticon picked from the popup, then the words
+// after it, which are in the input beside it, its cursor after them.
+VY_SCREENSHOT(chat_window_after_emoticon) {
+  BuddyChatMain* window = bobsWindow();
+  const auto typeWhereTheFocusIs = [](const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    if (QWidget* focused = QApplication::focusWidget()) QApplication::sendEvent(focused, &press);
+  };
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return window;
+  QTest::mouseClick(window->findChild<QTextEdit*>(QStringLiteral("textEdit_chat"))->viewport(), Qt::LeftButton);
+  typeWhereTheFocusIs(QStringLiteral("今晚见 "));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btn_face")), Qt::LeftButton);
+  QTest::qWait(300);
+  auto* popup = window->findChild<ChatComposer*>()->popup();
+  QTest::mouseClick(popup->findChildren<ChatMovieGifLable*>().value(29), Qt::LeftButton);
+  QTest::qWait(300);
+  typeWhereTheFocusIs(QStringLiteral(" 不见不散"));
+  QTest::qWait(200);
   return window;
 }
 

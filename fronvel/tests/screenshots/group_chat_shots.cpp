@@ -3,6 +3,7 @@
 // the own echo); the group menu; the history. The group's dialogs: the settings on each page as
 // the owner and as a member, the invite dialog with its popup and two friends chosen, the member
 // panel's menu and the picture picker.
+#include "demo_channels.h"
 #include "dorvant/agents/group_chat_agent.h"
 #include "dorvant/agents/user_info_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
@@ -19,6 +20,7 @@
 #include "fronvel/groups/group_users_widget.h"
 #include "gearbin/file_path_mgr.h"
 #include "glimra/change_head_icon.h"
+#include "http_stand_in.h"
 #include "paneva/group_cache.h"
 #include "paneva/groups_view.h"
 #include "screenshot_main.h"
@@ -56,6 +58,17 @@ QString picture() {
   return path;
 }
 
+// The group's picture, as the image host of the demo world serves it.
+QString groupPicture() {
+  static devserver::HttpStandIn images;
+  static const QString address = [] {
+    images.start();
+    devserver::PutDrawnPictures(images);
+    return QString::fromStdString(images.baseUrl()) + QStringLiteral("/image/grp2.png");
+  }();
+  return address;
+}
+
 // The signed-in user's group 70001, as the groups view keeps it after the service answered; the agents run, but nobody
 // signs in (the user's id is 0).
 void knowTheGroup() {
@@ -65,9 +78,10 @@ void knowTheGroup() {
     VyClient::instance()->initConnect();
     GroupsView::instance()->createGroupUsersView(kGroup);  // listening before the answers come
     GroupChatSigSenderForUI* hub = GroupChatSigSenderForUI::instance();
-    emit hub->sig_onGetGroupList(GroupListResponse{
-        0,
-        {GroupItem{kGroup, QStringLiteral("周末羽毛球俱乐部·城东体育馆三号场固定活动群"), 0, QString(), QString()}}});
+    emit hub->sig_onGetGroupList(
+        GroupListResponse{0,
+                          {GroupItem{kGroup, QStringLiteral("周末羽毛球俱乐部·城东体育馆三号场固定活动群"), 0,
+                                     groupPicture(), QString()}}});
     CGroups::instance()->setGroupExtendInfo(
         kGroup, 0, QString(), QStringLiteral("每周六下午两点开打，请自带球拍。\n<b>迟到</b>请在群里说一声。"), 0,
         500001, kAlice);
@@ -88,9 +102,10 @@ GroupChatMain* groupWindow() {
   window->move(60, 40);
   QElapsedTimer waited;
   waited.start();
-  while (
-      (!chatWebView(window->transcript())->isPageReady() || !chatWebView(window->historyTranscript())->isPageReady()) &&
-      waited.elapsed() < 15000)
+  auto* picture = window->findChild<QPushButton*>(QStringLiteral("btn_headPic"));
+  while ((!chatWebView(window->transcript())->isPageReady() ||
+          !chatWebView(window->historyTranscript())->isPageReady() || picture->icon().isNull()) &&
+         waited.elapsed() < 15000)
     QTest::qWait(20);
   return window;
 }

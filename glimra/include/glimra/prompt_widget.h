@@ -11,11 +11,11 @@ class PromptWidget : public QWidget {
  public:
   explicit PromptWidget(QWidget* parent = nullptr);
 
-  // Shows a prompt titled "提示" with text, centred on the window of `over` (on the screen when
-  // there is none, or it is hidden) and kept on that screen. The box deletes itself when closed.
-  static PromptWidget* showPrompt(const QString& text, const QWidget* over);
+  // Shows a prompt titled "提示" with text, centred on the window of `over` as long as it is
+  // shown (glimra::showCentredOn). The box deletes itself when closed.
+  static PromptWidget* showPrompt(const QString& text, QWidget* over);
   // Shows this box so, as it stands (a box kept and shown again).
-  void showOver(const QWidget* over);
+  void showOver(QWidget* over);
 
   void setTitle(const QString& title);
   void setPromptContent(const QString& content);

@@ -82,8 +82,14 @@ Harbel* Harbel::instance() {
   return window;
 }
 
-Harbel::Harbel(LocalSocketMgr* link, HttpMgr* http, const HallSettings& settings, QNetworkAccessManager* pages)
-    : QWidget(nullptr), m_link(link), m_http(http), m_settings(settings) {
+Harbel::Harbel(LocalSocketMgr* link, HttpMgr* http, const HallSettings& settings, QNetworkAccessManager* pages,
+               BrowserOpener browser)
+    : QWidget(nullptr),
+      m_link(link),
+      m_http(http),
+      m_settings(settings),
+      m_browser(browser ? std::move(browser)
+                        : BrowserOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })) {
   initUiResources();
   const QSize screen = primaryScreenSize();
   m_screenWidth = screen.width();
@@ -214,6 +220,18 @@ void Harbel::buildForm() {
   line->setStyleSheet(QStringLiteral("background-color: rgb(170, 0, 0);"));
   vertical->addWidget(line);
 
+  m_pageNotice = new QLabel(this);
+  m_pageNotice->setObjectName(QStringLiteral("lbl_pageNotOpened"));
+  m_pageNotice->setTextFormat(Qt::PlainText);
+  m_pageNotice->setWordWrap(true);
+  // A long address wraps or is cut; it never widens the window.
+  m_pageNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_pageNotice->setStyleSheet(QStringLiteral(
+      "QLabel#lbl_pageNotOpened { background-color: rgb(255, 244, 214); color: rgb(120, 72, 0); padding: 6px 12px; "
+      "border-bottom: 1px solid rgb(236, 206, 140); }"));
+  m_pageNotice->hide();
+  vertical->addWidget(m_pageNotice);
+
   m_hallWebView = new QWebView(this);
   m_hallWebView->setObjectName(QStringLiteral("m_hallWebView"));
   m_hallWebView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -302,6 +320,7 @@ void Harbel::loadPage(const QString& address) {
     qInfo("hall: not loading a %s page", qPrintable(scheme));
     return;
   }
+  m_pageNotice->hide();
   m_hallWebView->load(url);
 }
 
@@ -529,15 +548,27 @@ void Harbel::slot_HallSubClass(const QList<PROGRAM_CLASS_INFO>& hallClassInfoLis
 
 void Harbel::slot_linkClicked(const QUrl& url) {
   Q_ASSERT(QThread::currentThread() == thread());
+  m_pageNotice->hide();
   const LinkAction action = linkAction(url);
   switch (action.kind) {
     case LinkAction::OpenChannel:
       lower();
       m_link->sendMsg(QStringLiteral("openchannelid:") + action.channel);
       break;
-    case LinkAction::OpenBrowser: QDesktopServices::openUrl(url); break;
+    case LinkAction::OpenBrowser:
+      if (!m_browser(url)) tellPageNotOpened(url);
+      break;
     case LinkAction::Drop: qInfo("hall: dropped a %s link", qPrintable(url.scheme())); break;
   }
+}
+
+// Where the desktop has no browser the toolkit only writes a line to the standard error.
+void Harbel::tellPageNotOpened(const QUrl& url) {
+  constexpr int kShownLength = 120;
+  QString address = url.toDisplayString();
+  if (address.size() > kShownLength) address = address.left(kShownLength - 1) + QChar(0x2026);
+  m_pageNotice->setText(QStringLiteral("无法打开网页 %1：没有找到可用的浏览器。").arg(address));
+  m_pageNotice->show();
 }
 
 void Harbel::slot_Search(const QString& strCondition) {
@@ -575,7 +606,7 @@ void Harbel::on_closeLiveButton_clicked() {
   Q_ASSERT(QThread::currentThread() == thread());
   if (m_bAnchor) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("直播提示:"),
-                    QStringLiteral("您正在麦序上，确定要退出频道吗？"), QMessageBox::NoButton, nullptr, Qt::Dialog);
+                    QStringLiteral("您正在麦序上，确定要退出频道吗？"), QMessageBox::NoButton, this, Qt::Dialog);
     box.setIconPixmap(QPixmap(kRes + QStringLiteral("pic_audio.png")));
     QPushButton* yes = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);

@@ -1,11 +1,13 @@
 // Bob's room window with the room's gifts, as he sees it over the facade's agents on the view
 // rig: the catalogue's gifts in the gift bar (their pictures fetched from the image host), Carol's
-// three roses and her shout in the message area with the animation in the banner, Bob's own heart
-// and the hearts he has left, the activity badge with Alice's score, and Carol's red packet, which
-// Bob grabbed, with its lucky list; the window under the forest skin.
+// three roses and her shout in the message area beside the video, Bob's own heart in the banner
+// over the video and the hearts he has left, the activity badge with Alice's score, and Carol's
+// red packet, which Bob grabbed, with its lucky list; the window under the forest skin. Then the
+// red packet Bob sends through the dialog, and the dialog itself.
 #include "dorvant/agents/room_agent.h"
 #include "gearbin/file_path_mgr.h"
 #include "qt_test_support.h"
+#include "red_packet_dialog.h"
 #include "room_window_rig.h"
 #include "screenshot_main.h"
 #include "stagery/gift_table_view.h"
@@ -14,13 +16,16 @@
 #include "vy_room_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <cstring>
 
@@ -127,17 +132,6 @@ void bobsHeartAnswered() {
   });
 }
 
-void carolsRedPacket() {
-  SendRedPackNotify_t push{};
-  push.group_id = kRoom;
-  push.red_pack.sender.user_id = kCarol;
-  put(push.red_pack.sender.nickname, QStringLiteral("Carol"));
-  put(push.red_pack.pack_id, QStringLiteral("rp7"));
-  put(push.red_pack.wishing, QStringLiteral("<b>恭喜发财</b>，大吉大利"));
-  push.total_money = 30;
-  rig().play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
-}
-
 void bobGrabsTheRedPacket(VyRoomWindow* window) {
   waitUntil([&] { return window->findChild<QAbstractButton*>("btn_grabRedPacket")->isEnabled(); });
   window->findChild<QAbstractButton*>("btn_grabRedPacket")->click();
@@ -205,10 +199,12 @@ VY_SCREENSHOT(room_window_gifts) {
   waitUntil([] { return QFile::exists(FilePathMgr::instance()->getUserGiftPath() + "gift_3.gif"); });
   carolGivesRoses(3);
   carolShouts(QStringLiteral("Alice 唱得太好了！<b>安可</b>"));
+  sendsRedPacket(rig(), kRoom, kCarol, QStringLiteral("Carol"), QStringLiteral("rp7"),
+                 QStringLiteral("<b>恭喜发财</b>，大吉大利"));
+  bobGrabsTheRedPacket(window);
+  // His heart last, its banner over the video for a few seconds.
   window->findChild<QAbstractButton*>("btn_heart")->click();
   bobsHeartAnswered();
-  carolsRedPacket();
-  bobGrabsTheRedPacket(window);
   // The red packets' tab, open as Bob opened it to grab.
   auto* tabs = window->findChild<QTabWidget*>("roomListTabs");
   tabs->setCurrentIndex(tabs->count() - 1);
@@ -223,4 +219,40 @@ VY_SCREENSHOT(room_window_gifts) {
   waitUntil([] { return false; }, 1500);  // the gift bar puts the pictures on its buttons
   rig().settle();
   return window;
+}
+
+// Bob sends a red packet as he would: the dialog from the gift bar, his wish, "塞钱进红包"; the
+// service takes it and tells the room.
+VY_SCREENSHOT(room_window_red_packet_sent) {
+  server();
+  auto* window = photographedRoom(server(), kOtherRoom, 802, QStringLiteral("Alice's second stage"), kAlice,
+                                  QStringLiteral("Alice"));
+  const QString wish = QStringLiteral("祝 Alice 生日快乐，大家一起抢！");
+  QTimer::singleShot(0, [wish] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    dialog->findChild<QLineEdit*>("edt_redPacketWish")->setText(wish);
+    dialog->findChild<QAbstractButton*>("btn_sendRedPacket")->click();
+  });
+  window->findChild<QAbstractButton*>("btn_redPacket")->click();
+  waitUntil([] { return rig().count("SendRedPack") == 1; });
+  rig().answer("SendRedPack", 1,
+               [](IKorvoCallBackNotify& server, int cseq) { server.OnSendRedPack(Result_t{}, cseq, 0, "200"); });
+  sendsRedPacket(rig(), kOtherRoom, kViewRigUser, QStringLiteral("Bob"), QStringLiteral("rp8"), wish);
+  auto* tabs = window->findChild<QTabWidget*>("roomListTabs");
+  tabs->setCurrentIndex(tabs->count() - 1);
+  waitUntil([&] {
+    return window->findChild<QAbstractButton*>("btn_grabRedPacket")->isEnabled() &&
+           window->findChild<QLabel*>("lbl_redPacketResult")->text() == QStringLiteral("红包已发出");
+  });
+  presentStage(window->videoPanel()->hostVideo());
+  rig().settle();
+  return window;
+}
+
+VY_SCREENSHOT(room_window_red_packet_dialog) {
+  server();
+  auto* dialog = new RedPacketDialog();
+  dialog->move(40, 40);
+  return dialog;
 }

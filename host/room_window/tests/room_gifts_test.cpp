@@ -3,24 +3,37 @@
 // the room is shown as its sender wrote it, grabbed, opened and its lucky list shown, the banner
 // tells channel-wide notices with their names as text, and the skin colours the window.
 #include "dorvant/records/skin_data.h"
+#include "gearbin/common_fun.h"
+#include "gearbin/file_path_mgr.h"
+#include "kitvel/chinese_fonts.h"
 #include "packed_value.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
+#include "red_packet_dialog.h"
+#include "room_banner.h"
 #include "room_message_area.h"
 #include "room_window_rig.h"
+#include "service_records/gift_records.h"
 #include "stagery/gift_table_view.h"
 #include "vy_room_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -126,17 +139,8 @@ TEST_F(RoomGiftsTest, TheGiftBarSendsTheChosenGiftAndTellsARefusal) {
 
 TEST_F(RoomGiftsTest, ARedPacketOfTheRoomIsShownAsWrittenGrabbedOpenedAndItsLuckyListShown) {
   const QString wish = QStringLiteral("<b>w</b><img src=http://127.0.0.1:1/p>");
-  const auto redPacket = [&](quint64 channel, const char* id) {
-    SendRedPackNotify_t push{};
-    push.group_id = channel;
-    push.red_pack.sender.user_id = kAlice;
-    put(push.red_pack.sender.nickname, QStringLiteral("<i>A</i>"));
-    put(push.red_pack.pack_id, QString::fromLatin1(id));
-    put(push.red_pack.wishing, wish);
-    rig_.play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
-  };
-  redPacket(kOtherRoom, "elsewhere");
-  redPacket(kRoom, "rp1");
+  sendsRedPacket(rig_, kOtherRoom, kAlice, QStringLiteral("<i>A</i>"), QStringLiteral("elsewhere"), wish);
+  sendsRedPacket(rig_, kRoom, kAlice, QStringLiteral("<i>A</i>"), QStringLiteral("rp1"), wish);
   ASSERT_TRUE(waitUntil([&] { return part<QAbstractButton>("btn_grabRedPacket")->isEnabled(); }));
   EXPECT_EQ(part<QListWidget>("list_redPackets")->count(), 1);
   EXPECT_EQ(text("lbl_redPacketWish"), wish);
@@ -175,8 +179,86 @@ TEST_F(RoomGiftsTest, ARedPacketOfTheRoomIsShownAsWrittenGrabbedOpenedAndItsLuck
   EXPECT_EQ(text("lbl_redPacketResult"), QStringLiteral("你抢到了 3.50 元"));
 }
 
+// The user sends a red packet as he would, through the dialog of the gift bar; the room's word
+// of it shows it, still told sent.
+TEST_F(RoomGiftsTest, TheUsersOwnRedPacketGoesThroughTheDialogAndStaysToldSent) {
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("edt_redPacketWish")->setText(QStringLiteral("<b>生日快乐</b>"));
+    dialog->findChild<QAbstractButton*>("btn_sendRedPacket")->click();
+  });
+  part<QAbstractButton>("btn_redPacket")->click();
+  ASSERT_TRUE(rig_.waitForRequest("SendRedPack"));
+  const auto sent = rig_.requests<SendRedPackRequest_t>("SendRedPack").back();
+  EXPECT_EQ(QString::fromUtf8(sent.wishing), QStringLiteral("<b>生日快乐</b>"));
+  EXPECT_EQ(vytest::Value(sent.sender), kViewRigUser);
+  ASSERT_TRUE(rig_.answer("SendRedPack", 1, [](IKorvoCallBackNotify& server, int cseq) {
+    server.OnSendRedPack(Result_t{}, cseq, 0, "200");
+  }));
+  ASSERT_TRUE(waitUntil([&] { return text("lbl_redPacketResult") == QStringLiteral("红包已发出"); }));
+  sendsRedPacket(rig_, kRoom, kViewRigUser, QStringLiteral("Bob"), QStringLiteral("rp2"),
+                 QStringLiteral("<b>生日快乐</b>"));
+  ASSERT_TRUE(waitUntil([&] { return text("lbl_redPacketSender") == QStringLiteral("Bob 的红包"); }));
+  EXPECT_EQ(text("lbl_redPacketResult"), QStringLiteral("红包已发出"));
+}
+
+// The red packets' tab holds a packet whole, its button, what the user got and its lucky list;
+// the gift messages show five lines, each with its gift's picture, before they scroll.
+TEST_F(RoomGiftsTest, ThePanesGiveRoomToWhatTheyHold) {
+  auto* tabs = part<QTabWidget>("roomListTabs");
+  tabs->setCurrentIndex(tabs->count() - 1);
+  sendsRedPacket(rig_, kRoom, kAlice, QStringLiteral("Alice"), QStringLiteral("rp1"),
+                 QStringLiteral("恭喜发财，大吉大利，祝大家今晚都有好运气"));
+  ASSERT_TRUE(waitUntil([&] { return part<QAbstractButton>("btn_grabRedPacket")->isEnabled(); }));
+  part<QLabel>("lbl_redPacketResult")->setText(QStringLiteral("你抢到了 3.50 元"));
+  for (const char* lucky : {"Bob 3.50 元 手气最佳", "Carol 1.20 元", "Dave 0.30 元"})
+    part<QListWidget>("list_luckyList")->addItem(QString::fromUtf8(lucky));
+  auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget());
+  ASSERT_NE(page, nullptr);
+  rig_.settle();
+  EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "nothing of the packet is scrolled away";
+  const QRect button(part<QWidget>("btn_grabRedPacket")->mapTo(page->viewport(), QPoint()),
+                     part<QWidget>("btn_grabRedPacket")->size());
+  EXPECT_TRUE(page->viewport()->rect().contains(button));
+
+  const QString gifts = FilePathMgr::instance()->getUserGiftPath();
+  ASSERT_TRUE(QDir().mkpath(gifts));
+  const QString rose = gifts + QStringLiteral("rose_shown.png");
+  ASSERT_TRUE(write(rose, pngOf(64, 64, Qt::red)));
+  ReciveGiftInfo gift;
+  gift.senderName = QStringLiteral("Carol");
+  gift.senderNoble = marquis_lvl;
+  gift.receiverName = QStringLiteral("Alice");
+  gift.giftGifPath = rose;
+  auto* messages = part<RoomMessageArea>("txt_roomMessages");
+  for (int given = 1; given <= 5; ++given)
+    messages->appendLine(CommonFun::generateRecvGiftHtml(gift, given, 1, 0, false, QString()));
+  rig_.settle();
+  EXPECT_EQ(messages->verticalScrollBar()->maximum(), 0) << "five lines without scrolling";
+  messages->appendLine(CommonFun::generateRecvGiftHtml(gift, 6, 1, 0, false, QString()));
+  EXPECT_GT(messages->verticalScrollBar()->maximum(), 0) << "a sixth scrolls";
+}
+
+// In the client's face, as the client draws it: the hint's last letter ends before the field's
+// inner edge, with room to spare.
+TEST(RedPacketDialog, ItsWishShowsItsHintWhole) {
+  kitvel::drawUnnamedTextInTheFormsFace();
+  RedPacketDialog dialog;
+  dialog.show();
+  auto* wish = dialog.findChild<QLineEdit*>("edt_redPacketWish");
+  const QImage shown = wish->grab().toImage();
+  const QColor ground = shown.pixelColor(shown.width() / 2, 3);
+  int inkEnds = 0;
+  for (int x = 0; x < shown.width() - 3; ++x)
+    for (int y = 3; y < shown.height() - 3; ++y)
+      if (qAbs(shown.pixelColor(x, y).lightness() - ground.lightness()) > 40) inkEnds = x;
+  EXPECT_GT(inkEnds, 0) << "the hint is drawn";
+  EXPECT_LT(inkEnds, shown.width() - 3 - wish->fontMetrics().averageCharWidth()) << "and ends inside";
+}
+
 TEST_F(RoomGiftsTest, TheBannerTellsChannelWideNoticesAsTextAndTheSkinColoursTheWindow) {
-  // The service's group pushes, one after another: each stays at least the banner's time.
+  // The service's group pushes, one after another: each replaces the one before at once.
   const auto servicePush = [&](const QByteArray& json) {
     PushNotify_s push{};
     push.user_id = rig_.userId();
@@ -196,8 +278,13 @@ TEST_F(RoomGiftsTest, TheBannerTellsChannelWideNoticesAsTextAndTheSkinColoursThe
   for (const auto& notice : notices) {
     servicePush(notice.push);
     EXPECT_TRUE(waitUntil([&] { return text("lbl_banner") == notice.shown; })) << text("lbl_banner").toStdString();
+    EXPECT_TRUE(part<QWidget>("roomBanner")->isVisible());
   }
   EXPECT_EQ(part<QLabel>("lbl_banner")->textFormat(), Qt::PlainText);
+  // Over the video, which keeps its place; it goes after a few seconds.
+  QWidget* banner = part<QWidget>("roomBanner");
+  EXPECT_EQ(banner->parentWidget(), part<QWidget>("videoPanel"));
+  EXPECT_TRUE(waitUntil([&] { return !banner->isVisible(); }, 3 * RoomBanner::kShowMs));
 
   SkinData skin;
   skin.setBgColor(QColor(0x2e, 0x8b, 0x57));

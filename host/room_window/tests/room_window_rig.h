@@ -10,6 +10,7 @@
 #include "korvo/room_records.h"
 #include "qt_test_support.h"
 #include "view_rig.h"
+#include "vy_room_window.h"
 #include "vy_video_widget.h"
 
 #include <QByteArray>
@@ -139,6 +140,34 @@ inline void setQueue(const std::vector<std::pair<quint64, QString>>& users) {
   }
   queue.count = queue.users.size();
   room()->setMicUserList(queue);
+}
+
+// The room server's word that `sender` sent a red packet into the channel.
+inline void sendsRedPacket(ViewRig& rig, quint64 channel, quint64 sender, const QString& nickname,
+                           const QString& packId, const QString& wish) {
+  SendRedPackNotify_t push{};
+  push.group_id = channel;
+  push.red_pack.sender.user_id = sender;
+  put(push.red_pack.sender.nickname, nickname);
+  put(push.red_pack.pack_id, packId);
+  put(push.red_pack.wishing, wish);
+  rig.play([&](IKorvoCallBackNotify& server) { server.OnSendRedPackNotify(push); });
+}
+
+// How a photograph of a room begins: a window on it at the screen's top left, entered as the
+// server answers, with the channel's information, and `anchor`, the room's anchor, on its first
+// microphone.
+inline VyRoomWindow* photographedRoom(RoomServer& server, quint64 channel, quint64 shortId, const QString& name,
+                                      quint64 anchor, const QString& anchorName) {
+  auto* window = new VyRoomWindow(channel);
+  window->move(20, 20);
+  window->show();
+  window->enter();
+  server.enter(channel);
+  server.channelInformation(channel, shortId, name);
+  setQueue({{anchor, anchorName}});
+  server.anchor(anchor, anchorName);
+  return window;
 }
 
 // A stage in YV12, as the media engine presents a decoded picture: a dusky backdrop, a warm

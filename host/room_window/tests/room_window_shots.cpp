@@ -1,6 +1,7 @@
 // Our room window as Bob sees it, over the facade's agents on the view rig: Alice's room with
-// her notice, Carol and Bob on the microphone queue, Alice's picture in the video area and the
-// share addresses; the prompt of a room the service refuses, and of a channel it does not hold
+// her notice, Alice, Carol and Bob on the microphone queue, Alice's picture in the video area and the
+// share addresses; Bob's own show on his room's first microphone, ended, and after he left the
+// microphone; the prompt of a room the service refuses, and of a channel it does not hold
 // while Bob stays in his room; the right-hand column with its
 // audience and both chat panes (emoticons and a hostile line among them), the emoticon popup of
 // its input, the menu over an audience row, and a user card whose fields hold markup.
@@ -62,21 +63,17 @@ RoomServer& server() {
 
 VY_SCREENSHOT(room_window) {
   server();  // the agents and the signed-in user, before the window's views
-  auto* window = new VyRoomWindow(kRoom);
-  window->move(20, 20);
-  window->show();
-  window->enter();
-  server().enter(kRoom);
-  server().channelInformation(kRoom, 801, QStringLiteral("Alice's stage"));
+  auto* window =
+      photographedRoom(server(), kRoom, 801, QStringLiteral("Alice's stage"), kAlice, QStringLiteral("Alice"));
   server().notice(kRoom, QStringLiteral("欢迎来到 Alice 的舞台！今晚八点唱新歌，<b>标签</b>照原样显示"));
-  server().anchor(kAlice, QStringLiteral("Alice"));
-  setQueue({{kCarol, QStringLiteral("Carol")}, {kViewRigUser, QStringLiteral("Bob")}});
+  setQueue(
+      {{kAlice, QStringLiteral("Alice")}, {kCarol, QStringLiteral("Carol")}, {kViewRigUser, QStringLiteral("Bob")}});
   RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
   emit micSide->sig_setUIRobMicBtn(QueueMicLeave, QStringLiteral("下麦"), true, true);
   emit micSide->sig_setUIHideMicTimeLabel(true, false, 245);
   window->findChild<QAbstractButton*>(QStringLiteral("btn_share"))->click();
   waitUntil([&] {
-    return window->findChild<QListWidget*>(QStringLiteral("list_micQueue"))->count() == 2 &&
+    return window->findChild<QListWidget*>(QStringLiteral("list_micQueue"))->count() == 3 &&
            !window->findChild<QLineEdit*>(QStringLiteral("edt_shareVideo"))->text().isEmpty();
   });
   presentStage(window->videoPanel()->hostVideo());
@@ -84,26 +81,21 @@ VY_SCREENSHOT(room_window) {
   return window;
 }
 
-// Bob on his own room's first microphone, his video on: the stop of his show, his voice button
-// speaking freely, his level in the title and the anchor's level tip shown on his name.
-VY_SCREENSHOT(room_window_own_show) {
+namespace {
+
+// Bob on the first microphone of a room of his own, his video on, speaking freely: his show.
+VyRoomWindow* bobsShow(quint64 ownRoom) {
   server();
-  constexpr quint64 kOwnRoom = 80005;
-  auto* window = new VyRoomWindow(kOwnRoom);
-  window->move(20, 20);
-  window->show();
-  window->enter();
-  server().enter(kOwnRoom);
-  server().channelInformation(kOwnRoom, 805, QStringLiteral("Bob's stage"));
-  server().notice(kOwnRoom, QStringLiteral("Bob 的第一场直播"));
-  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
-  server().anchor(kViewRigUser, QStringLiteral("Bob"));
+  auto* window =
+      photographedRoom(server(), ownRoom, 805, QStringLiteral("Bob's stage"), kViewRigUser, QStringLiteral("Bob"));
+  server().notice(ownRoom, QStringLiteral("Bob 的第一场直播"));
   RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
   emit micSide->sig_setCurUserRole(AnchorRole);
   emit micSide->sig_setUIRobMicBtn(QueueMicLeave, QStringLiteral("下麦"), true, true);
   emit micSide->sig_setUIHideMicTimeLabel(true, false, 300);
   emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
   emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("自由发言"));
+  emit micSide->sig_setUIChangePlayStack(PlayStackVideo, false);
   auto* anchor = window->findChild<QLabel*>(QStringLiteral("lbl_roomAnchor"));
   waitUntil([&] {
     auto* start = window->findChild<QAbstractButton*>(QStringLiteral("btn_startLive"));
@@ -112,9 +104,52 @@ VY_SCREENSHOT(room_window_own_show) {
   });
   presentStage(window->videoPanel()->hostVideo());
   rig().settle();
+  return window;
+}
+
+}  // namespace
+
+// The stop of his show, his voice button speaking freely, his level in the title and the
+// anchor's level tip shown on his name.
+VY_SCREENSHOT(room_window_own_show) {
+  VyRoomWindow* window = bobsShow(80005);
+  auto* anchor = window->findChild<QLabel*>(QStringLiteral("lbl_roomAnchor"));
   QToolTip::showText(anchor->mapToGlobal(QPoint(0, anchor->height())), anchor->toolTip(), anchor);
   waitUntil([] { return QToolTip::isVisible(); });
   window->setProperty(screenshots::kWholeScreen, true);
+  return window;
+}
+
+// He ended his show: his picture went, the area says it has none, the start is offered again.
+VY_SCREENSHOT(room_window_own_show_ended) {
+  VyRoomWindow* window = bobsShow(80006);
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  emit micSide->sig_setUIChangePlayStack(PlayStackNoMedia, false);
+  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), false, QStringLiteral("开始预览"));
+  emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("按F2说话"));
+  waitUntil([&] {
+    return window->findChild<QAbstractButton*>(QStringLiteral("btn_startLive"))->text() == QStringLiteral("开始直播") &&
+           window->videoPanel()->hostVideo()->currentPicture().isNull();
+  });
+  rig().settle();
+  return window;
+}
+
+// Then he left the first microphone: nobody is on the stage, the show is nobody's.
+VY_SCREENSHOT(room_window_own_show_off_microphone) {
+  VyRoomWindow* window = bobsShow(80007);
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  emit micSide->sig_setUIChangePlayStack(PlayStackNoMedia, false);
+  emit micSide->sig_setUIPlayerControl(false, true, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
+  emit micSide->sig_setUIRobMicBtn(QueueMicGrab, QStringLiteral("抢麦"), true, true);
+  emit micSide->sig_setUIHideMicTimeLabel(false, false, 0);
+  emit micSide->sig_setUIVoiceBtn(false, QStringLiteral("当前模式不能说话"));
+  setQueue({});
+  waitUntil([&] {
+    return window->findChild<QLabel*>(QStringLiteral("lbl_roomAnchor"))->text().isEmpty() &&
+           !window->findChild<QAbstractButton*>(QStringLiteral("btn_startLive"))->isVisible();
+  });
+  rig().settle();
   return window;
 }
 

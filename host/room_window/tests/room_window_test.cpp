@@ -4,6 +4,7 @@
 // prompts and closes on a refusal, and leaves the channel when it closes; the manager keeps one
 // window, checks another channel while the user stays in hers, and leaves the current channel
 // before entering one that takes her.
+#include "beside_window.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "mic_queue_list.h"
 #include "poolrix/shared_view_sig_sender.h"
@@ -13,6 +14,7 @@
 #include "room_title.h"
 #include "room_window_mgr.h"
 #include "room_window_rig.h"
+#include "stagery/channel_notice_view.h"
 #include "video_panel.h"
 #include "vy_room_window.h"
 #include "vy_video_widget.h"
@@ -23,11 +25,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <tuple>
@@ -66,6 +70,7 @@ class RoomRequests {
     on(&RoomAgent::sendControlMicMenuRequest, [this](ControlMicMenuAction action, quint64 user) {
       add(QStringLiteral("menu %1 %2").arg(int(action)).arg(user));
     });
+    on(&RoomAgent::clickPreview, [this](bool start) { add(QStringLiteral("preview %1").arg(start)); });
     on(&RoomAgent::openAudio, [this] { add(QStringLiteral("audio open")); });
     on(&RoomAgent::closeAudio, [this] { add(QStringLiteral("audio close")); });
     on(&RoomAgent::saveHostWnd, [this](void* window) { add(QStringLiteral("host %1").arg(quintptr(window))); });
@@ -123,6 +128,7 @@ TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainTextAndHandsItsVideoTargetsOverWhenM
   const QString hostile = QStringLiteral("<b>x</b><img src=http://127.0.0.1:1/p>");
   ASSERT_TRUE(server_.channelInformation(kRoom, 801, QStringLiteral("<i>Alice's stage</i>")));
   ASSERT_TRUE(server_.notice(kRoom, hostile));
+  setQueue({{kAlice, QStringLiteral("Alice")}});
   ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("<u>Alice</u>")));
   ASSERT_TRUE(waitUntil([&] {
     return text(window_, "lbl_roomName") == QStringLiteral("<i>Alice's stage</i>") &&
@@ -135,10 +141,45 @@ TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainTextAndHandsItsVideoTargetsOverWhenM
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("<i>Alice's stage</i>"));
   EXPECT_FALSE(part<QWidget>(window_, "btn_startLive")->isVisible()) << "not Bob's show";
   EXPECT_EQ(entered.count(), 1u);
-  // The right-hand column holds the room's lists and chat, its messages and red packets.
-  for (const char* name :
-       {"roomListTabs", "pane_public", "pane_private", "textEdit_roomChat", "txt_roomMessages", "redPacketPanel"})
+  // The right-hand column holds the room's lists and chat and its red packets; the gift messages
+  // are beside the video.
+  for (const char* name : {"roomListTabs", "pane_public", "pane_private", "textEdit_roomChat", "redPacketPanel"})
     EXPECT_NE(window_->rightColumn()->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+  EXPECT_NE(part<QWidget>(window_, "skinBackdrop")->findChild<QWidget*>("txt_roomMessages"), nullptr);
+}
+
+// The yellow band under the title is there while the room has a notice, and only then.
+TEST_F(RoomWindowTest, TheNoticeBandShowsOnlyWhileThereIsANotice) {
+  enteredWindow();
+  auto* band = part<QLabel>(window_, "lbl_notice");
+  EXPECT_FALSE(band->isVisible());
+  ASSERT_TRUE(server_.notice(kRoom, QStringLiteral("今晚八点")));
+  ASSERT_TRUE(waitUntil([&] { return band->isVisible(); }));
+  EXPECT_EQ(band->text(), QStringLiteral("今晚八点"));
+  emit window_->findChild<ChannelNoticeView*>()->sig_ChannelNotice(QStringLiteral("  "));
+  EXPECT_FALSE(band->isVisible());
+}
+
+// The rank lists and a member's card open beside the room window, whole on its screen.
+TEST(BesideWindow, ASmallWindowOpensBesideItsRoomWindowWholeOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    QRect room;  // from the screen's top left
+    QPoint opens;
+  } cases[] = {
+      {{50, 40, 300, 200}, {350, 40}},                                       // to its right
+      {{screen.width() - 350, 40, 300, 200}, {screen.width() - 550, 40}},    // no room there: to its left
+      {{0, 40, screen.width() - 100, 200}, {screen.width() - 200, 40}},      // no room either side
+      {{50, screen.height() - 60, 300, 200}, {350, screen.height() - 100}},  // its foot on the screen
+  };
+  for (const auto& c : cases) {
+    QWidget room;
+    room.setGeometry(c.room.translated(screen.topLeft()));
+    QWidget small(&room, Qt::Tool);
+    small.resize(200, 100);
+    placeBeside(&small, &room);
+    EXPECT_EQ(small.pos(), c.opens + screen.topLeft()) << c.room.x() << "," << c.room.y();
+  }
 }
 
 TEST_F(RoomWindowTest, TheMicrophoneButtonsSendWhatTheySayAndManagersGetTheQueuesMenu) {
@@ -246,6 +287,7 @@ TEST_F(RoomWindowTest, TheTitleShowsTheUsersLevelAndTheAnchorsLevelTips) {
   ASSERT_TRUE(waitUntil([&] { return own->isVisible(); }));
   EXPECT_EQ(own->text(), QStringLiteral("Lv1"));
   EXPECT_EQ(own->toolTip(), QStringLiteral("用户等级 1\n经验 0，距下一级还差 0"));
+  setQueue({{kAlice, QStringLiteral("Alice")}});
   ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
   auto* anchor = part<QLabel>(window_, "lbl_roomAnchor");
   ASSERT_TRUE(waitUntil([&] { return !anchor->toolTip().isEmpty(); }));
@@ -254,6 +296,7 @@ TEST_F(RoomWindowTest, TheTitleShowsTheUsersLevelAndTheAnchorsLevelTips) {
 
 TEST_F(RoomWindowTest, ShareAddressesAreShownAndCopiedAsTheyCame) {
   enteredWindow();
+  setQueue({{kAlice, QStringLiteral("Alice")}});
   ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
   ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomAnchor") == QStringLiteral("Alice"); }));
   part<QAbstractButton>(window_, "btn_share")->click();
@@ -289,6 +332,7 @@ TEST_F(RoomWindowTest, TheFavouriteButtonFollowsTheFavouriteList) {
 
 TEST_F(RoomWindowTest, TheAnchorMayStartTheShow) {
   enteredWindow();
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
   ASSERT_TRUE(server_.anchor(kViewRigUser, QStringLiteral("Bob")));
   auto* start = part<QAbstractButton>(window_, "btn_startLive");
   ASSERT_TRUE(waitUntil([&] { return start->isVisible(); }));
@@ -299,39 +343,42 @@ TEST_F(RoomWindowTest, TheAnchorMayStartTheShow) {
   EXPECT_EQ(requests_.take(), (QStringList{"queue 0 0", "audio open"})) << "her video and her voice";
 }
 
-// The show becomes Bob's however the room comes to name him, and stops being his when it no
-// longer does; while his video runs the button stops the show.
-TEST_F(RoomWindowTest, TheShowIsTheUsersWhileTheRoomNamesHimAndHeMayStartAndStopIt) {
+// The stage is the first microphone's: its holder is the anchor the title names (by the room's
+// record of him once it names him) and the show is Bob's exactly while he holds it, whatever an
+// anchor record or his role still say after he left it; while his video runs the button stops
+// the show.
+TEST_F(RoomWindowTest, TheShowIsTheUsersWhileHeHoldsTheFirstMicrophoneAndHeMayStartAndStopIt) {
   enteredWindow();
-  ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("Alice")));
   auto* start = part<QAbstractButton>(window_, "btn_startLive");
-  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomAnchor") == QStringLiteral("Alice"); }));
-  EXPECT_FALSE(start->isVisible());
-
   RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
-  // He takes the empty first microphone: the queue names him first...
-  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
-  ASSERT_TRUE(waitUntil([&] { return start->isVisible(); })) << "first on the microphone";
-  // ...the room names him its anchor...
-  ANCHOR_INFO bob;
-  bob.anchorId = kViewRigUser;
-  bob.anchorAlias = QStringLiteral("Bob");
-  room()->setCurrentAnchorInfo(bob);
-  emit room()->sig_updateShowActAnchorInfo(QVariant::fromValue(bob));
-  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomAnchor") == QStringLiteral("Bob"); }));
-  EXPECT_EQ(text(window_, "lbl_anchorCaption"), QStringLiteral("主播"));
-  // ...and the microphone side makes him the anchor.
-  emit micSide->sig_setCurUserRole(AnchorRole);
-  setQueue({{kCarol, QStringLiteral("Carol")}});
-  emit room()->sig_hideAnchor();
-  flushDeletes();
-  EXPECT_TRUE(start->isVisible()) << "his role alone names him";
-  EXPECT_EQ(text(window_, "lbl_roomAnchor"), QString());
-  emit micSide->sig_setCurUserRole(ManagerRole);
-  ASSERT_TRUE(waitUntil([&] { return !start->isVisible(); })) << "nothing names him any more";
+  const auto anchorRecord = [](quint64 id, const QString& name) {
+    ANCHOR_INFO anchor;
+    anchor.anchorId = id;
+    anchor.anchorAlias = name;
+    room()->setCurrentAnchorInfo(anchor);
+    emit room()->sig_updateShowActAnchorInfo(QVariant::fromValue(anchor));
+  };
+  const auto shows = [&](const QString& anchor, bool own) {
+    flushDeletes();
+    return waitUntil([&] {
+      return text(window_, "lbl_roomAnchor") == anchor &&
+             text(window_, "lbl_anchorCaption") == (anchor.isEmpty() ? QString() : QStringLiteral("主播")) &&
+             start->isVisible() == own;
+    });
+  };
+  setQueue({{kAlice, QStringLiteral("Alice")}});
+  ASSERT_TRUE(server_.anchor(kAlice, QStringLiteral("<u>Alice</u>")));
+  EXPECT_TRUE(shows(QStringLiteral("<u>Alice</u>"), false)) << "the room's record names her";
+  setQueue({});
+  EXPECT_TRUE(shows(QString(), false)) << "she left: her record no longer puts her on the stage";
 
+  // He takes the empty first microphone: the queue names him, before any record and role do...
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}, {kCarol, QStringLiteral("Carol")}});
+  EXPECT_TRUE(shows(QStringLiteral("Bob"), true));
+  // ...then the room's record and the microphone side.
+  anchorRecord(kViewRigUser, QStringLiteral("Bob 的名字"));
   emit micSide->sig_setCurUserRole(AnchorRole);
-  ASSERT_TRUE(waitUntil([&] { return start->isVisible(); }));
+  EXPECT_TRUE(shows(QStringLiteral("Bob 的名字"), true));
   EXPECT_EQ(start->text(), QStringLiteral("开始直播"));
   emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
   ASSERT_TRUE(waitUntil([&] { return start->text() == QStringLiteral("结束直播"); }));
@@ -340,6 +387,70 @@ TEST_F(RoomWindowTest, TheShowIsTheUsersWhileTheRoomNamesHimAndHeMayStartAndStop
   EXPECT_EQ(requests_.take(), (QStringList{"queue 0 1", "audio close"}));
   emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), false, QStringLiteral("开始预览"));
   ASSERT_TRUE(waitUntil([&] { return start->text() == QStringLiteral("开始直播"); }));
+
+  // The preview button does what it says, whatever it was pressed for before the show.
+  auto* preview = part<QAbstractButton>(window_, "btn_preview");
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("开始视频"), true, QStringLiteral("结束预览"));
+  ASSERT_TRUE(waitUntil([&] { return preview->isVisible() && preview->text() == QStringLiteral("结束预览"); }));
+  requests_.take();
+  preview->click();
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
+  ASSERT_TRUE(waitUntil([&] { return preview->text() == QStringLiteral("开始预览"); }));
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
+  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
+  ASSERT_TRUE(waitUntil([&] { return preview->isVisible(); }));
+  preview->click();
+  EXPECT_EQ(requests_.take(), (QStringList{"preview 0", "preview 1"}));
+
+  // He leaves it: his record and his role stay, his show and his title go; Carol is next.
+  setQueue({{kCarol, QStringLiteral("Carol")}});
+  EXPECT_TRUE(shows(QStringLiteral("Carol"), false)) << "by her entry until the room names her";
+  setQueue({});
+  EXPECT_TRUE(shows(QString(), false));
+  emit micSide->sig_setCurUserRole(AnchorRole);
+  emit room()->sig_gotAnchorInfo();
+  EXPECT_TRUE(shows(QString(), false)) << "nothing but the first microphone makes the show his";
+}
+
+// A show or a preview that ended, or a partner off the microphone, leaves no picture: the video
+// area shows its state alone.
+TEST_F(RoomWindowTest, AnEndedShowOrPreviewAndAPartnerOffTheMicrophoneLeaveNoPicture) {
+  enteredWindow();
+  VideoPanel* video = window_->videoPanel();
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  const struct {
+    PlayStack stack;
+    const char* state;
+  } ends[] = {
+      {PlayStackNoMedia, "暂无视频"}, {PlayStackAudioOnly, "音频直播中"}, {PlayStackMediaFailed, "媒体连接失败"}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.state);
+    emit micSide->sig_setUIChangePlayStack(PlayStackVideo, false);
+    ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_playState").isEmpty(); }));
+    presentStage(video->hostVideo());
+    ASSERT_FALSE(video->hostVideo()->currentPicture().isNull());
+    emit micSide->sig_setUIChangePlayStack(end.stack, false);
+    ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_playState") == QString::fromUtf8(end.state); }));
+    EXPECT_TRUE(video->hostVideo()->currentPicture().isNull());
+  }
+
+  emit micSide->sig_setUIShowLinderWnd(true);
+  ASSERT_TRUE(waitUntil([&] { return video->linkerVideo()->isVisible(); }));
+  presentStage(video->linkerVideo());
+  emit micSide->sig_setUIShowLinderWnd(false);
+  ASSERT_TRUE(waitUntil([&] { return !video->linkerVideo()->isVisible(); }));
+  EXPECT_TRUE(video->linkerVideo()->currentPicture().isNull());
+
+  // The videos handed back on closing are not the window's to show any more, nor to touch once gone.
+  QPointer<VyVideoWidget> linker = video->linkerVideo();
+  window_->close();
+  emit micSide->sig_setUIShowLinderWnd(true);
+  emit micSide->sig_setUIChangePlayStack(PlayStackVideo, false);
+  rig_.settle();
+  EXPECT_TRUE(linker.isNull() || !linker->isVisible()) << "no partner's video as a window of its own";
+  flushDeletes();
+  emit micSide->sig_setUIShowLinderWnd(true);
+  rig_.settle();
 }
 
 TEST_F(RoomWindowTest, ARefusedEnterPromptsWithTheServicesTextAndLeavesNoWindow) {

@@ -1,7 +1,8 @@
 // The view threads: three shared worker threads for view objects that keep lists or room data
 // off the UI thread. The first holds the room data cache, the third the audience and ranking
 // lists; nobody uses the second. A getter creates its thread on first use without starting it;
-// the objects that use a thread move onto it and start it themselves (adopt does both).
+// the objects that use a thread move onto it and start it themselves (adopt does both), unless
+// the way into a room started them ahead (startThreads).
 //
 // At the end of the application (a post routine, like the agent library's threads) every view
 // still alive on a view thread is deleted there, then each thread runs out what was queued to it
@@ -23,6 +24,13 @@ class POOLRIX_EXPORT ViewThreadFactory : public QObject {
   static QThread* getFirstThread();
   static QThread* getSecondThread();
   static QThread* getThirdThread();
+
+  // Starts the first and the third thread unless they run. The room window's views start them
+  // when the first window is made, which is while the media engine's module loads, and a thread
+  // started while the dynamic loader maps a library waits for the whole load (glibc holds one
+  // lock across a dlopen that a new thread's set-up takes): the way into a room starts them
+  // before the load begins.
+  static void startThreads();
 
   // Moves `view` (which has no parent) onto `thread` and starts the thread with
   // QThread::InheritPriority; a running thread is left as it is. A view still alive at the end

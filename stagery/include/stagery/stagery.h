@@ -20,7 +20,8 @@ class STAGERY_EXPORT Stagery : public QObject {
  public:
   Stagery();
 
-  // The user heads into a room: the media engine starts loading before the window and entering.
+  // The user heads into a room: the room views' threads start, then the media engine starts
+  // loading, before the window is made and the room entered.
   void headForRoom();
   void enterChannel(quint64 nChannelId);
   // Asks whether the channel would take the user, leaving the current room as it is; answered

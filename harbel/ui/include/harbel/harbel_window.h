@@ -1,8 +1,9 @@
 // The hall program's window: a frameless window with a drawn title area (logo, current-show
 // bar, search box, recent button, window buttons), a row of navigation buttons for the hot
 // page and the service's categories, and a web view with the hall pages. Links in the pages
-// open channels in the client (over the link) or http(s) pages in the browser; pages load only
-// over http(s), without plug-ins. UI thread only.
+// open channels in the client (over the link) or http(s) pages in the browser (a page no browser
+// opened is said in a line over the pages); pages load only over http(s), without plug-ins. UI
+// thread only.
 #pragma once
 
 #include "harbel/common_data_define.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -48,9 +50,13 @@ class Harbel : public QWidget {
   // The window of the process, on the process's link, web client and installed settings.
   static Harbel* instance();
 
+  // Opens an address in the desktop's browser; false when none could be started.
+  using BrowserOpener = std::function<bool(const QUrl&)>;
+
   // `pages` carries the web view's requests (owned by the caller; a HallPageNetwork of the
-  // window's own when null).
-  Harbel(LocalSocketMgr* link, HttpMgr* http, const HallSettings& settings, QNetworkAccessManager* pages = nullptr);
+  // window's own when null); `browser` opens other sites' pages (QDesktopServices when null).
+  Harbel(LocalSocketMgr* link, HttpMgr* http, const HallSettings& settings, QNetworkAccessManager* pages = nullptr,
+         BrowserOpener browser = nullptr);
   ~Harbel() override;
 
   bool isMaxByButton() const { return m_bMax; }
@@ -58,6 +64,8 @@ class Harbel : public QWidget {
   VyPushButtonEx* currentButton() const { return m_curBtn; }
   RecentWidget* recentWidget() const { return m_recentWidget; }
   QWebView* webView() const { return m_hallWebView; }
+  // The line that says a page could not be opened; hidden while there is nothing to say.
+  QLabel* pageNotice() const { return m_pageNotice; }
   QMovie* liveMovie() const { return m_liveMovie.get(); }
 
  public slots:
@@ -103,6 +111,8 @@ class Harbel : public QWidget {
   void unselectPreButton();
   void categoryClick(int position);
   void loadPage(const QString& address);
+  // Says in the window that no browser opened `url`, as text.
+  void tellPageNotOpened(const QUrl& url);
   bool paintTitle();
   bool handleFrameMouse(QEvent* event);
 
@@ -128,6 +138,8 @@ class Harbel : public QWidget {
   std::array<VyPushButtonEx*, 6> m_classBtns{};  // first to five, then the ranking list
   VyPushButtonEx* m_refreshBtn = nullptr;
   QWebView* m_hallWebView = nullptr;
+  QLabel* m_pageNotice = nullptr;
+  BrowserOpener m_browser;
 
   VyPushButtonEx* m_curBtn = nullptr;
   VyPushButtonEx* m_preBtn = nullptr;

@@ -41,5 +41,8 @@ void camera_capture_close(CameraCapture* capture);
 
 // The synthetic cameras listed in virtual mode.
 void SetSyntheticCameras(std::vector<std::string> names);
+// How many times the synthetic camera of that name was opened in this process: what tests count
+// to know the captures a host made.
+int SyntheticCameraOpenings(const std::string& name);
 
 }  // namespace avgate

@@ -58,7 +58,7 @@ class SinkMeter {
     int hz = 0;        // the loudest tone
     long audible = 0;  // samples beyond +-500
   };
-  void Mark(const std::string& sink) { marks_[sink] = VirtualAudio::Instance().Played(sink).size(); }
+  void Mark(const std::string& sink) { marks_[sink] = VirtualAudio::Instance().PlayedCount(sink); }
   Heard Since(const std::string& sink, int sample_rate, int channels) {
     const std::vector<PlayedBuffer> played = SinceMark(sink);
     Heard heard;
@@ -73,12 +73,10 @@ class SinkMeter {
 
  private:
   std::vector<PlayedBuffer> SinceMark(const std::string& sink) {
-    std::vector<PlayedBuffer> played = VirtualAudio::Instance().Played(sink);
-    played.erase(played.begin(), played.begin() + static_cast<long>(std::min(marks_[sink], played.size())));
-    return played;
+    return VirtualAudio::Instance().Played(sink, marks_[sink]);
   }
 
-  std::map<std::string, size_t> marks_;
+  std::map<std::string, uint64_t> marks_;  // counts of what each sink played
 };
 
 }  // namespace avgate

@@ -8,7 +8,10 @@
 //   vy:mic:wav:PATH          a 16-bit PCM WAV file, looped (silence when unreadable)
 //   vy:mic:ring              what the test feeds with Feed(), silence when it runs dry
 //   vy:mic:beeps:MS,MS,...   silence with 100 ms 1 kHz beeps starting at those times
-// Playback devices (any name) record every frame with its play times, and each stream, once
+// Playback devices (any name) record what they play buffer by buffer, with its play times: each
+// keeps its latest kKeptBuffers (a minute of one stream, 11.5 MB of it at 48 kHz stereo) and counts
+// every buffer it played, so that a process may play for as long as it runs and a reader's mark,
+// a count, stays right once older buffers went. Each stream, once
 // stopped, writes a line of its record into the media log: how long it played, how much of that
 // was sound, its loudest sample. The devices say in the log that they are in use, once for each
 // copy of them a process holds.
@@ -17,6 +20,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +41,8 @@ struct PlayedBuffer {
 class VirtualAudio final : public AudioDevices {
  public:
   static constexpr std::chrono::milliseconds kTick{20};
+  // What each playback device keeps of what it played: longer than any reader's wait.
+  static constexpr size_t kKeptBuffers = std::chrono::minutes(1) / kTick;
 
   VirtualAudio();
   ~VirtualAudio() override;
@@ -68,8 +74,11 @@ class VirtualAudio final : public AudioDevices {
 
   // Interleaved frames for the named ring source.
   void Feed(const std::string& device, const std::vector<int16_t>& pcm);
-  // What the named playback device played so far.
-  std::vector<PlayedBuffer> Played(const std::string& device);
+  // How many buffers the named playback device played so far, the ones no longer kept
+  // included: a reader's mark.
+  uint64_t PlayedCount(const std::string& device);
+  // What the named playback device played from its mark on (0: all it keeps), as far as it keeps it.
+  std::vector<PlayedBuffer> Played(const std::string& device, uint64_t mark = 0);
 
  private:
   std::shared_ptr<VirtualAudioState> impl_;

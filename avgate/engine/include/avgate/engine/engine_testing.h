@@ -1,4 +1,5 @@
-// Hooks for tests of the engine: the pause between a player's configuration requests.
+// Hooks for tests of the engine: the pause between a player's configuration requests, and the
+// camera frame rates the hosts measured.
 #pragma once
 
 #include <functional>
@@ -9,7 +10,8 @@ namespace avgate {
 // restores the real sleep.
 void SetConfigRetrySleep(std::function<void(int milliseconds)> sleep);
 
-// How long the host waits for a camera's first frames while measuring its frame rate.
-void SetFrameRateMeasureLimit(int milliseconds);
+// The rate kept for the camera of that unique id measured at that capture size and asked rate;
+// 0 while none was.
+int KeptFrameRate(const char* camera_id, int width, int height, int fps);
 
 }  // namespace avgate

@@ -1,0 +1,163 @@
+// The chat windows' input keeps the keyboard through what the user opens beside it, on a desktop
+// (Xvfb and the fluxbox window manager), with the mouse and the keyboard of the X server: after an
+// emoticon picked from the popup, the picture dialog and the screenshot tool, what he types goes
+// into the input, in the one-to-one and the group window alike, and a window he turned to while
+// the popup was open keeps what he types there.
+#include "fronvel/chat/buddy_chat_main.h"
+#include "fronvel/chat/buddy_chat_main_mgr.h"
+#include "fronvel/chat/chat_composer.h"
+#include "fronvel/chat/chat_web_view.h"
+#include "fronvel/chat/group_chat_main.h"
+#include "fronvel/chat/group_chat_main_mgr.h"
+#include "group_window_test.h"
+#include "kitvel/chat_emoticons.h"
+#include "kitvel/chat_font_and_emoticons.h"
+#include "kitvel/full_screen_label.h"
+#include "kitvel/rich_text_edit_ex.h"
+#include "paneva/friend_list_view.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using namespace group_test;
+
+constexpr int kWait = 20000;
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+// A left click (or another button) in the middle of the widget, as the user makes it.
+bool click(QWidget* widget, int button = 1) {
+  const QPoint at = widget->mapToGlobal(widget->rect().center());
+  return xdotool(
+      {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
+}
+
+bool type(const QString& text) { return xdotool({"type", "--delay", "30", text}); }
+
+// Presses Escape once a modal dialog of ours is the active window: the user closing the picture
+// dialog (which runs in a loop of its own while it is open). `pressed` is set then.
+void escapeTheDialogOnceItIsActive(QObject* context, bool* pressed) {
+  auto* poll = new QTimer(context);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, pressed] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || !dialog->isActiveWindow()) return;
+    poll->stop();
+    *pressed = xdotool({"key", "Escape"});
+    poll->deleteLater();
+  });
+  poll->start(50);
+}
+
+class ChatFocusOnADesktop : public GroupWindowTest {
+ protected:
+  QWidget* openBuddy() {
+    FriendListView friends;
+    SignalRecorder<Vy_GetBranchListResponse> loaded(&friends, &FriendListView::sig_getBranchListAndDetailInfo);
+    friends.getBranchListAndDetailInfo();
+    answerLoad({{1, "Friends", {{kBob, ""}}}}, {{kBob, "Bob"}});
+    EXPECT_TRUE(loaded.waitFor());
+    BuddyChatMain* window = BuddyChatMainMgr::instance()->open(kBob, true);
+    EXPECT_TRUE(waitUntil([&] { return chatWebView(window->transcript())->isPageReady(); }, kWait));
+    return window;
+  }
+
+  QWidget* openGroup() {
+    listGroup();
+    GroupChatMain* window = GroupChatMainMgr::instance()->open(kGroup, true);
+    EXPECT_TRUE(waitUntil([&] { return chatWebView(window->transcript())->isPageReady(); }, kWait));
+    return window;
+  }
+
+  // Types a text and waits for the message the window would send to read `expected`.
+  static bool typedInto(ChatComposer* composer, const QString& text, const QString& expected) {
+    return type(text) && waitUntil([&] { return composer->messageText() == expected; }, kWait);
+  }
+
+  void typesIntoTheInputAfterEachPopup(QWidget* window) {
+    ASSERT_NE(window, nullptr);
+    window->move(300, 60);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* input = window->findChild<RichTextEditEx*>(QStringLiteral("textEdit_chat"));
+    auto* composer = window->findChild<ChatComposer*>();
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(click(input));
+    ASSERT_TRUE(typedInto(composer, "hi ", "hi "));
+
+    // The emoticon button takes the focus when it is clicked; the pick hands it back.
+    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_face"))));
+    ASSERT_TRUE(waitUntil([&] { return composer->popup() != nullptr && composer->popup()->isActiveWindow(); }, kWait));
+    ChatFontAndEmoticons* popup = composer->popup();
+    ASSERT_TRUE(click(popup->findChild<ChatMovieGifLable*>()));
+    ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, kWait));
+    const QString emoticon = QLatin1Char('[') + kitvel::emoticonName(1) + QLatin1Char(']');
+    EXPECT_TRUE(typedInto(composer, "abc", "hi " + emoticon + "abc")) << composer->messageText();
+
+    // The picture dialog, closed without a picture.
+    bool escaped = false;
+    escapeTheDialogOnceItIsActive(window, &escaped);
+    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_pic"))));
+    ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
+    EXPECT_TRUE(typedInto(composer, "def", "hi " + emoticon + "abcdef")) << composer->messageText();
+
+    // The screenshot tool, left with a right click.
+    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_screenCapture"))));
+    fullScreenLabel* tool = fullScreenLabel::instance();
+    ASSERT_TRUE(waitUntil([&] { return tool->isVisible() && tool->isActiveWindow(); }, kWait));
+    ASSERT_TRUE(click(tool, 3));
+    ASSERT_TRUE(waitUntil([&] { return !tool->isVisible(); }, kWait));
+    EXPECT_TRUE(typedInto(composer, "xyz", "hi " + emoticon + "abcdefxyz")) << composer->messageText();
+  }
+};
+
+TEST_F(ChatFocusOnADesktop, TheOneToOneInputTakesWhatIsTypedAfterEachPopup) {
+  typesIntoTheInputAfterEachPopup(openBuddy());
+}
+
+TEST_F(ChatFocusOnADesktop, TheGroupInputTakesWhatIsTypedAfterEachPopup) {
+  typesIntoTheInputAfterEachPopup(openGroup());
+}
+
+// A composer on an input beside its emoticon button, as the room window holds one.
+TEST_F(ChatFocusOnADesktop, AWindowTheUserTurnedToKeepsWhatHeTypes) {
+  QWidget window;
+  auto* face = new QPushButton(QStringLiteral("表情"), &window);
+  auto* input = new RichTextEditEx(&window);
+  input->setGeometry(0, 40, 300, 100);
+  ChatComposer composer(input, &window);
+  QObject::connect(face, &QPushButton::clicked, &composer,
+                   [&] { composer.showPopup(face->mapToGlobal(QPoint(0, 0))); });
+  window.resize(300, 140);
+  window.move(400, 500);
+  window.show();
+  QLineEdit other;
+  other.move(900, 100);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  ASSERT_TRUE(click(face));
+  ASSERT_TRUE(waitUntil([&] { return composer.popup() != nullptr && composer.popup()->isActiveWindow(); }, kWait));
+  ASSERT_TRUE(click(&other));
+  ASSERT_TRUE(waitUntil([&] { return !composer.popup()->isVisible() && other.isActiveWindow(); }, kWait));
+  ASSERT_TRUE(type("zz"));
+  EXPECT_TRUE(waitUntil([&] { return other.text() == QStringLiteral("zz"); }, kWait)) << other.text();
+  EXPECT_TRUE(other.isActiveWindow());
+  EXPECT_EQ(composer.messageText(), QString());
+
+  // Back in the window, the keyboard is the input's.
+  ASSERT_TRUE(click(face));
+  ASSERT_TRUE(waitUntil([&] { return composer.popup()->isActiveWindow(); }, kWait));
+  ASSERT_TRUE(click(composer.popup()->findChild<ChatMovieGifLable*>()));
+  ASSERT_TRUE(waitUntil([&] { return !composer.popup()->isVisible(); }, kWait));
+  EXPECT_TRUE(typedInto(&composer, "ok", QLatin1Char('[') + kitvel::emoticonName(1) + QStringLiteral("]ok")))
+      << composer.messageText();
+}
+
+}  // namespace
