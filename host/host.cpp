@@ -1,5 +1,6 @@
 #include "host.h"
 
+#include "first_drawn.h"
 #include "fronvel/groups/main_group_widget.h"
 #include "fronvel/login/login_window.h"
 #include "fronvel/panel/main_head.h"
@@ -50,6 +51,7 @@ void Host::start() {
   loginWindow_->setLoginView(loginView_);
   loginWindow_->show();
   say(QStringLiteral("login window shown"));
+  sayWhenFirstDrawn(loginWindow_, QStringLiteral("login window drawn"));
 }
 
 void Host::slot_loginRecords(QList<LoginRecord> records) {

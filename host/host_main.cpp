@@ -1,5 +1,6 @@
 #include "host_main.h"
 
+#include "client_application.h"
 #include "host.h"
 #include "host_settings.h"
 #include "kitvel/chinese_fonts.h"
@@ -16,8 +17,8 @@
 namespace {
 
 int runApplication(int argc, char** argv, const HostSettings& settings, const std::function<void(Host&)>& beforeRun) {
-  QApplication app(argc, argv);
-  qt_chinese::install(app);
+  const std::unique_ptr<QApplication> app = makeClientApplication(argc, argv);
+  qt_chinese::install(*app);
   kitvel::drawUnnamedTextInTheFormsFace();
   // Relative names of the libraries resolve in the client's own folder.
   const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
@@ -30,7 +31,7 @@ int runApplication(int argc, char** argv, const HostSettings& settings, const st
   Host host(settings.restarted);
   host.start();
   if (beforeRun) beforeRun(host);
-  const int status = app.exec();
+  const int status = app->exec();
   say(QStringLiteral("quit"));
   return status;
 }

@@ -1,5 +1,6 @@
 #include "checked_unpacker.h"
 
+#include "file_digest.h"
 #include "gearbin/file_path_mgr.h"
 
 #include <quazip5/quazip.h>
@@ -11,17 +12,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <openssl/evp.h>
-
-#include <memory>
-
 namespace {
 
 constexpr quint32 kFileTypeMask = 0170000;
 constexpr quint32 kSymbolicLink = 0120000;
 constexpr quint32 kAnyExecute = 0111;
 constexpr qint64 kChunk = 64 * 1024;
-constexpr qint64 kHashChunk = 1024 * 1024;
 
 bool isSymbolicLink(const QuaZipFileInfo64& info) {
   return ((info.externalAttr >> 16) & kFileTypeMask) == kSymbolicLink;
@@ -47,24 +43,6 @@ CheckOutcome preScan(QuaZip& zip, const UnpackLimits& limits) {
   }
   if (zip.getZipError() != UNZ_OK) return CheckOutcome::failure(QStringLiteral("damaged archive"));
   return CheckOutcome::success();
-}
-
-// OpenSSL's SHA-256 uses the processor's hashing instructions where there are any; an update
-// archive is hashed several times faster than with a portable implementation.
-QByteArray sha256Of(QFile& file) {
-  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return {};
-  QByteArray chunk(static_cast<int>(kHashChunk), Qt::Uninitialized);
-  while (true) {
-    const qint64 got = file.read(chunk.data(), kHashChunk);
-    if (got < 0) return {};
-    if (got == 0) break;
-    if (EVP_DigestUpdate(context.get(), chunk.constData(), static_cast<size_t>(got)) != 1) return {};
-  }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return {};
-  return QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(length)).toHex();
 }
 
 // The folder of `path` exists, owner-only, and lies inside `root` once links are resolved.
@@ -172,7 +150,7 @@ CheckOutcome verify(const QString& path, const QString& sha256, qint64 size) {
   if (!file.open(QIODevice::ReadOnly)) return CheckOutcome::failure(QStringLiteral("archive does not open"));
   if (size > 0 && file.size() != size)
     return CheckOutcome::failure(QStringLiteral("size differs from the announced one"));
-  const QByteArray digest = sha256Of(file);
+  const QByteArray digest = sha256HexOf(file);
   if (digest.isEmpty()) return CheckOutcome::failure(QStringLiteral("archive does not read"));
   if (QString::fromLatin1(digest) != sha256.toLower())
     return CheckOutcome::failure(QStringLiteral("digest differs from the announced one"));

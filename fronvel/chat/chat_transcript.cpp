@@ -60,7 +60,7 @@ ChatTranscript* makeLoaded(QWidget* parent) {
 }  // namespace
 
 // The transcript until it is needed: a frame that makes the loaded one inside it on the first
-// show, item or question about the page, and then hands it all it was told, in order.
+// show or question about the page, and then hands it all it was told, in order.
 class DeferredTranscript : public QWidget, public ChatTranscript {
   Q_OBJECT
 
@@ -82,17 +82,29 @@ class DeferredTranscript : public QWidget, public ChatTranscript {
     return real_;
   }
 
-  void appendSelfBubbleFontEx(const ChatContentInfo& info) override { loaded()->appendSelfBubbleFontEx(info); }
-  void appendOtherBubbleFontEx(const ChatContentInfo& info) override { loaded()->appendOtherBubbleFontEx(info); }
-  void appendSelfBubble(const ChatPicInfo& pic) override { loaded()->appendSelfBubble(pic); }
-  void appendOtherBubble(const ChatPicInfo& pic) override { loaded()->appendOtherBubble(pic); }
+  // Items wait for the first show: a friend's message at sign-in goes into a window kept hidden
+  // behind a tray notice, which would otherwise map the web engine for a window nobody sees.
+  void appendSelfBubbleFontEx(const ChatContentInfo& info) override {
+    tell([info](ChatTranscript& t) { t.appendSelfBubbleFontEx(info); });
+  }
+  void appendOtherBubbleFontEx(const ChatContentInfo& info) override {
+    tell([info](ChatTranscript& t) { t.appendOtherBubbleFontEx(info); });
+  }
+  void appendSelfBubble(const ChatPicInfo& pic) override {
+    tell([pic](ChatTranscript& t) { t.appendSelfBubble(pic); });
+  }
+  void appendOtherBubble(const ChatPicInfo& pic) override {
+    tell([pic](ChatTranscript& t) { t.appendOtherBubble(pic); });
+  }
   void appendSelfVoice(const ChatVoiceInfo& voice, quint64 seconds) override {
-    loaded()->appendSelfVoice(voice, seconds);
+    tell([voice, seconds](ChatTranscript& t) { t.appendSelfVoice(voice, seconds); });
   }
   void appendOtherVoice(const ChatVoiceInfo& voice, quint64 seconds) override {
-    loaded()->appendOtherVoice(voice, seconds);
+    tell([voice, seconds](ChatTranscript& t) { t.appendOtherVoice(voice, seconds); });
   }
-  void appendNotice(const QString& text) override { loaded()->appendNotice(text); }
+  void appendNotice(const QString& text) override {
+    tell([text](ChatTranscript& t) { t.appendNotice(text); });
+  }
 
   void loadChatPage() override {
     tell([](ChatTranscript& t) { t.loadChatPage(); });

@@ -1,9 +1,10 @@
 // What a chat window sees of its transcript. The transcript is a web view (ChatWebView), and the
 // web engine under it maps some eighty shared objects: it lives in a module of its own
 // (fronvel_chat_web), so that the client starts and signs in without it. A transcript is made
-// in the module only once it is needed: when its window is shown, an item is added, or its page
-// is asked after. Until then it keeps what it is told in order (the main panel's hidden
-// stand-in window, made at sign-in, never needs it). UI thread.
+// in the module only once it is needed: when its window is shown, or its page is asked after.
+// Until then it keeps what it is told in order, the items added too (the main panel's hidden
+// stand-in window, made at sign-in, never needs it; a window kept hidden for a friend's message
+// behind a tray notice needs it once the user opens it). UI thread.
 #pragma once
 
 #include <QList>

@@ -67,7 +67,7 @@ InputInfoWidget::InputInfoWidget(QWidget* parent) : VyMoveWidget(parent) {
   connect(confirmButton, &QPushButton::clicked, this, &InputInfoWidget::on_confirmButton_clicked);
   connect(cancelButton, &QPushButton::clicked, this, &InputInfoWidget::on_cancelButton_clicked);
   connect(topTittleWidget, &TopTittle::sig_close, this, &InputInfoWidget::slot_close);
-  setWindowIcon(QIcon(QStringLiteral(":/Vy")));
+  setWindowIcon(QIcon(QStringLiteral(":/Vy.png")));
   setStyleSheet(
       QStringLiteral(" QPushButton{border-image: url(:/Button/btn_function80_nor);} "
                      "QPushButton:hover{border-image: url(:/Button/btn_function80_hov);}"));

@@ -253,8 +253,16 @@ TEST_F(ChatEndToEnd, AlicesMessagesShowInBobsWindowAsSentAndBobsReachHerWhole) {
   ASSERT_FALSE(bob_->waitNext("message from 10001 kind 1", kMessageMs).isEmpty()) << bob_->lines().join("\n");
   aliceDoes("voice 10002 2 " + file("alice_voice.wav", toneWav(2)));
   ASSERT_FALSE(bob_->waitNext("message from 10001 kind 2", kMessageMs).isEmpty()) << bob_->lines().join("\n");
+  // Her messages wait in his window, kept hidden behind a tray notice, without the web engine;
+  // opened, it shows them once its page has loaded.
+  bob_->send("mapped libQt5WebKit");
+  EXPECT_EQ(bob_->waitNext("mapped ", kMessageMs), "mapped libQt5WebKit 0");
+  EXPECT_TRUE(waitUntil(
+      [&] { return query("document.getElementsByClassName('bubbleContent').length").toDouble() == 4; }, kMessageMs));
 
   expectAlicesFourItems("query 10001");
+  bob_->send("mapped libQt5WebKit");
+  EXPECT_EQ(bob_->waitNext("mapped ", kMessageMs), "mapped libQt5WebKit 1");
 
   // Bob answers in bold red with an emoticon, then a picture, then two seconds of his microphone.
   bob_->send("font 10001 bold 1");

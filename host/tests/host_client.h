@@ -37,8 +37,8 @@ class Client {
          Folders folders = Folders::DataDir, const QString& workingFolder = QString()) {
     if (!workingFolder.isEmpty()) process_.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     if (folders == Folders::DataDir) {
       env.insert("XDG_DATA_HOME", home + "/data/data_home");
       env.insert("XDG_CONFIG_HOME", home + "/data/config_home");

@@ -34,6 +34,8 @@
 //   visible <object>         prints "visible <object> 0|1"
 //   gifts                    prints "gifts <id>:<local picture>,..." of the gift catalogue
 //   close <object>           closes the window
+//   mapped <file name start> prints "mapped <file name start> 0|1": whether a mapped file's name
+//                            begins so (a shared object: "libQt5WebKit")
 //   gchat, gtype, gemoticon, gfont, gsend, gpicture, grecord ("grecorded <group>"), ghistory,
 //   gturn, gquery <group> ...  the same in the group's chat window ("gchat <group> open")
 //   gwindow <group>          prints "gwindow <group> 1" while the group has a window, else 0
@@ -89,6 +91,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -485,6 +488,10 @@ void run(const QString& line) {
   } else if (command == QLatin1String("qttext")) {  // qttext <context> <Qt's English text>
     return reply(QStringLiteral("qttext ") +
                  QCoreApplication::translate(name.toLatin1().constData(), rest.toLatin1().constData()));
+  } else if (command == QLatin1String("mapped")) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    const bool mapped = maps.open(QIODevice::ReadOnly) && maps.readAll().contains(("/" + name).toUtf8());
+    return reply(QStringLiteral("mapped %1 %2").arg(name).arg(mapped ? 1 : 0));
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line) || runRoom(command, name) || runPages(command, line) ||

@@ -13,7 +13,7 @@ constexpr int kBandHeight = 33;
 
 BaseWidget::BaseWidget(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::FramelessWindowHint);
-  setWindowIcon(QIcon(QStringLiteral("://Vy")));
+  setWindowIcon(QIcon(QStringLiteral(":/Vy.png")));
 }
 
 void BaseWidget::setTopColor(QColor color) { topColor_ = color; }

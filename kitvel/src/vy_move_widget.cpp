@@ -5,7 +5,7 @@
 
 VyMoveWidget::VyMoveWidget(QWidget* parent) : RoundRectWidget(parent) {
   setWindowFlags(Qt::FramelessWindowHint);
-  setWindowIcon(QIcon(QStringLiteral("://Vy")));
+  setWindowIcon(QIcon(QStringLiteral(":/Vy.png")));
 }
 
 void VyMoveWidget::setMoveEnable(bool enable) { moveEnabled_ = enable; }
