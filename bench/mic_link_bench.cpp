@@ -10,16 +10,23 @@
 // she links and unlinks Bob herself; Alice is a raw client hosting the first microphone. The
 // stand-in service, its HTTP API and the media relay run in this process.
 // The goal: each p50 and each p99 within 200 ms of the engine alone, over 20 rounds.
+// Then Carol's waits for Bob's stream, as her log tells them (their length and asks): in the
+// link rounds, where his host announces it within milliseconds of the room telling of his
+// video, and in rounds where the relay hides it for 1.5 s and for 5 s (past the wait's 4 s
+// deadline). The goal: at most 20 asks a second over a wait of those.
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +160,58 @@ void Report(const char* what, const std::vector<double>& ours, const std::vector
       what, a.p50, a.p99, b.p50, b.p99, a.p50 - b.p50, judged(a.p50 - b.p50), a.p99 - b.p99, judged(a.p99 - b.p99));
 }
 
+// Carol's waits for a partner's stream, as her log tells their ends: how long each took and how
+// many asks of the media server it made, kept under the phase of the rounds they belong to. Read
+// on the client's threads.
+class StreamWaits {
+ public:
+  void phase(const std::string& name) {
+    std::lock_guard<std::mutex> hold(lock_);
+    phase_ = name;
+  }
+  void read(const QString& line) {
+    static const QRegularExpression end(
+        QStringLiteral("The stream of \\d+ is (?:not )?on the media server after (\\d+) ms and (\\d+) asks"));
+    const QRegularExpressionMatch found = end.match(line);
+    if (!found.hasMatch()) return;
+    std::lock_guard<std::mutex> hold(lock_);
+    Waits& waits = phases_[phase_];
+    waits.ms.push_back(found.captured(1).toDouble());
+    waits.asks.push_back(found.captured(2).toDouble());
+  }
+  size_t count(const std::string& name) {
+    std::lock_guard<std::mutex> hold(lock_);
+    return phases_[name].ms.size();
+  }
+  // The waits of a phase, and the asks a second over a wait (all the asks over all the time
+  // waited); judged against the goal of at most 20 when asked.
+  void report(const std::string& name, const char* what, bool judged) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const Waits& waits = phases_[name];
+    double ms = 0, asks = 0;
+    for (size_t i = 0; i < waits.ms.size(); ++i) {
+      ms += waits.ms[i];
+      asks += waits.asks[i];
+    }
+    const double perSecond = ms > 0 ? asks * 1000 / ms : 0;
+    const vybench::Percentiles length = vybench::Summarise(waits.ms.empty() ? std::vector<double>{0} : waits.ms);
+    std::printf("%s: %zu waits, p50 %.1f ms, p99 %.1f ms, %.1f asks each, %.1f asks a second over a wait%s\n", what,
+                waits.ms.size(), length.p50, length.p99, waits.ms.empty() ? 0.0 : asks / double(waits.ms.size()),
+                perSecond,
+                !judged           ? ""
+                : perSecond <= 20 ? " (at most 20)"
+                                  : " (MORE than 20)");
+  }
+
+ private:
+  struct Waits {
+    std::vector<double> ms, asks;
+  };
+  std::mutex lock_;
+  std::string phase_;
+  std::map<std::string, Waits> phases_;
+};
+
 int Fail(const char* why) {
   std::fprintf(stderr, "%s\n", why);
   return 1;
@@ -167,7 +226,9 @@ int main(int argc, char** argv) {
   qputenv("VY_LOG_DIR", QDir(home.path()).filePath("log").toUtf8());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  Logger::instance()->setSink([](Logger::Level, const QString&) {});  // lines are made, not written
+  // Lines are made, not written; those that end Carol's waits for a stream are counted.
+  StreamWaits waits;
+  Logger::instance()->setSink([&waits](Logger::Level, const QString& line) { waits.read(line); });
   avgate::SetDeviceScanPause(0ms);
 
   // The service: Alice on the first microphone of her room, Bob a star anchor, Carol a manager.
@@ -231,7 +292,9 @@ int main(int argc, char** argv) {
   for (Driver* driver : {&bob, &dave}) {
     if (!driver->says("login 0 ")) return Fail("a driver cannot sign in");
     driver->send(QStringLiteral("r-enter %1").arg(kStage));
-    if (!driver->says("mic role 2")) return Fail("a driver cannot enter");
+    // In the room once the room's queue came, after the media connection.
+    if (!driver->says("mic role 2") || !driver->says(QStringLiteral("mic queue %1 ").arg(kStage)))
+      return Fail("a driver cannot enter");
   }
   dave.send("r-mic 3 0");
   if (!dave.says(",10004:0")) return Fail("Dave cannot queue");
@@ -250,6 +313,24 @@ int main(int argc, char** argv) {
       return Stage(linker.shownUs() == 0 ? "Carol's linker shows nothing" : "Carol hears nothing of him", bob);
     out->picture_ms = double(linker.shownUs() - begun) / 1000;
     out->sound_ms = double(sound - begun) / 1000;
+    emit room->sendControlMicMenuRequest(CancelLink, kBob);
+    return bob.says("mic role 2") && Until([&] { return !linkerShown; });
+  };
+  // The same with Bob's stream hidden at the relay for `late`: Carol's wait for it ends when it
+  // comes, or at its deadline.
+  const auto linkAnnouncedLate = [&](std::chrono::milliseconds late) {
+    const size_t waited = waits.count(late < 4000ms ? "late" : "unannounced");
+    relay.HideConfig(kBob);
+    linker.Clear();
+    emit room->sendControlMicMenuRequest(LinkWithFirstMic, kBob);
+    if (!bob.says("mic ask-link")) return Stage("Bob is not asked", bob);
+    bob.send("r-accept 1");
+    bob.send("r-mic 0 0");
+    const auto announced = Clock::now() + late;
+    Until([&] { return Clock::now() >= announced; }, late + 1s);
+    relay.HideConfig(kBob, false);
+    if (!Until([&] { return linker.shownUs() != 0 && waits.count(late < 4000ms ? "late" : "unannounced") > waited; }))
+      return Stage("Carol's linker shows nothing", bob);
     emit room->sendControlMicMenuRequest(CancelLink, kBob);
     return bob.says("mic role 2") && Until([&] { return !linkerShown; });
   };
@@ -305,6 +386,7 @@ int main(int argc, char** argv) {
   };
 
   std::vector<double> ourPictures, ourSounds, rawPictures, rawSounds, ourVoices, rawVoices;
+  waits.phase("prompt");
   for (int round = 0; round < kRounds; ++round) {
     Round ours, theirs;
     double ourVoice = 0, rawVoice = 0;
@@ -323,6 +405,15 @@ int main(int argc, char** argv) {
   Report("link accepted to the partner's first picture", ourPictures, rawPictures);
   Report("link accepted to the partner's first sound", ourSounds, rawSounds);
   Report("free voice asked to the speaker's first sound", ourVoices, rawVoices);
+  waits.report("prompt", "the viewer's waits for the partner's stream", false);
+  // Bob's stream is on the relay 1.5 s, then 5 s, after the room told of his video: the first
+  // waits until it comes, the second until its deadline (4 s).
+  for (const auto late : {1500ms, 1500ms, 1500ms, 5000ms, 5000ms}) {
+    waits.phase(late < 4000ms ? "late" : "unannounced");
+    if (!linkAnnouncedLate(late)) return Fail("a late link round saw nothing");
+  }
+  waits.report("late", "a partner announced 1.5 s late", true);
+  waits.report("unannounced", "a partner announced after the deadline", true);
   std::fflush(stdout);
   // Carol leaves, so no player draws into her windows once they are gone.
   emit room->setExitChannel(kCarol, kStage, kCarol, 0);

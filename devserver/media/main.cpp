@@ -5,7 +5,8 @@
 //   vy-media-relay [--port N] [--echo] [--idle-exit SECONDS] [--drop PERCENT] [--delay MS]
 //                  [--jitter MS] [--truncate] [--oversize] [--bad-configs] [--refuse-room ROOM]
 //   commands: kill UID | drop PERCENT | delay MS [JITTER] | truncate on|off | oversize on|off |
-//             badconfig on|off | refuse ROOM | allow ROOM | echo on|off | counters UID | quit
+//             badconfig on|off | silent on|off | refuse ROOM | allow ROOM | echo on|off |
+//             counters UID | quit
 #include <poll.h>
 #include <unistd.h>
 
@@ -50,6 +51,8 @@ bool RunCommand(devserver::MediaRelay& relay, const std::string& line) {
     relay.SetOversize(On(argument));
   } else if (command == "badconfig" && words >> argument) {
     relay.SetBadConfigs(On(argument));
+  } else if (command == "silent" && words >> argument) {
+    relay.SetSilent(On(argument));
   } else if ((command == "refuse" || command == "allow") && words >> first) {
     relay.RefuseRoom(static_cast<uint32_t>(first), command == "refuse");
   } else if (command == "echo" && words >> argument) {

@@ -84,6 +84,19 @@ void MediaRelay::SetTruncate(bool truncate) {
 void MediaRelay::SetOversize(bool oversize) {
   OnServingThread([&] { oversize_ = oversize; });
 }
+void MediaRelay::SetSilent(bool silent) {
+  OnServingThread([&] { silent_ = silent; });
+}
+
+void MediaRelay::HideConfig(uint32_t uid, bool hidden) {
+  OnServingThread([&] {
+    if (hidden)
+      hidden_configs_.insert(uid);
+    else
+      hidden_configs_.erase(uid);
+  });
+}
+
 void MediaRelay::SetBadConfigs(bool bad) {
   OnServingThread([&] { bad_configs_ = bad; });
 }
@@ -224,6 +237,8 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
   }
   const bool has_first = GetU32(frame.payload, 4, &first);
   const bool has_second = GetU32(frame.payload, 8, &second);
+  if (frame.type == kMediaGetConfig && session.greeted) counters_[session.uid].config_asks++;
+  if (silent_) return;
   if (frame.type != kMediaHello && !session.greeted) {
     Answer(session, serial, -1);
     return;
@@ -265,6 +280,7 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
       break;
     case kMediaGetConfig: {
       status = -1;
+      if (hidden_configs_.count(first)) break;
       for (auto& entry : sessions_) {
         const Session* other = entry.second.get();
         if (other->greeted && other->uid == first && other->config_kind == kHostConfig) {

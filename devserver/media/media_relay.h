@@ -6,7 +6,8 @@
 // session that opens a host's video makes the relay ask that host for a key frame.
 //
 // Fault switches for tests: lost packets, delay and jitter, truncated packets, an oversize
-// frame, unreadable configurations, a killed session, refused rooms.
+// frame, unreadable configurations, a killed session, refused rooms, hidden configurations (a
+// host announced late), and silence (sessions stay open and every request goes unanswered).
 //
 // Threads: the relay's own thread accepts, reads and writes; every public member may be
 // called from any other thread (commands run on the relay's thread and are waited for).
@@ -36,7 +37,8 @@ struct MediaCounters {
   uint64_t video_bytes_in = 0;
   uint64_t packets_out = 0;  // data and group data delivered to the user
   uint64_t bytes_out = 0;
-  uint64_t dropped = 0;  // deliveries to the user lost to the drop switch
+  uint64_t dropped = 0;      // deliveries to the user lost to the drop switch
+  uint64_t config_asks = 0;  // requests for a stream configuration made by the user
 };
 
 class MediaRelay {
@@ -64,6 +66,10 @@ class MediaRelay {
   void SetOversize(bool oversize);
   // Configurations are answered as 180 bytes of 0xEE.
   void SetBadConfigs(bool bad);
+  // No request is answered or acted on (uploads are still taken); connections stay open.
+  void SetSilent(bool silent);
+  // The user's stream configuration is answered as none, as for a host not yet announced.
+  void HideConfig(uint32_t uid, bool hidden = true);
   void RefuseRoom(uint32_t room, bool refused = true);
   // Closes every session of the user; false when there is none.
   bool KillSession(uint32_t uid);
@@ -121,6 +127,7 @@ class MediaRelay {
   std::map<uint32_t, MediaCounters> counters_;
   std::map<uint32_t, uint32_t> hellos_;
   std::set<uint32_t> refused_rooms_;
+  std::set<uint32_t> hidden_configs_;
   bool echo_ = false;
   int drop_percent_ = 0;
   uint64_t delivery_count_ = 0;
@@ -129,6 +136,7 @@ class MediaRelay {
   bool truncate_ = false;
   bool oversize_ = false;
   bool bad_configs_ = false;
+  bool silent_ = false;
   std::chrono::steady_clock::time_point idle_since_;
   uint32_t jitter_seed_ = 12345;
 

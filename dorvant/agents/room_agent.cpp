@@ -9,6 +9,7 @@
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "dorvant/hubs/room_sig_sender.h"
 #include "dorvant/vy_client.h"
+#include "engine_calls.h"
 #include "engine_module.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
@@ -94,23 +95,33 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
       audienceHost_(new RoomAudienceHost(*this)),
       audience_(new AudienceBridge(*audienceHost_, home)),
       micParts_(c.micParts),
-      micPort_(MicRoomPort::forRoomAgent(this).release()) {
+      micPort_(MicRoomPort::forRoomAgent(this).release()),
+      micHome_(c.micHome != nullptr ? c.micHome
+               : home == nullptr    ? AgentThreadMgr::getMediaThread()
+                                    : home),
+      micSide_(new QObject) {
   registerRoomTypes();
   connectCallbacks();
   connectMicrophoneHub();
   connectRequests();
   connectAudience();
+  if (micHome_ == AgentThreadMgr::getMediaThread())
+    AgentThreadMgr::moveToMediaThread(micSide_);
+  else
+    micSide_->moveToThread(micHome_);
   if (home == nullptr) {
     AgentThreadMgr::moveToAgentThread(this);
     loadsEngineAhead_ = true;
-    // The room's media threads must not outlive the process's objects they use.
+    // The room's media threads must not outlive the process's objects they use: the room's
+    // media is closed, then the engine ended, on the media thread and within its bound.
     AgentThreadMgr::atAgentThreadEnd([this] {
-      engine_module::waitForLoad();
-      if (DeviceScanAhead* scan = DeviceScanAhead::instance()) scan->join();
-      if (!mediaStarted_) return;
       if (micAgent_ != nullptr) closeRoom(currentChannelId());
-      endMedia(*MediaManager::instance(), *MediaPlayerManager::instance());
     });
+    AgentThreadMgr::atMediaThreadEnd([this](const AgentThreadMgr::MediaEndStage& stage) { endRoomMedia(stage); },
+                                     [] {
+                                       // Ends every request still waiting for the media server.
+                                       if (engineLoaded()) engineCalls().serverClose();
+                                     });
   } else {
     moveToThread(home);
   }
@@ -119,7 +130,12 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
 // The room data and the audience live as long as the process; an agent made by a test goes
 // with them.
 RoomAgent::~RoomAgent() {
-  delete micAgent_;
+  for (QObject* own : std::initializer_list<QObject*>{micAgent_, micSide_}) {
+    if (own != nullptr && own->thread() != QThread::currentThread())
+      own->deleteLater();
+    else
+      delete own;
+  }
   delete micPort_;
   delete audience_;
   delete audienceHost_;
@@ -495,30 +511,53 @@ void RoomAgent::createGUID() {
   guid_ = guid;
 }
 
-// The next room connects afresh, and gets back a group chat a role took down.
+// The next room connects afresh, and gets back a group chat a role took down. The flag is
+// cleared after the close, on the microphone agent's thread, where the next agent reads it.
 void RoomAgent::closeRoom(quint64 channelId) {
   if (micAgent_ == nullptr) return;
-  micAgent_->slot_closeRoom(channelId);
-  setConnectFlag(false);
+  MicModeAgent* agent = micAgent_;
+  QMetaObject::invokeMethod(agent, [this, agent, channelId] {
+    agent->slot_closeRoom(channelId);
+    setConnectFlag(false);
+  });
 }
 
 void RoomAgent::replaceMicAgent(int mode, bool deleteAtOnce) {
   if (micAgent_ != nullptr) {
-    // Its pushes and timers end now: otherwise it would handle them beside its successor.
-    micAgent_->retire();
-    if (deleteAtOnce)
-      delete micAgent_;
-    else
-      micAgent_->deleteLater();
+    // Its pushes and timers end before anything reaches its successor, which is made after it:
+    // otherwise it would handle them beside its successor.
+    MicModeAgent* old = micAgent_;
     micAgent_ = nullptr;
+    if (deleteAtOnce && old->thread() == QThread::currentThread()) {
+      old->retire();
+      delete old;
+    } else {
+      QMetaObject::invokeMethod(old, [old] { old->retire(); });
+      old->deleteLater();
+    }
   }
   if (mode != QueueMicMode) return;
   MicAgentParts parts = micParts_ != nullptr ? *micParts_ : MicAgentParts();
   parts.hub = &micHub_;
   parts.role.status = &micState_;
   parts.role.room = micPort_;
-  micAgent_ = new MicModeAgent(parts, thread());
+  micAgent_ = new MicModeAgent(parts, micHome_);
   mediaStarted_ = true;  // the microphone agent starts the engine
+}
+
+void RoomAgent::onMicHome(std::function<void()> step) { QMetaObject::invokeMethod(micSide_, std::move(step)); }
+
+// After the room's media was closed (queued here by the agent thread's end). The module's load
+// and the device scan may still run: each is waited for, the media thread's end bounding it.
+void RoomAgent::endRoomMedia(const std::function<void(const QString&)>& stage) {
+  stage(QStringLiteral("waiting for the media engine's module to load"));
+  engine_module::waitForLoad();
+  if (mediaStarted_ && engineLoaded()) {
+    stage(QStringLiteral("ending the media engine"));
+    endMedia(*MediaManager::instance(), *MediaPlayerManager::instance());
+  }
+  stage(QStringLiteral("waiting for the device lists' scan"));
+  if (DeviceScanAhead* scan = DeviceScanAhead::instance()) scan->join();
 }
 
 void RoomAgent::SendMsg_RegisterInterestGroupIdRequest(quint64 userId, uint count, GroupType groupType,

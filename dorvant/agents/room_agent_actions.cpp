@@ -57,18 +57,62 @@ int RoomAgent::slot_sendHeart() {
   return registered(e_SetAmusementTaskHeart, korvo_.common()->SetAmusementTaskHeart(&request));
 }
 
-int RoomAgent::slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID) {
+// --- The microphone requests -------------------------------------------------------------------
+
+// The views' microphone requests go out after what the microphone agent still does on its thread
+// (above all its start: the media connection, then the room's queue asked for), as they did when
+// it ran on this thread, so that their answers find the queue it asked for. The agent's own go
+// out at once (mic_room_port.cpp).
+void RoomAgent::afterMicAgent(std::function<void()> send) {
+  if (micAgent_ == nullptr || micHome_ == thread()) {
+    send();
+    return;
+  }
+  onMicHome([this, send = std::move(send)] { QMetaObject::invokeMethod(this, send); });
+}
+
+void RoomAgent::slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID) {
+  VY_ASSERT_THREAD(thread());
+  afterMicAgent([this, action, nUserID] { sendControlMicMenu(action, nUserID); });
+}
+
+void RoomAgent::slot_sendControlMicQueueRequest(MicControlType_e type, int action) {
+  VY_ASSERT_THREAD(thread());
+  afterMicAgent([this, type, action] { sendControlMicQueue(type, action); });
+}
+
+void RoomAgent::slot_sendFreeVoiceRequest(FreeVoiceAction type) {
+  VY_ASSERT_THREAD(thread());
+  afterMicAgent([this, type] { sendFreeVoice(type); });
+}
+
+void RoomAgent::slot_sendGetFreeVoiceUserListRequest() {
+  VY_ASSERT_THREAD(thread());
+  afterMicAgent([this] { sendGetFreeVoiceUserList(); });
+}
+
+void RoomAgent::slot_sendGetMicUserListRequest() {
+  VY_ASSERT_THREAD(thread());
+  afterMicAgent([this] { sendGetMicUserList(); });
+}
+
+void RoomAgent::slot_sendSetAnchorHeartBeat(qulonglong nStart, qulonglong nTimeLen) {
+  VY_ASSERT_THREAD(thread());
+  afterMicAgent([this, nStart, nTimeLen] { sendAnchorHeartBeat(nStart, nTimeLen); });
+}
+
+void RoomAgent::sendControlMicMenu(ControlMicMenuAction action, quint64 userId) {
   VY_ASSERT_THREAD(thread());
   ControlMenuMicRequest_s request{};
   request.operator_id = currentUser().userId;
-  request.to_uid = nUserID;
+  request.to_uid = userId;
   request.channel_id = currentChannelId();
   request.action_ = static_cast<uint32_t>(action);
   Logger::instance()->LogInfo(QStringLiteral("Send ControlMicMenu Request:action[%1]").arg(static_cast<int>(action)));
-  return registered(e_ControlMenuMic, korvo_.common()->ControlMenuMic(&request));
+  registered(e_ControlMenuMic, korvo_.common()->ControlMenuMic(&request));
 }
 
-int RoomAgent::slot_sendControlMicQueueRequest(MicControlType_e type, int action) {
+void RoomAgent::sendControlMicQueue(MicControlType_e type, int action) {
   VY_ASSERT_THREAD(thread());
   QString guid;
   getGUID(guid);
@@ -80,43 +124,43 @@ int RoomAgent::slot_sendControlMicQueueRequest(MicControlType_e type, int action
   request.serial_num = room_rules::serialNumber(guid);
   Logger::instance()->LogInfo(
       QStringLiteral("Send ControlMicQueue Request:type[%1]action[%2]").arg(static_cast<int>(type)).arg(action));
-  return registered(e_ControlMicQueue, korvo_.common()->ControlMicQueue(&request));
+  registered(e_ControlMicQueue, korvo_.common()->ControlMicQueue(&request));
 }
 
-int RoomAgent::slot_sendFreeVoiceRequest(FreeVoiceAction type) {
+void RoomAgent::sendFreeVoice(FreeVoiceAction type) {
   VY_ASSERT_THREAD(thread());
   RequestFreeVoiceRequest_s request{};
   request.user_id = currentUser().userId;
   request.channel_id = currentChannelId();
   request.action = static_cast<uint64_t>(static_cast<qint64>(type));
   Logger::instance()->LogInfo(QStringLiteral("Send FreeVoice Request!"));
-  return registered(e_RequestFreeSpeak, korvo_.common()->RequestFreeVoice(&request));
+  registered(e_RequestFreeSpeak, korvo_.common()->RequestFreeVoice(&request));
 }
 
-int RoomAgent::slot_sendGetFreeVoiceUserListRequest() {
+void RoomAgent::sendGetFreeVoiceUserList() {
   VY_ASSERT_THREAD(thread());
   GetFreeVoiceUserListRequest_s request{};
   request.user_id = currentUser().userId;
   request.channel_id = currentChannelId();
-  return registered(e_GetFreeVoiceUserList, korvo_.common()->GetFreeVoiceUserList(&request));
+  registered(e_GetFreeVoiceUserList, korvo_.common()->GetFreeVoiceUserList(&request));
 }
 
-int RoomAgent::slot_sendGetMicUserListRequest() {
+void RoomAgent::sendGetMicUserList() {
   VY_ASSERT_THREAD(thread());
   GetMicUserListRequest_s request{};
   request.uid = currentUser().userId;
   request.channel_id = currentChannelId();
-  return registered(e_GetMicUserList, korvo_.common()->GetMicUserList(&request));
+  registered(e_GetMicUserList, korvo_.common()->GetMicUserList(&request));
 }
 
-void RoomAgent::slot_sendSetAnchorHeartBeat(qulonglong nStart, qulonglong nTimeLen) {
+void RoomAgent::sendAnchorHeartBeat(quint64 start, quint64 length) {
   VY_ASSERT_THREAD(thread());
   AnchorHeartbeatRequest_s request{};
   request.channelId = currentChannelId();
   request.anchorId = currentUser().userId;
-  request.beginTime = nStart;
-  request.duration = nTimeLen;
-  Logger::instance()->LogInfo(QStringLiteral("send heart beat!%1--%2").arg(nStart).arg(nTimeLen));
+  request.beginTime = start;
+  request.duration = length;
+  Logger::instance()->LogInfo(QStringLiteral("send heart beat!%1--%2").arg(start).arg(length));
   korvo_.common()->AnchorHeartbeat(&request);
 }
 

@@ -60,7 +60,7 @@ QString enterRefusal(const QString& status) {
 // does not wait for it.
 void RoomAgent::slot_headForRoom() {
   VY_ASSERT_THREAD(thread());
-  if (loadsEngineAhead_) DeviceScanAhead::afterEngineLoad(thread());
+  if (loadsEngineAhead_) DeviceScanAhead::afterEngineLoad(micHome_);
 }
 
 void RoomAgent::slot_enterChannel(quint64 channelId) {
@@ -341,15 +341,9 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   emit micAgent_->saveGroupChatWnd(groupChatWnd_);
   emit micAgent_->saveAVSrvIPPORT(host, port);
   emit micAgent_->saveMicVolumeWnd(micVolumeWnd_);
-  bool connected = false;
-  getConnectFlag(connected);
-  if (!connected) {
-    // The agent connects before the emit returns and reports how it went.
-    emit micAgent_->connAVSrv(host, port, state);
-  } else {
-    emit micAgent_->saveMicStateInfo(state);
-    Logger::instance()->LogDebug(QStringLiteral("Already Connected."));
-  }
+  // Whether to connect is judged where the agents connect and report it, after what the agent
+  // before this one still does there.
+  emit micAgent_->micStateArrived(host, port, state);
 }
 
 int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, quint64 by_operator_uid, uint close_type) {

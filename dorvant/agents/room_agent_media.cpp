@@ -62,7 +62,7 @@ void RoomAgent::slot_saveMediaInfo(MEDIA_INFO mediaInfo) {
 
 void RoomAgent::slot_saveAduioInfo(AUDIO_INFO audionInfo) {
   VY_ASSERT_THREAD(thread());
-  if (micAgent_ != nullptr) micAgent_->onSaveAduioInfo(audionInfo);
+  if (micAgent_ != nullptr) emit micAgent_->saveAduioInfo(audionInfo);
 }
 
 void RoomAgent::slot_manualReOpenMedia() {
@@ -104,17 +104,19 @@ const MediaDeviceLists& RoomAgent::deviceLists() const {
   return devices_ != nullptr ? *devices_ : engineCalls().devices;
 }
 
+// A list may wait for a device scan (and for the engine's module): it is read on the
+// microphone agents' thread, and the list leaves from there.
 void RoomAgent::slot_getAudioDeviceStringList() {
   VY_ASSERT_THREAD(thread());
-  emit sig_setAudioDeviceStringList(deviceNames(deviceLists().capture));
+  onMicHome([this] { emit sig_setAudioDeviceStringList(deviceNames(deviceLists().capture)); });
 }
 
 void RoomAgent::slot_getAudioSpeakerDevicStringList() {
   VY_ASSERT_THREAD(thread());
-  emit sig_setAudioSpeakerDeviceStringList(deviceNames(deviceLists().playback));
+  onMicHome([this] { emit sig_setAudioSpeakerDeviceStringList(deviceNames(deviceLists().playback)); });
 }
 
 void RoomAgent::slot_getVideoDeviceStringList() {
   VY_ASSERT_THREAD(thread());
-  emit sig_setVideoDeviceStringList(deviceNames(deviceLists().cameras));
+  onMicHome([this] { emit sig_setVideoDeviceStringList(deviceNames(deviceLists().cameras)); });
 }

@@ -8,6 +8,7 @@
 #include "media_player.h"
 #include "media_step.h"
 #include "report_snapshots.h"
+#include "stream_asks.h"
 
 MediaPlayerManager* MediaPlayerManager::instance() {
   static MediaPlayerManager* const manager = new MediaPlayerManager;
@@ -20,7 +21,9 @@ MediaPlayerManager::MediaPlayerManager(MediaPlayerManagerParts parts)
       listener_(parts.listener != nullptr ? parts.listener : MediaGroupListener::instance()),
       reportFolder_(parts.reportFolder ? parts.reportFolder
                                        : [] { return FilePathMgr::instance()->getUserInformHostPath(); }),
-      dataRoot_(parts.dataRoot ? parts.dataRoot : [] { return FilePathMgr::instance()->getRootPath(); }) {}
+      dataRoot_(parts.dataRoot ? parts.dataRoot : [] { return FilePathMgr::instance()->getRootPath(); }),
+      streamAsks_(
+          std::make_unique<StreamAsks>([](int mediaId) { return engineCalls().getPlayerStream(mediaId) == 0; })) {}
 
 MediaPlayerManager::~MediaPlayerManager() {
   destroyAllPlayers();
@@ -140,9 +143,16 @@ bool MediaPlayerManager::reportAllPlayers() {
       [&folder](MediaPlayer& player) { return player.report(reportPrefix(folder, player.getUserId()).toUtf8()); });
 }
 
-bool MediaPlayerManager::hasStream(quint64 userId) const {
+QFuture<bool> MediaPlayerManager::askStream(quint64 userId) {
   int mediaId = 0;
-  return toMediaId(userId, &mediaId) && engineCalls().getPlayerStream(mediaId) == 0;
+  if (!toMediaId(userId, &mediaId)) {
+    QFutureInterface<bool> refused;
+    refused.reportStarted();
+    refused.reportResult(false);
+    refused.reportFinished();
+    return refused.future();
+  }
+  return streamAsks_->ask(mediaId);
 }
 
 // --- The host --------------------------------------------------------------------------------

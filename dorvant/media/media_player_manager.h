@@ -5,10 +5,12 @@
 // order and stop at the first failure, leaving the players after it untouched. The report
 // snapshots go to the user's report folder, which is emptied of earlier snapshots first.
 //
-// Threads: the agent thread only.
+// Threads: the thread of the microphone agents (the media thread) only; the stream asks on their
+// own.
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +22,7 @@ class MediaGroupListener;
 class MediaGroupSpeaker;
 class MediaHost;
 class MediaPlayer;
+class StreamAsks;
 
 // Where the manager finds its collaborators; null ones are the process's.
 struct MediaPlayerManagerParts {
@@ -46,8 +49,9 @@ class MediaPlayerManager : public QObject {
   bool stopAllPlayers();
   MediaPlayer* getPlayer(quint64 userId) const;
   // Whether the media server holds the user's stream, so that a player made now starts at once
-  // (the engine's player otherwise waits seconds for it on the calling thread). One request.
-  bool hasStream(quint64 userId) const;
+  // (the engine's player otherwise waits seconds for it on the calling thread): one request,
+  // asked on a thread of its own (stream_asks.h). False at once for an id the engine cannot take.
+  QFuture<bool> askStream(quint64 userId);
   bool startPlayer(quint64 userId);
   bool startPlayerAudio(quint64 userId);
   bool startPlayerVideo(quint64 userId);
@@ -121,4 +125,5 @@ class MediaPlayerManager : public QObject {
   std::map<quint64, std::unique_ptr<MediaPlayer>> players_;
   std::unique_ptr<MediaHost> host_;
   int volume_ = kStartVolume;
+  std::unique_ptr<StreamAsks> streamAsks_;
 };

@@ -4,6 +4,8 @@
 // Threads: the Vy_player* functions on the caller's thread, serialised on the player lock;
 // the network data callback on the network client's receive thread, which only tries that
 // lock; the output operations on the codec library's decode and display threads.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -42,22 +44,28 @@ namespace {
 
 constexpr int kConfigRequests = 4;
 constexpr int kConfigRetryMs = 1000;
+constexpr auto kConnectionCheck = std::chrono::milliseconds(50);
 constexpr int kAudioThresholdUs = 50000;
 constexpr int kVideoThresholdUs = 120000;
 
 std::mutex retry_sleep_lock;
 std::function<void(int)> retry_sleep;
 
+// A connection closed during the pause ends it: no answer can come any more.
 void SleepBeforeRetry(int milliseconds) {
   std::function<void(int)> sleep;
   {
     std::lock_guard<std::mutex> hold(retry_sleep_lock);
     sleep = retry_sleep;
   }
-  if (sleep)
+  if (sleep) {
     sleep(milliseconds);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto now = std::chrono::steady_clock::now(); now < until && Vywire_isConnected();
+       now = std::chrono::steady_clock::now())
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kConnectionCheck, until - now));
 }
 
 // The configuration a player falls back on when the server has none for the stream: AAC
@@ -203,7 +211,8 @@ Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void*, v
   if (!avFlags) return nullptr;
   char config[VYWIRE_CONFIG_MAX] = {};
   int length = -1;
-  for (int request = 0; request < kConfigRequests && length < 0; ++request) {
+  // Without a connection nothing is asked: the built-in configuration at once.
+  for (int request = 0; request < kConfigRequests && length < 0 && Vywire_isConnected(); ++request) {
     length = Vywire_getConfig(userId, config);
     if (length < 0) SleepBeforeRetry(kConfigRetryMs);
   }

@@ -107,6 +107,29 @@ TEST_F(EngineTest, PlayerWithoutServerConfigurationFallsBackAfterFourRequests) {
   EXPECT_EQ(Vy_playerDestroy(player), 0);
 }
 
+// A configuration can only come over a connection: without one the player takes the built-in
+// configuration at once, and a connection closed during a pause ends the asking.
+TEST_F(EngineTest, PlayerAsksForTheConfigurationOnlyWhileConnected) {
+  std::vector<int> slept;
+  SetConfigRetrySleep([&slept](int ms) {
+    slept.push_back(ms);
+    recording_wire::SetConnected(false);
+  });
+  for (const bool connectedFirst : {false, true}) {
+    SCOPED_TRACE(connectedFirst);
+    recording_wire::Reset();
+    recording_wire::SetConnected(connectedFirst);
+    slept.clear();
+    int flags = 3;
+    Vy_Player* player = Vy_playerCreate(9, &flags, nullptr, nullptr, nullptr, "speaker");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(Count("getConfig"), connectedFirst ? 1u : 0u);
+    EXPECT_EQ(slept, connectedFirst ? std::vector<int>{1000} : std::vector<int>{});
+    EXPECT_EQ(flags, 3) << "the built-in configuration has audio and video";
+    EXPECT_EQ(Vy_playerDestroy(player), 0);
+  }
+}
+
 TEST_F(EngineTest, PlayerTakesTheServersConfigurationAndOffersWhatTheStreamHas) {
   kestrap::StreamConfig audio_only;
   audio_only.version = 1;

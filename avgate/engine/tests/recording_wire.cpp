@@ -13,6 +13,7 @@ std::condition_variable changed;
 std::vector<WireCall> calls;
 int new_result = 0;
 int open_room_result = 0;
+bool connected = true;
 int config_failures = 1 << 30;
 std::string config;
 GroupReceiver receiver = nullptr;
@@ -32,6 +33,7 @@ int Record(std::string name, std::vector<long long> args, std::string data = {})
 void Reset() {
   std::lock_guard<std::mutex> hold(lock);
   calls.clear();
+  connected = true;
 }
 std::vector<WireCall> Calls() {
   std::lock_guard<std::mutex> hold(lock);
@@ -45,6 +47,10 @@ std::vector<std::string> Names() {
 void SetNewResult(int result) {
   std::lock_guard<std::mutex> hold(lock);
   new_result = result;
+}
+void SetConnected(bool now) {
+  std::lock_guard<std::mutex> hold(lock);
+  connected = now;
 }
 void SetOpenRoomResult(int result) {
   std::lock_guard<std::mutex> hold(lock);
@@ -91,7 +97,8 @@ int Vywire_reconnect(void) { return Record("reconnect", {}); }
 int Vywire_close(void) { return Record("close", {}); }
 int Vywire_isConnected(void) {
   Record("isConnected", {});
-  return 1;
+  std::lock_guard<std::mutex> hold(lock);
+  return connected ? 1 : 0;
 }
 int Vywire_openRoom(int roomId, int flag) {
   Record("openRoom", {roomId, flag});

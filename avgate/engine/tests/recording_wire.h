@@ -19,8 +19,10 @@ namespace recording_wire {
 void Reset();
 std::vector<WireCall> Calls();
 std::vector<std::string> Names();
-// Answers: Vywire_new, Vywire_openRoom, and Vywire_getConfig (failures before the config).
+// Answers: Vywire_new, Vywire_openRoom, Vywire_isConnected (connected at first) and
+// Vywire_getConfig (failures before the config).
 void SetNewResult(int result);
+void SetConnected(bool connected);
 void SetOpenRoomResult(int result);
 void SetConfig(int failures_first, std::string config);
 // Waits until seen(calls) holds.

@@ -252,10 +252,6 @@ bool AnchorMicImpl::ReOpenHostMedia(Reopen why) {
 
 void AnchorMicImpl::notifyOpenVedio(quint64 userId) {
   if (userId != status().getMicStateInfo().currentLinkMicId) return;
-  if (players().hasStream(userId)) {
-    playPartner(userId);
-    return;
-  }
   awaitStream(userId, [this, userId] {
     if (userId != status().getMicStateInfo().currentLinkMicId) return;
     playPartner(userId);

@@ -6,7 +6,7 @@
 
 #include <QThread>
 
-BaseMicAgent::BaseMicAgent(RoomMicModeSigSender* hub, QThread* home)
+BaseMicAgent::BaseMicAgent(RoomMicModeSigSender* hub)
     : QObject(nullptr), hub_(hub != nullptr ? *hub : *RoomMicModeSigSender::instance()) {
   RoomMicModeSigSender* h = &hub_;
   connect(h, &RoomMicModeSigSender::sig_OnGetMicUserList, this, &BaseMicAgent::slot_onGetMicUserList);
@@ -21,6 +21,7 @@ BaseMicAgent::BaseMicAgent(RoomMicModeSigSender* hub, QThread* home)
   connect(h, &RoomMicModeSigSender::sig_OnNotifyForbidChannelMic, this, &BaseMicAgent::slot_onNotifyForbidChannelMic);
   connect(h, &RoomMicModeSigSender::sig_OnNotifyForbidAnchorMic, this, &BaseMicAgent::slot_onNotifyForbidAnchorMic);
   connect(this, &BaseMicAgent::connAVSrv, this, &BaseMicAgent::slot_connAVSrv);
+  connect(this, &BaseMicAgent::micStateArrived, this, &BaseMicAgent::slot_micStateArrived);
   connect(this, &BaseMicAgent::saveMicStateInfo, this, &BaseMicAgent::slot_saveMicStateInfo);
   connect(this, &BaseMicAgent::saveAVSrvIPPORT, this, &BaseMicAgent::slot_mediaServerInfo);
   connect(this, &BaseMicAgent::getAVSrvIPPORTFailed, this, &BaseMicAgent::slot_getAVServerInfoFail);
@@ -49,8 +50,11 @@ BaseMicAgent::BaseMicAgent(RoomMicModeSigSender* hub, QThread* home)
   connect(this, &BaseMicAgent::sig_onSetChannelManageUserInfo, this, &BaseMicAgent::slot_onSetChannelManageUserInfo);
   connect(this, &BaseMicAgent::sig_onNotifySetChannelManager, this, &BaseMicAgent::slot_onNotifySetChannelManager);
   connect(this, &BaseMicAgent::sig_onConnectHandler, this, &BaseMicAgent::slot_onConnectHandler);
+}
+
+void BaseMicAgent::settleOn(QThread* home) {
   if (home == nullptr)
-    AgentThreadMgr::moveToAgentThread(this);
+    AgentThreadMgr::moveToMediaThread(this);
   else
     moveToThread(home);
 }
@@ -144,6 +148,11 @@ void BaseMicAgent::slot_getAVServerInfoFail() {
 void BaseMicAgent::slot_connAVSrv(QString host, int port, MicStateInfo state) {
   VY_ASSERT_THREAD(thread());
   onConnAVSrv(host, port, state);
+}
+
+void BaseMicAgent::slot_micStateArrived(QString host, int port, MicStateInfo state) {
+  VY_ASSERT_THREAD(thread());
+  onMicStateArrived(host, port, state);
 }
 
 void BaseMicAgent::slot_setVolume(int value) {

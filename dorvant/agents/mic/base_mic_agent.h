@@ -6,8 +6,9 @@
 // The room agent emits the own signals below on the agent from its own slots, on the same
 // thread, so each is a direct call. slot_closeRoom is a plain method the room agent calls.
 //
-// Threads: lives on the thread given (the room agent's); the hub emits on the signalling
-// client's callback thread, so its signals arrive queued.
+// Threads: lives where the agent that derives from it puts it (settleOn: the media thread for
+// the process's rooms); the hub emits on the signalling client's callback thread, and the room
+// agent on the agent thread, so their signals arrive queued.
 #pragma once
 
 #include "dorvant/records/room_requests.h"
@@ -23,9 +24,9 @@ class RoomMicModeSigSender;
 class BaseMicAgent : public QObject {
   Q_OBJECT
  public:
-  // hub: the microphone answers and pushes; null the process's. home: the thread the agent
-  // lives on; null the agent thread.
-  BaseMicAgent(RoomMicModeSigSender* hub, QThread* home);
+  // hub: the microphone answers and pushes; null the process's. The agent stays on the thread
+  // that makes it until settleOn.
+  explicit BaseMicAgent(RoomMicModeSigSender* hub);
 
   // The hub's answers and pushes no longer reach this agent (it was replaced; it is deleted
   // later).
@@ -35,8 +36,10 @@ class BaseMicAgent : public QObject {
 
  signals:
   // The media server's address and the room's microphone state: connect first, or the
-  // connection is there already.
+  // connection is there already; micStateArrived: either, as the room's connection flag says
+  // when it arrives.
   void connAVSrv(QString host, int port, MicStateInfo state);
+  void micStateArrived(QString host, int port, MicStateInfo state);
   void saveMicStateInfo(MicStateInfo state);
   void saveAVSrvIPPORT(QString host, int port);
   void getAVSrvIPPORTFailed();
@@ -92,6 +95,7 @@ class BaseMicAgent : public QObject {
   virtual void onMediaServerInfo(const QString& host, int port) = 0;
   virtual void onGetAVServerInfoFail() = 0;
   virtual void onConnAVSrv(const QString& host, int port, const MicStateInfo& state) = 0;
+  virtual void onMicStateArrived(const QString& host, int port, const MicStateInfo& state) = 0;
   virtual void onSetVolume(int value) = 0;
   virtual void onSetMicVolume(int value) = 0;
   virtual void onSaveAduioInfo(const AUDIO_INFO& info) = 0;
@@ -119,6 +123,10 @@ class BaseMicAgent : public QObject {
   virtual void onUpdateMicUserInfo(quint64 userId, const QString& nickName, int gender) = 0;
   virtual void onConnectHandler(int error, const QString& errorDesc, const QString& addr) = 0;
 
+  // Moves the agent, with its children, to home (null: the media thread); the last step of
+  // making it.
+  void settleOn(QThread* home);
+
  private slots:
   void slot_onGetMicUserList(QVariant res, int cseq, int err_no, QString err_msg);
   void slot_onControlMenuMic(QVariant res, int cseq, int err_no, QString err_msg);
@@ -138,6 +146,7 @@ class BaseMicAgent : public QObject {
   void slot_mediaServerInfo(QString host, int port);
   void slot_getAVServerInfoFail();
   void slot_connAVSrv(QString host, int port, MicStateInfo state);
+  void slot_micStateArrived(QString host, int port, MicStateInfo state);
   void slot_setVolume(int value);
   void slot_setMicVolume(int value);
   void slot_saveAduioInfo(AUDIO_INFO info);

@@ -140,15 +140,13 @@ void ListenerMicImpl::logoutCloseMedia(quint64 channelId) {
 
 // --- One user's audio or video ---------------------------------------------------------------
 
-int ListenerMicImpl::startPlayerVedio(bool first, quint64 userId) {
+void ListenerMicImpl::startPlayerVedio(bool first, quint64 userId) {
   if (first) status().setUIChangePlayStack(PlayStackVideoStarting, false);
-  if (players().hasStream(userId)) return playVideo(first, userId);
   awaitStream(userId, [this, first, userId] {
     const MicStateInfo state = status().getMicStateInfo();
     if (closing_ || userId != (first ? state.currentFirstUpMicId : state.currentLinkMicId)) return;
     if (playVideo(first, userId) == 0 && audioAfterStream(userId)) openMicAudio(first, userId);
   });
-  return 0;
 }
 
 int ListenerMicImpl::playVideo(bool first, quint64 userId) {

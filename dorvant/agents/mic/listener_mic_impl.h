@@ -68,10 +68,11 @@ class ListenerMicImpl : public IMicModeAgentImpl {
   bool ReOpenPlayerMedia();
 
   // One user's audio or video, as the room announces it: first is whether he holds the first
-  // microphone (else he is the link-mic partner). 0 done, 1 failed.
+  // microphone (else he is the link-mic partner). 0 done, 1 failed. His video plays once his
+  // stream is on the media server (awaitStream): a step that fails then is logged.
   int openMicAudio(bool first, quint64 userId) { return playerAudio(true, first, userId); }
   int closeMicAudio(bool first, quint64 userId) { return playerAudio(false, first, userId); }
-  int startPlayerVedio(bool first, quint64 userId);
+  void startPlayerVedio(bool first, quint64 userId);
   int closeMicVedio(bool first, quint64 userId);
 
   bool isClosing() const { return closing_; }

@@ -1,7 +1,9 @@
-// The timers and the wall clock of the microphone logic: the mic agent's network check and
-// the anchor's heartbeat. Qt's by default; tests drive a clock of their own.
+// The timers and the clocks of the microphone logic: the mic agent's network check, the
+// anchor's heartbeat and the waits for a user's stream. Qt's and the system's by default; tests
+// drive a clock of their own.
 //
-// Threads: a timer fires on its owner's thread; nowSeconds from any thread.
+// Threads: a timer fires on its owner's thread, and may be destroyed from its own firing;
+// nowSeconds and steadyMs from any thread.
 #pragma once
 
 #include <QtGlobal>
@@ -25,6 +27,8 @@ struct MicClock {
   std::function<std::unique_ptr<MicTimer>(QObject* owner, std::function<void()> fired)> makeTimer;
   // Seconds since 1970-01-01 UTC.
   std::function<quint64()> nowSeconds;
+  // Milliseconds on a clock that never goes back (a wait's deadline).
+  std::function<qint64()> steadyMs;
 
   // This clock with Qt's timers and the system clock where it has none.
   MicClock orSystem() const;

@@ -2,6 +2,7 @@
 // check after a break, its settings and windows, closing and the choice of the role.
 #include "mic_mode_agent.h"
 
+#include "agent_thread_mgr.h"
 #include "anchor_mic_impl.h"
 #include "audience_mic_impl.h"
 #include "connecter_mic_impl.h"
@@ -45,13 +46,12 @@ void lookUpWithQt(const QString& host, QObject* context, std::function<void(bool
   });
 }
 
-// The parts with the process's in place of the missing ones.
+// The parts with the process's in place of the missing ones; the media objects, which start the
+// engine, are left to their first use on the agent's thread.
 MicAgentParts resolved(MicAgentParts parts) {
   MicRoleParts& role = parts.role;
   if (role.status == nullptr) role.status = MicModelStatus::instance();
   if (role.settings == nullptr) role.settings = MediaDeviceSetting::instance();
-  if (role.media == nullptr) role.media = MediaManager::instance();  // starts the engine
-  if (role.players == nullptr) role.players = role.media->playerManager();
   if (role.room == nullptr) role.room = MicRoomPort::facade();
   role.clock = role.clock.orSystem();
   if (!parts.liveWebHost) parts.liveWebHost = liveApiHost;
@@ -64,26 +64,34 @@ MicAgentParts resolved(MicAgentParts parts) {
 }  // namespace
 
 MicModeAgent::MicModeAgent(const MicAgentParts& parts, QThread* home)
-    : BaseMicAgent(parts.hub, home), parts_(resolved(parts)) {
+    : BaseMicAgent(parts.hub), parts_(resolved(parts)) {
   checkTimer_ = parts_.role.clock.makeTimer(this, [this] { slot_checkNetWork(); });
   chooseRoleByLevel(currentLevel());
+  if (role_) role_->moveToThread(home != nullptr ? home : AgentThreadMgr::getMediaThread());
+  settleOn(home);
 }
 
 MicModeAgent::~MicModeAgent() {
-  if (role_) role_->retire();
+  if (role_ && !retired_) role_->retire();
   delete role_.data();
 }
 
 void MicModeAgent::retire() {
+  retired_ = true;
   disconnectHub();
   checkTimer_->stop();
+  dropDeferredSteps();
   if (role_) role_->retire();
 }
 
 MicModelStatus& MicModeAgent::status() const { return *parts_.role.status; }
 MediaDeviceSetting& MicModeAgent::settings() const { return *parts_.role.settings; }
-MediaManager& MicModeAgent::media() const { return *parts_.role.media; }
-MediaPlayerManager& MicModeAgent::players() const { return *parts_.role.players; }
+MediaManager& MicModeAgent::media() const {
+  return parts_.role.media != nullptr ? *parts_.role.media : *MediaManager::instance();
+}
+MediaPlayerManager& MicModeAgent::players() const {
+  return parts_.role.players != nullptr ? *parts_.role.players : *media().playerManager();
+}
 MicRoomPort& MicModeAgent::room() const { return *parts_.role.room; }
 
 int MicModeAgent::currentLevel() const { return room().currentUser().manageLevel; }
@@ -162,7 +170,7 @@ bool MicModeAgent::isMediaServerConnected() const {
   return connected_;
 }
 
-int MicModeAgent::connectMediaServ() {
+int MicModeAgent::connectMediaServ(const std::function<void()>& speakerMissing) {
   const QByteArray address = settings().getAVSrvIP().toLatin1();
   const bool connected = media().serverConnect(currentUserId(), address, settings().getAVSrvPort());
   // The room agent keeps it for the next agent of this room.
@@ -184,7 +192,9 @@ int MicModeAgent::connectMediaServ() {
   }
   const DeviceScanAhead* scan = DeviceScanAhead::instance();
   if (scan != nullptr && scan->running()) {
-    afterDeviceScan([this] { makeGroupSpeaker(); });
+    afterDeviceScan([this, speakerMissing] {
+      if (!makeGroupSpeaker() && speakerMissing) speakerMissing();
+    });
     return 0;
   }
   return makeGroupSpeaker() ? 0 : 2;
@@ -210,6 +220,14 @@ void MicModeAgent::afterDeviceScan(std::function<void()> step) {
     QObject::disconnect(*once);
     step();
   });
+  deferred_.push_back(*once);
+}
+
+// A step left for after the scan would otherwise run in a room that is gone, or after the
+// engine was ended.
+void MicModeAgent::dropDeferredSteps() {
+  for (const QMetaObject::Connection& step : deferred_) disconnect(step);
+  deferred_.clear();
 }
 
 void MicModeAgent::enterRoom() {
@@ -222,7 +240,7 @@ void MicModeAgent::enterRoom() {
 // Without a group chat there is no free voice, but the room plays: the state is stored, the
 // media room entered and the queue asked as after a full connection.
 void MicModeAgent::onConnAVSrv(const QString&, int, const MicStateInfo& state) {
-  const int result = connectMediaServ();
+  const int result = connectMediaServ([this] { playsWithoutFreeVoice(2); });
   if (result == 3) {
     // A refused server still leaves a room to show: its state and queue, the failure in the
     // video area, and a new connect by the network check, as after a reopen the user asked for.
@@ -233,10 +251,23 @@ void MicModeAgent::onConnAVSrv(const QString&, int, const MicStateInfo& state) {
     if (!engineMissing()) onManualReOpenMedia();
     return;
   }
-  if (result != 0)
-    logError(QStringLiteral("MicModeAgent::onConnAVSrv():no %1; the room plays without free voice.")
-                 .arg(result == 1 ? QStringLiteral("group chat") : QStringLiteral("group chat speaker")));
+  if (result != 0) playsWithoutFreeVoice(result);
   onSaveMicStateInfo(state);
+}
+
+void MicModeAgent::playsWithoutFreeVoice(int result) {
+  logError(QStringLiteral("MicModeAgent::onConnAVSrv():no %1; the room plays without free voice.")
+               .arg(result == 1 ? QStringLiteral("group chat") : QStringLiteral("group chat speaker")));
+}
+
+// The room's connection flag is read here, where the agents before this one set it.
+void MicModeAgent::onMicStateArrived(const QString& host, int port, const MicStateInfo& state) {
+  if (!room().connectFlag()) {
+    onConnAVSrv(host, port, state);
+    return;
+  }
+  onSaveMicStateInfo(state);
+  logDebug(QStringLiteral("Already Connected."));
 }
 
 void MicModeAgent::onSaveMicStateInfo(const MicStateInfo& state) {
@@ -310,21 +341,25 @@ void MicModeAgent::reconnectMedia(bool afterBreak) {
     if (role_) role_->mediaNetbroken();
     return;
   }
-  const int result = connectMediaServ();
+  // A speaker refused once the device scan ended is told after the players were made: the
+  // media area keeps them.
+  const int result = connectMediaServ([this] { reopenedWithoutFreeVoice(2); });
   if (result == 3) {
     status().setUIChangePlayStack(PlayStackMediaFailed, false);
     logDebug(QStringLiteral("重连媒体服务器失败！"));
     return;
   }
-  if (result == 1) {
+  if (result != 0) {
     status().setUIChangePlayStack(PlayStackNoMedia, false);
-    logDebug(QStringLiteral("重连媒体服务器,CreateGroupChat失败！"));
-  } else if (result == 2) {
-    status().setUIChangePlayStack(PlayStackNoMedia, false);
-    logDebug(QStringLiteral("重连媒体服务器,createSpeaker失败！"));
+    reopenedWithoutFreeVoice(result);
   }
   enterRoom();
   if (role_) role_->manualReOpenMedia();
+}
+
+void MicModeAgent::reopenedWithoutFreeVoice(int result) {
+  logDebug(result == 1 ? QStringLiteral("重连媒体服务器,CreateGroupChat失败！")
+                       : QStringLiteral("重连媒体服务器,createSpeaker失败！"));
 }
 
 // --- Settings and windows --------------------------------------------------------------------
@@ -349,6 +384,7 @@ void MicModeAgent::onSaveMicVolumeWnd(void* window) { settings().setMicVolumeWnd
 
 void MicModeAgent::closeRoomCloseMedia(quint64 channelId) {
   checkTimer_->stop();
+  dropDeferredSteps();
   MicUserList empty;
   empty.init();
   status().setMicUserList(empty);

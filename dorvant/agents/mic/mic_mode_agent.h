@@ -11,12 +11,15 @@
 // - after a media break, or when the user asks, checks the network each second and rebuilds.
 //
 // The room agent reports the media connection to the next agent: this one tells it whether a
-// server connect succeeded. A replaced agent is retired first: the hub no longer reaches it and
-// its role lets go of what it runs. Roles are replaced with deleteLater, so a role may pick the
-// next one from inside its own operation.
+// server connect succeeded. A replaced agent is retired first: the hub no longer reaches it, its
+// role lets go of what it runs, and the steps it deferred until the device scan ends are
+// dropped (as they are when the room is closed). Roles are replaced with deleteLater, so a role
+// may pick the next one from inside its own operation.
 //
-// Threads: lives on the thread given (the room agent's); the three locked values (role kind,
-// connected, last connect error) from any thread.
+// Threads: lives on the thread given (the media thread for the process's rooms), where every
+// media request, retry and device list of the room is made; made on another, it moves there
+// with its role at the end of its construction, which touches no media. The three locked values
+// (role kind, connected, last connect error) from any thread.
 #pragma once
 
 #include "base_mic_agent.h"
@@ -29,6 +32,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class MicRoomPort;
 
@@ -56,12 +60,12 @@ class MicModeAgent : public BaseMicAgent {
  public:
   static constexpr int kCheckIntervalMs = 1000;
 
-  // home: the thread the agent lives on (the room agent's); null the agent thread.
+  // home: the thread the agent lives on; null the media thread.
   explicit MicModeAgent(const MicAgentParts& parts = MicAgentParts(), QThread* home = nullptr);
   ~MicModeAgent() override;
 
-  // Replaced by the room agent: the hub no longer reaches it, its check stops and its role
-  // lets go. It is deleted later.
+  // Replaced by the room agent: the hub no longer reaches it, its check stops, its deferred
+  // steps are dropped and its role lets go. It is deleted later. On its own thread.
   void retire();
 
   int getRoleKind() const;
@@ -70,9 +74,10 @@ class MicModeAgent : public BaseMicAgent {
   IMicModeAgentImpl* role() const { return role_; }
 
   // 0 connected and the group chat and its speaker made (the speaker once the device lists are
-  // known, when they are still scanned ahead); 1 no group chat (no window, or the engine
-  // refused it); 2 no speaker; 3 the media server refused the connection.
-  int connectMediaServ();
+  // known, when they are still scanned ahead: a refusal found then is told with
+  // speakerMissing, as 2 is told at once); 1 no group chat (no window, or the engine refused
+  // it); 2 no speaker; 3 the media server refused the connection.
+  int connectMediaServ(const std::function<void()>& speakerMissing = {});
   // Enters the room's media room and its group chat's room.
   void enterRoom();
   // The user's audio settings, stored (the room agent calls it directly).
@@ -111,6 +116,7 @@ class MicModeAgent : public BaseMicAgent {
   void onMediaServerInfo(const QString& host, int port) override;
   void onGetAVServerInfoFail() override;
   void onConnAVSrv(const QString& host, int port, const MicStateInfo& state) override;
+  void onMicStateArrived(const QString& host, int port, const MicStateInfo& state) override;
   void onSaveMediaInfo(const MEDIA_INFO& info) override;
   void onSaveHostWnd(void* window) override;
   void onSaveLinkerWnd(void* window) override;
@@ -126,8 +132,15 @@ class MicModeAgent : public BaseMicAgent {
  private:
   // The group chat's speaker on the first microphone listed; false, logged, when refused.
   bool makeGroupSpeaker();
-  // Runs step now, or once the device lists scanned ahead are known (device_scan_ahead.h).
+  // Runs step now, or once the device lists scanned ahead are known (device_scan_ahead.h),
+  // unless the room is closed or the agent retired first.
   void afterDeviceScan(std::function<void()> step);
+  void dropDeferredSteps();
+  // What a connection without the group chat (result 1) or its speaker (2) means for the room:
+  // it plays without free voice.
+  void playsWithoutFreeVoice(int result);
+  // The reopen the user asked for went without the group chat (1) or its speaker (2).
+  void reopenedWithoutFreeVoice(int result);
   void setRoleKind(int kind);
   void setMediaServerConnected(bool connected);
   int getTalvikConnectErrNo() const;
@@ -169,4 +182,6 @@ class MicModeAgent : public BaseMicAgent {
   std::unique_ptr<MicTimer> checkTimer_;
   bool reopenAfterBreak_ = false;
   bool lookUpPending_ = false;
+  bool retired_ = false;
+  std::vector<QMetaObject::Connection> deferred_;  // the steps waiting for the device scan
 };

@@ -11,12 +11,13 @@
 #include "mic_queue.h"
 #include "mic_room_port.h"
 
-#include <QTimer>
+#include <QFutureWatcher>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int kStreamAskMs = 5;
-constexpr int kStreamAsks = 800;  // 4 s
+constexpr int kStreamFirstGapMs = 5;
 
 // The saved name when there is one (no scan), else the list's first, else name unchanged.
 void savedOrFirst(const QString& saved, MediaDeviceList list, QByteArray& name) {
@@ -372,24 +373,77 @@ void IMicModeAgentImpl::setMicForbidden(bool forbidden) {
 // --- Streams not yet on the media server ------------------------------------------------------
 
 void IMicModeAgentImpl::awaitStream(quint64 userId, std::function<void()> play) {
-  const quint64 wait = ++streamWaitsMade_;
-  streamWaits_.insert(userId, wait);
-  QTimer::singleShot(kStreamAskMs, this,
-                     [this, userId, wait, play = std::move(play)] { askForStream(userId, wait, 1, play); });
+  StreamWait& wait = streamWaits_[userId];
+  wait.number = ++streamWaitsMade_;
+  wait.begunMs = clock_.steadyMs();
+  wait.deadlineMs = wait.begunMs + kStreamWaitMs;
+  wait.asks = 0;
+  wait.gapMs = kStreamFirstGapMs;
+  wait.asking = false;
+  wait.play = std::move(play);
+  const quint64 number = wait.number;
+  wait.timer = clock_.makeTimer(this, [this, userId, number] { streamTimerFired(userId, number); });
+  askForStream(userId);
 }
 
-void IMicModeAgentImpl::askForStream(quint64 userId, quint64 wait, int asked, const std::function<void()>& play) {
-  if (streamWaits_.value(userId) != wait) return;  // replaced or dropped
-  if (asked < kStreamAsks && !players().hasStream(userId)) {
-    QTimer::singleShot(kStreamAskMs, this,
-                       [this, userId, wait, asked, play] { askForStream(userId, wait, asked + 1, play); });
+// The ask's timer is the deadline while it is out.
+void IMicModeAgentImpl::askForStream(quint64 userId) {
+  StreamWait& wait = streamWaits_.at(userId);
+  wait.asking = true;
+  ++wait.asks;
+  wait.timer->start(static_cast<int>(std::max<qint64>(0, wait.deadlineMs - clock_.steadyMs())));
+  const quint64 number = wait.number;
+  auto* answer = new QFutureWatcher<bool>(this);
+  connect(answer, &QFutureWatcher<bool>::finished, this, [this, answer, userId, number] {
+    answer->deleteLater();
+    streamAnswered(userId, number, !answer->isCanceled() && answer->result());
+  });
+  answer->setFuture(players().askStream(userId));
+}
+
+void IMicModeAgentImpl::streamAnswered(quint64 userId, quint64 number, bool there) {
+  const auto found = streamWaits_.find(userId);
+  if (found == streamWaits_.end() || found->second.number != number) return;  // replaced or dropped
+  StreamWait& wait = found->second;
+  wait.asking = false;
+  const qint64 left = wait.deadlineMs - clock_.steadyMs();
+  if (there || left <= 0) {
+    endStreamWait(userId, there);
     return;
   }
-  streamWaits_.remove(userId);
+  wait.timer->start(static_cast<int>(std::min<qint64>(wait.gapMs, left)));
+  wait.gapMs = std::min(wait.gapMs * 2, kStreamAskGapMaxMs);
+}
+
+// The pause before the next ask is over, or the deadline came.
+void IMicModeAgentImpl::streamTimerFired(quint64 userId, quint64 number) {
+  const auto found = streamWaits_.find(userId);
+  if (found == streamWaits_.end() || found->second.number != number) return;
+  StreamWait& wait = found->second;
+  wait.timer->stop();
+  if (wait.asking || clock_.steadyMs() >= wait.deadlineMs) {
+    endStreamWait(userId, false);
+    return;
+  }
+  askForStream(userId);
+}
+
+void IMicModeAgentImpl::endStreamWait(quint64 userId, bool there) {
+  const auto found = streamWaits_.find(userId);
+  const StreamWait& wait = found->second;
+  const QString waited = QStringLiteral("%1 ms and %2 asks").arg(clock_.steadyMs() - wait.begunMs).arg(wait.asks);
+  if (there)
+    Logger::instance()->LogDebug(
+        QStringLiteral("The stream of %1 is on the media server after %2.").arg(userId).arg(waited));
+  else
+    Logger::instance()->LogError(
+        QStringLiteral("The stream of %1 is not on the media server after %2: played anyway.").arg(userId).arg(waited));
+  const std::function<void()> play = std::move(found->second.play);
+  streamWaits_.erase(found);
   play();
 }
 
 void IMicModeAgentImpl::forgetStream(quint64 userId) {
-  streamWaits_.remove(userId);
+  streamWaits_.erase(userId);
   audioAfterStream_.remove(userId);
 }

@@ -17,13 +17,14 @@
 #include "mic_clock.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class MediaDeviceSetting;
 class MediaManager;
@@ -45,6 +46,13 @@ struct MicRoleParts {
 class IMicModeAgentImpl : public QObject {
   Q_OBJECT
  public:
+  // How long a role waits for a user's stream at most, and the longest pause between two of
+  // its asks (awaitStream).
+  static constexpr int kStreamWaitMs = 4000;
+  static constexpr int kStreamAskGapMaxMs = 250;
+  // Whether the user's stream is awaited now.
+  bool awaitingStream(quint64 userId) const { return streamWaits_.count(userId) > 0; }
+
   explicit IMicModeAgentImpl(const MicRoleParts& parts = MicRoleParts());
 
   // Leaves the role: stops what it runs on its own (timers) and what must not outlive it.
@@ -182,21 +190,40 @@ class IMicModeAgentImpl : public QObject {
 
   // The room tells of a user's video as he opens it, before his host has announced the stream
   // to the media server; a player made then would wait seconds for it on this thread. So
-  // awaitStream asks the server again every 5 ms from this thread's loop and runs play once
-  // the stream is there, or after 4 s anyway (the player then falls back on the engine's
-  // built-in configuration). The host's first key frame follows its announcement closely; a
-  // player that misses it shows nothing until the next, a third of a second later. A second wait for the user replaces
-  // the first; forgetStream, endLink and closeMedia drop them. The audio he opens meanwhile is started once he is
-  // played (audioAfterStream).
+  // awaitStream asks the server, on a thread of its own (MediaPlayerManager::askStream), and
+  // runs play once the stream is there, or at the wait's deadline anyway, kStreamWaitMs on the
+  // steady clock after the wait began (the player then falls back on the engine's built-in
+  // configuration); no ask holds this thread, and an ask that is not answered by the deadline
+  // is not waited for. The first ask goes at once, each later one after a pause twice the one
+  // before (5, 10, 20 ... ms, at most kStreamAskGapMaxMs); the log tells how long each wait
+  // took and how many asks it made (an error at the deadline). The host's first key frame follows
+  // its announcement closely; a player that misses it shows nothing until the next, a third of
+  // a second later. A second wait for the user replaces the first; forgetStream, endLink and
+  // closeMedia drop them, and an answer to a wait dropped is ignored. The audio he opens
+  // meanwhile is started once he is played (audioAfterStream).
   void awaitStream(quint64 userId, std::function<void()> play);
-  bool awaitingStream(quint64 userId) const { return streamWaits_.contains(userId); }
   // Whether an audio start was asked while his stream was awaited; it is forgotten.
   bool audioAfterStream(quint64 userId) { return audioAfterStream_.remove(userId); }
   // His video closed: no wait for his stream is left.
   void forgetStream(quint64 userId);
 
  private:
-  void askForStream(quint64 userId, quint64 wait, int asked, const std::function<void()>& play);
+  struct StreamWait {
+    quint64 number = 0;  // tells this wait from a later one for the same user
+    qint64 begunMs = 0;
+    qint64 deadlineMs = 0;
+    int asks = 0;
+    int gapMs = 0;        // the pause before the next ask
+    bool asking = false;  // an ask is out: its timer is the deadline's
+    std::function<void()> play;
+    std::unique_ptr<MicTimer> timer;  // the next ask, or the deadline
+  };
+  void askForStream(quint64 userId);
+  void streamAnswered(quint64 userId, quint64 number, bool there);
+  void streamTimerFired(quint64 userId, quint64 number);
+  // The wait ends, with his stream there or at its deadline: logged with its length and asks,
+  // then its play runs.
+  void endStreamWait(quint64 userId, bool there);
 
   MicModelStatus& status_;
   MediaDeviceSetting& settings_;
@@ -204,7 +231,7 @@ class IMicModeAgentImpl : public QObject {
   MediaPlayerManager* const players_;
   MicRoomPort* const room_;
   const MicClock clock_;
-  QHash<quint64, quint64> streamWaits_;  // user, the number of his wait
+  std::map<quint64, StreamWait> streamWaits_;  // by user
   quint64 streamWaitsMade_ = 0;
   QSet<quint64> audioAfterStream_;
 };

@@ -5,8 +5,8 @@
 #include "dorvant/vy_client.h"
 #include "webmule/webmule.h"
 
-// The room agent's requests are its own signals, connected to its slots on its thread, where
-// the microphone logic runs too: each is sent before the emit returns.
+// The room agent sends the requests on its thread: from the media thread each is sent after the
+// call returns, in the order called.
 class RoomAgentMicPort final : public MicRoomPort {
  public:
   explicit RoomAgentMicPort(RoomAgent* room) : fixed_(room) {}
@@ -31,22 +31,22 @@ class RoomAgentMicPort final : public MicRoomPort {
   }
 
   void sendControlMicQueueRequest(int type, int action) override {
-    if (RoomAgent* r = room()) emit r->sendControlMicQueueRequest(static_cast<MicControlType_e>(type), action);
+    onRoom([type, action](RoomAgent& r) { r.sendControlMicQueue(static_cast<MicControlType_e>(type), action); });
   }
   void sendControlMicMenuRequest(int action, quint64 userId) override {
-    if (RoomAgent* r = room()) emit r->sendControlMicMenuRequest(static_cast<ControlMicMenuAction>(action), userId);
+    onRoom([action, userId](RoomAgent& r) { r.sendControlMicMenu(static_cast<ControlMicMenuAction>(action), userId); });
   }
   void sendFreeVoiceRequest(int action) override {
-    if (RoomAgent* r = room()) emit r->sendFreeVoiceRequest(static_cast<FreeVoiceAction>(action));
+    onRoom([action](RoomAgent& r) { r.sendFreeVoice(static_cast<FreeVoiceAction>(action)); });
   }
   void sendGetMicUserListRequest() override {
-    if (RoomAgent* r = room()) emit r->sendGetMicUserListRequest();
+    onRoom([](RoomAgent& r) { r.sendGetMicUserList(); });
   }
   void sendGetFreeVoiceUserListRequest() override {
-    if (RoomAgent* r = room()) emit r->sendGetFreeVoiceUserListRequest();
+    onRoom([](RoomAgent& r) { r.sendGetFreeVoiceUserList(); });
   }
   void sendSetAnchorHeartBeat(quint64 start, quint64 length) override {
-    if (RoomAgent* r = room()) emit r->sendSetAnchorHeartBeat(start, length);
+    onRoom([start, length](RoomAgent& r) { r.sendAnchorHeartBeat(start, length); });
   }
   void askMicState(quint64 userId, quint64 channelId) override {
     if (RoomAgent* r = room()) emit r->sig_getMicStateInfo(userId, channelId);
@@ -54,6 +54,11 @@ class RoomAgentMicPort final : public MicRoomPort {
 
   void setConnectFlag(bool connected) override {
     if (RoomAgent* r = room()) r->setConnectFlag(connected);
+  }
+  bool connectFlag() const override {
+    bool connected = false;
+    if (RoomAgent* r = room()) r->getConnectFlag(connected);
+    return connected;
   }
   void hideAnchor() override {
     if (UtilAgent* util = VyClient::instance()->getUtilAgent()) emit util->sig_hideTag();
@@ -76,6 +81,10 @@ class RoomAgentMicPort final : public MicRoomPort {
 
  private:
   RoomAgent* room() const { return fixed_ != nullptr ? fixed_ : VyClient::instance()->getRoomAgent(); }
+  // On the room agent's thread: at once from there, else queued.
+  void onRoom(std::function<void(RoomAgent&)> request) const {
+    if (RoomAgent* r = room()) QMetaObject::invokeMethod(r, [r, request = std::move(request)] { request(*r); });
+  }
 
   RoomAgent* const fixed_;
 };

@@ -4,7 +4,9 @@
 //
 // forRoomAgent(room) is the one the room agent hands its microphone agents; tests record.
 //
-// Threads: the agent thread (the room agent's).
+// Threads: the microphone agents' (the media thread for the process's room agent): the room
+// agent's getters and flag are read under its locks, and its requests, signals connected to its
+// own slots, are queued to its thread.
 #pragma once
 
 #include "dorvant/records/room_requests.h"
@@ -44,6 +46,7 @@ class MicRoomPort {
 
   // Whether the media server is connected, as the room agent keeps it for the next agent.
   virtual void setConnectFlag(bool connected) = 0;
+  virtual bool connectFlag() const = 0;
   // The room's anchor left the microphone: the views hide him and the room forgets him.
   virtual void hideAnchor() = 0;
   virtual void updateAnchorFlowerTotal(qint64 total) = 0;

@@ -4,6 +4,7 @@
 // microphone.
 #pragma once
 
+#include "agent_thread_mgr.h"
 #include "avgate/capture/device_lists.h"
 #include "avgate/capture/tone_meter.h"
 #include "avgate/render/stamp_target.h"
@@ -103,16 +104,19 @@ class MicRoad : public RoomRoad {
     std::this_thread::sleep_for(1s);
     return sinks_.Since("vy:speaker:0", 48000, 2);
   }
-  // Runs f on the agent thread (where the media objects live) and returns what it gives.
+  // Runs f on the media thread (where the media objects live), after what was queued there,
+  // and returns what it gives.
   template <typename F>
-  auto onAgentThread(F f) {
+  auto onMediaThread(F f) {
     decltype(f()) result{};
+    QObject there;
+    there.moveToThread(AgentThreadMgr::getMediaThread());
     QMetaObject::invokeMethod(
-        room_, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+        &there, [&] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
   }
   bool bobPlays(quint64 user) {
-    return onAgentThread([user] { return MediaPlayerManager::instance()->getPlayer(user) != nullptr; });
+    return onMediaThread([user] { return MediaPlayerManager::instance()->getPlayer(user) != nullptr; });
   }
   bool bobConnected() {
     bool connected = false;

@@ -98,16 +98,8 @@ TEST_F(RoomChat, PrivateMessagesSentAtOnceArriveInOrderEachWithOneResultBesideOn
   SignalRecorder chatResults(oneToOne_, &ChatAgent::sig_onSendChatMessage);
   SignalRecorder chatReceived(oneToOne_, &ChatAgent::sig_recvMessage);
 
-  Vy_SendMsgRequest toAlice;
-  toAlice.fromUserId = kBob;
-  toAlice.toUserId = kAlice;
-  toAlice.mtsIp = QString::fromStdString(devserver::SignallingServer::kHost);
-  toAlice.mtsPort = service_.mts().port();
-  toAlice.msgType = TextMessage;
-  toAlice.content = QStringLiteral("one to one");
-  toAlice.duration = -1;
   emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("first"));
-  emit oneToOne_->sendText(toAlice);
+  emit oneToOne_->sendText(bobsText(kAlice, QStringLiteral("one to one")));
   emit chat_->sendShowPrivateMessage(kBob, kCarol, QStringLiteral("second"));
 
   const auto first = pushed<vy_mts::DownlinkMessageRequest>(*carol_, vycmd::kDownlinkMessage, "first");

@@ -8,6 +8,7 @@
 #include "dorvant/agents/login_agent.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/hubs/group_chat_sig_sender.h"
+#include "dorvant/records/im_records.h"
 #include "dorvant/vy_client.h"
 #include "http_stand_in.h"
 #include "qt_test_support.h"
@@ -128,6 +129,19 @@ class RoomRoad : public testing::Test {
     kick.set__duration(duration);
     kick.set__reason(reason);
     ASSERT_TRUE(alice.Request(RawSignallingClient::Server::kTerminalAccess, vycmd::kKickChannelUser, kick));
+  }
+
+  // Bob's one-to-one text to a user, through the stand-in's message transfer server.
+  Vy_SendMsgRequest bobsText(quint64 to, const QString& content) {
+    Vy_SendMsgRequest text;
+    text.fromUserId = kBob;
+    text.toUserId = to;
+    text.mtsIp = QString::fromStdString(devserver::SignallingServer::kHost);
+    text.mtsPort = service_.mts().port();
+    text.msgType = TextMessage;
+    text.content = content;
+    text.duration = -1;
+    return text;
   }
 
   void waitListed(quint64 user) {

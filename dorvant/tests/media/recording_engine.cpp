@@ -178,8 +178,30 @@ RecordingEngine::RecordingEngine() {
 }
 
 RecordingEngine::~RecordingEngine() {
+  letGo();
   useEngineCalls(nullptr);
   active = nullptr;
+}
+
+void RecordingEngine::hold(const std::string& function) {
+  std::lock_guard<std::mutex> hold(lock_);
+  held_.insert(function);
+}
+
+void RecordingEngine::letGo(const std::string& function) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (function.empty())
+      held_.clear();
+    else
+      held_.erase(function);
+  }
+  changed_.notify_all();
+}
+
+bool RecordingEngine::waitForCalls(const std::string& function, int count, std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_for(hold, limit, [&] { return countLocked(function) >= count; });
 }
 
 RecordingEngine& RecordingEngine::current() { return *active; }
@@ -196,6 +218,10 @@ std::vector<std::string> RecordingEngine::calls() const {
 
 int RecordingEngine::count(const std::string& function) const {
   std::lock_guard<std::mutex> hold(lock_);
+  return countLocked(function);
+}
+
+int RecordingEngine::countLocked(const std::string& function) const {
   int n = 0;
   for (const std::string& line : calls_) n += line == function || line.rfind(function + " ", 0) == 0;
   return n;
@@ -219,8 +245,10 @@ void RecordingEngine::setDevices(Devices kind, std::vector<std::string> names, i
 }
 
 int RecordingEngine::record(const std::string& line, const std::string& function) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::unique_lock<std::mutex> hold(lock_);
   calls_.push_back(line);
+  changed_.notify_all();
+  changed_.wait(hold, [&] { return held_.count(function) == 0; });
   auto result = results_.find(line);
   if (result == results_.end()) result = results_.find(function);
   return result != results_.end() ? result->second : 0;
@@ -243,9 +271,11 @@ std::string RecordingEngine::handle(const void* handle) const {
 int RecordingEngine::listDevices(Devices kind, const char* function, char** names, int maxCount, int nameSize) {
   List list;
   {
-    std::lock_guard<std::mutex> hold(lock_);
-    list = devices_[kind];
+    std::unique_lock<std::mutex> hold(lock_);
     calls_.push_back(std::string(function) + (names == nullptr ? " count" : " names"));
+    changed_.notify_all();
+    changed_.wait(hold, [&] { return held_.count(function) == 0; });
+    list = devices_[kind];
   }
   const int count = static_cast<int>(list.names.size());
   if (names == nullptr) return count;

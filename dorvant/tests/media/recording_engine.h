@@ -10,12 +10,16 @@
 // gone between the two calls). The event callback given to Vy_init can be fired from a thread
 // of its own, as the engine's network client calls it.
 //
-// Threads: every member from any thread; one engine at a time.
+// Threads: every member from any thread; one engine at a time, which lets every held call go
+// before it is destroyed.
 #pragma once
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,14 @@ class RecordingEngine {
   // Forgets the calls and the scripted results, and numbers handles from #1 again (the test's
   // earlier handles must be gone).
   void startOver();
+
+  // Calls of function (a device list too) wait, once recorded, until it is let go: a media
+  // server that does not answer, a device that does not return. Their results are read when
+  // they go on. letGo with no function lets every one go (as the engine's end does).
+  void hold(const std::string& function);
+  void letGo(const std::string& function = {});
+  // Waits until function was called count times (since the calls were last cleared).
+  bool waitForCalls(const std::string& function, int count, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
   // written: how many names the call with buffers writes at most.
   void setDevices(Devices kind, std::vector<std::string> names, int written = INT_MAX);
@@ -68,7 +80,11 @@ class RecordingEngine {
     int written = INT_MAX;
   };
 
+  int countLocked(const std::string& function) const;
+
   mutable std::mutex lock_;
+  std::condition_variable changed_;
+  std::set<std::string> held_;
   std::vector<std::string> calls_;
   std::map<std::string, int> results_;
   std::map<Devices, List> devices_;

@@ -250,6 +250,7 @@ TEST_F(AnchorTest, ThePartnersStreamFollowsHisNoticesAlone) {
   EXPECT_EQ(calls(), std::vector<std::string>());
 
   anchor_.onNotifyControlMic(queueNotice(kCarol, 0, 0, users));
+  ASSERT_TRUE(waitUntil([&] { return !anchor_.awaitingStream(kCarol); })) << "his stream is on the server";
   std::vector<std::string> all = calls();
   const std::vector<std::string> played = {"Vy_playerCreate 10003 3 0x20 0x20 0x0 \"vy:speaker:0\"",
                                            "Vy_playerStart #2", "Vy_playerStartAudio #2", "Vy_playerStartVideo #2",

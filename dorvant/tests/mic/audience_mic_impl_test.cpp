@@ -275,8 +275,8 @@ TEST_F(AudienceTest, OneUsersAudioAndVideoFollowTheAnnouncements) {
   EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 3);
   EXPECT_EQ(queueNow(), "queue 20001 10001:8,10003:0") << "linked: the first shows 8";
 
-  EXPECT_EQ(audience_.startPlayerVedio(false, kCarol), 0);
-  EXPECT_EQ(status_.getMicStateInfo().linkIdMediaState, 1);
+  audience_.startPlayerVedio(false, kCarol);
+  ASSERT_TRUE(waitUntil([&] { return status_.getMicStateInfo().linkIdMediaState == 1; })) << "his stream is there";
   EXPECT_EQ(queueNow(), "queue 20001 10001:8,10003:9");
   EXPECT_NE(players_.getPlayer(kCarol), nullptr);
   EXPECT_EQ(audience_.openMicAudio(false, kCarol), 0);
@@ -305,39 +305,98 @@ TEST_F(AudienceTest, OneUsersAudioAndVideoFollowTheAnnouncements) {
   EXPECT_EQ(audience_.closeMicAudio(true, kCarol), 1) << "no player";
   EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
   engine_.setResult("Vy_playerStartVideo", -1);
-  EXPECT_EQ(audience_.startPlayerVedio(true, kAlice), 1);
-  EXPECT_TRUE(logged("AudienceMicImpl::startvedio()-->Open FirstMic [10001] Vedio Failed."));
+  audience_.startPlayerVedio(true, kAlice);
+  EXPECT_TRUE(waitUntil([&] { return logged("AudienceMicImpl::startvedio()-->Open FirstMic [10001] Vedio Failed."); }));
   EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
 }
 
 // The room tells of the partner's video before his host has announced it to the media server:
-// his player is made once the server has it, asked again from this thread's loop, and the sound
-// he opened meanwhile starts with it. Made at once, the engine's player would wait seconds for
-// the stream on this thread.
-TEST_F(AudienceTest, APartnerAnnouncedBeforeHisStreamIsPlayedOnceTheServerHasIt) {
+// the server is asked at once and then after pauses that double from 5 ms up to 250 ms, each
+// ask on a thread of its own, and his player is made once the server has his stream, with the
+// sound he opened meanwhile. Unanswered, the wait ends at its deadline, 4 s after it began,
+// and he is played anyway; unlinked while his stream is awaited, he is never played.
+TEST_F(AudienceTest, APartnersStreamIsAskedForWithGrowingPausesUntilItsDeadline) {
+  const QStringList played = {"Create 10003 0x20 vy:speaker:0", "Start #1", "StartVideo #1", "StartAudio #1"};
+  std::vector<int> pauses = {5, 10, 20, 40, 80, 160};
+  pauses.insert(pauses.end(), 14, 250);  // 7 asks in the first 315 ms, then one each 250 ms
+  pauses.push_back(185);                 // to the deadline
+  for (const bool arrives : {true, false}) {
+    SCOPED_TRACE(arrives ? "his stream arrives" : "it never does");
+    players_.destroyAllPlayers();
+    stateIs(kAlice, 1, kCarol, 0);
+    queueIs({{kAlice, 9}, {kCarol, 0}});
+    engine_.startOver();
+    engine_.setResult("Vy_getPlayerStream 10003", -1);
+    const qint64 begun = clock_.now();
+    audience_.startPlayerVedio(false, kCarol);
+    EXPECT_EQ(audience_.openMicAudio(false, kCarol), 0);
+    // Arriving, the stream is there at the ninth ask, 815 ms on; else the deadline comes after
+    // the 21st.
+    const int paused = arrives ? 8 : 21;
+    for (int asked = 1; asked <= paused; ++asked) {
+      const int pause = pauses[static_cast<size_t>(asked - 1)];
+      ASSERT_TRUE(waitUntil([&] {
+        return engine_.count("Vy_getPlayerStream") == asked && clock_.nextDueIn() == pause;
+      })) << "after ask "
+          << asked;
+      EXPECT_EQ(players_.getPlayer(kCarol), nullptr) << "not without his stream";
+      if (arrives && asked == paused) engine_.setResult("Vy_getPlayerStream 10003", 0);
+      clock_.advance(pause);
+    }
+    ASSERT_TRUE(waitUntil([&] { return status_.getMicStateInfo().linkIdMediaState == 3; }));
+    EXPECT_EQ(engine_.count("Vy_getPlayerStream"), arrives ? 9 : 21);
+    EXPECT_EQ(clock_.now() - begun, arrives ? 815 : IMicModeAgentImpl::kStreamWaitMs);
+    EXPECT_EQ(playerCalls(), played) << "one player, made once";
+    EXPECT_EQ(queueNow(), "queue 20001 10001:9,10003:8");
+    EXPECT_EQ(clock_.nextDueIn(), -1) << "the wait is over";
+  }
+
+  audience_.closeMicVedio(false, kCarol);
+  stateIs(kAlice, 1, kCarol, 0);
+  engine_.startOver();
+  engine_.setResult("Vy_getPlayerStream 10003", -1);
+  audience_.startPlayerVedio(false, kCarol);
+  ASSERT_TRUE(waitUntil([&] { return clock_.nextDueIn() == 5; }));
+  audience_.closeMicVedio(false, kCarol);
+  EXPECT_EQ(clock_.nextDueIn(), -1) << "no wait left";
+  engine_.setResult("Vy_getPlayerStream 10003", 0);
+  clock_.advance(IMicModeAgentImpl::kStreamWaitMs);
+  EXPECT_FALSE(waitUntil([&] { return players_.getPlayer(kCarol) != nullptr; }, 100));
+  EXPECT_EQ(engine_.count("Vy_getPlayerStream"), 1);
+}
+
+// A media server that does not answer holds no one: the role goes on while the ask is out, the
+// wait ends at its deadline with the ask still unanswered, and leaving the room ends a wait at
+// once. An answer that comes after its wait ended is not acted on.
+TEST_F(AudienceTest, AnUnansweredAskHoldsNeitherTheRoleNorItsRoom) {
+  engine_.hold("Vy_getPlayerStream");
   stateIs(kAlice, 1, kCarol, 0);
   queueIs({{kAlice, 9}, {kCarol, 0}});
-  engine_.setResult("Vy_getPlayerStream 10003", -1);
-  EXPECT_EQ(audience_.startPlayerVedio(false, kCarol), 0);
-  EXPECT_EQ(audience_.openMicAudio(false, kCarol), 0);
-  EXPECT_FALSE(waitUntil([&] { return players_.getPlayer(kCarol) != nullptr; }, 100)) << "not without his stream";
-  EXPECT_TRUE(playerCalls().isEmpty());
+  const qint64 begun = clock_.now();
+  audience_.startPlayerVedio(false, kCarol);
+  ASSERT_TRUE(engine_.waitForCalls("Vy_getPlayerStream", 1));
+  EXPECT_EQ(audience_.openMicAudio(false, kCarol), 0) << "the role answers while the ask is out";
+  EXPECT_EQ(clock_.nextDueIn(), IMicModeAgentImpl::kStreamWaitMs) << "the deadline's";
+  clock_.advance(IMicModeAgentImpl::kStreamWaitMs);
+  ASSERT_TRUE(waitUntil([&] { return status_.getMicStateInfo().linkIdMediaState == 3; })) << "played anyway";
+  EXPECT_EQ(clock_.now() - begun, IMicModeAgentImpl::kStreamWaitMs);
+  engine_.letGo("Vy_getPlayerStream");
+  EXPECT_FALSE(
+      waitUntil([&] { return engine_.count("Vy_getPlayerStream") > 1 || engine_.count("Vy_playerCreate") > 1; }, 100));
 
-  engine_.setResult("Vy_getPlayerStream 10003", 0);
-  ASSERT_TRUE(waitUntil([&] { return status_.getMicStateInfo().linkIdMediaState == 3; }, 2000));
-  EXPECT_EQ(playerCalls(),
-            (QStringList{"Create 10003 0x20 vy:speaker:0", "Start #1", "StartVideo #1", "StartAudio #1"}));
-  EXPECT_EQ(queueNow(), "queue 20001 10001:9,10003:8");
-
-  // Unlinked while his stream is awaited, he is never played.
-  engine_.setResult("Vy_getPlayerStream 10003", -1);
-  audience_.closeMicVedio(false, kCarol);
+  // Left while an ask is out: no player, no other ask, whatever the answer.
+  players_.destroyAllPlayers();
   stateIs(kAlice, 1, kCarol, 0);
-  EXPECT_EQ(audience_.startPlayerVedio(false, kCarol), 0);
-  audience_.closeMicVedio(false, kCarol);
-  take();
-  engine_.setResult("Vy_getPlayerStream 10003", 0);
-  EXPECT_FALSE(waitUntil([&] { return players_.getPlayer(kCarol) != nullptr; }, 100));
+  engine_.startOver();
+  engine_.hold("Vy_getPlayerStream");
+  audience_.startPlayerVedio(false, kCarol);
+  ASSERT_TRUE(engine_.waitForCalls("Vy_getPlayerStream", 1));
+  audience_.closeRoomCloseMedia(kRoom);
+  EXPECT_EQ(clock_.nextDueIn(), -1) << "the wait ended with the room";
+  engine_.letGo("Vy_getPlayerStream");
+  clock_.advance(IMicModeAgentImpl::kStreamWaitMs);
+  EXPECT_FALSE(waitUntil([&] { return engine_.count("Vy_playerCreate") > 0; }, 100));
+  EXPECT_EQ(engine_.count("Vy_getPlayerStream"), 1);
 }
 
 TEST_F(AudienceTest, VolumeAndRecordingReachEveryPlayer) {

@@ -133,6 +133,7 @@ TEST_F(ListenerQueueTest, QueueNoticesRebuildThenActByTypeAndAction) {
     speakersAre({kCarol});
     take();
     audience_.onNotifyControlMic(queueNotice(row.sender, row.type, row.action, row.users));
+    ASSERT_TRUE(waitUntil([&] { return !audience_.awaitingStream(row.sender); })) << "his stream is on the server";
     const QStringList ui = take("ui");
     ASSERT_FALSE(ui.isEmpty());
     EXPECT_TRUE(ui.first().startsWith(QLatin1String("ui queue 20001 "))) << "the queue is stored first";

@@ -3,11 +3,15 @@
 // role, the state it is handed, the network check after a break, closing, and the queue it
 // builds from the answers.
 #include "mic/mic_mode_agent.h"
+#include "device_scan_ahead.h"
 #include "mic/base_mic_agent.h"
 #include "mic_rig.h"
 
 #include <QPointer>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,7 +22,7 @@ using namespace mic_rig;
 // Each operation kept as its name and values.
 class RecordingDoor final : public BaseMicAgent {
  public:
-  RecordingDoor(RoomMicModeSigSender* hub, QStringList& log) : BaseMicAgent(hub, QThread::currentThread()), log_(log) {}
+  RecordingDoor(RoomMicModeSigSender* hub, QStringList& log) : BaseMicAgent(hub), log_(log) {}
 
  protected:
   void onGetMicUserList(const QVariant&, int cseq, int e, const QString& m) override {
@@ -59,6 +63,9 @@ class RecordingDoor final : public BaseMicAgent {
   void onGetAVServerInfoFail() override { say("onGetAVServerInfoFail"); }
   void onConnAVSrv(const QString& h, int p, const MicStateInfo& s) override {
     say("onConnAVSrv", h, p, s.currentMicMode);
+  }
+  void onMicStateArrived(const QString& h, int p, const MicStateInfo& s) override {
+    say("onMicStateArrived", h, p, s.currentMicMode);
   }
   void onSetVolume(int v) override { say("onSetVolume", v); }
   void onSetMicVolume(int v) override { say("onSetMicVolume", v); }
@@ -129,6 +136,7 @@ TEST(MicDoorTest, EverySignalReachesItsOperationWithItsValues) {
       {[&] { emit door.saveAVSrvIPPORT("127.0.0.1", 9100); }, "onMediaServerInfo 127.0.0.1 9100"},
       {[&] { emit door.getAVSrvIPPORTFailed(); }, "onGetAVServerInfoFail"},
       {[&] { emit door.connAVSrv("127.0.0.1", 9100, state); }, "onConnAVSrv 127.0.0.1 9100 2"},
+      {[&] { emit door.micStateArrived("127.0.0.1", 9100, state); }, "onMicStateArrived 127.0.0.1 9100 2"},
       {[&] { emit door.setVolume(30); }, "onSetVolume 30"},
       {[&] { emit door.setMicVolume(40); }, "onSetMicVolume 40"},
       {[&] { emit door.saveAduioInfo(audio); }, "onSaveAduioInfo mic"},
@@ -313,6 +321,38 @@ TEST_F(MicAgentTest, ARefusedFirstConnectIsTriedAgainByTheNetworkCheck) {
   EXPECT_EQ(std::count(all.begin(), all.end(), "Vy_serverConnect 10002 127.0.0.1 9100"), 2);
   EXPECT_EQ(std::count(all.begin(), all.end(), "Vy_enterRoom 20001 0"), 1);
   EXPECT_TRUE(agent().isMediaServerConnected());
+}
+
+// While the device lists are still scanned ahead, the group chat's speaker waits for the scan
+// (the room does not). One agent's room is closed and another agent retired meanwhile: their
+// speakers are dropped, so that none is made for a room that is gone or after the engine ended.
+// The speakers of a first connect and of a reopen are refused once the lists are known, and
+// each way tells it as it tells a refusal found at once.
+TEST_F(MicAgentTest, SpeakersLeftForTheDeviceScanGoWithTheirRoomAndARefusalFoundThenIsTold) {
+  engine_.hold("Vy_getAudioMicDeviceList");
+  DeviceScanAhead::afterEngineLoad(QThread::currentThread());
+  ASSERT_TRUE(engine_.waitForCalls("Vy_getAudioMicDeviceList", 1));
+  ASSERT_TRUE(DeviceScanAhead::instance()->running());
+  freshGroupChat();
+  std::vector<std::unique_ptr<MicModeAgent>> agents;
+  for (int i = 0; i < 3; ++i) {
+    agents.push_back(std::make_unique<MicModeAgent>(agentParts(), QThread::currentThread()));
+    emit agents.back()->connAVSrv(QStringLiteral("ignored"), 1, handed(kAlice, 3));
+  }
+  auto reopened = std::make_unique<MicModeAgent>(agentParts(), QThread::currentThread());
+  emit reopened->manualReOpenMedia();
+  clock_.advance(MicModeAgent::kCheckIntervalMs);
+  resolver_.answer(true);
+  EXPECT_EQ(engine_.count("Vy_groupChatCreateSpeaker"), 0) << "not before the scan ends";
+
+  agents[0]->slot_closeRoom(kRoom);
+  agents[1]->retire();
+  engine_.setResult("Vy_groupChatCreateSpeaker", -1);
+  engine_.letGo("Vy_getAudioMicDeviceList");
+  ASSERT_TRUE(waitUntil([] { return !DeviceScanAhead::instance()->running(); }));
+  EXPECT_EQ(engine_.count("Vy_groupChatCreateSpeaker"), 2) << "the first connect's and the reopen's";
+  EXPECT_TRUE(logged("MicModeAgent::onConnAVSrv():no group chat speaker; the room plays without free voice."));
+  EXPECT_TRUE(logged("重连媒体服务器,createSpeaker失败！"));
 }
 
 TEST_F(MicAgentTest, AStateIsStoredShownEnteredThenTheQueueAsked) {

@@ -57,6 +57,7 @@ class FakeClock {
       return std::make_unique<Handle>(timer, *this);
     };
     c.nowSeconds = [this] { return static_cast<quint64>(nowMs_ / 1000); };
+    c.steadyMs = [this] { return nowMs_; };
     return c;
   }
   // Moves time on by ms, firing each timer as often as it falls due, earliest first.
@@ -74,6 +75,14 @@ class FakeClock {
     nowMs_ = until;
   }
   quint64 seconds() const { return static_cast<quint64>(nowMs_ / 1000); }
+  qint64 now() const { return nowMs_; }
+  // How long until the next active timer fires; -1 when none is active.
+  qint64 nextDueIn() const {
+    qint64 next = -1;
+    for (const auto& timer : timers_)
+      if (timer->active && (next < 0 || timer->due - nowMs_ < next)) next = timer->due - nowMs_;
+    return next;
+  }
 
  private:
   struct Timer {
@@ -114,6 +123,7 @@ class RecordingRoom final : public MicRoomPort {
   ANCHOR_INFO anchor;
   QMap<quint64, SHOW_USER_INFO> audience;
   QByteArray lastEvidence;
+  bool connectedFlag = false;
 
   SHOW_USER_INFO currentUser() const override { return user; }
   CHANNEL_INFO currentChannel() const override { return channel; }
@@ -138,7 +148,11 @@ class RecordingRoom final : public MicRoomPort {
   void askMicState(quint64 userId, quint64 channelId) override {
     say(QStringLiteral("mic-state %1 %2").arg(userId).arg(channelId));
   }
-  void setConnectFlag(bool connected) override { say(QStringLiteral("connected %1").arg(connected ? 1 : 0)); }
+  void setConnectFlag(bool connected) override {
+    connectedFlag = connected;
+    say(QStringLiteral("connected %1").arg(connected ? 1 : 0));
+  }
+  bool connectFlag() const override { return connectedFlag; }
   void hideAnchor() override { say(QStringLiteral("hide-anchor")); }
   void updateAnchorFlowerTotal(qint64 total) override { say(QStringLiteral("flowers %1").arg(total)); }
   void requestStartLive(quint64 channelId, int type) override {
@@ -273,6 +287,9 @@ class MicRig : public ::testing::Test {
     settings_.setAVSrvIP(QStringLiteral("127.0.0.1"));
     settings_.setAVSrvPort(9100);
   }
+
+  // Calls held by a test end before the media objects that wait for them.
+  ~MicRig() override { engine_.letGo(); }
 
   MicRoleParts roleParts() {
     MicRoleParts parts;

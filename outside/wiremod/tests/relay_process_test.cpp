@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "callback_recorder.h"
 #include "client.h"
@@ -130,6 +132,27 @@ TEST_F(RelaySwitches, ConfigurationIsGoneWithItsSession) {
   ASSERT_TRUE(relay_.WaitForSessionCount(1));
   EXPECT_LT(viewer.GetConfig(kHost, config), 0);
   EXPECT_TRUE(CallbackRecorder::Instance().events().empty()) << "a close is no loss";
+}
+
+// A silent relay keeps the session and answers nothing, so a request waits for its time-out;
+// closing the connection from another thread ends it at once, and every later one fails at
+// once, whatever the relay does. The relay counts the configuration asks either way.
+TEST_F(RelaySwitches, ARequestToASilentRelayEndsWhenTheConnectionCloses) {
+  relay_.SetSilent(true);
+  const auto begun = std::chrono::steady_clock::now();
+  std::thread asker([] {
+    char config[VYWIRE_CONFIG_MAX];
+    EXPECT_LT(Vywire_getConfig(kHost, config), 0);
+  });
+  while (relay_.Counters(kHost).config_asks == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(relay_.SessionCount(), 1u) << "the session stays";
+  ASSERT_EQ(Vywire_close(), 0);
+  asker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(2900))
+      << "ended by the close, not by the 3 s time-out";
+  char config[VYWIRE_CONFIG_MAX];
+  EXPECT_LT(Vywire_getConfig(kHost, config), 0);
+  EXPECT_EQ(relay_.Counters(kHost).config_asks, 1u);
 }
 
 TEST_F(RelaySwitches, UnreadableConfigurationIsHandedOverForTheEngineToRefuse) {

@@ -9,10 +9,14 @@
 // leaves. The getters and a few requests (red packets, hasAuthority) run on their caller's
 // thread under the room-data lock.
 //
-// The microphone agent of a room in microphone-queue mode lives on this agent's thread; each
-// new microphone state replaces it (the old one is retired at once and deleted later). The
-// media connection flag is what the microphone agents report: the next agent connects only
-// when it is clear, and leaving a room clears it.
+// The microphone agent of a room in microphone-queue mode lives on the media thread (the
+// process's agent; an agent of a test keeps it on its own thread or the one given), where every
+// media request, retry and device list is made, so that none holds this agent's thread: what
+// this agent hands it (commands, the room's close, the device lists the views ask for) is
+// queued there. Each new microphone state replaces it (the old one is retired before anything
+// reaches the new one, and deleted later). The media connection flag is what the microphone
+// agents report: the next agent connects only when it is clear, judged on the media thread, and
+// leaving a room clears it there once the room's media is closed.
 #pragma once
 
 #include "dorvant/export.h"
@@ -27,6 +31,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 class AudienceBridge;
 class AudienceHost;
@@ -58,6 +64,9 @@ struct RoomAgentCollaborators {
   // What its microphone agents are made of (the hub, state and room are this agent's); null:
   // the process's media.
   const MicAgentParts* micParts = nullptr;
+  // Where its microphone agents live and its device lists are read; null: the media thread for
+  // the process's agent, the agent's own thread for one given a home.
+  QThread* micHome = nullptr;
 };
 
 class DORVANT_EXPORT RoomAgent : public QObject {
@@ -110,7 +119,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void setConnectFlag(bool connected);
   void getConnectFlag(bool& out) const;
 
-  // The microphone agent of the current room, or null (for tests, on the agent's thread).
+  // The microphone agent of the current room, or null (for tests, read on this agent's thread;
+  // the microphone agent is used on its own).
   MicModeAgent* micModeAgent() const { return micAgent_; }
   // The audience feeder, on the transcoding thread (for tests that tick it by hand).
   AudienceBridge* audienceFeeder() const { return audience_; }
@@ -429,11 +439,12 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   int slot_sendGift(QString gift_id, int count, int payType);
   int slot_sendFlower(int nFlowerCount);
   int slot_sendHeart();
-  int slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID);
-  int slot_sendControlMicQueueRequest(MicControlType_e type, int action);
-  int slot_sendFreeVoiceRequest(FreeVoiceAction type);
-  int slot_sendGetFreeVoiceUserListRequest();
-  int slot_sendGetMicUserListRequest();
+  // The microphone requests of the views, after what the microphone agent still does.
+  void slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID);
+  void slot_sendControlMicQueueRequest(MicControlType_e type, int action);
+  void slot_sendFreeVoiceRequest(FreeVoiceAction type);
+  void slot_sendGetFreeVoiceUserListRequest();
+  void slot_sendGetMicUserListRequest();
   void slot_sendSetAnchorHeartBeat(qulonglong nStart, qulonglong nTimeLen);
   int slot_setBroadcast(SetBroadcastRequest broadcast_info);
   int slot_setChannelBlackList(SetChannelBlackListRequest request);
@@ -506,10 +517,26 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   int registered(int kind, int cseq);
 
   void createGUID();
+  // Closes the room's media on the microphone agent's thread (queued there), then clears the
+  // media connection flag.
   void closeRoom(quint64 channelId);
   // Retires the microphone agent and makes a new one when mode is microphone-queue mode;
-  // deleted at once or later (from inside a slot it may have called).
+  // deleted at once when asked and on this thread, else later.
   void replaceMicAgent(int mode, bool deleteAtOnce);
+  // Runs step on the microphone agents' thread: at once when it is this one, else queued.
+  void onMicHome(std::function<void()> step);
+  // Runs send on this thread after what is queued to the microphone agent now; at once when it
+  // lives here or there is none.
+  void afterMicAgent(std::function<void()> send);
+  // The microphone requests, sent now (on this thread; the microphone agents' port calls them).
+  void sendControlMicMenu(ControlMicMenuAction action, quint64 userId);
+  void sendControlMicQueue(MicControlType_e type, int action);
+  void sendFreeVoice(FreeVoiceAction type);
+  void sendGetFreeVoiceUserList();
+  void sendGetMicUserList();
+  void sendAnchorHeartBeat(quint64 start, quint64 length);
+  // The end of the process's media, on the media thread (agent_thread_mgr.h).
+  void endRoomMedia(const std::function<void(const QString&)>& stage);
   int getChannelBlackList(qint64 userId, qint64 channelId, int pageIndex, int pageSize);
   int sendEnterChannelRequest(qint64 channelId, qint64 userId);
   void sendEnterChnlRequests();
@@ -544,6 +571,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   AudienceBridge* const audience_;
   const MicAgentParts* const micParts_;
   MicRoomPort* const micPort_;  // the microphone agents' way back to this agent
+  QThread* const micHome_;      // where the microphone agents live
+  QObject* const micSide_;      // an object living there, for the steps handed to it
   MicModeAgent* micAgent_ = nullptr;
   bool mediaStarted_ = false;      // a microphone agent was made, so the engine runs
   bool loadsEngineAhead_ = false;  // the process's agent: its room enter loads the engine ahead

@@ -42,7 +42,9 @@ VY_API int Vy_groupChatAction(int action, int userId);
 VY_API int Vy_AccompanyPipeStart(void);
 
 /* Players. avFlags: bit 0 audio, bit 1 video; in: what to play, out: what the player offers.
- * window2 and callback are not used. */
+ * window2 and callback are not used. The stream's configuration is asked of the media server up
+ * to four times, a second apart, while the connection holds (a pause ends when it closes);
+ * without one, or in vain, the player takes the built-in configuration. */
 VY_API Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void* window2, void* callback,
                                   const char* speakerName);
 /* 0 when the media server holds userId's stream configuration (a player made now gets it at
