@@ -28,8 +28,8 @@ class AgentThreadMgr : public QObject {
  public:
   AgentThreadMgr() = delete;
 
-  static constexpr int kMediaEndHurryMs = 500;
-  static constexpr int kMediaEndMs = 1500;
+  static constexpr int kMediaEndHurryMs = 400;
+  static constexpr int kMediaEndMs = 1200;
 
   static QThread* getAgentThread();
   static QThread* getMediaThread();
