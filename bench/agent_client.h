@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include "agent_thread_mgr.h"
 #include "api_at_stand_in.h"
 #include "client_home.h"
 #include "dorvant/agents/login_agent.h"
@@ -37,6 +38,16 @@ inline bool signInThroughTheAgents(const RoomService& service, const char* accou
                    [&](const LoginResponseData& answer) { signedIn = answer.nResult == 0; });
   emit login->getLogIp(account, password, 0);
   return Until([&] { return signedIn; });
+}
+
+// Returns once the media thread ran what the agents handed it so far (the room's close after a
+// leave, above all): a bare client of the engine in this process shares the engine's one media
+// connection with them.
+inline void waitForTheRoomsMedia() {
+  QObject there;
+  there.moveToThread(AgentThreadMgr::getMediaThread());
+  QMetaObject::invokeMethod(
+      &there, [] {}, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace vybench

@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
     emit room->enterChannel(kStage);
     if (!Measure(host, begun, out)) return false;
     emit room->setExitChannel(kViewer, kStage, kViewer, 0);
-    return Until([&] { return !room->isInRoom(); });
+    if (!Until([&] { return !room->isInRoom(); })) return false;
+    vybench::waitForTheRoomsMedia();
+    return true;
   };
   // The same anchor played with the engine's calls alone.
   const auto engineAlone = [&](Round* out) {

@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
     emit room->sendControlMicQueueRequest(queue_mic_mode, 1);
     if (!Until([&] { return !onTheFirstMicrophone(); })) return "Alice does not leave the first microphone";
     emit room->setExitChannel(kAlice, kStage, kAlice, 0);
-    return Until([&] { return !room->isInRoom(); }) ? nullptr : "Alice does not leave her room";
+    if (!Until([&] { return !room->isInRoom(); })) return "Alice does not leave her room";
+    vybench::waitForTheRoomsMedia();
+    return nullptr;
   };
   // The same preview with the engine's calls alone, its rate given.
   const auto engineAlone = [&](double* out) -> const char* {

@@ -9,7 +9,7 @@
 namespace {
 
 // Never destroyed: a process that ends without joining the scan must not be ended by it. Made on
-// the engine's loading thread, read on the agent thread.
+// the engine's loading thread, read on the media thread.
 std::atomic<DeviceScanAhead*> scan{nullptr};
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The engine's sound device lists scanned ahead, on a thread of their own, once the engine is
 // loaded (the user heads into her first room). A scan pauses (about 500 ms a list) and the engine keeps each list until
 // the devices change. The speakers come first, for the first room's players; until the microphones are known too the
-// room does without them rather than wait on the agent thread (its group chat's speaker is made, and the views get the
+// room does without them rather than wait on the media thread (its group chat's speaker is made, and the views get the
 // lists, once the scan ended).
 //
-// Threads: afterEngineLoad and instance on any thread; the rest on home, the agent thread.
+// Threads: afterEngineLoad and instance on any thread; the rest on home, the media thread.
 #pragma once
 
 #include "engine_calls.h"

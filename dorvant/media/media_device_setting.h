@@ -4,7 +4,7 @@
 // link-mic partner, the voice group chat and the microphone volume's change notices). It owns
 // the mixer control and is the one way to set the microphone volume.
 //
-// Threads: the file and the mixer on the agent thread only; the handles, the port and the
+// Threads: the file and the mixer on the media thread only; the handles, the port and the
 // address from any thread.
 #pragma once
 

@@ -2,7 +2,7 @@
 // server's connection closed and the engine's network client released, so that no thread of
 // the engine (transport, capture, codec or recorder) outlives the objects it uses.
 //
-// Threads: the agent thread, with the media objects.
+// Threads: the media thread, with the media objects.
 #pragma once
 
 class MediaManager;

@@ -1,6 +1,6 @@
 // The media engine started once a process, and where its connection events go.
 //
-// Threads: instance, init and destroy on the agent thread; the engine calls the event callback
+// Threads: instance, init and destroy on the media thread; the engine calls the event callback
 // on one of its own threads, and the observer's onMediaEvent runs there.
 #pragma once
 

@@ -10,7 +10,7 @@
 // MediaGroupListener sends the group actions with which a user's free voice is heard or not:
 // 1 the user speaks or is listened to, 2 no more, 3 (user 0) everyone is cleared.
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "avgate/engine/vy_engine.h"

@@ -5,7 +5,7 @@
 // camera or the preview. The states are independent: stop leaves audio, video and preview as
 // they are, destroy clears only the handle; the owner stops each first.
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "avgate/engine/vy_engine.h"

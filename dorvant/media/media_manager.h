@@ -8,7 +8,7 @@
 //
 // Ids are the service's; one that does not fit the engine fails its call with an error line.
 //
-// Threads: the agent thread; the in-room flag from any thread; onMediaEvent on an engine thread.
+// Threads: the media thread; the in-room flag from any thread; onMediaEvent on an engine thread.
 #pragma once
 
 #include "media_engine.h"

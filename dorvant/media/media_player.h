@@ -4,7 +4,7 @@
 // the engine (so a stop on a player that never started needs no handle), and a failure leaves
 // the state as it was.
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "avgate/engine/vy_engine.h"

@@ -8,7 +8,8 @@
 // Where the room's records disagree with the media, the room's are mended: a video the engine
 // could not start is closed at the server again, and a rebuild makes the host anew.
 //
-// Threads: the agent thread only; the heartbeat fires there.
+// Threads: the media thread only (the microphone agents'), or one test's; the heartbeat fires
+// there.
 #pragma once
 
 #include "mic_mode_agent_impl.h"

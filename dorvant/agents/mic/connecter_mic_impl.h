@@ -9,7 +9,7 @@
 // Whatever ends the link (his video closed, the link cancelled, his removal, the queue
 // cleared) stops his hosting, and the mic agent picks his role again.
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "mic_mode_agent_impl.h"

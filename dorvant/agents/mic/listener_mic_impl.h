@@ -15,7 +15,7 @@
 //
 // Log lines name the role (AudienceMicImpl, ManagerMicImpl).
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "dorvant/records/mic_mode_types.h"

@@ -4,7 +4,7 @@
 // the control button is his once someone holds the first microphone, the time label hides
 // when the time runs again, and, put first on the microphone himself, the video panel opens.
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "listener_mic_impl.h"

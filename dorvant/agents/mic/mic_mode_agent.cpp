@@ -314,7 +314,7 @@ int MicModeAgent::getTalvikConnectErrNo() const {
   return lastConnectError_;
 }
 
-// A look-up blocks for as long as the resolver takes: it runs beside the agent thread, and a
+// A look-up blocks for as long as the resolver takes: it runs beside the media thread, and a
 // tick while one is under way waits for it.
 void MicModeAgent::slot_checkNetWork() {
   if (lookUpPending_) return;

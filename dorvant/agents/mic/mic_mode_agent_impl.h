@@ -5,12 +5,12 @@
 // and the change of one queued user's manage level.
 //
 // Device names are the engine's (UTF-8) and carried whole. A saved name is used without
-// listing the devices: an audio scan blocks the agent thread for half a second.
+// listing the devices: an audio scan holds the media thread for half a second.
 //
 // A role is replaced with retire() and then deleteLater: it may be replaced from inside one of
 // its own operations, and what it tears down must be gone before the next role starts.
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "dorvant/records/room_callback_records.h"

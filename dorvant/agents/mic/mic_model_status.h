@@ -6,9 +6,9 @@
 //
 // Ids are compared on their full 64 bits.
 //
-// Threads: every operation from any thread (the agent thread writes, the views' threads read
+// Threads: every operation from any thread (the media thread writes, the views' threads read
 // through the room agent); no lock is held while a signal is emitted. Compound changes (read,
-// change, write back) are not atomic: the agent thread alone makes them.
+// change, write back) are not atomic: the media thread alone makes them.
 #pragma once
 
 #include "dorvant/records/mic_mode_types.h"

@@ -1,7 +1,7 @@
 // A user's report of an anchor: the evidence file the report window saved, sent with the
 // reporter, the room and the kind of report. Every role that reports goes through here.
 //
-// Threads: the agent thread (the file is read there).
+// Threads: the media thread (the file is read there).
 #pragma once
 
 #include <QByteArray>

@@ -7,7 +7,7 @@
 // them. No failure is logged or reported: a control not found leaves the previous one (mixer 0,
 // control 0 at first), which a later set addresses without effect.
 //
-// Threads: the agent thread only.
+// Threads: the media thread only (the microphone agents'), or one test's.
 #pragma once
 
 #include "mixer_api.h"
