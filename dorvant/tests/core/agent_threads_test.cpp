@@ -102,9 +102,7 @@ TEST_F(AgentThreadsEnd, AMediaStepThatNeverEndsIsGivenUpAndTheEndGoesOn) {
   endApplication();
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10)) << "bounded, not waited out";
   EXPECT_TRUE(lines().join('\n').contains(
-      QStringLiteral(
-          "the media thread did not end within %1 ms; given up while waiting for a device that never returns")
-          .arg(AgentThreadMgr::kMediaEndMs)))
+      QStringLiteral("given up: the media thread while waiting for a device that never returns")))
       << lines().join('\n').toStdString();
   EXPECT_TRUE(AgentThreadMgr::getMediaThread()->isRunning()) << "left as it is";
 }
