@@ -1,7 +1,6 @@
 #include "host_main.h"
 
 #include "client_application.h"
-#include "gearbin/process_end.h"
 #include "host.h"
 #include "host_settings.h"
 #include "kitvel/chinese_fonts.h"
@@ -62,7 +61,5 @@ int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) 
   // thread where it stands, one the end gave up on (still in a device or a media request) too: none
   // of its work reaches the next run.
   AppLifecycle::restartIfAsked();
-  // A part given up at the end is still running: the process ends before static objects it may
-  // use go.
-  return process_end::endProcess(status);
+  return status;
 }

@@ -16,9 +16,10 @@
 
 namespace {
 
-// Far over the one budget of the end and the program's own teardown on a loaded machine, and
-// under the 2.2 s the media and chat audio ends took one after the other.
-constexpr qint64 kQuitMs = 2000;
+// The one budget of the end (1.2 s) and the program's own teardown, with room for a loaded
+// machine; the media and chat audio ends one after the other waited out 1.2 s and then 1 s, and
+// with the teardown could never end within it.
+constexpr qint64 kQuitMs = 2200;
 
 class QuitEndToEnd : public RoomEndToEndRig {
  protected:

@@ -27,8 +27,6 @@ std::vector<std::pair<QString, std::function<void()>>>& thens() {
   return steps;
 }
 
-std::atomic<bool> givenUp{false};
-
 void runEnds() {
   const std::vector<GivenUp> lost = ending().run();
   const auto begun = ending().deadline() - kBudget;
@@ -39,7 +37,16 @@ void runEnds() {
                                      .arg(QString::fromStdString(part.name), stage)
                                      .arg(sinceBegun));
   }
-  if (!lost.empty()) givenUp = true;
+  // A part given up is still running: the exit ends the process before the static objects it may
+  // use go (an exit handler added now runs before theirs, added as they were made). An exec, the
+  // restart's, runs no exit handler, and ends every thread where it stands.
+  if (!lost.empty())
+    ::on_exit(
+        [](int status, void*) {
+          std::fflush(nullptr);
+          std::_Exit(status);
+        },
+        nullptr);
   std::vector<std::pair<QString, std::function<void()>>> steps;
   {
     std::lock_guard<std::mutex> hold(thensLock);
@@ -56,13 +63,14 @@ void runEnds() {
 }  // namespace
 
 void atEnd(const QString& part, End end, std::function<void()> then) {
-  static const bool runsAtExit = [] {
-    qAddPostRoutine(&runEnds);
-    if (QCoreApplication* application = QCoreApplication::instance())
-      QObject::connect(application, &QCoreApplication::aboutToQuit, &begin);
-    return true;
-  }();
+  static const bool runsAtExit = (qAddPostRoutine(&runEnds), true);
   Q_UNUSED(runsAtExit)
+  // The quit begins when the application's event loop ends; a part added before the application
+  // object was made leaves it to the next.
+  static std::atomic<bool> beginsAtQuit{false};
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application != nullptr && !beginsAtQuit.exchange(true))
+    QObject::connect(application, &QCoreApplication::aboutToQuit, &begin);
   if (then) {
     std::lock_guard<std::mutex> hold(thensLock);
     thens().emplace_back(part, std::move(then));
@@ -73,13 +81,5 @@ void atEnd(const QString& part, End end, std::function<void()> then) {
 void begin() { ending().begin(); }
 
 Clock::time_point deadline() { return ending().deadline(); }
-
-bool gaveUp() { return givenUp; }
-
-int endProcess(int status) {
-  if (!gaveUp()) return status;
-  std::fflush(nullptr);
-  std::_Exit(status);
-}
 
 }  // namespace process_end

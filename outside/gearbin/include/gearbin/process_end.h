@@ -3,9 +3,9 @@
 // here, and when the application object goes they all run side by side, each on a thread of its
 // own, until kBudget after the quit began (the application's aboutToQuit, or that end itself in a
 // program without an event loop). What is still running then is given up where it stands and
-// logged, "given up: <part> while <what it was doing>"; a process that gave something up ends
-// without running its static objects' ends (endProcess), so that nothing given up runs on into
-// them, as a restart's exec leaves nothing of it running into the next run.
+// logged, "the end of the process: given up: <part> while <what it was doing>"; a process that
+// gave something up ends, at its exit, without running its static objects' ends, so that nothing
+// given up runs on into them, as a restart's exec leaves nothing of it running into the next run.
 //
 // Threads: atEnd, begin and deadline any; the application object's end runs the ends.
 #pragma once
@@ -30,10 +30,5 @@ void atEnd(const QString& part, End end, std::function<void()> then = {});
 // The quit begins: the deadline counts from here. The first call counts.
 void begin();
 Clock::time_point deadline();
-// Whether the end gave up on a part.
-bool gaveUp();
-// For main, at its very end: returns `status` when nothing was given up; else writes out the C
-// streams and ends the process with it at once.
-int endProcess(int status);
 
 }  // namespace process_end
