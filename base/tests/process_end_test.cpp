@@ -71,6 +71,7 @@ TEST(ProcessEnd, AnEndThatNeverReturnsIsGivenUpAtTheOneDeadlineWithItsStageAndHo
   EXPECT_EQ(givenUp[0].name, "the stuck part");
   EXPECT_EQ(givenUp[0].stage, "opening a speaker");
   EXPECT_TRUE(otherEnded);
+  EXPECT_EQ(*heldUntil, begun + std::chrono::milliseconds(100)) << "the end was given the one deadline";
   EXPECT_EQ(ending.deadline(), begun + std::chrono::milliseconds(100));
   never->openIt();
 }

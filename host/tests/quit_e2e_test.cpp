@@ -1,9 +1,10 @@
 // The client's quit with everything stuck at once: Bob is vy-host-driven in Alice's room (Alice
 // the agent driver hosting it beside the media relay of this process), his sound devices never
 // returning from a scan or an opening, the relay fallen silent, and a message's sound waiting for
-// his speaker. His quit ends within a bound well below the ends' bounds one after another (1.2 s
-// for the media thread, then 1 s for the chat audio thread), with exit code 0, and his log names
-// each part his end gave up and what it was doing.
+// his speaker. His quit ends with exit code 0, and his log names each part his end gave up, what
+// it was doing, and one moment for all of them: the media and chat audio ends ran side by side to
+// the one deadline, where one after the other each waited out a bound of its own. How long the
+// quit takes is quit_bench's to measure.
 #include "host_client.h"
 #include "media/media_relay.h"
 #include "qt_test_support.h"
@@ -11,15 +12,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace {
 
-// The one budget of the end (1.2 s) and the program's own teardown, with room for a loaded
-// machine; the media and chat audio ends one after the other waited out 1.2 s and then 1 s, and
-// with the teardown could never end within it.
-constexpr qint64 kQuitMs = 2200;
+// How far into the quit each part given up was given up, by part.
+QMap<QString, int> givenUp(const QString& log) {
+  static const QRegularExpression line(
+      QStringLiteral("given up: (the [a-z ]+ thread) while [^\\n]* \\((\\d+) ms into the quit\\)"));
+  QMap<QString, int> parts;
+  for (auto match = line.globalMatch(log); match.hasNext();) {
+    const QRegularExpressionMatch found = match.next();
+    parts.insert(found.captured(1), found.captured(2).toInt());
+  }
+  return parts;
+}
 
 class QuitEndToEnd : public RoomEndToEndRig {
  protected:
@@ -35,7 +44,7 @@ class QuitEndToEnd : public RoomEndToEndRig {
   devserver::MediaRelay relay_;
 };
 
-TEST_F(QuitEndToEnd, WithTheRelaySilentAndTheDevicesNeverReturningTheQuitEndsWithinItsBoundAndSaysWhatItGaveUp) {
+TEST_F(QuitEndToEnd, WithTheRelaySilentAndTheDevicesNeverReturningTheQuitGivesUpTheStuckPartsAtOneDeadlineAndSaysSo) {
   aliceHosts();
   QProcessEnvironment env;
   env.insert("VY_MEDIA_DEVICES", "virtual");
@@ -58,14 +67,15 @@ TEST_F(QuitEndToEnd, WithTheRelaySilentAndTheDevicesNeverReturningTheQuitEndsWit
   alice_->does("text 10002 hello");
   ASSERT_FALSE(bob_->waitNext("message from 10001 kind 0", kRoomMs).isEmpty()) << bob_->lines().join("\n");
 
-  QElapsedTimer clock;
-  clock.start();
   bob_->send("quit");
   EXPECT_TRUE(bob_->exits(kRoomMs)) << "exit code 0";
-  EXPECT_LT(clock.elapsed(), kQuitMs) << "the quit";
   const QString log = bobsLog();
-  EXPECT_TRUE(log.contains(QStringLiteral("given up: the media thread while "))) << log.toStdString();
-  EXPECT_TRUE(log.contains(QStringLiteral("given up: the chat audio thread while "))) << log.toStdString();
+  const QMap<QString, int> parts = givenUp(log);
+  ASSERT_TRUE(parts.contains(QStringLiteral("the media thread"))) << log.toStdString();
+  ASSERT_TRUE(parts.contains(QStringLiteral("the chat audio thread"))) << log.toStdString();
+  EXPECT_EQ(parts.value(QStringLiteral("the media thread")), parts.value(QStringLiteral("the chat audio thread")))
+      << "given up together";
+  EXPECT_GE(parts.value(QStringLiteral("the media thread")), 1200) << "not before the deadline";
 }
 
 }  // namespace
