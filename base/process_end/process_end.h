@@ -6,7 +6,8 @@
 // thread is made when the end is added and waits there: a thread made at the quit could wait
 // behind a library load the dynamic loader holds its lock for. Free of Qt.
 //
-// Threads: any; an end's progress belongs to the end's own thread.
+// Threads: any. An end's progress is told its stage from any thread the end hands its work to,
+// for as long as the end runs.
 #pragma once
 
 #include <chrono>

@@ -41,21 +41,14 @@ struct Done {
   }
 };
 
-// An object on `thread` to queue work to there; never destroyed, so that work queued to a thread
-// given up still finds it.
-QObject* markerOn(QThread* thread) {
-  auto* made = new QObject;
-  made->moveToThread(thread);
-  return made;
-}
-
 // Ends `thread` once every event queued to it so far has run: the quit is queued behind them.
+// The marker lives as long as the wait, which has no limit of its own: the process's end bounds
+// it, and gives it up.
 void drainAndStop(QThread* thread) {
-  static QObject* const transcodeMarker = markerOn(AgentThreadMgr::getTranscodeThread());
-  static QObject* const dbMarker = markerOn(AgentThreadMgr::getDbThread());
-  QObject* marker = thread == AgentThreadMgr::getDbThread() ? dbMarker : transcodeMarker;
+  QObject marker;
+  marker.moveToThread(thread);
   QMetaObject::invokeMethod(
-      marker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+      &marker, [thread] { thread->quit(); }, Qt::QueuedConnection);
   thread->wait();
 }
 
@@ -84,7 +77,12 @@ void runEndSteps() {
   if (ran.exchange(true)) return;
   QThread* agents = AgentThreadMgr::getAgentThread();
   if (!agents->isRunning() || endSteps().empty()) return;
-  static QObject* const marker = markerOn(agents);
+  // Never destroyed: the steps may still be queued to, or running on, an agent thread given up.
+  static QObject* const marker = [agents] {
+    auto* made = new QObject;
+    made->moveToThread(agents);
+    return made;
+  }();
   const auto done = std::make_shared<Done>();
   QMetaObject::invokeMethod(
       marker,
@@ -120,13 +118,15 @@ void endMediaThread(process_end::Progress& progress) {
   waitForTheAgentThread(progress);
   QThread* media = AgentThreadMgr::getMediaThread();
   if (!media->isRunning()) return;
-  static QObject* const marker = markerOn(media);
+  QObject marker;
+  marker.moveToThread(media);
   const auto begun = process_end::Clock::now();
   const auto end = std::make_shared<Done>();
   progress.stage("waiting for the media thread's earlier work");
-  // The progress outlives the steps: this end waits for them, or is given up still waiting.
+  // The marker and the progress outlive the steps: this end waits for them, or is given up still
+  // waiting.
   QMetaObject::invokeMethod(
-      marker,
+      &marker,
       [end, &progress] {
         const AgentThreadMgr::MediaEndStage stage = [&progress](const QString& doing) {
           progress.stage(doing.toStdString());

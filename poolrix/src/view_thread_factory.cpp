@@ -41,12 +41,11 @@ void ViewThreadFactory::stopThreads(process_end::Progress& progress) {
   for (QThread* thread : {m_pFirstThread, m_pSecondThread, m_pThirdThread}) {
     if (thread == nullptr || !thread->isRunning()) continue;
     progress.stage(QStringLiteral("stopping the %1 thread").arg(thread->objectName()).toStdString());
-    // Behind everything queued so far: the views' last deliveries run before they go. The marker
-    // is never destroyed: a thread given up may still hold the call.
-    auto* marker = new QObject;
-    marker->moveToThread(thread);
+    // Behind everything queued so far: the views' last deliveries run before they go.
+    QObject marker;
+    marker.moveToThread(thread);
     QMetaObject::invokeMethod(
-        marker,
+        &marker,
         [thread] {
           disposeViewsOn(thread);
           thread->quit();
