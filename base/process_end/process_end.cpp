@@ -1,7 +1,5 @@
 #include "process_end.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -57,6 +55,24 @@ class SlotProgress final : public Progress {
 };
 
 }  // namespace
+
+void Latch::set() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    set_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool Latch::waitUntil(Clock::time_point until) {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_until(hold, until, [this] { return set_; });
+}
+
+void Latch::wait() {
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait(hold, [this] { return set_; });
+}
 
 Ending::Ending(Clock::duration budget) : state_(std::make_shared<State>(budget)) {}
 

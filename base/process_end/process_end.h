@@ -11,8 +11,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,22 @@ class Progress {
 };
 
 using End = std::function<void(Progress& progress)>;
+
+// What an end waits for when it hands work to another thread: set once there, when the work is
+// done. Held through a shared_ptr by the work too, which may outlive a wait that gave up.
+class Latch {
+ public:
+  void set();
+  // True once set; false when `until` came first.
+  bool waitUntil(Clock::time_point until);
+  // No limit of its own: the end it serves is bounded, and given up, by the deadline.
+  void wait();
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool set_ = false;
+};
 
 struct GivenUp {
   std::string name;

@@ -5,46 +5,27 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 
 using process_end::Clock;
 using process_end::Ending;
+using process_end::Latch;
 using process_end::Progress;
-
-// Opened once; shared with the ends' threads, which may outlive a test's wait.
-struct Gate {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool open = false;
-  void openIt() {
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      open = true;
-    }
-    changed.notify_all();
-  }
-  void waitOpen() {
-    std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this] { return open; });
-  }
-};
 
 TEST(ProcessEnd, EndsRunSideBySideAndTheRunReturnsOnceTheLastHasReturned) {
   // Each end waits for the other: one after the other, neither would return.
-  auto first = std::make_shared<Gate>();
-  auto second = std::make_shared<Gate>();
+  auto first = std::make_shared<Latch>();
+  auto second = std::make_shared<Latch>();
   Ending ending(std::chrono::seconds(30));
   ending.add("first", [first, second](Progress&) {
-    first->openIt();
-    second->waitOpen();
+    first->set();
+    second->wait();
   });
   ending.add("second", [first, second](Progress&) {
-    second->openIt();
-    first->waitOpen();
+    second->set();
+    first->wait();
   });
   EXPECT_TRUE(ending.run().empty());
   EXPECT_LT(Clock::now(), ending.deadline()) << "not waited out";
@@ -52,7 +33,7 @@ TEST(ProcessEnd, EndsRunSideBySideAndTheRunReturnsOnceTheLastHasReturned) {
 }
 
 TEST(ProcessEnd, AnEndThatNeverReturnsIsGivenUpAtTheOneDeadlineWithItsStageAndHoldsNoOther) {
-  auto never = std::make_shared<Gate>();
+  auto never = std::make_shared<Latch>();
   auto heldUntil = std::make_shared<Clock::time_point>();
   Ending ending(std::chrono::milliseconds(100));
   const Clock::time_point begun = Clock::now();
@@ -61,7 +42,7 @@ TEST(ProcessEnd, AnEndThatNeverReturnsIsGivenUpAtTheOneDeadlineWithItsStageAndHo
   ending.add("the stuck part", [never, heldUntil](Progress& progress) {
     *heldUntil = progress.deadline();
     progress.stage("opening a speaker");
-    never->waitOpen();
+    never->wait();
   });
   bool otherEnded = false;
   ending.add("the quick part", [&otherEnded](Progress&) { otherEnded = true; });
@@ -73,7 +54,7 @@ TEST(ProcessEnd, AnEndThatNeverReturnsIsGivenUpAtTheOneDeadlineWithItsStageAndHo
   EXPECT_TRUE(otherEnded);
   EXPECT_EQ(*heldUntil, begun + std::chrono::milliseconds(100)) << "the end was given the one deadline";
   EXPECT_EQ(ending.deadline(), begun + std::chrono::milliseconds(100));
-  never->openIt();
+  never->set();
 }
 
 TEST(ProcessEnd, AnEndAddedOnceTheRunBeganNeverRunsAndOneNeverRunIsLetGo) {

@@ -6,40 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "gearbin/logger.h"
 #include "gearbin/process_end.h"
 
 namespace {
-
-// Set once a piece of work handed to a thread has run; shared with that work, which may outlive
-// the wait for it.
-struct Done {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool done = false;
-
-  void set() {
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      done = true;
-    }
-    changed.notify_all();
-  }
-  bool waitUntil(process_end::Clock::time_point until) {
-    std::unique_lock<std::mutex> hold(lock);
-    return changed.wait_until(hold, until, [this] { return done; });
-  }
-  // No limit of its own: the process's end bounds it, and gives it up.
-  void wait() {
-    std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this] { return done; });
-  }
-};
 
 // Ends `thread` once every event queued to it so far has run: the quit is queued behind them.
 // The marker lives as long as the wait, which has no limit of its own: the process's end bounds
@@ -83,7 +56,7 @@ void runEndSteps() {
     made->moveToThread(agents);
     return made;
   }();
-  const auto done = std::make_shared<Done>();
+  const auto done = std::make_shared<process_end::Latch>();
   QMetaObject::invokeMethod(
       marker,
       [done] {
@@ -121,7 +94,7 @@ void endMediaThread(process_end::Progress& progress) {
   QObject marker;
   marker.moveToThread(media);
   const auto begun = process_end::Clock::now();
-  const auto end = std::make_shared<Done>();
+  const auto end = std::make_shared<process_end::Latch>();
   progress.stage("waiting for the media thread's earlier work");
   // The marker and the progress outlive the steps: this end waits for them, or is given up still
   // waiting.
