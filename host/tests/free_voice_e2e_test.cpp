@@ -144,7 +144,7 @@ TEST_F(FreeVoiceEndToEnd, BobHoldsHisVoiceButtonAndCarolHearsHimThenCarolSpeaksF
   ASSERT_FALSE(logged.isEmpty());
   EXPECT_FALSE(logged.contains("GroupChatWnd isnull"));
   EXPECT_TRUE(logged.contains("Group Chat Destroy.")) << "the end step took the group chat down";
-  EXPECT_FALSE(logged.contains("did not end within")) << "nothing of it was given up";
+  EXPECT_FALSE(logged.contains("the end of the process: given up")) << "nothing of it was given up";
 }
 
 }  // namespace
