@@ -10,13 +10,13 @@
 #include "signalling/features/room_hall.h"
 #include "speaker_records.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QStringList>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
