@@ -58,6 +58,10 @@ class LineProgram {
     return sinceStartUs();
   }
   qint64 sinceStartUs() const { return clock_.nsecsElapsed() / 1000; }
+  // Waits up to `ms` for the program to end: true when it ended by itself with exit code 0.
+  bool endsCleanly(int ms) {
+    return process_.waitForFinished(ms) && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+  }
 
   // VmRSS in kB.
   long residentKb() const {

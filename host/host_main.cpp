@@ -57,7 +57,9 @@ int runHost(int argc, char** argv, const std::function<void(Host&)>& beforeRun) 
 
   const int status = runApplication(argc, argv, settings, beforeRun);
   // An account switch or a sign-out elsewhere starts the client again in this process, once the
-  // windows, the application object and the threads have gone as at any quit.
+  // windows, the application object and the threads have gone as at any quit. The exec ends every
+  // thread where it stands, one the end gave up on (still in a device or a media request) too: none
+  // of its work reaches the next run.
   AppLifecycle::restartIfAsked();
   return status;
 }

@@ -4,30 +4,28 @@
 #include "dorvant/chat_audio/sound_player.h"
 #include "dorvant/chat_audio/voice_capture.h"
 #include "engine_calls.h"
-#include "gearbin/logger.h"
-
-#include <QCoreApplication>
+#include "gearbin/process_end.h"
 
 namespace chat_audio {
 
 namespace {
 
-// What the thread still holds at the end of the process (a sound playing, a microphone open)
-// is closed before the engine's objects go; a device that does not return is given up on.
-constexpr std::chrono::seconds kEndDeadline{1};
-
 AudioThread& processThread();
 
-void endAtExit() {
-  if (!processThread().end(kEndDeadline))
-    Logger::instance()->LogError(
-        QStringLiteral("chat audio: a device did not close within 1 s at the end; left to it"));
+// What the thread still holds at the end of the process (a sound playing, a microphone open) is
+// closed, beside the other parts' ends and within the process's deadline: a device that does not
+// return is given up on there.
+void endAtExit(process_end::Progress& progress) {
+  progress.stage("closing the speakers and microphones it holds");
+  // No limit of its own: the process's end bounds it, and gives it up.
+  while (!processThread().end(std::chrono::hours(1))) {
+  }
 }
 
 // Never destroyed: the process's end ends it.
 AudioThread& processThread() {
   static AudioThread* const thread = [] {
-    qAddPostRoutine(&endAtExit);
+    process_end::atEnd(QStringLiteral("the chat audio thread"), &endAtExit);
     return new AudioThread;
   }();
   return *thread;

@@ -3,32 +3,25 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "gearbin/logger.h"
+#include "gearbin/process_end.h"
 
 namespace {
 
-// How long the end of the application waits for a worker thread to run out its queue.
-constexpr unsigned long kDrainWaitMs = 10000;
-
-// Ends `thread` once every event queued to it so far has run: the quit is queued behind
-// them. A queue that does not run out in time is logged and cut short.
+// Ends `thread` once every event queued to it so far has run: the quit is queued behind them.
+// The marker lives as long as the wait, which has no limit of its own: the process's end bounds
+// it, and gives it up.
 void drainAndStop(QThread* thread) {
   QObject marker;
   marker.moveToThread(thread);
   QMetaObject::invokeMethod(
       &marker, [thread] { thread->quit(); }, Qt::QueuedConnection);
-  if (thread->wait(kDrainWaitMs)) return;
-  Logger::instance()->LogError(
-      QStringLiteral("the %1 thread did not finish its queued work within %2 ms; the rest is dropped")
-          .arg(thread->objectName())
-          .arg(kDrainWaitMs));
-  thread->quit();
   thread->wait();
 }
 
@@ -48,107 +41,106 @@ std::vector<MediaEndStep>& mediaEndSteps() {
 }
 
 // What agents still run must end while the process's objects are whole: after this, only the
-// application object and static objects go. Main thread; the agent thread is idle or finishing
-// one event, so the wait is short.
+// application object and static objects go. The agent thread is idle or finishing one event, so
+// the wait is short; one that lasts to the process's deadline is given up. Main thread at the
+// quit, else the agent thread's end.
 void runEndSteps() {
-  static bool ran = false;
-  if (ran) return;
-  ran = true;
+  static std::atomic<bool> ran{false};
+  process_end::begin();
+  if (ran.exchange(true)) return;
   QThread* agents = AgentThreadMgr::getAgentThread();
   if (!agents->isRunning() || endSteps().empty()) return;
-  QObject marker;
-  marker.moveToThread(agents);
-  QMetaObject::invokeMethod(
-      &marker,
-      [] {
-        for (const std::function<void()>& step : endSteps()) step();
-      },
-      Qt::BlockingQueuedConnection);
-}
-
-// How far the media thread's end steps got; shared with the steps, which may outlive the wait.
-struct MediaEnd {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool ended = false;
-  QString doing = QStringLiteral("waiting for the media thread's earlier work");
-};
-
-// Never destroyed: the steps it carries may still run after an end given up.
-QObject* mediaEndMarker() {
-  static QObject* const marker = [] {
+  // Never destroyed: the steps may still be queued to, or running on, an agent thread given up.
+  static QObject* const marker = [agents] {
     auto* made = new QObject;
-    made->moveToThread(AgentThreadMgr::getMediaThread());
+    made->moveToThread(agents);
     return made;
   }();
-  return marker;
-}
-
-bool waitForMediaEnd(MediaEnd& end, std::chrono::steady_clock::time_point until) {
-  std::unique_lock<std::mutex> hold(end.lock);
-  return end.changed.wait_until(hold, until, [&end] { return end.ended; });
-}
-
-// The media thread's end steps within kMediaEndMs, then the thread itself stopped. Main thread,
-// with the agent thread stopped, so that nothing more is handed to them.
-void endMediaThread() {
-  QThread* media = AgentThreadMgr::getMediaThread();
-  if (!media->isRunning()) return;
-  const auto begun = std::chrono::steady_clock::now();
-  const auto end = std::make_shared<MediaEnd>();
+  const auto done = std::make_shared<process_end::Latch>();
   QMetaObject::invokeMethod(
-      mediaEndMarker(),
-      [end] {
-        const AgentThreadMgr::MediaEndStage stage = [end](const QString& doing) {
-          std::lock_guard<std::mutex> hold(end->lock);
-          end->doing = doing;
-        };
-        for (const MediaEndStep& step : mediaEndSteps()) step.step(stage);
-        {
-          std::lock_guard<std::mutex> hold(end->lock);
-          end->ended = true;
-        }
-        end->changed.notify_all();
+      marker,
+      [done] {
+        for (const std::function<void()>& step : endSteps()) step();
+        done->set();
       },
       Qt::QueuedConnection);
-  if (!waitForMediaEnd(*end, begun + std::chrono::milliseconds(AgentThreadMgr::kMediaEndHurryMs))) {
-    for (const MediaEndStep& step : mediaEndSteps())
-      if (step.hurry) step.hurry();
-    if (!waitForMediaEnd(*end, begun + std::chrono::milliseconds(AgentThreadMgr::kMediaEndMs))) {
-      QString doing;
-      {
-        std::lock_guard<std::mutex> hold(end->lock);
-        doing = end->doing;
-      }
-      Logger::instance()->LogError(QStringLiteral("the media thread did not end within %1 ms; given up while %2")
-                                       .arg(AgentThreadMgr::kMediaEndMs)
-                                       .arg(doing));
-      return;
-    }
-  }
-  media->quit();
-  if (!media->wait(static_cast<unsigned long>(AgentThreadMgr::kMediaEndMs)))
-    Logger::instance()->LogError(QStringLiteral("the media thread did not stop; it is left running"));
+  if (!done->waitUntil(process_end::deadline()))
+    Logger::instance()->LogError(QStringLiteral(
+        "the end of the process: given up: the agent thread's last steps while waiting for the agent thread"));
 }
 
-// Threads still running when the application object goes are stopped and joined, so no
-// event is handled while the process tears down. The agent thread goes first, so what it
-// queued to the others is still stored or transcoded; their queues are run out (a saved
-// login or a message queued just before a restart must not be lost). The media thread's end is
-// bounded: what it cannot end in time is given up.
-void stopThreads() {
+// The agent thread goes first, so what it queued to the others is still stored, transcoded or
+// ended there.
+void endAgentThread(process_end::Progress& progress) {
+  progress.stage("running the agent thread's last steps");
   runEndSteps();
+  progress.stage("stopping the agent thread");
   QThread* agents = AgentThreadMgr::getAgentThread();
   agents->quit();
   agents->wait();
-  endMediaThread();
-  for (QThread* thread : {AgentThreadMgr::getTranscodeThread(), AgentThreadMgr::getDbThread()}) {
-    if (thread->isRunning()) drainAndStop(thread);
+}
+
+void waitForTheAgentThread(process_end::Progress& progress) {
+  progress.stage("waiting for the agent thread to stop");
+  AgentThreadMgr::getAgentThread()->wait();
+}
+
+// The media thread's end steps, after what was queued there, hurried after kMediaEndHurryMs, then
+// the thread itself stopped. With the agent thread stopped, so that nothing more is handed to them.
+void endMediaThread(process_end::Progress& progress) {
+  waitForTheAgentThread(progress);
+  QThread* media = AgentThreadMgr::getMediaThread();
+  if (!media->isRunning()) return;
+  QObject marker;
+  marker.moveToThread(media);
+  const auto begun = process_end::Clock::now();
+  const auto end = std::make_shared<process_end::Latch>();
+  progress.stage("waiting for the media thread's earlier work");
+  // The marker and the progress outlive the steps: this end waits for them, or is given up still
+  // waiting.
+  QMetaObject::invokeMethod(
+      &marker,
+      [end, &progress] {
+        const AgentThreadMgr::MediaEndStage stage = [&progress](const QString& doing) {
+          progress.stage(doing.toStdString());
+        };
+        for (const MediaEndStep& step : mediaEndSteps()) step.step(stage);
+        end->set();
+      },
+      Qt::QueuedConnection);
+  const auto hurryAt =
+      std::min(begun + std::chrono::milliseconds(AgentThreadMgr::kMediaEndHurryMs), progress.deadline());
+  if (!end->waitUntil(hurryAt)) {
+    for (const MediaEndStep& step : mediaEndSteps())
+      if (step.hurry) step.hurry();
+    end->wait();
+  }
+  progress.stage("stopping the media thread");
+  media->quit();
+  media->wait();
+}
+
+void runOutTheQueues(process_end::Progress& progress) {
+  waitForTheAgentThread(progress);
+  if (AgentThreadMgr::getTranscodeThread()->isRunning()) {
+    progress.stage("running out the transcoding thread's queue");
+    drainAndStop(AgentThreadMgr::getTranscodeThread());
+  }
+  if (AgentThreadMgr::getDbThread()->isRunning()) {
+    progress.stage("running out the database thread's queue");
+    drainAndStop(AgentThreadMgr::getDbThread());
   }
 }
 
+// Threads still running at the end of the process are stopped and joined, so no event is handled
+// while the process tears down.
 QThread* makeThread(const char* name) {
-  static const bool stopsAtExit = (qAddPostRoutine(&stopThreads), true);
+  static const bool stopsAtExit = [] {
+    process_end::atEnd(QStringLiteral("the agent thread"), &endAgentThread);
+    process_end::atEnd(QStringLiteral("the media thread"), &endMediaThread);
+    process_end::atEnd(QStringLiteral("the transcoding and database threads"), &runOutTheQueues);
+    return true;
+  }();
   Q_UNUSED(stopsAtExit)
   auto* thread = new QThread;
   thread->setObjectName(QLatin1String(name));

@@ -1,6 +1,7 @@
 #include "gearbin/net_transfer.h"
 
 #include "gearbin/download_handlers.h"
+#include "gearbin/process_end.h"
 #include "gearbin/save_name.h"
 #include "net_worker.h"
 
@@ -23,12 +24,13 @@ NetTransfer::NetTransfer() : thread_(new QThread), worker_(new NetWorker(this)) 
   worker_->moveToThread(thread_);
   QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
   thread_->start();
-  qAddPostRoutine(&NetTransfer::stopThread);
+  process_end::atEnd(QStringLiteral("the network thread"), [](process_end::Progress&) { stopThread(); });
 }
 
 void NetTransfer::stopThread() {
   QThread* thread = instance()->thread_;
   thread->quit();
+  // No limit of its own: the process's end bounds it, and gives it up.
   thread->wait();
 }
 

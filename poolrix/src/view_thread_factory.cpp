@@ -1,5 +1,7 @@
 #include "poolrix/view_thread_factory.h"
 
+#include "gearbin/process_end.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
@@ -35,9 +37,10 @@ void disposeViewsOn(QThread* thread) {
 
 }  // namespace
 
-void ViewThreadFactory::stopThreads() {
+void ViewThreadFactory::stopThreads(process_end::Progress& progress) {
   for (QThread* thread : {m_pFirstThread, m_pSecondThread, m_pThirdThread}) {
     if (thread == nullptr || !thread->isRunning()) continue;
+    progress.stage(QStringLiteral("stopping the %1 thread").arg(thread->objectName()).toStdString());
     // Behind everything queued so far: the views' last deliveries run before they go.
     QObject marker;
     marker.moveToThread(thread);
@@ -48,17 +51,20 @@ void ViewThreadFactory::stopThreads() {
           thread->quit();
         },
         Qt::QueuedConnection);
+    // No limit of its own: the process's end bounds it, and gives it up.
     thread->wait();
   }
-  // The views' item sides live on the application's thread; their deletion was queued there.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QThread* ViewThreadFactory::makeThread(QThread*& slot, const char* name) {
   static QMutex creating;
   QMutexLocker lock(&creating);
   if (slot == nullptr) {
-    static const bool stopsAtExit = (qAddPostRoutine(&ViewThreadFactory::stopThreads), true);
+    // The views' item sides live on the application's thread; their deletion was queued there.
+    static const bool stopsAtExit =
+        (process_end::atEnd(QStringLiteral("the view threads"), &ViewThreadFactory::stopThreads,
+                            [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }),
+         true);
     Q_UNUSED(stopsAtExit)
     slot = new QThread;
     slot->setObjectName(QLatin1String(name));

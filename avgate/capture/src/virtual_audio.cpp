@@ -27,6 +27,22 @@ struct PlayedRecord {
   uint64_t count = 0;
 };
 
+// A device call that never returns: the thread stays in it until the process ends.
+[[noreturn]] void Hang() {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+bool Listed(const char* list, const std::string& word) {
+  const std::string text = list == nullptr ? std::string() : std::string(list);
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    if (text.compare(at, comma - at, word) == 0) return true;
+    at = comma + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 class VirtualStream;
@@ -37,6 +53,8 @@ class VirtualAudioState {
   std::vector<std::string> capture_names{"vy:mic:tone:440", "vy:mic:silence", "vy:mic:ring"};
   std::vector<std::string> playback_names{"vy:speaker:0", "vy:speaker:1"};
   bool listing_fails = false;
+  bool scans_hang = false;
+  bool opens_hang = false;
   uint64_t generation = 0;  // counts the changes of the lists
   bool manual = false;
   std::chrono::milliseconds jitter{0};
@@ -211,38 +229,61 @@ VirtualAudio& VirtualAudio::Instance() {
   static VirtualAudio* devices = [] {
     // Once per device layer: a process whose layers play and record apart says so twice.
     log_print(kLogError, "[audio] virtual sound devices in use\n");
-    return new VirtualAudio();  // streams may outlive static destruction
+    auto* made = new VirtualAudio();  // streams may outlive static destruction
+    const char* hangs = std::getenv("VY_VIRTUAL_DEVICES_HANG");
+    made->impl_->scans_hang = Listed(hangs, "scan");
+    made->impl_->opens_hang = Listed(hangs, "open");
+    return made;
   }();
   return *devices;
 }
 
 bool VirtualAudio::CaptureNames(std::vector<std::string>* names) {
-  std::lock_guard<std::mutex> hold(impl_->lock);
+  std::unique_lock<std::mutex> hold(impl_->lock);
+  if (impl_->scans_hang) {
+    hold.unlock();
+    Hang();
+  }
   *names = impl_->capture_names;
   return !impl_->listing_fails;
 }
 
 bool VirtualAudio::PlaybackNames(std::vector<std::string>* names) {
-  std::lock_guard<std::mutex> hold(impl_->lock);
+  std::unique_lock<std::mutex> hold(impl_->lock);
+  if (impl_->scans_hang) {
+    hold.unlock();
+    Hang();
+  }
   *names = impl_->playback_names;
   return !impl_->listing_fails;
 }
 
 bool VirtualAudio::DefaultPlaybackName(std::string* name) {
-  std::lock_guard<std::mutex> hold(impl_->lock);
+  std::unique_lock<std::mutex> hold(impl_->lock);
+  if (impl_->scans_hang) {
+    hold.unlock();
+    Hang();
+  }
   if (impl_->listing_fails || impl_->playback_names.empty()) return false;
   *name = impl_->playback_names.front();
   return true;
 }
 
 std::unique_ptr<AudioStream> VirtualAudio::OpenCapture(const StreamParams& params, CaptureCallback callback) {
+  if (OpensHang()) Hang();
   if (params.sample_rate <= 0 || params.channels <= 0 || !callback) return nullptr;
   return std::make_unique<VirtualStream>(impl_, params, std::move(callback), nullptr);
 }
 
 std::unique_ptr<AudioStream> VirtualAudio::OpenPlayback(const StreamParams& params, PlaybackCallback callback) {
+  if (OpensHang()) Hang();
   if (params.sample_rate <= 0 || params.channels <= 0 || !callback) return nullptr;
   return std::make_unique<VirtualStream>(impl_, params, nullptr, std::move(callback));
+}
+
+bool VirtualAudio::OpensHang() {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  return impl_->opens_hang;
 }
 
 uint64_t VirtualAudio::Generation() {

@@ -5,6 +5,7 @@
 #include "agent_thread_mgr.h"
 
 #include "gearbin/logger.h"
+#include "gearbin/process_end.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +15,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 
 namespace {
 
-// What a step waits for: set once, by the test or by the hurry. Never destroyed, for a step
-// that is given up still waits on it while the process ends.
-struct Gate {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool open = false;
-  void openIt() {
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      open = true;
-    }
-    changed.notify_all();
-  }
-  bool waitOpen(std::chrono::seconds limit) {
-    std::unique_lock<std::mutex> hold(lock);
-    return changed.wait_for(hold, limit, [this] { return open; });
-  }
-};
+using process_end::Latch;  // what a step waits for, set by the test or by the hurry
 
 class AgentThreadsEnd : public ::testing::Test {
  protected:
@@ -70,7 +53,8 @@ TEST_F(AgentThreadsEnd, TheMediaThreadEndsAfterTheAgentThreadsStepsAndASlowStepI
   std::atomic<bool> queuedRan{false};
   bool queuedFirst = false;
   bool hurriedInTime = false;
-  static Gate* const hurried = new Gate;
+  // Never destroyed, as `never` below: a step given up still waits on its latch while the process ends.
+  static Latch* const hurried = new Latch;
   AgentThreadMgr::atAgentThreadEnd([&queuedRan, onMedia] {
     QMetaObject::invokeMethod(onMedia, [&queuedRan, onMedia] {
       queuedRan = true;
@@ -81,9 +65,9 @@ TEST_F(AgentThreadsEnd, TheMediaThreadEndsAfterTheAgentThreadsStepsAndASlowStepI
       [&](const AgentThreadMgr::MediaEndStage& stage) {
         queuedFirst = queuedRan;
         stage(QStringLiteral("waiting to be hurried"));
-        hurriedInTime = hurried->waitOpen(std::chrono::seconds(20));
+        hurriedInTime = hurried->waitUntil(process_end::Clock::now() + std::chrono::seconds(20));
       },
-      [] { hurried->openIt(); });
+      [] { hurried->set(); });
   endApplication();
   EXPECT_TRUE(queuedFirst) << "what the agent thread's end queued there ran first";
   EXPECT_TRUE(hurriedInTime);
@@ -92,19 +76,17 @@ TEST_F(AgentThreadsEnd, TheMediaThreadEndsAfterTheAgentThreadsStepsAndASlowStepI
 }
 
 TEST_F(AgentThreadsEnd, AMediaStepThatNeverEndsIsGivenUpAndTheEndGoesOn) {
-  static Gate* const never = new Gate;
+  static Latch* const never = new Latch;
   AgentThreadMgr::getMediaThread()->start();
   AgentThreadMgr::atMediaThreadEnd([](const AgentThreadMgr::MediaEndStage& stage) {
     stage(QStringLiteral("waiting for a device that never returns"));
-    never->waitOpen(std::chrono::hours(24));
+    never->wait();
   });
   const auto begun = std::chrono::steady_clock::now();
   endApplication();
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10)) << "bounded, not waited out";
   EXPECT_TRUE(lines().join('\n').contains(
-      QStringLiteral(
-          "the media thread did not end within %1 ms; given up while waiting for a device that never returns")
-          .arg(AgentThreadMgr::kMediaEndMs)))
+      QStringLiteral("given up: the media thread while waiting for a device that never returns")))
       << lines().join('\n').toStdString();
   EXPECT_TRUE(AgentThreadMgr::getMediaThread()->isRunning()) << "left as it is";
 }

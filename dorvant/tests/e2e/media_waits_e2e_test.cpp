@@ -131,8 +131,8 @@ TEST_F(MediaWaits, AClientWaitingOnASilentServerWithAScanThatNeverEndsQuitsClean
   EXPECT_FALSE(dave->errors().contains(QLatin1String("Sanitizer")));
   QFile log(QDir(logs).filePath("vy.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(
-      QString::fromUtf8(log.readAll()).contains(QStringLiteral("given up while waiting for the device lists' scan")));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                  .contains(QStringLiteral("given up: the media thread while waiting for the device lists' scan")));
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ class POOLRIX_EXPORT AppLifecycle {
   static bool restart(int quitDelayMs);
   static void quit();
 
-  // For main, once the application object has gone and the threads with it: when a restart was
-  // asked for, replaces this process with the program. Returns when none was, or when the program
-  // could not be run (told on standard error).
+  // For main, once the application object has gone and the threads with it (a thread the end
+  // gave up on, still in a device or a media request, is ended by the exec where it stands, so
+  // that none of its work runs into the next run): when a restart was asked for, replaces this
+  // process with the program. Returns when none was, or when the program could not be run (told
+  // on standard error).
   static void restartIfAsked();
 };

@@ -4,10 +4,11 @@
 // the objects that use a thread move onto it and start it themselves (adopt does both), unless
 // the way into a room started them ahead (startThreads).
 //
-// At the end of the application (a post routine, like the agent library's threads) every view
-// still alive on a view thread is deleted there, then each thread runs out what was queued to it
-// and is stopped and joined; the deferred deletions this queued on the application's thread (the
-// views' item sides) run last. Any thread; the getters are meant for the UI thread.
+// At the end of the process (gearbin/process_end.h, beside the agent library's threads and within
+// the one deadline) every view still alive on a view thread is deleted there, then each thread
+// runs out what was queued to it and is stopped and joined; the deferred deletions this queued on
+// the application's thread (the views' item sides) run last, there. Any thread; the getters are
+// meant for the UI thread.
 #pragma once
 
 #include "poolrix/poolrix_export.h"
@@ -15,6 +16,10 @@
 #include <QObject>
 
 class QThread;
+
+namespace process_end {
+class Progress;
+}
 
 class POOLRIX_EXPORT ViewThreadFactory : public QObject {
   Q_OBJECT
@@ -40,8 +45,8 @@ class POOLRIX_EXPORT ViewThreadFactory : public QObject {
  private:
   explicit ViewThreadFactory(QObject* parent);
   static QThread* makeThread(QThread*& slot, const char* name);
-  // The end of the application's post routine.
-  static void stopThreads();
+  // The view threads' part of the process's end.
+  static void stopThreads(process_end::Progress& progress);
 
   static QThread* m_pFirstThread;
   static QThread* m_pSecondThread;

@@ -16,6 +16,10 @@
 // was sound, its loudest sample. The devices say in the log that they are in use, once for each
 // copy of them a process holds.
 //
+// VY_VIRTUAL_DEVICES_HANG, read when the process's devices are made, makes them a device layer
+// that never returns, for the tests of what waits on one: "scan" (the lists, the default speaker)
+// and "open" (every stream opened), or both, joined by a comma.
+//
 // Threads: every function may be called from any thread.
 #pragma once
 
@@ -81,6 +85,8 @@ class VirtualAudio final : public AudioDevices {
   std::vector<PlayedBuffer> Played(const std::string& device, uint64_t mark = 0);
 
  private:
+  bool OpensHang();
+
   std::shared_ptr<VirtualAudioState> impl_;
 };
 
