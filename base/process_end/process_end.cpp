@@ -1,5 +1,6 @@
 #include "process_end.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -9,6 +10,7 @@ namespace {
 
 struct Slot {
   std::string name;
+  Clock::duration overrun;
   std::string stage;
   bool done = false;
 };
@@ -95,9 +97,10 @@ Clock::time_point Ending::deadline() {
   return state_->deadline;
 }
 
-void Ending::add(std::string name, End end) {
+void Ending::add(std::string name, End end, Clock::duration overrun) {
   auto slot = std::make_shared<Slot>();
   slot->name = std::move(name);
+  slot->overrun = overrun;
   {
     std::lock_guard<std::mutex> hold(state_->lock);
     if (state_->going || state_->ran) return;
@@ -128,12 +131,19 @@ std::vector<GivenUp> Ending::run() {
   state_->beginHeld(Clock::now());
   state_->going = true;
   state_->changed.notify_all();
-  const auto allDone = [this] {
-    for (const std::shared_ptr<Slot>& slot : state_->slots)
-      if (!slot->done) return false;
-    return true;
-  };
-  state_->changed.wait_until(hold, state_->deadline, allDone);
+  // Each end is waited for until it returns or its own moment passes; the run wakes at each such
+  // moment still ahead, so that an end given time past the deadline holds the run only while it
+  // still runs.
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    Clock::time_point next = Clock::time_point::max();
+    for (const std::shared_ptr<Slot>& slot : state_->slots) {
+      const Clock::time_point givenUpAt = state_->deadline + slot->overrun;
+      if (!slot->done && now < givenUpAt) next = std::min(next, givenUpAt);
+    }
+    if (next == Clock::time_point::max()) break;
+    state_->changed.wait_until(hold, next);
+  }
   std::vector<GivenUp> givenUp;
   for (const std::shared_ptr<Slot>& slot : state_->slots)
     if (!slot->done) givenUp.push_back({slot->name, slot->stage});

@@ -2,7 +2,9 @@
 // close, queues to run out) each run on a thread of its own, beside the others, and all are
 // bounded by one deadline counted from the quit's beginning, so that the slowest part, not the
 // sum of them, sets how long a quit takes. An end still running at the deadline is given up
-// where it stands, told with the stage it had reached, and its thread is left to it. Each end's
+// where it stands, told with the stage it had reached, and its thread is left to it; an end that
+// keeps what the user would otherwise lose (a queue of writes to run out) may be given a time past
+// the deadline of its own, and only it is waited for then. Each end's
 // thread is made when the end is added and waits there: a thread made at the quit could wait
 // behind a library load the dynamic loader holds its lock for. Free of Qt.
 //
@@ -67,11 +69,12 @@ class Ending {
   // The deadline, the quit begun by this call when it had not been.
   Clock::time_point deadline();
 
-  // Adds an end; one added after run() began never runs.
-  void add(std::string name, End end);
-  // Runs every end added, side by side, and returns once each has returned or the deadline has
-  // passed (begun here when the quit had not been): what was still running then, in the order
-  // added. Runs once; a later call returns nothing.
+  // Adds an end, given up at the deadline, or `overrun` after it; one added after run() began
+  // never runs.
+  void add(std::string name, End end, Clock::duration overrun = Clock::duration::zero());
+  // Runs every end added, side by side, and returns once each has returned or passed the moment it
+  // is given up at (the deadline begun here when the quit had not been): what was still running
+  // then, in the order added. Runs once; a later call returns nothing.
   std::vector<GivenUp> run();
 
  private:

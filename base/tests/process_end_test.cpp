@@ -57,6 +57,56 @@ TEST(ProcessEnd, AnEndThatNeverReturnsIsGivenUpAtTheOneDeadlineWithItsStageAndHo
   never->set();
 }
 
+TEST(ProcessEnd, AnEndGivenTimePastTheDeadlineIsWaitedForAloneAndGivenUpWhenThatTooHasPassed) {
+  const auto deadline = std::chrono::milliseconds(100);
+  {
+    // The part that keeps data is let finish past the deadline; the stuck one is given up.
+    auto never = std::make_shared<Latch>();
+    auto pastTheDeadline = std::make_shared<Latch>();
+    Ending ending(deadline);
+    ending.add("the stuck part", [never](Progress&) { never->wait(); });
+    ending.add(
+        "the queue to run out",
+        [pastTheDeadline](Progress& progress) {
+          pastTheDeadline->waitUntil(progress.deadline() + std::chrono::milliseconds(300));
+        },
+        std::chrono::hours(1));
+    const std::vector<process_end::GivenUp> givenUp = ending.run();
+    ASSERT_EQ(givenUp.size(), 1u);
+    EXPECT_EQ(givenUp[0].name, "the stuck part");
+    EXPECT_GE(Clock::now(), ending.deadline() + std::chrono::milliseconds(300));
+    never->set();
+  }
+  {
+    // One that returns before the deadline holds the run no longer than the others.
+    auto never = std::make_shared<Latch>();
+    Ending ending(deadline);
+    ending.add("the stuck part", [never](Progress&) { never->wait(); });
+    ending.add(
+        "the queue to run out", [](Progress&) {}, std::chrono::hours(1));
+    EXPECT_EQ(ending.run().size(), 1u);
+    EXPECT_LT(Clock::now(), ending.deadline() + std::chrono::minutes(30));
+    never->set();
+  }
+  {
+    // Its own time passed, it is given up too.
+    auto never = std::make_shared<Latch>();
+    Ending ending(deadline);
+    ending.add(
+        "the queue to run out",
+        [never](Progress& progress) {
+          progress.stage("writing");
+          never->wait();
+        },
+        std::chrono::milliseconds(200));
+    const std::vector<process_end::GivenUp> givenUp = ending.run();
+    ASSERT_EQ(givenUp.size(), 1u);
+    EXPECT_EQ(givenUp[0].stage, "writing");
+    EXPECT_GE(Clock::now(), ending.deadline() + std::chrono::milliseconds(200));
+    never->set();
+  }
+}
+
 TEST(ProcessEnd, AnEndAddedOnceTheRunBeganNeverRunsAndOneNeverRunIsLetGo) {
   bool lateRan = false;
   {

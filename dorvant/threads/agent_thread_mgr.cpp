@@ -120,8 +120,18 @@ void endMediaThread(process_end::Progress& progress) {
   media->wait();
 }
 
+// The transcoding and database threads' queues hold what the user would lose (a message or a saved
+// login queued just before the quit or a restart): they run out for up to this long from the quit's
+// beginning, past the deadline every other part is given up at.
+constexpr std::chrono::milliseconds kQueuesRunOut{10000};
+
 void runOutTheQueues(process_end::Progress& progress) {
-  waitForTheAgentThread(progress);
+  // What an agent thread that does not stop in time would still queue is lost with it; what it
+  // queued already is run out all the same.
+  progress.stage("waiting for the agent thread to stop");
+  const auto untilDeadline =
+      std::chrono::duration_cast<std::chrono::milliseconds>(process_end::deadline() - process_end::Clock::now());
+  AgentThreadMgr::getAgentThread()->wait(static_cast<unsigned long>(std::max<qint64>(untilDeadline.count(), 0)));
   if (AgentThreadMgr::getTranscodeThread()->isRunning()) {
     progress.stage("running out the transcoding thread's queue");
     drainAndStop(AgentThreadMgr::getTranscodeThread());
@@ -138,7 +148,8 @@ QThread* makeThread(const char* name) {
   static const bool stopsAtExit = [] {
     process_end::atEnd(QStringLiteral("the agent thread"), &endAgentThread);
     process_end::atEnd(QStringLiteral("the media thread"), &endMediaThread);
-    process_end::atEnd(QStringLiteral("the transcoding and database threads"), &runOutTheQueues);
+    process_end::atEnd(QStringLiteral("the transcoding and database threads"), &runOutTheQueues, {},
+                       kQueuesRunOut - process_end::kBudget);
     return true;
   }();
   Q_UNUSED(stopsAtExit)

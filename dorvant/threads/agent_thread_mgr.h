@@ -5,8 +5,9 @@
 // first object that moves onto it, and stopped and joined at the end of the process, within the
 // process's one deadline (gearbin/process_end.h) and beside the other parts' ends: first the
 // agent thread, then, side by side, the media thread's end and the transcoding and database
-// threads, which run out the work queued to them (a saved login or a message queued just before a
-// restart must not be lost). Any thread.
+// threads, which run out the work queued to them for up to 10 s from the quit's beginning, past
+// that deadline (a saved login or a message queued just before a restart must not be lost, even
+// on a slow disk). Any thread.
 //
 // Before the agent thread stops, the steps given to atAgentThreadEnd run on it, once: when the
 // application is about to quit its event loop (waited for until the deadline), or when the

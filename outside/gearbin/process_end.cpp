@@ -62,7 +62,7 @@ void runEnds() {
 
 }  // namespace
 
-void atEnd(const QString& part, End end, std::function<void()> then) {
+void atEnd(const QString& part, End end, std::function<void()> then, Clock::duration overrun) {
   static const bool runsAtExit = (qAddPostRoutine(&runEnds), true);
   Q_UNUSED(runsAtExit)
   // The quit begins when the application's event loop ends; a part added before the application
@@ -75,7 +75,7 @@ void atEnd(const QString& part, End end, std::function<void()> then) {
     std::lock_guard<std::mutex> hold(thensLock);
     thens().emplace_back(part, std::move(then));
   }
-  ending().add(part.toStdString(), std::move(end));
+  ending().add(part.toStdString(), std::move(end), overrun);
 }
 
 void begin() { ending().begin(); }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -89,6 +90,23 @@ TEST_F(AgentThreadsEnd, AMediaStepThatNeverEndsIsGivenUpAndTheEndGoesOn) {
       QStringLiteral("given up: the media thread while waiting for a device that never returns")))
       << lines().join('\n').toStdString();
   EXPECT_TRUE(AgentThreadMgr::getMediaThread()->isRunning()) << "left as it is";
+}
+
+TEST_F(AgentThreadsEnd, WhatWasQueuedToTheDatabaseThreadRunsOutEvenPastTheDeadline) {
+  // Static: the write outlives the test when its end is given up, as it was before.
+  static std::atomic<bool> stored{false};
+  QObject* onDatabase = new QObject;
+  onDatabase->moveToThread(AgentThreadMgr::getDbThread());
+  AgentThreadMgr::getDbThread()->start();
+  // A disk slow enough that the write ends after every other part was given up at the deadline.
+  QMetaObject::invokeMethod(onDatabase, [onDatabase] {
+    std::this_thread::sleep_until(process_end::deadline() + std::chrono::milliseconds(500));
+    stored = true;
+    delete onDatabase;
+  });
+  endApplication();
+  EXPECT_TRUE(stored) << lines().join('\n').toStdString();
+  EXPECT_FALSE(AgentThreadMgr::getDbThread()->isRunning());
 }
 
 }  // namespace

@@ -23,10 +23,12 @@ namespace process_end {
 // teardown before and after, the client quits within 2 s whatever is stuck.
 constexpr std::chrono::milliseconds kBudget{1200};
 
-// Adds a part's end. `then` runs on the thread that ends the application, after every end has
-// returned or been given up, when this one returned in time (what must run there: deferred
-// deletions of the main thread's objects).
-void atEnd(const QString& part, End end, std::function<void()> then = {});
+// Adds a part's end, given up at the deadline or, for one that keeps what the user would otherwise
+// lose, `overrun` after it (only such an end holds the quit past the deadline). `then` runs on the
+// thread that ends the application, after every end has returned or been given up, when this one
+// returned in time (what must run there: deferred deletions of the main thread's objects).
+void atEnd(const QString& part, End end, std::function<void()> then = {},
+           Clock::duration overrun = Clock::duration::zero());
 // The quit begins: the deadline counts from here. The first call counts.
 void begin();
 Clock::time_point deadline();
