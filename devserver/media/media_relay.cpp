@@ -129,6 +129,14 @@ MediaCounters MediaRelay::Counters(uint32_t uid) {
   return counters;
 }
 
+std::string MediaRelay::HostConfig(uint32_t uid) {
+  std::string config;
+  OnServingThread([&] {
+    if (const Session* host = HostOf(uid)) config = host->config;
+  });
+  return config;
+}
+
 std::set<uint32_t> MediaRelay::Rooms(uint32_t uid) {
   std::set<uint32_t> rooms;
   OnServingThread([&] {
@@ -281,13 +289,9 @@ void MediaRelay::Handle(Session& session, const MediaFrame& frame) {
     case kMediaGetConfig: {
       status = -1;
       if (hidden_configs_.count(first)) break;
-      for (auto& entry : sessions_) {
-        const Session* other = entry.second.get();
-        if (other->greeted && other->uid == first && other->config_kind == kHostConfig) {
-          body = bad_configs_ ? std::string(180, '\xEE') : other->config;
-          status = 0;
-          break;
-        }
+      if (const Session* host = HostOf(first)) {
+        body = bad_configs_ ? std::string(180, '\xEE') : host->config;
+        status = 0;
       }
       break;
     }
@@ -382,6 +386,13 @@ void MediaRelay::DeliverTo(const std::vector<uint64_t>& targets, uint8_t type, c
     auto target = sessions_.find(id);
     if (target != sessions_.end()) Deliver(*target->second, type, payload);
   }
+}
+
+const MediaRelay::Session* MediaRelay::HostOf(uint32_t uid) const {
+  for (const auto& [id, session] : sessions_) {
+    if (session->greeted && session->uid == uid && session->config_kind == kHostConfig) return session.get();
+  }
+  return nullptr;
 }
 
 bool MediaRelay::SharesRoom(const Session& a, const Session& b) const {

@@ -75,6 +75,9 @@ class MediaRelay {
   bool KillSession(uint32_t uid);
 
   MediaCounters Counters(uint32_t uid);
+  // The stream configuration the user's host registered (what his viewers are answered while no
+  // fault switch changes it); empty while he hosts none.
+  std::string HostConfig(uint32_t uid);
   // The rooms the user's sessions are in; how many times the user greeted the relay.
   std::set<uint32_t> Rooms(uint32_t uid);
   uint32_t Hellos(uint32_t uid);
@@ -111,6 +114,8 @@ class MediaRelay {
   void SendDue();
   void Close(uint64_t session_id);
   bool SharesRoom(const Session& a, const Session& b) const;
+  // The user's session that registered a host's configuration; none while he hosts nothing.
+  const Session* HostOf(uint32_t uid) const;
   int NextTimeoutMs() const;
 
   int listen_fd_ = -1;

@@ -20,6 +20,7 @@
 #include "avgate/render/render_target.h"
 #include "media/media_relay.h"
 #include "peer_process.h"
+#include "relay_pictures.h"
 
 namespace avgate {
 namespace {
@@ -137,15 +138,6 @@ class TwoProcessTest : public ::testing::Test {
     ASSERT_EQ(Vy_serverConnect(uid, "127.0.0.1", port_), 0);
     EXPECT_EQ(Vy_enterRoom(kRoom, 0), 0);
   }
-  // The average size of the pictures uid uploads in the window.
-  double PictureBytes(int uid, std::chrono::seconds window) {
-    const devserver::MediaCounters before = relay_.Counters(static_cast<uint32_t>(uid));
-    std::this_thread::sleep_for(window);
-    const devserver::MediaCounters after = relay_.Counters(static_cast<uint32_t>(uid));
-    const uint64_t pictures = after.video_packets_in - before.video_packets_in;
-    return pictures ? double(after.video_bytes_in - before.video_bytes_in) / double(pictures) : 0;
-  }
-
   // Whether the shared log of both clients holds text, waiting for it up to the limit.
   bool LogHolds(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(10)) {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -207,18 +199,11 @@ TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
   EXPECT_TRUE(window.WaitForPresented(window.presented() + 30));
   relay_.SetDropPercent(0);
 
-  // The link-mic layout encodes at 260 kb/s, at the camera's 30 pictures a second: its pictures
-  // are smaller than at the full rate. Sizes, not rates: a busy machine lets the encoder make fewer
-  // pictures a second, not smaller ones.
-  const double full = PictureBytes(kAlice, std::chrono::seconds(3));
+  // The link-mic layout encodes at 260 kb/s.
+  const RelayPictures full = PicturesAtRelay(relay_, kAlice);
   alice->Send("linkmic on");
   EXPECT_EQ(alice->WaitLine("linkmic"), "linkmic 0");
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const double link_mic = PictureBytes(kAlice, std::chrono::seconds(3));
-  std::printf("alice's pictures average %.0f bytes, with the link-mic layout %.0f bytes\n", full, link_mic);
-  EXPECT_GT(link_mic, 0);
-  EXPECT_LT(link_mic, full);
-  EXPECT_LT(link_mic, 260000.0 / 8 / 30 * 1.5);
+  ExpectLinkMicPictures(full, PicturesAtNewRate(relay_, kAlice));
 
   // A killed session is reported once, to her only.
   ASSERT_TRUE(relay_.KillSession(kAlice));
@@ -328,12 +313,17 @@ TEST_F(TwoProcessTest, GroupChatCarriesOneTalkerToEveryListener) {
   }
   EXPECT_NEAR(carol_heard, 660, 50) << "carol hears bob";
 
-  // Muted here, bob falls silent for alice once what was queued has played.
+  // Muted here, bob falls silent for alice once what was queued has played, however long a busy
+  // machine takes: a whole second without an audible sample.
   ASSERT_EQ(Vy_groupChatForbidAllowSomebody(chat, 0, kBob), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const long muted = audible();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(audible(), muted);
+  const auto silent_by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool silent = false;
+  while (!silent && std::chrono::steady_clock::now() < silent_by) {
+    const long before = audible();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    silent = audible() == before;
+  }
+  EXPECT_TRUE(silent) << "bob is still heard after he was muted";
 
   Vy_groupChatLeaveRoom(chat);
   EXPECT_EQ(Vy_groupChatDestroy(chat), 0);

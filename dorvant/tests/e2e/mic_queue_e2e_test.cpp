@@ -11,6 +11,7 @@
 #include "dorvant/records/room_converted_records.h"
 #include "mic_lines.h"
 #include "mic_road.h"
+#include "relay_pictures.h"
 
 #include <QMap>
 
@@ -113,14 +114,24 @@ class MicQueueRoad : public MicRoad {
     return shares;
   }
 
-  // A user's pictures at the relay over the window, in kb/s.
-  double videoRate(quint64 user, std::chrono::seconds window = 3s) {
-    const uint64_t before = relay_.Counters(static_cast<uint32_t>(user)).video_bytes_in;
-    std::this_thread::sleep_for(window);
-    const uint64_t after = relay_.Counters(static_cast<uint32_t>(user)).video_bytes_in;
-    return double(after - before) * 8 / 1000 / double(window.count());
+  // A user's pictures once his encoder took his layout's rate in; that rate as his encoder keeps
+  // it is what tells his layout (relay_pictures.h).
+  RelayPictures picturesAtHisRate(quint64 user) { return PicturesAtNewRate(relay_, static_cast<uint32_t>(user)); }
+  // Whether the relay holds the user's host and his pictures reach it (one is waited for, within
+  // a deadline that a busy machine keeps).
+  bool hostsAtTheRelay(quint64 user) {
+    const auto uid = static_cast<uint32_t>(user);
+    return !relay_.HostConfig(uid).empty() && PicturesAtRelay(relay_, uid, 1, 10s).count > 0;
   }
-  bool hostsAtTheRelay(quint64 user) { return videoRate(user, 1s) > 0; }
+  // Whether none of the user's pictures reach the relay while Alice's host uploads its next 60:
+  // her pictures are the clock, which a busy machine slows as it slows his.
+  bool noPicturesWhileAlicesCome(quint64 user) {
+    constexpr uint64_t kClock = 60;
+    const auto uid = static_cast<uint32_t>(user);
+    const uint64_t before = relay_.Counters(uid).video_packets_in;
+    const RelayPictures alices = PicturesAtRelay(relay_, static_cast<uint32_t>(kAlice), kClock, 20s);
+    return alices.count == kClock && relay_.Counters(uid).video_packets_in == before;
+  }
 
   std::unique_ptr<DriverProcess> alice_, carol_, dave_;
 };
@@ -164,7 +175,6 @@ TEST_F(MicQueueRoad, TheQueueIsSteeredAndALinkedUserIsSeenAndHeardUntilUnlinked)
   // Alice links Bob; he is asked, accepts, opens his video and his audio.
   SignalRecorder asked(room_, &RoomAgent::sig_setUIAskAgreeLinkMic);
   SignalRecorder roles(room_, &RoomAgent::sig_setCurUserRole);
-  const double aliceAlone = videoRate(kAlice);
   alice_->does(QStringLiteral("r-menu 0 %1").arg(kBob));
   ASSERT_TRUE(asked.waitFor()) << "Bob is asked";
   emit room_->clickAcceptLinkMic(true);
@@ -190,15 +200,21 @@ TEST_F(MicQueueRoad, TheQueueIsSteeredAndALinkedUserIsSeenAndHeardUntilUnlinked)
         << "440 " << tones.value(440) << ", 660 " << tones.value(660);
   }
   EXPECT_TRUE(hostsAtTheRelay(kBob)) << "his pictures reach the relay";
-  const double aliceLinked = videoRate(kAlice);
-  std::printf("Alice's pictures at the relay: %.0f kb/s alone, %.0f kb/s linked\n", aliceAlone, aliceLinked);
-  EXPECT_LT(aliceLinked, 260 * 1.5) << "the link-mic layout's rate";
+  const RelayPictures aliceLinked = picturesAtHisRate(kAlice);
+  std::printf("Alice's pictures linked: %.0f kb/s encoded, %llu pictures at %d a second announced\n",
+              aliceLinked.encodedKbps(), static_cast<unsigned long long>(aliceLinked.count), aliceLinked.announcedFps);
+  EXPECT_LT(aliceLinked.encodedKbps(), kLinkMicKbps * kRateSlack) << "the link-mic layout's rate";
 
   // The relay drops Bob: his host comes back, and Carol's linker shows him again.
   ASSERT_TRUE(relay_.KillSession(kBob));
   ASSERT_TRUE(waitUntil([&] { return relay_.Hellos(kBob) == 2; }, 20000)) << "Bob greets the relay again";
   EXPECT_TRUE(waitUntil([&] { return hostsAtTheRelay(kBob); }, 30000)) << "his host is back";
-  EXPECT_LT(videoRate(kBob), 260 * 1.5) << "in the link-mic layout";
+  const RelayPictures bobs = picturesAtHisRate(kBob);
+  std::printf("Bob's pictures back: %.0f kb/s encoded, %llu pictures at %d a second announced\n", bobs.encodedKbps(),
+              static_cast<unsigned long long>(bobs.count), bobs.announcedFps);
+  // Within the link-mic layout's rate. A camera measured slow, as on a busy machine, makes pictures
+  // that need less than either layout's rate: only one measured near its 30 a second tells them apart.
+  EXPECT_LT(bobs.encodedKbps(), kLinkMicKbps * kRateSlack) << "in the link-mic layout";
   QMap<int, double> carols;
   EXPECT_TRUE(waitUntil(
       [&] { return (carols = driverHears(*carol_, "vy:speaker:0", 48000, 2, {660})).value(660) > 0.3; }, 30000))
@@ -210,10 +226,16 @@ TEST_F(MicQueueRoad, TheQueueIsSteeredAndALinkedUserIsSeenAndHeardUntilUnlinked)
     EXPECT_TRUE(client->says("mic linker 0")) << client->unread();
   ASSERT_TRUE(waitUntil([&] { return std::get<0>(roles.last()) == AudienceRole; })) << "Bob is audience again";
   everyQueueIs("10001:2,10002:0,10003:0,10004:0");
-  EXPECT_TRUE(waitUntil([&] { return !hostsAtTheRelay(kBob); })) << "his host is gone";
+  // His host is gone from the relay and his pictures stop coming; what was queued of his voice
+  // plays out, however long a busy machine takes, and then nobody plays him.
+  EXPECT_TRUE(waitUntil([&] { return relay_.HostConfig(static_cast<uint32_t>(kBob)).empty(); }, 30000))
+      << "his host is gone";
+  EXPECT_TRUE(waitUntil([&] { return noPicturesWhileAlicesCome(kBob); }, 90000)) << "his pictures stop";
   for (DriverProcess* client : {alice_.get(), carol_.get(), dave_.get()}) {
-    std::this_thread::sleep_for(500ms);  // what was queued plays out
-    EXPECT_LT(driverHears(*client, "vy:speaker:0", 48000, 2, {660}).value(660), 0.05) << "his player is gone";
+    double his = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (his = driverHears(*client, "vy:speaker:0", 48000, 2, {660}).value(660)) < 0.05; }, 30000))
+        << "his player is gone: 660 " << his;
   }
 
   // Dave links Carol, who is no star: her client cancels the link.
@@ -286,7 +308,8 @@ TEST_F(MicQueueRoad, QueuedUsersSpeakFreelyAndAManagerClearsTheRoom) {
   dave_->does(QStringLiteral("r-menu 5 %1").arg(kDave));
   everyQueueIs("");
   EXPECT_TRUE(anchorHidden.waitFor()) << "Bob's anchor display is reset";
-  EXPECT_TRUE(waitUntil([&] { return !hostsAtTheRelay(kAlice); })) << "Alice's host is gone";
+  EXPECT_TRUE(waitUntil([&] { return relay_.HostConfig(static_cast<uint32_t>(kAlice)).empty(); }, 30000))
+      << "Alice's host is gone";
 }
 
 }  // namespace

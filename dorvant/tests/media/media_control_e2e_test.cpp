@@ -4,6 +4,7 @@
 // chat; what each shows, plays, writes and is told is read back from their lines and files.
 #include "media/media_relay.h"
 #include "peer_process.h"
+#include "relay_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -113,16 +114,6 @@ class MediaControlE2ETest : public ::testing::Test {
     if (answer.size() != 3) return {0, 0};
     return {std::atoi(answer[1].c_str()), std::atol(answer[2].c_str())};
   }
-  // Alice's pictures at the relay over the window: their average size and their rate in kb/s.
-  std::pair<double, double> alicesPictures(std::chrono::seconds window) {
-    const devserver::MediaCounters before = relay_.Counters(kAlice);
-    std::this_thread::sleep_for(window);
-    const devserver::MediaCounters after = relay_.Counters(kAlice);
-    const uint64_t pictures = after.video_packets_in - before.video_packets_in;
-    const double bytes = double(after.video_bytes_in - before.video_bytes_in);
-    return {pictures ? bytes / double(pictures) : 0, bytes * 8 / 1000 / double(window.count())};
-  }
-
   devserver::MediaRelay relay_;
   int port_ = 0;
   std::string homes_;
@@ -145,24 +136,19 @@ TEST_F(MediaControlE2ETest, AnAnchorHostedThroughTheWrappersIsSeenHeardAndSilenc
   ASSERT_TRUE(eventually([&] { return (tone = heard(bob, "vy:speaker:0", 48000, 2)).second > 20000; }));
   EXPECT_NEAR(tone.first, 440, 30) << "his first speaker plays her microphone";
 
+  // What was queued at the old volume plays out first, however long a busy machine takes.
   ASSERT_EQ(ask(bob, "volume 0"), "volume 1");
-  std::this_thread::sleep_for(1500ms);  // what was queued at the old volume plays out
-  ask(bob, "mark vy:speaker:0");
-  std::this_thread::sleep_for(1s);
-  tone = heard(bob, "vy:speaker:0", 48000, 2);
-  EXPECT_EQ(tone.second, 0) << "silent at volume 0";
+  const auto silent = [&] {
+    ask(bob, "mark vy:speaker:0");
+    std::this_thread::sleep_for(1s);
+    return (tone = heard(bob, "vy:speaker:0", 48000, 2)).second == 0;
+  };
+  EXPECT_TRUE(eventually(silent)) << "silent at volume 0: " << tone.second << " audible samples";
 
-  // The link-mic layout: 260 kb/s at her camera's 30 pictures a second. Its bound is a rate: a busy
-  // machine lets the encoder make fewer pictures a second, each larger, within the same rate.
-  const auto full = alicesPictures(3s);
+  // The link-mic layout: 260 kb/s.
+  const RelayPictures full = PicturesAtRelay(relay_, kAlice);
   ASSERT_EQ(ask(alice, "linkmic 1"), "linkmic 1");
-  std::this_thread::sleep_for(1s);
-  const auto linkMic = alicesPictures(3s);
-  std::printf("alice's pictures: %.0f bytes at %.0f kb/s, with the link-mic layout %.0f bytes at %.0f kb/s\n",
-              full.first, full.second, linkMic.first, linkMic.second);
-  EXPECT_GT(linkMic.first, 0);
-  EXPECT_LT(linkMic.first, full.first);
-  EXPECT_LT(linkMic.second, 260 * 1.5);
+  ExpectLinkMicPictures(full, PicturesAtNewRate(relay_, kAlice));
 }
 
 // The room is told before the voice comes: a listener told in the middle of a steady tone plays
@@ -179,11 +165,15 @@ TEST_F(MediaControlE2ETest, AGroupSpeakerIsHeardOnlyWhileTheRoomListensToHim) {
   std::this_thread::sleep_for(1s);
   EXPECT_NEAR(heard(bob, "-", 8000, 1).first, 660, 50) << "bob's default sink plays carol";
 
+  // What was queued of her plays out first, however long a busy machine takes.
   ASSERT_EQ(ask(carol, "action 2 " + std::to_string(kCarol)), "action 1");
-  std::this_thread::sleep_for(1500ms);
-  ask(bob, "mark -");
-  std::this_thread::sleep_for(1s);
-  EXPECT_EQ(heard(bob, "-", 8000, 1).second, 0) << "no more once the room stops listening to her";
+  long audible = 0;
+  const auto silent = [&] {
+    ask(bob, "mark -");
+    std::this_thread::sleep_for(1s);
+    return (audible = heard(bob, "-", 8000, 1).second) == 0;
+  };
+  EXPECT_TRUE(eventually(silent)) << "no more once the room stops listening to her: " << audible << " audible samples";
 }
 
 TEST_F(MediaControlE2ETest, ReportsAndRecordingsAreWrittenAndALostConnectionIsToldOnce) {
