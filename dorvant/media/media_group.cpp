@@ -48,7 +48,15 @@ bool MediaGroupSpeaker::createSpeaker() {
       .needs(!micName_.isEmpty(), QStringLiteral("Create GroupSpeaker Failed,AudioMicDevice is NULL."))
       .run([&] { return engineCalls().groupChatCreateSpeaker(handle_, micName_.constData()); },
            QStringLiteral("Create GroupSpeaker Failed!"), QStringLiteral("Create GroupSpeaker."),
-           [&] { speakerCreated_ = true; });
+           [&] {
+             speakerCreated_ = true;
+             // Started while its microphone waited for the device scan, it had nothing to start
+             // in the engine then.
+             if (speakerStarted_) {
+               speakerStarted_ = false;
+               startSpeaker();
+             }
+           });
 }
 
 bool MediaGroupSpeaker::enterRoom() {

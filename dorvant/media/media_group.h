@@ -5,7 +5,8 @@
 // speaker. Every operation returns whether the wanted state holds now and logs one line; one
 // that finds its state already there returns true without the engine. destroy clears only the
 // handle, so callers stop the speaker, leave the room and destroy the speaker first (the
-// destructor does all four). startSpeaker restarts a running speaker.
+// destructor does all four). startSpeaker restarts a running speaker; a speaker started before
+// it was created starts when it is.
 //
 // MediaGroupListener sends the group actions with which a user's free voice is heard or not:
 // 1 the user speaks or is listened to, 2 no more, 3 (user 0) everyone is cleared.

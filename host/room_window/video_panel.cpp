@@ -109,6 +109,12 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
 
   area_->saveHostWnd(host_->target());
   area_->saveLinkerWnd(linker_->target());
+  // The voice group chat's devices and the mixer are tied to the room window's own native window
+  // (the desktop's handle for it), which the engine only carries: on this platform the chat's
+  // PortAudio devices take no window and ALSA's mixer posts no change notices to one.
+  void* const own = reinterpret_cast<void*>(window()->winId());
+  area_->saveGroupChatWnd(own);
+  area_->saveMicVolumeWnd(own);
 
   connect(preview_, &QPushButton::toggled, this,
           [this](bool on) { on ? area_->startPreview() : area_->stopPreview(); });
@@ -239,6 +245,8 @@ void VideoPanel::retire() {
   retired_ = true;
   area_->saveHostWnd(nullptr);
   area_->saveLinkerWnd(nullptr);
+  area_->saveGroupChatWnd(nullptr);
+  area_->saveMicVolumeWnd(nullptr);
   QList<QPointer<QWidget>> videos{host_, linker_};
   for (QWidget* video : {static_cast<QWidget*>(host_), static_cast<QWidget*>(linker_)}) {
     video->hide();

@@ -3,6 +3,8 @@
 //   set <object> <text>      the text of a line edit (the rest of the line; may be empty)
 //   tick <object> 0|1        clicks a check box until it shows that state
 //   click <object>           clicks a button
+//   press <object>, release <object>  the left mouse button pressed on a button and let go
+//                            there, as a user holds it (nothing reaches a disabled one)
 //   page                     prints "page <index of the login window's pages>"
 //   chat <friend>            opens (and shows) the friend's chat window
 //   type <friend> <text>     types the text into its input
@@ -463,6 +465,14 @@ void run(const QString& line) {
     }
   } else if (command == QLatin1String("click")) {
     if (auto* button = find<QAbstractButton>(name)) return button->click();
+  } else if (command == QLatin1String("press") || command == QLatin1String("release")) {
+    if (auto* button = find<QAbstractButton>(name)) {
+      const bool press = command == QLatin1String("press");
+      QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, button->rect().center(),
+                        Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(button, &event);
+      return;
+    }
   } else if (command == QLatin1String("page")) {
     auto* pages = find<QStackedWidget>(QStringLiteral("stackedWidget"));
     return reply(QStringLiteral("page %1").arg(pages ? pages->currentIndex() : -1));

@@ -38,13 +38,13 @@ class RoomEndToEndRig : public testing::Test {
   void bobSignsIn(bool hallOpensAlicesRoom = true) {
     bobSignsInAndTheHallSends(hallOpensAlicesRoom ? QStringLiteral("openchannelid:%1").arg(kAliceRoom) : QString());
   }
-  // The hall stand-in's texts, ";" between them, as the user's clicks in the hall would send them.
-  void bobSignsInAndTheHallSends(const QString& texts) {
-    QProcessEnvironment hall;
-    hall.insert("VY_MEDIA_DEVICES", "virtual");
-    if (!texts.isEmpty()) hall.insert("VY_HALL_STANDIN_SEND", texts);
-    hall.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
-    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, hall);
+  // The hall stand-in's texts, ";" between them, as the user's clicks in the hall would send them;
+  // env: further environment of Bob's client.
+  void bobSignsInAndTheHallSends(const QString& texts, QProcessEnvironment env = QProcessEnvironment()) {
+    env.insert("VY_MEDIA_DEVICES", "virtual");
+    if (!texts.isEmpty()) env.insert("VY_HALL_STANDIN_SEND", texts);
+    env.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
+    bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, env);
     ASSERT_FALSE(bob_->waitLine("login window shown", kStartMs).isEmpty()) << bob_->lines().join("\n");
     signIn(*bob_, "bob", "bob123", false, false);
     ASSERT_EQ(bob_->waitLine("signed in as", kAnswerMs), "signed in as Bob (10002)") << bob_->lines().join("\n");

@@ -8,21 +8,17 @@
 #include "qt_test_support.h"
 #include "room_e2e_rig.h"
 #include "signalling/features/room_hall.h"
+#include "speaker_records.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
 namespace {
-
-// "[audio] virtual speaker "<name>" played <ms> ms, <ms> ms of sound, loudest <sample>"
-const QRegularExpression kSpeakerRecord(
-    QString::fromLatin1(R"re(virtual speaker "([^"]*)" played (\d+) ms, (\d+) ms of sound, loudest (\d+))re"));
 
 // The loudest sample of a 16-bit mono WAV file's data; -1 when it cannot be read.
 int loudest(const QString& path) {
@@ -58,18 +54,12 @@ class SoundsEndToEnd : public RoomEndToEndRig {
     ASSERT_FALSE(bob_->waitLine("friends loaded", kAnswerMs).isEmpty()) << bob_->lines().join("\n");
   }
   QString bobLogs() const { return home_.path() + "/bob-logs"; }
-  QString mediaLog() const {
-    QFile file(bobLogs() + "/log.txt");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
+  QString mediaLog() const { return mediaLogIn(bobLogs()); }
   // What Bob's speakers recorded, each "<speaker> <ms played> <ms of sound>", in the order they stopped.
   QStringList speakerRecords() const {
     QStringList records;
-    auto found = kSpeakerRecord.globalMatch(mediaLog());
-    while (found.hasNext()) {
-      const QRegularExpressionMatch m = found.next();
-      records << QStringLiteral("%1 %2 %3").arg(m.captured(1), m.captured(2), m.captured(3));
-    }
+    for (const SpeakerRecord& r : speakerRecordsIn(bobLogs()))
+      records << QStringLiteral("%1 %2 %3").arg(r.speaker).arg(r.playedMs).arg(r.soundMs);
     return records;
   }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "avgate/capture/tone_meter.h"
 #include "avgate/media_log.h"
 #include "virtual_sources.h"
 #include "wall_clock.h"
@@ -155,6 +156,7 @@ class VirtualStream final : public AudioStream {
     for (const int16_t sample : buffer_) loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
     sounding_ticks_ += loudest > 0;
     loudest_ = std::max(loudest_, loudest);
+    crossings_.Add(buffer_, params_.channels);
     PlayedBuffer played;
     played.clock_us = static_cast<int64_t>(tick) * VirtualAudio::kTick.count() * 1000;
     played.wall_us = WallMicros();
@@ -190,13 +192,14 @@ class VirtualStream final : public AudioStream {
   }
 
   // The speaker's record of a stream in the media log, once it stopped: how long it played, how
-  // much of that was sound, and its loudest sample.
+  // much of that was sound, its loudest sample and the tone its audible part held (0 without
+  // one), so that a client's log tells whose voice it played.
   void LogPlayed() {
     std::lock_guard<std::mutex> hold(tick_lock_);
     const long long tick_ms = VirtualAudio::kTick.count();
-    log_print(kLogError, "[audio] virtual speaker \"%s\" played %lld ms, %lld ms of sound, loudest %d\n",
+    log_print(kLogError, "[audio] virtual speaker \"%s\" played %lld ms, %lld ms of sound, loudest %d, tone %d Hz\n",
               params_.device.c_str(), static_cast<long long>(ticks_) * tick_ms,
-              static_cast<long long>(sounding_ticks_) * tick_ms, loudest_);
+              static_cast<long long>(sounding_ticks_) * tick_ms, loudest_, crossings_.Hz(params_.sample_rate));
   }
 
   const std::shared_ptr<VirtualAudioState> impl_;
@@ -218,6 +221,7 @@ class VirtualStream final : public AudioStream {
   uint64_t ticks_ = 0;
   uint64_t sounding_ticks_ = 0;  // of a playback, with any sample not zero
   int loudest_ = 0;
+  Crossings crossings_;  // of a playback's audible ticks
   uint64_t frames_moved_ = 0;
   std::vector<int16_t> buffer_;
 };

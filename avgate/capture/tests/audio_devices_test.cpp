@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -474,6 +479,62 @@ TEST_F(AudioDevicesTest, UnderrunKnobLeavesOutEveryNthCaptureTick) {
   devices().Tick(10);
   stream->Stop();
   EXPECT_EQ(callbacks, 5u);
+}
+
+// Once a speaker's stream stopped, its record in the media log tells how long it played, how
+// much of that was sound, its loudest sample and the tone of its sound alone, so that a client's
+// log tells whose voice it played; a silent stream holds no tone.
+class SpeakerRecordTest : public AudioDevicesTest {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/vy_speaker_records_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    folder_ = folder;
+    ::setenv("VY_LOG_DIR", folder, 1);
+    AudioDevicesTest::SetUp();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string mediaLog() const {
+    std::ifstream file(folder_ + "/log.txt");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  std::string folder_;
+};
+
+TEST_F(SpeakerRecordTest, AStoppedSpeakerRecordsItsPlayInTheMediaLog) {
+  struct Case {
+    const char* speaker;
+    int tone;  // 0: silence
+    int soundMs, loudest;
+  };
+  const std::vector<Case> cases = {{"vy:speaker:0", 550, 1000, 8000}, {"vy:speaker:1", 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speaker);
+    StreamParams params;
+    params.device = c.speaker;
+    params.sample_rate = 8000;  // the group chat's
+    params.channels = 1;
+    size_t frame = 0;
+    // A second of the tone, then silence.
+    auto stream = devices().OpenPlayback(params, [&](int16_t* out, size_t frames) {
+      for (size_t i = 0; i < frames; ++i, ++frame)
+        out[i] = frame < 8000 ? static_cast<int16_t>(8000 * std::sin(2 * M_PI * c.tone * frame / 8000.0)) : 0;
+    });
+    ASSERT_TRUE(stream->Start());
+    devices().Tick(60);
+    stream->Stop();
+    const std::string log = mediaLog();
+    std::smatch record;
+    ASSERT_TRUE(
+        std::regex_search(log, record,
+                          std::regex(std::string("virtual speaker \"") + c.speaker +
+                                     R"re(" played (\d+) ms, (\d+) ms of sound, loudest (\d+), tone (\d+) Hz)re")))
+        << log;
+    EXPECT_EQ(std::stoi(record[1]), 1200);
+    EXPECT_EQ(std::stoi(record[2]), c.soundMs);
+    EXPECT_EQ(std::stoi(record[3]), c.loudest);
+    EXPECT_NEAR(std::stoi(record[4]), c.tone, 2) << "crossings between buffers count too";
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class VirtualDevicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("VY_MEDIA_DEVICES", "virtual", 1);
-    ::setenv("VY_LOG_DIR", "/tmp/vy_capture_test_logs", 1);
+    ::setenv("VY_LOG_DIR", "/tmp/vy_capture_test_logs", 0);  // unless a test reads its own
     ASSERT_TRUE(VirtualDevicesSelected());
     SetDeviceScanPause(std::chrono::milliseconds(0));
     devices().SetManualClock(true);

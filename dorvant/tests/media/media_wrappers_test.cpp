@@ -826,6 +826,28 @@ TEST(MediaGroupSpeakerTest, EachOperationChecksItsStateAndHandleThenAsksTheEngin
   runTable<MediaGroupSpeaker>(rows, [] { return new MediaGroupSpeaker; });
 }
 
+// The speaker's microphone may wait for the device scan while the user already speaks freely:
+// started before it was made, it had nothing to start in the engine, and starts once made; one
+// stopped again meanwhile stays silent.
+TEST(MediaGroupSpeakerTest, ASpeakerStartedBeforeItWasMadeStartsOnceMade) {
+  for (const bool stoppedMeanwhile : {false, true}) {
+    SCOPED_TRACE(stoppedMeanwhile ? "stopped meanwhile" : "still started");
+    RecordingEngine engine;
+    MediaGroupSpeaker group;
+    group.create(kWindow);
+    group.setMicName("vy:mic:tone:660");
+    ASSERT_TRUE(group.startSpeaker());
+    if (stoppedMeanwhile) {
+      ASSERT_TRUE(group.stopSpeaker());
+    }
+    engine.clearCalls();
+    EXPECT_TRUE(group.createSpeaker());
+    Calls expected{"Vy_groupChatCreateSpeaker #1 \"vy:mic:tone:660\""};
+    if (!stoppedMeanwhile) expected.push_back("Vy_groupChatStartSpeaker #1");
+    EXPECT_EQ(engine.calls(), expected);
+  }
+}
+
 TEST(MediaGroupSpeakerTest, ARunningSpeakerIsStoppedBeforeItStartsAgain) {
   RecordingEngine engine;
   MediaGroupSpeaker speaker;

@@ -1,9 +1,10 @@
 // Our room window over the facade's agents on the view rig: it shows the room as plain text,
-// hands its two video targets to the room agent when it is made, sends what its buttons and menus
-// say, shows and copies the share addresses without opening them, follows the favourite list,
-// prompts and closes on a refusal, and leaves the channel when it closes; the manager keeps one
-// window, checks another channel while the user stays in hers, and leaves the current channel
-// before entering one that takes her.
+// hands its video targets and its own window (the group chat's and the mixer's) to the room agent
+// when it is made and takes them back when it closes, sends what its buttons and menus say, shows
+// and copies the share addresses without opening them, follows the favourite list, prompts and
+// closes on a refusal, and leaves the channel when it closes; the manager keeps one window, checks
+// another channel while the user stays in hers, and leaves the current channel before entering one
+// that takes her.
 #include "beside_window.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "mic_queue_list.h"
@@ -75,6 +76,10 @@ class RoomRequests {
     on(&RoomAgent::closeAudio, [this] { add(QStringLiteral("audio close")); });
     on(&RoomAgent::saveHostWnd, [this](void* window) { add(QStringLiteral("host %1").arg(quintptr(window))); });
     on(&RoomAgent::saveLinkerWnd, [this](void* window) { add(QStringLiteral("linker %1").arg(quintptr(window))); });
+    on(&RoomAgent::saveGroupChatWnd,
+       [this](void* window) { add(QStringLiteral("group chat %1").arg(quintptr(window))); });
+    on(&RoomAgent::saveMicVolumeWnd,
+       [this](void* window) { add(QStringLiteral("mic volume %1").arg(quintptr(window))); });
   }
   QStringList take() { return std::exchange(lines_, {}); }
 
@@ -113,11 +118,31 @@ class RoomWindowTest : public ::testing::Test {
   QPointer<VyRoomWindow> window_;
 };
 
-TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainTextAndHandsItsVideoTargetsOverWhenMade) {
+// The agents draw into the two video targets, and make the voice group chat and attach the
+// mixer on the window's own native window: without the last two no room had free voice.
+TEST_F(RoomWindowTest, ItHandsItsWindowsToTheAgentsWhenMadeAndTakesThemBackWhenItCloses) {
   window_ = new VyRoomWindow(kRoom);
   VideoPanel* video = window_->videoPanel();
+  const QString own = QString::number(window_->winId());
+  ASSERT_NE(window_->winId(), WId(0));
   EXPECT_EQ(requests_.take(), (QStringList{QStringLiteral("host %1").arg(quintptr(video->hostVideo()->target())),
-                                           QStringLiteral("linker %1").arg(quintptr(video->linkerVideo()->target()))}));
+                                           QStringLiteral("linker %1").arg(quintptr(video->linkerVideo()->target())),
+                                           "group chat " + own, "mic volume " + own}));
+  window_->show();
+  window_->enter();
+  ASSERT_TRUE(server_.enter(kRoom));
+  rig_.settle();
+  requests_.take();
+
+  window_->close();
+  const QStringList sent = requests_.take();
+  for (const char* handed : {"host 0", "linker 0", "group chat 0", "mic volume 0"})
+    EXPECT_TRUE(sent.contains(QLatin1String(handed))) << handed << " in " << sent.join('\n').toStdString();
+}
+
+TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainText) {
+  window_ = new VyRoomWindow(kRoom);
+  requests_.take();
   SignalRecorder entered(window_.data(), &VyRoomWindow::sig_entered);
   window_->show();
   window_->enter();

@@ -13,17 +13,36 @@
 
 namespace avgate {
 
-inline int DominantTone(const std::vector<PlayedBuffer>& played, int sample_rate, int channels = 1) {
-  long crossings = 0, samples = 0;
-  for (const PlayedBuffer& buffer : played) {
+// The zero crossings of the audible buffers' first channel, and their frames, counted buffer by
+// buffer: a crossing between two audible buffers in a row counts too, so that short buffers of a
+// low rate (the group chat's 20 ms at 8 kHz) do not read low.
+struct Crossings {
+  long crossings = 0, frames = 0;
+  void Add(const std::vector<int16_t>& pcm, int channels) {
     bool audible = false;
-    for (int16_t s : buffer.pcm) audible |= s > 500 || s < -500;
-    if (!audible) continue;
-    for (size_t i = static_cast<size_t>(channels); i < buffer.pcm.size(); i += static_cast<size_t>(channels))
-      crossings += (buffer.pcm[i - static_cast<size_t>(channels)] < 0) != (buffer.pcm[i] < 0);
-    samples += static_cast<long>(buffer.pcm.size()) / channels;
+    for (int16_t s : pcm) audible |= s > 500 || s < -500;
+    const size_t step = static_cast<size_t>(channels);
+    if (!audible || pcm.size() < step) {
+      follows_ = false;
+      return;
+    }
+    if (follows_) crossings += (last_ < 0) != (pcm[0] < 0);
+    for (size_t i = step; i < pcm.size(); i += step) crossings += (pcm[i - step] < 0) != (pcm[i] < 0);
+    frames += static_cast<long>(pcm.size()) / channels;
+    last_ = pcm[(pcm.size() / step - 1) * step];
+    follows_ = true;
   }
-  return samples ? static_cast<int>(crossings * sample_rate / (2 * samples)) : 0;
+  int Hz(int sample_rate) const { return frames ? static_cast<int>(crossings * sample_rate / (2 * frames)) : 0; }
+
+ private:
+  bool follows_ = false;  // the last buffer added was audible
+  int16_t last_ = 0;      // its last sample of the first channel
+};
+
+inline int DominantTone(const std::vector<PlayedBuffer>& played, int sample_rate, int channels = 1) {
+  Crossings count;
+  for (const PlayedBuffer& buffer : played) count.Add(buffer.pcm, channels);
+  return count.Hz(sample_rate);
 }
 
 // How much of the audible buffers' energy lies at hz, 0 to 1 (a Goertzel filter at exactly hz

@@ -13,8 +13,9 @@
 // every buffer it played, so that a process may play for as long as it runs and a reader's mark,
 // a count, stays right once older buffers went. Each stream, once
 // stopped, writes a line of its record into the media log: how long it played, how much of that
-// was sound, its loudest sample. The devices say in the log that they are in use, once for each
-// copy of them a process holds.
+// was sound, its loudest sample and the tone its sound held (tone_meter.h's crossings, 0 for
+// silence), so that a client's log tells whose voice it played. The devices say in the log that
+// they are in use, once for each copy of them a process holds.
 //
 // VY_VIRTUAL_DEVICES_HANG, read when the process's devices are made, makes them a device layer
 // that never returns, for the tests of what waits on one: "scan" (the lists, the default speaker)
