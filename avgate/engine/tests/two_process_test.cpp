@@ -294,9 +294,10 @@ TEST_F(TwoProcessTest, GroupChatCarriesOneTalkerToEveryListener) {
   ASSERT_EQ(Vy_groupChatEnterRoom(chat), 0);
   auto bob = Peer(kBob, {"--talk", "vy:mic:tone:660"});
 
-  auto audible = [] {
+  // The audible samples alice's default sink played from the mark on (0: all it keeps).
+  auto audible = [](uint64_t mark = 0) {
     long samples = 0;
-    for (const PlayedBuffer& b : VirtualAudio::Instance().Played(""))
+    for (const PlayedBuffer& b : VirtualAudio::Instance().Played("", mark))
       for (int16_t s : b.pcm) samples += s > 500 || s < -500;
     return samples;
   };
@@ -314,14 +315,14 @@ TEST_F(TwoProcessTest, GroupChatCarriesOneTalkerToEveryListener) {
   EXPECT_NEAR(carol_heard, 660, 50) << "carol hears bob";
 
   // Muted here, bob falls silent for alice once what was queued has played, however long a busy
-  // machine takes: a whole second without an audible sample.
+  // machine takes: a whole second played without an audible sample.
   ASSERT_EQ(Vy_groupChatForbidAllowSomebody(chat, 0, kBob), 0);
   const auto silent_by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   bool silent = false;
   while (!silent && std::chrono::steady_clock::now() < silent_by) {
-    const long before = audible();
+    const uint64_t mark = VirtualAudio::Instance().PlayedCount("");
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    silent = audible() == before;
+    silent = VirtualAudio::Instance().PlayedCount("") > mark && audible(mark) == 0;
   }
   EXPECT_TRUE(silent) << "bob is still heard after he was muted";
 
