@@ -16,6 +16,7 @@
 #include "media_end.h"
 #include "media_manager.h"
 #include "media_player_manager.h"
+#include "mic/mic_agent_inbox.h"
 #include "mic/mic_mode_agent.h"
 #include "mic/mic_model_status.h"
 #include "mic/mic_room_port.h"
@@ -87,6 +88,7 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
       httpReplies_(c.httpReplies != nullptr ? *c.httpReplies : *HttpResSender::instance()),
       hub_(c.hub != nullptr ? *c.hub : *RoomSigSender::instance()),
       micHub_(c.micHub != nullptr ? *c.micHub : *RoomMicModeSigSender::instance()),
+      micInbox_(new MicAgentInbox(micHub_, this)),
       devices_(c.devices),
       micState_(c.micState != nullptr ? *c.micState : *MicModelStatus::instance()),
       registry_(c.registry != nullptr ? *c.registry : *RoomRequestRegistry::instance()),
@@ -524,10 +526,11 @@ void RoomAgent::closeRoom(quint64 channelId) {
 
 void RoomAgent::replaceMicAgent(int mode, bool deleteAtOnce) {
   if (micAgent_ != nullptr) {
-    // Its pushes and timers end before anything reaches its successor, which is made after it:
-    // otherwise it would handle them beside its successor.
+    // Its answers and pushes end now, its timers before anything reaches its successor, which
+    // is made after it: otherwise it would handle them beside its successor.
     MicModeAgent* old = micAgent_;
     micAgent_ = nullptr;
+    QObject::disconnect(micInbox_->hub(), nullptr, old, nullptr);
     if (deleteAtOnce && old->thread() == QThread::currentThread()) {
       old->retire();
       delete old;
@@ -538,7 +541,7 @@ void RoomAgent::replaceMicAgent(int mode, bool deleteAtOnce) {
   }
   if (mode != QueueMicMode) return;
   MicAgentParts parts = micParts_ != nullptr ? *micParts_ : MicAgentParts();
-  parts.hub = &micHub_;
+  parts.hub = micInbox_->hub();
   parts.role.status = &micState_;
   parts.role.room = micPort_;
   micAgent_ = new MicModeAgent(parts, micHome_);

@@ -8,6 +8,7 @@
 #include "gearbin/logger.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "mic/mic_agent_inbox.h"
 #include "mic/mic_mode_agent.h"
 #include "room_data.h"
 #include "room_http.h"
@@ -289,6 +290,7 @@ void RoomAgent::sendEnterChnlRequests() {
 int RoomAgent::slot_getMicStateInfo(quint64 userId, quint64 channelId) {
   VY_ASSERT_THREAD(thread());
   Logger::instance()->LogDebug(QStringLiteral("RoomAgent::发送获取麦状态请求。%1,%2").arg(userId).arg(channelId));
+  micInbox_->keepPushes();
   GetMicStateInfoRequest_s request{};
   request.uid = userId;
   request.channel_id = channelId;
@@ -298,11 +300,15 @@ int RoomAgent::slot_getMicStateInfo(quint64 userId, quint64 channelId) {
 void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString err_msg) {
   VY_ASSERT_THREAD(thread());
   if (err_no != 0) {
+    micInbox_->dropKept();
     Logger::instance()->LogError(
         QStringLiteral("RoomAgent::slot_onGetMicStateInfo()-->error,err_no=%1,err_msg:%2").arg(err_no).arg(err_msg));
     return;
   }
-  if (!res.canConvert<carried::GetMicStateInfoResponse_s>()) return;
+  if (!res.canConvert<carried::GetMicStateInfoResponse_s>()) {
+    micInbox_->dropKept();
+    return;
+  }
   const ::GetMicStateInfoResponse_s answer = res.value<carried::GetMicStateInfoResponse_s>().record;
   MicStateInfo state;
   state.channelId = answer.channel_id;
@@ -328,7 +334,10 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
     slot_getAnchorInfo();
   }
   replaceMicAgent(state.currentMicMode, false);
-  if (micAgent_ == nullptr) return;
+  if (micAgent_ == nullptr) {
+    micInbox_->dropKept();
+    return;
+  }
   QString host;
   int port = 0;
   {
@@ -344,6 +353,8 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   // Whether to connect is judged where the agents connect and report it, after what the agent
   // before this one still does there.
   emit micAgent_->micStateArrived(host, port, state);
+  // The answer may be older than the pushes that came meanwhile: the agent hears them after it.
+  micInbox_->replayKept();
 }
 
 int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, quint64 by_operator_uid, uint close_type) {
@@ -351,6 +362,7 @@ int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, qui
   const SHOW_USER_INFO user = currentUser();
   const quint64 current = currentChannelId();
   enteringCseq_ = 0;
+  micInbox_->dropKept();
   closeRoom(current);
   SendMsg_UnRegisterInterestGroupIdRequest(static_cast<qint64>(user.userId), 1, CompereGroup,
                                            static_cast<qint64>(current));

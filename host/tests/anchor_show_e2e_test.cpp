@@ -111,9 +111,11 @@ TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobStopsItAndL
   ASSERT_TRUE(bob_->says(QStringLiteral("room entered %1").arg(kAlicesRoom))) << bob_->unread();
   EXPECT_TRUE(aliceSees(QString(), "抢麦", QString())) << "nobody's show yet";
 
-  // Her own microphone: the window offers her show and names her its anchor.
+  // Her own microphone: the window offers her show and names her its anchor. Bob's views queue
+  // her whether the room's push told him or, when she grabbed before his client listened to the
+  // room's pushes, the queue it asks for on entering.
   alice_->send("click btn_grabMic");
-  ASSERT_TRUE(bob_->says("room queue 10001\n")) << bob_->unread();
+  ASSERT_TRUE(bob_->says(QStringLiteral("mic queue %1 10001:").arg(kAlicesRoom))) << bob_->unread();
   EXPECT_TRUE(aliceSees("Alice", "下麦", "开始直播"));
   alice_->send("click btn_preview");
   EXPECT_TRUE(waitUntil([&] { return alicesPicture() != "video hostVideo 0x0"; }, kShowMs)) << "her preview shows";

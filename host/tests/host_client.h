@@ -42,6 +42,7 @@ class Client {
     if (folders == Folders::DataDir) {
       env.insert("XDG_DATA_HOME", home + "/data/data_home");
       env.insert("XDG_CONFIG_HOME", home + "/data/config_home");
+      env.insert("XDG_STATE_HOME", home + "/data/state_home");
     } else {
       env.insert("HOME", home + "/user");
       for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})

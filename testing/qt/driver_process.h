@@ -20,7 +20,7 @@ class DriverProcess {
   DriverProcess(const QTemporaryDir& home, const QString& httpBase, const QString& account,
                 const QStringList& extra = QStringList()) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
       environment.insert(name, QDir(home.path()).filePath(account + "-" + name));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("VY_MEDIA_DEVICES", "virtual");

@@ -62,12 +62,12 @@ class RoomAgentMediaTest : public MicRig {
     delete users_;
   }
   MicModeAgent* micAgent() const { return agent_->micModeAgent(); }
-  void micState(int mode, quint64 first = 0) {
+  void micState(int mode, quint64 first = 0, int firstMedia = 3) {
     ::GetMicStateInfoResponse_s state{};
     state.channel_id = kRoom;
     state.current_mic_mode = mode;
     state.current_first_up_mic_id = first;
-    state.first_id_media_state = 3;
+    state.first_id_media_state = static_cast<uint64_t>(firstMedia);
     emit roomHub_.sig_OnGetMicStateInfo(QVariant::fromValue(carried::copyOf(state)), 0, 0, QStringLiteral("200"));
   }
   void startMicAgent() {
@@ -181,6 +181,41 @@ TEST_F(RoomAgentMediaTest, AQueueModeStateConnectsOnceThroughTheAgentItMakes) {
   // Chairman mode makes none.
   micState(1);
   EXPECT_EQ(micAgent(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The room's microphone state and its pushes come from two servers in no set order: Bob, who
+// entered as Alice took the first microphone, was answered that nobody held it after the pushes
+// saying she did had come while no agent heard them, and took her video for a partner's, which
+// never showed. The pushes that come while the state is asked reach the agent made from the
+// answer after it.
+TEST_F(RoomAgentMediaTest, PushesThatCameWhileTheStateWasAskedReachTheAgentAfterIt) {
+  parts_.makeRole = nullptr;  // the roles of the process
+  emit agent_->saveHostWnd(kHostWindow);
+  emit agent_->saveLinkerWnd(kLinkerWindow);
+  agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
+  emit agent_->enterChannel(kRoom);
+  emit agent_->sig_getMicStateInfo(kBob, kRoom);
+  const QString ok = QStringLiteral("200");
+  const QList<QueueMicUser_s> alice{queued(kAlice, "Alice", 6)};
+  emit hub_.sig_OnNotifyControlMic(QVariant::fromValue(queueNotice(kAlice, queue_mic_mode, 0, alice)), 0, ok);
+  AnchorMicStartedNotify_s anchor{};
+  anchor.user_id = kAlice;
+  emit hub_.sig_OnNotifyAnchorMicStarted(QVariant::fromValue(anchor), 0, ok);
+  micState(2, 0, 0);  // made before her grab
+  ASSERT_NE(micAgent(), nullptr);
+  EXPECT_EQ(status_.getMicStateInfo().currentFirstUpMicId, kAlice);
+  EXPECT_EQ(queueNow(), QStringLiteral("queue %1 10001:0").arg(kRoom));
+
+  // She starts her show: her picture plays in the first microphone's window.
+  calls();
+  emit hub_.sig_OnNotifyControlMic(QVariant::fromValue(queueNotice(kAlice, video_mode, 0, alice)), 0, ok);
+  ASSERT_TRUE(waitUntil([&] { return engine_.count("Vy_playerStartVideo") > 0; }));
+  const std::vector<std::string> made = calls();
+  const auto player =
+      std::find_if(made.begin(), made.end(), [](const std::string& c) { return c.rfind("Vy_playerCreate", 0) == 0; });
+  ASSERT_NE(player, made.end());
+  EXPECT_EQ(player->rfind("Vy_playerCreate 10001 3 0x10 ", 0), 0u) << *player;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -18,16 +18,6 @@ ControlMicQueueResponse_s queueAnswer(int type, int action, quint64 flag = 0, qu
   return answer;
 }
 
-carried::ControlMicNotify_s queueNotice(quint64 user, int type, int action, QList<QueueMicUser_s> users) {
-  carried::ControlMicNotify_s notice;
-  notice.record.uid = user;
-  notice.record.channnel_id = kRoom;
-  notice.record.type = static_cast<uint32_t>(type);
-  notice.record.action = static_cast<uint64_t>(action);
-  notice.entries = users;
-  return notice;
-}
-
 class AnchorTest : public MicRig {
  protected:
   AnchorTest() {

@@ -16,17 +16,6 @@ using namespace mic_rig;
 
 constexpr quint64 kDave = 10004;
 
-carried::ControlMicNotify_s queueNotice(quint64 user, int type, int action, QList<QueueMicUser_s> users,
-                                        quint64 channel = kRoom) {
-  carried::ControlMicNotify_s notice;
-  notice.record.uid = user;
-  notice.record.channnel_id = channel;
-  notice.record.type = static_cast<uint32_t>(type);
-  notice.record.action = static_cast<uint64_t>(action);
-  notice.entries = users;
-  return notice;
-}
-
 ControlMicQueueResponse_s queueAnswer(quint64 user, int type, int action, quint64 flag = 0, quint64 channel = kRoom) {
   ControlMicQueueResponse_s answer{};
   answer.process_flag = flag;

@@ -11,16 +11,6 @@ using namespace mic_rig;
 
 constexpr quint64 kDave = 10004;
 
-carried::ControlMicNotify_s queueNotice(quint64 user, int type, int action, QList<QueueMicUser_s> users) {
-  carried::ControlMicNotify_s notice;
-  notice.record.uid = user;
-  notice.record.channnel_id = kRoom;
-  notice.record.type = static_cast<uint32_t>(type);
-  notice.record.action = static_cast<uint64_t>(action);
-  notice.entries = users;
-  return notice;
-}
-
 ControlMenuMicResponse_s menuAnswer(int action, quint64 target) {
   ControlMenuMicResponse_s answer{};
   answer.to_uid = target;

@@ -184,6 +184,18 @@ inline QueueMicUser_s queued(quint64 uid, const char* nick = "", int level = 0) 
   return user;
 }
 
+// A queue push of the room: user's action of a type (MicControlType_e), with the queue users.
+inline carried::ControlMicNotify_s queueNotice(quint64 user, int type, int action, QList<QueueMicUser_s> users,
+                                               quint64 channel = kRoom) {
+  carried::ControlMicNotify_s notice;
+  notice.record.uid = user;
+  notice.record.channnel_id = channel;
+  notice.record.type = static_cast<uint32_t>(type);
+  notice.record.action = static_cast<uint64_t>(action);
+  notice.entries = users;
+  return notice;
+}
+
 // The answer to the current user's menu request: action on target (refused when flag is not 0).
 inline ControlMenuMicResponse_s menuAnswer(int action, quint64 target, quint64 flag = 0) {
   ControlMenuMicResponse_s answer{};

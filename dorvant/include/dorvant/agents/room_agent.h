@@ -38,6 +38,7 @@ class AudienceBridge;
 class AudienceHost;
 class HttpResSender;
 class KorvoCommonHolder;
+class MicAgentInbox;
 class MicModeAgent;
 class MicModelStatus;
 class MicRoomPort;
@@ -560,6 +561,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   HttpResSender& httpReplies_;
   RoomSigSender& hub_;
   RoomMicModeSigSender& micHub_;
+  MicAgentInbox* const micInbox_;          // the microphone hub as the microphone agents hear it
   const MediaDeviceLists* const devices_;  // null: the media engine's, as the wrappers call it
   MicModelStatus& micState_;
   RoomRequestRegistry& registry_;
