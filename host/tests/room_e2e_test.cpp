@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -66,9 +68,16 @@ TEST_F(RoomWindowEndToEnd, TheHallOpensAlicesRoomWhichShowsItselfAndIsLeftForAno
   // the queue, and his window shows it empty.
   EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)"));
   bob_->send("click btn_grabMic");
-  EXPECT_TRUE(alice_->says("room queue 10001,10002\n")) << alice_->unread();
-  EXPECT_TRUE(alice_->says(QStringLiteral("mic queue %1 10001:").arg(kAliceRoom))) << alice_->unread();
-  EXPECT_TRUE(alice_->line().contains(",10002:")) << alice_->line().toStdString();
+  // The room's push and her microphone side's queue reach her driver from two threads, in either
+  // order.
+  const QRegularExpression micQueue(QStringLiteral("mic queue %1 10001:[^\n]*,10002:").arg(kAliceRoom));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const QString printed = alice_->printed();
+        return printed.contains(QStringLiteral("room queue 10001,10002\n")) && printed.contains(micQueue);
+      },
+      kRoomMs))
+      << alice_->unread();
   EXPECT_TRUE(shows("items list_micQueue", "items list_micQueue 1. Alice (10001)|2. Bob (10002)"));
   alice_->does("r-menu 5 10001");
   EXPECT_TRUE(alice_->says("room queue \n")) << alice_->unread();
