@@ -5,6 +5,7 @@
 #include "gearbin/logger.h"
 #include "korvo/IKorvoCommon.h"
 #include "korvo_common_holder.h"
+#include "mic/mic_agent_inbox.h"
 #include "room_broadcast.h"
 #include "room_data.h"
 #include "room_request_registry.h"
@@ -62,13 +63,29 @@ int RoomAgent::slot_sendHeart() {
 // The views' microphone requests go out after what the microphone agent still does on its thread
 // (above all its start: the media connection, then the room's queue asked for), as they did when
 // it ran on this thread, so that their answers find the queue it asked for. The agent's own go
-// out at once (mic_room_port.cpp).
+// out at once (mic_room_port.cpp). While the room's microphone state is asked there is no agent
+// for its answers yet (or only the one it replaces): a grab answered then reached none, and the
+// user the server had queued never saw it. Such requests wait for the agent made from the state.
 void RoomAgent::afterMicAgent(std::function<void()> send) {
+  if (micInbox_->keeping()) {
+    heldMicRequests_.push_back(std::move(send));
+    return;
+  }
   if (micAgent_ == nullptr || micHome_ == thread()) {
     send();
     return;
   }
   onMicHome([this, send = std::move(send)] { QMetaObject::invokeMethod(this, send); });
+}
+
+void RoomAgent::endMicStateAsk(bool replay) {
+  if (replay)
+    micInbox_->replayKept();
+  else
+    micInbox_->dropKept();
+  std::vector<std::function<void()>> held;
+  held.swap(heldMicRequests_);
+  for (std::function<void()>& send : held) afterMicAgent(std::move(send));
 }
 
 void RoomAgent::slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID) {

@@ -300,16 +300,26 @@ int RoomAgent::slot_getMicStateInfo(quint64 userId, quint64 channelId) {
 void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString err_msg) {
   VY_ASSERT_THREAD(thread());
   if (err_no != 0) {
-    micInbox_->dropKept();
+    endMicStateAsk(false);
     Logger::instance()->LogError(
         QStringLiteral("RoomAgent::slot_onGetMicStateInfo()-->error,err_no=%1,err_msg:%2").arg(err_no).arg(err_msg));
     return;
   }
   if (!res.canConvert<carried::GetMicStateInfoResponse_s>()) {
-    micInbox_->dropKept();
+    endMicStateAsk(false);
     return;
   }
   const ::GetMicStateInfoResponse_s answer = res.value<carried::GetMicStateInfoResponse_s>().record;
+  // The answer for a room left before may come after the next room's ask: that room's agent is
+  // made from its own state, and its pushes are kept until then.
+  const quint64 channelId = currentChannelId();
+  if (answer.channel_id != channelId) {
+    Logger::instance()->LogError(QStringLiteral("RoomAgent::slot_onGetMicStateInfo()-->the state of room %1 "
+                                                "came while in room %2: dropped")
+                                     .arg(answer.channel_id)
+                                     .arg(channelId));
+    return;
+  }
   MicStateInfo state;
   state.channelId = answer.channel_id;
   state.currentMicMode = answer.current_mic_mode;
@@ -335,7 +345,7 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   }
   replaceMicAgent(state.currentMicMode, false);
   if (micAgent_ == nullptr) {
-    micInbox_->dropKept();
+    endMicStateAsk(false);
     return;
   }
   QString host;
@@ -354,7 +364,7 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   // before this one still does there.
   emit micAgent_->micStateArrived(host, port, state);
   // The answer may be older than the pushes that came meanwhile: the agent hears them after it.
-  micInbox_->replayKept();
+  endMicStateAsk(true);
 }
 
 int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, quint64 by_operator_uid, uint close_type) {
@@ -363,6 +373,7 @@ int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, qui
   const quint64 current = currentChannelId();
   enteringCseq_ = 0;
   micInbox_->dropKept();
+  heldMicRequests_.clear();  // asked of the room left
   closeRoom(current);
   SendMsg_UnRegisterInterestGroupIdRequest(static_cast<qint64>(user.userId), 1, CompereGroup,
                                            static_cast<qint64>(current));

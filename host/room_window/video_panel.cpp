@@ -71,6 +71,8 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
   audio_ = new QPushButton(QStringLiteral("开启语音"), this);
   audio_->setObjectName(QStringLiteral("btn_audio"));
   audio_->setMinimumWidth(96);
+  // Off until the microphone side says what it is: it may be a mode or a role that cannot speak.
+  audio_->setEnabled(false);
   startLive_ = new QPushButton(QStringLiteral("开始直播"), this);
   startLive_->setObjectName(QStringLiteral("btn_startLive"));
   startLive_->hide();

@@ -31,6 +31,8 @@ class MicAgentInbox : public QObject {
   RoomMicModeSigSender* hub() { return to_; }
   // The room's microphone state was asked: the pushes from now on are kept.
   void keepPushes();
+  // The state is asked: no agent made from its answer has it yet.
+  bool keeping() const { return keeping_; }
   // The agent made from the state's answer has it: the kept pushes again, and none kept more.
   void replayKept();
   // No agent is made of the answer, or the room is left: the kept pushes go.

@@ -15,6 +15,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,9 +63,9 @@ class RoomAgentMediaTest : public MicRig {
     delete users_;
   }
   MicModeAgent* micAgent() const { return agent_->micModeAgent(); }
-  void micState(int mode, quint64 first = 0, int firstMedia = 3) {
+  void micState(int mode, quint64 first = 0, int firstMedia = 3, quint64 channel = kRoom) {
     ::GetMicStateInfoResponse_s state{};
-    state.channel_id = kRoom;
+    state.channel_id = channel;
     state.current_mic_mode = mode;
     state.current_first_up_mic_id = first;
     state.first_id_media_state = static_cast<uint64_t>(firstMedia);
@@ -176,6 +177,7 @@ TEST_F(RoomAgentMediaTest, AQueueModeStateConnectsOnceThroughTheAgentItMakes) {
   EXPECT_TRUE(take("role").contains("role 2 closeRoomCloseMedia"));
   agent_->getConnectFlag(connected);
   EXPECT_FALSE(connected);
+  emit agent_->enterChannel(kRoom);
   micState(2, kAlice);
   EXPECT_EQ(connects(), 4);
   // Chairman mode makes none.
@@ -216,6 +218,74 @@ TEST_F(RoomAgentMediaTest, PushesThatCameWhileTheStateWasAskedReachTheAgentAfter
       std::find_if(made.begin(), made.end(), [](const std::string& c) { return c.rfind("Vy_playerCreate", 0) == 0; });
   ASSERT_NE(player, made.end());
   EXPECT_EQ(player->rfind("Vy_playerCreate 10001 3 0x10 ", 0), 0u) << *player;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Bob, a manager, grabs the microphone as he enters, before the room's microphone state is
+// answered, and the server answers at once that he is queued: that answer reached no agent, and
+// his buttons never said so. The grab waits for the agent made from the state.
+TEST_F(RoomAgentMediaTest, AGrabAskedBeforeTheStateIsAnsweredQueuesTheUserInTheViews) {
+  parts_.makeRole = nullptr;  // the roles of the process
+  SHOW_USER_INFO bob;
+  users_->getCurrentUserInfo(bob);
+  bob.manageLevel = 4;
+  users_->setCurrentUserInfo(bob);
+  userIs(kBob, 4);
+  agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
+  emit agent_->enterChannel(kRoom);
+  emit agent_->sig_getMicStateInfo(kBob, kRoom);
+  size_t answered = 0;
+  const auto grabsSent = [this] {
+    return korvo_.Read([](const std::vector<RecordedRequest>& calls) {
+      return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [](const RecordedRequest& call) {
+        return call.method == "ControlMicQueue" && call.As<ControlMicQueueRequest_s>().type == queue_mic_mode &&
+               call.As<ControlMicQueueRequest_s>().action == 0;
+      }));
+    });
+  };
+  const auto serverAnswersGrabs = [&] {
+    for (; answered < grabsSent(); ++answered) {
+      ControlMicQueueResponse_s grab{};
+      grab.uid = kBob;
+      grab.channel_id = kRoom;
+      grab.type = queue_mic_mode;
+      grab.action = 0;
+      emit hub_.sig_OnControlMicQueue(QVariant::fromValue(grab), 0, 0, QStringLiteral("200"));
+    }
+  };
+  emit agent_->sendControlMicQueueRequest(queue_mic_mode, 0);
+  serverAnswersGrabs();
+  take();
+  micState(2, 0, 0);
+  ASSERT_NE(micAgent(), nullptr);
+  serverAnswersGrabs();
+  EXPECT_EQ(answered, 1u);
+  EXPECT_TRUE(status_.isUserInMicList(kBob));
+  const QStringList ui = take("ui");
+  EXPECT_TRUE(ui.contains(QStringLiteral("ui grab 0 下麦 1 1"))) << ui.join('\n').toStdString();
+  EXPECT_TRUE(ui.contains(QStringLiteral("ui voice 1 按F2说话"))) << ui.join('\n').toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Bob left a room while its microphone state was asked and entered this one; the old room's
+// answer comes after this room's ask. It is not this room's state: no agent is made of it, and
+// the pushes kept meanwhile reach the agent made from this room's own answer.
+TEST_F(RoomAgentMediaTest, AStateAnsweredForAnotherRoomIsDropped) {
+  parts_.makeRole = nullptr;  // the roles of the process
+  agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
+  emit agent_->enterChannel(kRoom);
+  emit agent_->sig_getMicStateInfo(kBob, kRoom);
+  const QString ok = QStringLiteral("200");
+  AnchorMicStartedNotify_s anchor{};
+  anchor.user_id = kAlice;
+  emit hub_.sig_OnNotifyAnchorMicStarted(QVariant::fromValue(anchor), 0, ok);
+  micState(2, kCarol, 3, kRoom + 1);
+  EXPECT_EQ(micAgent(), nullptr);
+  EXPECT_TRUE(logged(QStringLiteral("the state of room %1 came while in room %2").arg(kRoom + 1).arg(kRoom)));
+  micState(2, 0, 0);
+  ASSERT_NE(micAgent(), nullptr);
+  EXPECT_EQ(status_.getMicStateInfo().channelId, kRoom);
+  EXPECT_EQ(status_.getMicStateInfo().currentFirstUpMicId, kAlice) << "the kept push came after the answer";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

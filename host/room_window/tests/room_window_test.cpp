@@ -269,10 +269,19 @@ TEST_F(RoomWindowTest, TheMicrophoneControlsSayWhyWhenAndWhileTheyAct) {
   emit micSide->sig_setUIHideMicTimeLabel(true, true, 300);
   ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_micTime") == QStringLiteral("控麦中"); }));
 
+  // Until the microphone side says what the voice button is, it is off: in a mode or a role
+  // that cannot speak, a hold asked for a voice the server then granted.
   auto* voice = part<QAbstractButton>(window_, "btn_audio");
+  EXPECT_FALSE(voice->isEnabled());
+  requests_.take();
+  QTest::mousePress(voice, Qt::LeftButton);
+  QTest::mouseRelease(voice, Qt::LeftButton);
+  QTest::keyPress(window_.data(), Qt::Key_F2);
+  QTest::keyRelease(window_.data(), Qt::Key_F2);
+  EXPECT_EQ(requests_.take(), QStringList()) << "nothing before the caption";
   emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("按F2说话"));
   ASSERT_TRUE(waitUntil([&] { return voice->text() == QStringLiteral("按F2说话"); }));
-  requests_.take();
+  EXPECT_TRUE(voice->isEnabled());
   QTest::mousePress(voice, Qt::LeftButton);
   EXPECT_EQ(voice->text(), QStringLiteral("说话中…"));
   EXPECT_EQ(requests_.take(), QStringList{"audio open"});

@@ -33,6 +33,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class AudienceBridge;
 class AudienceHost;
@@ -527,8 +528,12 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   // Runs step on the microphone agents' thread: at once when it is this one, else queued.
   void onMicHome(std::function<void()> step);
   // Runs send on this thread after what is queued to the microphone agent now; at once when it
-  // lives here or there is none.
+  // lives here or there is none. While the room's microphone state is asked, send is held for
+  // the agent made from the answer.
   void afterMicAgent(std::function<void()> send);
+  // The microphone state's ask is over: the agent made from the answer hears the pushes kept
+  // meanwhile (replay), and the views' requests held meanwhile go out after its start.
+  void endMicStateAsk(bool replay);
   // The microphone requests, sent now (on this thread; the microphone agents' port calls them).
   void sendControlMicMenu(ControlMicMenuAction action, quint64 userId);
   void sendControlMicQueue(MicControlType_e type, int action);
@@ -576,6 +581,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   QThread* const micHome_;      // where the microphone agents live
   QObject* const micSide_;      // an object living there, for the steps handed to it
   MicModeAgent* micAgent_ = nullptr;
+  // The views' microphone requests asked while the room's microphone state is asked.
+  std::vector<std::function<void()>> heldMicRequests_;
   bool mediaStarted_ = false;      // a microphone agent was made, so the engine runs
   bool loadsEngineAhead_ = false;  // the process's agent: its room enter loads the engine ahead
   bool networkBreaks_ = false;
