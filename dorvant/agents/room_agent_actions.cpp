@@ -65,7 +65,8 @@ int RoomAgent::slot_sendHeart() {
 // it ran on this thread, so that their answers find the queue it asked for. The agent's own go
 // out at once (mic_room_port.cpp). While the room's microphone state is asked there is no agent
 // for its answers yet (or only the one it replaces): a grab answered then reached none, and the
-// user the server had queued never saw it. Such requests wait for the agent made from the state.
+// user the server had queued never saw it. Such requests wait for the agent made from the state,
+// or for the signalling client to give the state's request up (its answer timeout).
 void RoomAgent::afterMicAgent(std::function<void()> send) {
   if (micInbox_->keeping()) {
     heldMicRequests_.push_back(std::move(send));
@@ -79,6 +80,7 @@ void RoomAgent::afterMicAgent(std::function<void()> send) {
 }
 
 void RoomAgent::endMicStateAsk(bool replay) {
+  micStateCseq_ = 0;
   if (replay)
     micInbox_->replayKept();
   else

@@ -114,6 +114,12 @@ void RoomAgent::slot_requestFailed(int, int cseq, int) {
   if (cseq == 0) return;
   if (cseq == enteringCseq_) failEntering();
   if (cseq == check_.cseq) endCheck(kEnterFailed);
+  // The microphone requests held for its answer (a grab) go out without it.
+  if (cseq == micStateCseq_) {
+    Logger::instance()->LogError(
+        QStringLiteral("RoomAgent::slot_requestFailed()-->the microphone state was not answered (cseq %1)").arg(cseq));
+    endMicStateAsk(false);
+  }
 }
 
 void RoomAgent::slot_onGetChannelBlackList(QVariant res, int cseq, int err_no, QString) {
@@ -294,7 +300,8 @@ int RoomAgent::slot_getMicStateInfo(quint64 userId, quint64 channelId) {
   GetMicStateInfoRequest_s request{};
   request.uid = userId;
   request.channel_id = channelId;
-  return korvo_.common()->GetMicStateInfo(&request);
+  micStateCseq_ = korvo_.common()->GetMicStateInfo(&request);
+  return micStateCseq_;
 }
 
 void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString err_msg) {
@@ -372,6 +379,7 @@ int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, qui
   const SHOW_USER_INFO user = currentUser();
   const quint64 current = currentChannelId();
   enteringCseq_ = 0;
+  micStateCseq_ = 0;
   micInbox_->dropKept();
   heldMicRequests_.clear();  // asked of the room left
   closeRoom(current);

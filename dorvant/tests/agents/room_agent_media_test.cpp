@@ -267,6 +267,31 @@ TEST_F(RoomAgentMediaTest, AGrabAskedBeforeTheStateIsAnsweredQueuesTheUserInTheV
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The room's microphone state is never answered: the signalling client gives its request up
+// (its answer timeout), and the grab held for the answer goes out all the same.
+TEST_F(RoomAgentMediaTest, AGrabHeldForAStateNeverAnsweredGoesOutWhenTheStatesRequestFails) {
+  agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
+  emit agent_->enterChannel(kRoom);
+  emit agent_->sig_getMicStateInfo(kBob, kRoom);
+  const auto sent = [this](const char* method) {
+    return korvo_.Read([method](const std::vector<RecordedRequest>& calls) {
+      int cseq = 0;
+      for (const RecordedRequest& call : calls)
+        if (call.method == method) cseq = call.cseq;
+      return cseq;
+    });
+  };
+  emit agent_->sendControlMicQueueRequest(queue_mic_mode, 0);
+  EXPECT_EQ(sent("ControlMicQueue"), 0) << "held for the state's answer";
+  const int stateCseq = sent("GetMicStateInfo");
+  ASSERT_NE(stateCseq, 0);
+  emit roomHub_.sig_requestFailed(0, stateCseq + 100, 0);  // another request's
+  EXPECT_EQ(sent("ControlMicQueue"), 0);
+  emit roomHub_.sig_requestFailed(0, stateCseq, 0);
+  EXPECT_NE(sent("ControlMicQueue"), 0);
+  EXPECT_TRUE(logged(QStringLiteral("the microphone state was not answered")));
+}
+
 // Bob left a room while its microphone state was asked and entered this one; the old room's
 // answer comes after this room's ask. It is not this room's state: no agent is made of it, and
 // the pushes kept meanwhile reach the agent made from this room's own answer.

@@ -529,7 +529,7 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void onMicHome(std::function<void()> step);
   // Runs send on this thread after what is queued to the microphone agent now; at once when it
   // lives here or there is none. While the room's microphone state is asked, send is held for
-  // the agent made from the answer.
+  // the agent made from the answer, or until the ask fails (the signalling's answer timeout).
   void afterMicAgent(std::function<void()> send);
   // The microphone state's ask is over: the agent made from the answer hears the pushes kept
   // meanwhile (replay), and the views' requests held meanwhile go out after its start.
@@ -581,8 +581,10 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   QThread* const micHome_;      // where the microphone agents live
   QObject* const micSide_;      // an object living there, for the steps handed to it
   MicModeAgent* micAgent_ = nullptr;
-  // The views' microphone requests asked while the room's microphone state is asked.
+  // The views' microphone requests asked while the room's microphone state is asked, and that
+  // ask's sequence number (0: none out).
   std::vector<std::function<void()>> heldMicRequests_;
+  int micStateCseq_ = 0;
   bool mediaStarted_ = false;      // a microphone agent was made, so the engine runs
   bool loadsEngineAhead_ = false;  // the process's agent: its room enter loads the engine ahead
   bool networkBreaks_ = false;
