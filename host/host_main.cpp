@@ -1,6 +1,7 @@
 #include "host_main.h"
 
 #include "client_application.h"
+#include "font_config_ahead.h"
 #include "host.h"
 #include "host_settings.h"
 #include "kitvel/chinese_fonts.h"
@@ -18,6 +19,7 @@ namespace {
 
 int runApplication(int argc, char** argv, const HostSettings& settings, const std::function<void(Host&)>& beforeRun) {
   const std::unique_ptr<QApplication> app = makeClientApplication(argc, argv);
+  const FontConfigAhead fonts;
   qt_chinese::install(*app);
   kitvel::drawUnnamedTextInTheFormsFace();
   // Relative names of the libraries resolve in the client's own folder.
