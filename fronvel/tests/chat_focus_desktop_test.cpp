@@ -1,8 +1,9 @@
 // The chat windows' input keeps the keyboard through what the user opens beside it, on a desktop
 // (Xvfb and the fluxbox window manager), with the mouse and the keyboard of the X server: after an
-// emoticon picked from the popup, the picture dialog and the screenshot tool, what he types goes
-// into the input, in the one-to-one and the group window alike, and a window he turned to while
-// the popup was open keeps what he types there.
+// emoticon picked from the popup, a switch and the colour dialog of its font row, the tool row's
+// font bar, the picture dialog and the screenshot tool, what he types goes into the input, in the
+// one-to-one and the group window alike, and a window he turned to while the popup was open keeps
+// what he types there. The popup is a tool window of its chat window and takes no taskbar entry.
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
@@ -15,6 +16,7 @@
 #include "kitvel/full_screen_label.h"
 #include "kitvel/rich_text_edit_ex.h"
 #include "paneva/friend_list_view.h"
+#include "window_manager_hints.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -98,13 +100,52 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, kWait));
     const QString emoticon = QLatin1Char('[') + kitvel::emoticonName(1) + QLatin1Char(']');
     EXPECT_TRUE(typedInto(composer, "abc", "hi " + emoticon + "abc")) << composer->messageText();
+    QString typed = "hi " + emoticon + "abc";
+
+    // A switch of the popup's font row: the text goes bold, and what follows into the input.
+    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_face"))));
+    ASSERT_TRUE(waitUntil([&] { return popup->isActiveWindow(); }, kWait));
+    ASSERT_TRUE(click(popup->findChild<QPushButton*>(QStringLiteral("btn_fontBold"))));
+    ASSERT_TRUE(waitUntil([&] { return !popup->isVisible() && window->isActiveWindow(); }, kWait));
+    EXPECT_TRUE(typedInto(composer, "bold", typed += "bold")) << composer->messageText();
+    EXPECT_TRUE(composer->bold());
+
+    // Its colour dialog, closed without a colour.
+    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_face"))));
+    ASSERT_TRUE(waitUntil([&] { return popup->isActiveWindow(); }, kWait));
+    bool escaped = false;
+    escapeTheDialogOnceItIsActive(window, &escaped);
+    ASSERT_TRUE(click(popup->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
+    ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }, kWait));
+    EXPECT_TRUE(typedInto(composer, "tint", typed += "tint")) << composer->messageText();
+
+    // The tool row's font bar: its switches style the text and the input keeps the keyboard.
+    auto* fontButton = window->findChild<QPushButton*>(QStringLiteral("btn_font"));
+    ASSERT_NE(fontButton, nullptr);
+    ASSERT_TRUE(click(fontButton));
+    auto* bar = window->findChild<ChatFont*>(QStringLiteral("widget_font"));
+    ASSERT_NE(bar, nullptr);
+    auto* barBold = bar->findChild<QPushButton*>(QStringLiteral("btn_fontBold"));
+    // Shown, and laid out in the input area.
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->width() == bar->parentWidget()->width(); }, kWait));
+    ASSERT_TRUE(click(barBold));
+    EXPECT_TRUE(waitUntil([&] { return !composer->bold(); }, kWait)) << "both font rows show one font";
+    ASSERT_TRUE(click(bar->findChild<QPushButton*>(QStringLiteral("btn_fontItalic"))));
+    EXPECT_TRUE(typedInto(composer, "thin", typed += "thin")) << composer->messageText();
+    EXPECT_TRUE(composer->format().fontItalic());
+    escaped = false;
+    escapeTheDialogOnceItIsActive(window, &escaped);
+    ASSERT_TRUE(click(bar->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
+    ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
+    EXPECT_TRUE(typedInto(composer, "hue", typed += "hue")) << composer->messageText();
 
     // The picture dialog, closed without a picture.
-    bool escaped = false;
+    escaped = false;
     escapeTheDialogOnceItIsActive(window, &escaped);
     ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_pic"))));
     ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
-    EXPECT_TRUE(typedInto(composer, "def", "hi " + emoticon + "abcdef")) << composer->messageText();
+    EXPECT_TRUE(typedInto(composer, "def", typed += "def")) << composer->messageText();
 
     // The screenshot tool, left with a right click.
     ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_screenCapture"))));
@@ -112,7 +153,7 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     ASSERT_TRUE(waitUntil([&] { return tool->isVisible() && tool->isActiveWindow(); }, kWait));
     ASSERT_TRUE(click(tool, 3));
     ASSERT_TRUE(waitUntil([&] { return !tool->isVisible(); }, kWait));
-    EXPECT_TRUE(typedInto(composer, "xyz", "hi " + emoticon + "abcdefxyz")) << composer->messageText();
+    EXPECT_TRUE(typedInto(composer, "xyz", typed += "xyz")) << composer->messageText();
   }
 };
 
@@ -122,6 +163,27 @@ TEST_F(ChatFocusOnADesktop, TheOneToOneInputTakesWhatIsTypedAfterEachPopup) {
 
 TEST_F(ChatFocusOnADesktop, TheGroupInputTakesWhatIsTypedAfterEachPopup) {
   typesIntoTheInputAfterEachPopup(openGroup());
+}
+
+// The popup belongs to the chat window it was opened from: a tool window of it (the window manager
+// keeps it above that window) without a taskbar entry of its own, each time it opens.
+TEST_F(ChatFocusOnADesktop, ThePopupTakesNoTaskbarEntry) {
+  QWidget* window = openBuddy();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* composer = window->findChild<ChatComposer*>();
+  auto* face = window->findChild<QPushButton*>(QStringLiteral("btn_face"));
+  for (int opening = 1; opening <= 2; ++opening) {
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(waitUntil([&] { return composer->popup() != nullptr && composer->popup()->isActiveWindow(); }, kWait));
+    const widgettest::WindowManagerHints hints = widgettest::windowManagerHints(composer->popup());
+    EXPECT_TRUE(hints.types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY"))) << hints.types.join(' ');
+    EXPECT_EQ(hints.transientFor, window->winId()) << opening;
+    EXPECT_TRUE(hints.states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+        << opening << ": " << hints.states.join(' ');
+    ASSERT_TRUE(click(window->findChild<RichTextEditEx*>(QStringLiteral("textEdit_chat"))));
+    ASSERT_TRUE(waitUntil([&] { return !composer->popup()->isVisible(); }, kWait));
+  }
 }
 
 // A composer on an input beside its emoticon button, as the room window holds one.
