@@ -55,6 +55,8 @@ AudioRecorderWidget::AudioRecorderWidget(QWidget* parent)
   btnCancel_ = new QPushButton(QStringLiteral("取消"), this);
   btnCancel_->setObjectName(QStringLiteral("btn_cancel"));
   btnCancel_->setFixedSize(75, 24);
+  // The input keeps the keyboard: what the user types next goes there, not to a button that hides.
+  for (QPushButton* button : {btnSend_, btnCancel_}) button->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(label_);
   layout->addWidget(labelTip_);
   layout->addWidget(labelSeconds_);

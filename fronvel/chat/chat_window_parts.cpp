@@ -202,6 +202,11 @@ LeftArea leftArea(QWidget* parent, int minimumWidth) {
   send->addWidget(parts.send, 1);
   send->addWidget(parts.sendMenu, 1);
   send->addStretch(1);
+  // The input keeps the keyboard through a click on any button beside it: what the user types
+  // next goes into it (the input drops Tab, so the buttons are never reached by the keyboard).
+  for (QPushButton* button : {parts.face, parts.font, parts.micphone, parts.pic, parts.screenCapture, parts.record,
+                              parts.chatClose, parts.send, parts.sendMenu})
+    button->setFocusPolicy(Qt::NoFocus);
   input->addWidget(parts.fontBar);
   input->addWidget(inputTop);
   input->addWidget(inputCenter, 1);

@@ -35,8 +35,9 @@ MainAppWidget::MainAppWidget(QWidget* parent) : QWidget(parent) {
     button->setFixedSize(72, 82);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
-        QStringLiteral("border:none;background-image:url(:/mainbody/Resources/mainbody/%1);background-repeat:no-repeat;"
-                       "padding-top:64px;color:#454545;font-size:12px;")
+        // A rule of the button alone: its tooltip would take a bare one too.
+        QStringLiteral("QPushButton{border:none;background-image:url(:/mainbody/Resources/mainbody/%1);"
+                       "background-repeat:no-repeat;padding-top:64px;color:#454545;font-size:12px;}")
             .arg(QString::fromLatin1(b.picture)));
     buttons->addWidget(button, at / 3, at % 3);
     ++at;

@@ -1,9 +1,13 @@
 // The chat windows' input keeps the keyboard through what the user opens beside it, on a desktop
 // (Xvfb and the fluxbox window manager), with the mouse and the keyboard of the X server: after an
 // emoticon picked from the popup, a switch and the colour dialog of its font row, the tool row's
-// font bar, the picture dialog and the screenshot tool, what he types goes into the input, in the
-// one-to-one and the group window alike, and a window he turned to while the popup was open keeps
-// what he types there. The popup is a tool window of its chat window and takes no taskbar entry.
+// font bar, the recording bar, the picture dialog and the screenshot tool, what he types goes
+// into the input, in the one-to-one and the group window alike, and a window he turned to while
+// the popup was open keeps what he types there. The popup is a tool window of its chat window
+// and takes no taskbar entry.
+#include "fed_voice_source.h"
+#include "fronvel/chat/audio_recorder.h"
+#include "fronvel/chat/audio_recorder_widget.h"
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
@@ -24,6 +28,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -83,6 +89,7 @@ class ChatFocusOnADesktop : public GroupWindowTest {
 
   void typesIntoTheInputAfterEachPopup(QWidget* window) {
     ASSERT_NE(window, nullptr);
+    AudioRecorder::instance()->setSource(std::make_unique<FedVoiceSource>());
     window->move(300, 60);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     auto* input = window->findChild<RichTextEditEx*>(QStringLiteral("textEdit_chat"));
@@ -139,6 +146,14 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     ASSERT_TRUE(click(bar->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
     ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
     EXPECT_TRUE(typedInto(composer, "hue", typed += "hue")) << composer->messageText();
+
+    // A voice message begun and cancelled on the recording bar.
+    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_micphone"))));
+    auto* recording = window->findChild<AudioRecorderWidget*>(QStringLiteral("widget_record"));
+    ASSERT_TRUE(waitUntil([&] { return recording->isVisible() && recording->width() > 0; }, kWait));
+    ASSERT_TRUE(click(recording->findChild<QPushButton*>(QStringLiteral("btn_cancel"))));
+    ASSERT_TRUE(waitUntil([&] { return !recording->isVisible(); }, kWait));
+    EXPECT_TRUE(typedInto(composer, "rec", typed += "rec")) << composer->messageText();
 
     // The picture dialog, closed without a picture.
     escaped = false;
