@@ -12,7 +12,7 @@
 
 ConfirmBox::ConfirmBox(QWidget* parent) : QWidget(parent) {
   glimra::frame(this, QStringLiteral("ConfirmBox"));
-  resize(320, 160);
+  resize(360, 160);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 10);
   auto* title = glimra::titleLabel(QStringLiteral("提示"), this);

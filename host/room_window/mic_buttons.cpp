@@ -123,7 +123,7 @@ void MicButtons::chooseMode(int mode) {
   }
   if ((mode != FreeMicMode && mode != ChairmanMicMode) || !showLive_) return sendMode(mode);
   question_ = ConfirmBox::ask(
-      QStringLiteral("切换到%1将结束正在进行的直播并清空麦序，确定切换吗？").arg(mode_->itemText(mode)), this);
+      QStringLiteral("切换到%1将结束正在进行的直播并清空麦序。\n确定切换吗？").arg(mode_->itemText(mode)), this);
   connect(question_, &ConfirmBox::sig_answered, this, [this, mode](bool agreed) {
     if (agreed)
       sendMode(mode);

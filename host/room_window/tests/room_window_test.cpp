@@ -500,7 +500,7 @@ TEST_F(RoomWindowTest, AModeSwitchThatWouldEndALiveShowAsksFirst) {
   choose(FreeMicMode);
   ConfirmBox* box = question();
   ASSERT_NE(box, nullptr) << "his own show is live";
-  EXPECT_EQ(box->question(), QStringLiteral("切换到自由模式将结束正在进行的直播并清空麦序，确定切换吗？"));
+  EXPECT_EQ(box->question(), QStringLiteral("切换到自由模式将结束正在进行的直播并清空麦序。\n确定切换吗？"));
   EXPECT_LE((box->frameGeometry().center() - window_->frameGeometry().center()).manhattanLength(), 2)
       << "over the middle of the room window";
   EXPECT_EQ(requests_.take(), QStringList());
