@@ -24,7 +24,7 @@ ConfirmBox::ConfirmBox(QWidget* parent) : QWidget(parent) {
   question_->setAlignment(Qt::AlignCenter);
   question_->setContentsMargins(12, 8, 12, 8);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("okButton"));
+  ok->setObjectName(QStringLiteral("confirmButton"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   connect(ok, &QPushButton::clicked, this, &ConfirmBox::accept);

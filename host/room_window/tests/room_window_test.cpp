@@ -509,7 +509,7 @@ TEST_F(RoomWindowTest, AModeSwitchThatWouldEndALiveShowAsksFirst) {
   EXPECT_EQ(requests_.take(), QStringList());
   choose(ChairmanMicMode);
   ASSERT_NE(box = question(), nullptr);
-  press(box, "okButton");
+  press(box, "confirmButton");
   EXPECT_EQ(requests_.take(), QStringList{"queue 2 1"});
 
   // Another's show he watches is live too; nobody's show, nothing to ask.
@@ -519,7 +519,7 @@ TEST_F(RoomWindowTest, AModeSwitchThatWouldEndALiveShowAsksFirst) {
   ASSERT_TRUE(waitUntil([&] { return !part<QWidget>(window_, "btn_startLive")->isVisible(); }));
   choose(FreeMicMode);
   ASSERT_NE(box = question(), nullptr) << "Alice's show is live";
-  press(box, "okButton");
+  press(box, "confirmButton");
   EXPECT_EQ(requests_.take(), QStringList{"queue 2 0"});
   emit micSide->sig_setUIChangePlayStack(PlayStackNoMedia, false);
   emit micSide->sig_changeMode(QueueMicMode);
