@@ -20,10 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
 
-// An entry is written after at most one move aside; the other rounds are for files that other
-// writers moved aside between our open and our lock.
-constexpr int kRounds = 8;
-
 int OpenLog(const std::string& path) {
   int fd = ::open(path.c_str(), kFlags, 0600);
   const size_t slash = path.rfind('/');
@@ -45,10 +41,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 enum class Lock { Held, Busy, Unsupported };
 
-// Tries the file's lock without blocking until `deadline`, in pauses that grow from 0.1 ms to
-// 5 ms: a holder keeps it for a few system calls.
+// Tries the file's lock without blocking until `deadline`, in pauses that grow from 0.05 ms to
+// 1 ms: a holder keeps it for a few system calls.
 Lock LockBy(int fd, Clock::time_point deadline) {
-  std::chrono::microseconds pause{100};
+  std::chrono::microseconds pause{50};
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
     if (errno == EINTR) continue;
@@ -56,7 +52,7 @@ Lock LockBy(int fd, Clock::time_point deadline) {
     const Clock::time_point now = Clock::now();
     if (now >= deadline) return Lock::Busy;
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, std::chrono::microseconds{5000});
+    pause = std::min(pause * 2, std::chrono::microseconds{1000});
   }
 }
 
@@ -76,7 +72,9 @@ CappedLog::CappedLog(std::string path, uint64_t cap_bytes)
 bool CappedLog::Append(const char* entry, size_t size) {
   const std::lock_guard<std::mutex> hold(mutex_);
   const Clock::time_point deadline = Clock::now() + (patient_ ? kLockPatience : Clock::duration::zero());
-  for (int round = 0; round < kRounds; ++round) {
+  // A round for the move aside of our own, and one for each time another writer moved the file
+  // aside between our open and our lock, until the deadline.
+  for (;;) {
     const int fd = OpenLog(path_);
     if (fd < 0) return false;
     const Lock lock = LockBy(fd, deadline);
@@ -88,6 +86,7 @@ bool CappedLog::Append(const char* entry, size_t size) {
     if (lock == Lock::Held) patient_ = true;
     if (lock == Lock::Held && !StillNamed(fd, path_)) {
       ::close(fd);  // moved aside by another writer since our open: the next round opens the new file
+      if (Clock::now() >= deadline) return false;
       continue;
     }
     struct stat info {};
@@ -101,7 +100,6 @@ bool CappedLog::Append(const char* entry, size_t size) {
     ::close(fd);
     return written;
   }
-  return false;
 }
 
 }  // namespace vy
