@@ -6,7 +6,7 @@
 // Two clients of one user (two accounts side by side) write the same files: the check of the size,
 // the move aside and the append are made under an exclusive lock of the file itself (flock), so
 // that a writer never moves aside a file that another has just begun, nor appends to one moved
-// aside after it looked. The holder keeps the lock for one open, write and close; a writer waits
+// aside after it looked. The holder keeps the lock for a few system calls; a writer waits
 // for it at most kLockPatience, and after such a wait has run out, it no longer waits until it
 // gets the lock again (a client stopped in a debugger while it writes must not slow the other's
 // every line). An entry that cannot have the lock is lost, never written unlocked. A file system
