@@ -5,7 +5,6 @@
 #include "glimra_frame.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,12 +16,8 @@ ConfirmBox::ConfirmBox(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(1, 1, 1, 10);
   auto* title = glimra::titleLabel(QStringLiteral("提示"), this);
   setWindowTitle(title->text());
-  question_ = new QLabel(this);
+  question_ = glimra::messageLabel(this);
   question_->setObjectName(QStringLiteral("question"));
-  question_->setTextFormat(Qt::PlainText);
-  question_->setWordWrap(true);
-  question_->setAlignment(Qt::AlignCenter);
-  question_->setContentsMargins(12, 8, 12, 8);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setObjectName(QStringLiteral("confirmButton"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -31,12 +26,7 @@ ConfirmBox::ConfirmBox(QWidget* parent) : QWidget(parent) {
   connect(cancel, &QPushButton::clicked, this, &ConfirmBox::reject);
   layout->addWidget(title);
   layout->addWidget(question_, 1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addStretch();
-  layout->addLayout(buttons);
+  glimra::addCentredButtons(layout, {ok, cancel});
 }
 
 ConfirmBox* ConfirmBox::ask(const QString& question, QWidget* over) {
