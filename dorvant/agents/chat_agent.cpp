@@ -520,7 +520,7 @@ void ChatAgent::slot_storedReceived(quint64 requestId, QList<MessageInfo> stored
   VY_ASSERT_THREAD(thread());
   const QList<Vy_RecvMsgData> page = unchecked_.take(requestId);
   if (page.isEmpty()) return;
-  QHash<QString, int> held;  // of each message, how many the history holds
+  QHash<QByteArray, int> held;  // of each message, how many the history holds
   for (const MessageInfo& row : qAsConst(stored)) ++held[ReceivedMessageKey::ofStored(page.first().fromUserId, row)];
   QList<ReceivedMessageTally::Message> listed;
   listed.reserve(page.size());

@@ -11,6 +11,7 @@
 #include "korvo_common_holder.h"
 #include "pending_request_cache.h"
 #include "qt_test_support.h"
+#include "received_message_key.h"
 #include "received_message_tally.h"
 #include "recording_korvo.h"
 #include "voice_test_files.h"
@@ -457,7 +458,7 @@ TEST_F(ChatAgentTest, AMessageWhoseTimeCannotBeReadIsRefused) {
 TEST(ReceivedMessageTallyTest, KeepsOnlyWhatALaterPageCanList) {
   ReceivedMessageTally tally;
   const qint64 now = 1800000000;
-  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(tally.takePush({QString::number(i), now - 100000 + i * 100}));
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(tally.takePush({QByteArray::number(i), now - 100000 + i * 100}));
   EXPECT_EQ(tally.takePage({{"0", now - 100000}, {"999", now - 100}, {"page", now - 50}}, {}),
             (QList<bool>{false, false, true}));
   EXPECT_EQ(tally.size(), 1001);
@@ -469,6 +470,25 @@ TEST(ReceivedMessageTallyTest, KeepsOnlyWhatALaterPageCanList) {
   tally.forgetBefore(now);
   EXPECT_EQ(tally.size(), 0);
   EXPECT_TRUE(tally.takePush({"page", now - 50}));
+}
+
+// The tally keeps a message's key for 60 days: a digest of what tells it apart, whatever it carries.
+TEST(ReceivedMessageKeyTest, AKeyIsADigestOfWhatTellsTheMessageApart) {
+  Vy_RecvMsgData message;
+  message.fromUserId = kFriend;
+  message.msgType = TextMessage;
+  message.time = "2026-12-17 10:00:00";
+  message.content = QString(8000, QLatin1Char('x'));
+  const auto key = ReceivedMessageKey::ofDelivered(message);
+  EXPECT_LE(key.size(), 32);
+  Vy_RecvMsgData other = message;
+  other.content[7999] = QLatin1Char('y');
+  EXPECT_NE(ReceivedMessageKey::ofDelivered(other), key);
+  MessageInfo row;
+  row.type = TextMessage;
+  row.content = message.content;
+  row.thenTime = QDateTime::fromString(message.time, "yyyy-MM-dd hh:mm:ss");
+  EXPECT_EQ(ReceivedMessageKey::ofStored(kFriend, row), key);
 }
 
 TEST_F(ChatAgentTest, LocalHistoryKeepsFriendsWithTheSameLow32BitsApart) {
