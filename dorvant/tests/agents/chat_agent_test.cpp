@@ -8,6 +8,7 @@
 #include "file_agent_checks.h"
 #include "gearbin/file_path_mgr.h"
 #include "http_stand_in.h"
+#include "im_record_conversions.h"
 #include "korvo_common_holder.h"
 #include "pending_request_cache.h"
 #include "qt_test_support.h"
@@ -24,7 +25,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
+#include <ctime>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -435,22 +439,71 @@ TEST_F(ChatAgentTest, APushOfWhatAPageListedIsNotAnnouncedAgain) {
   EXPECT_EQ(announced(), (QStringList{"hi", "twice", "twice", "twice", "new"}));
 }
 
-// A message whose time cannot be read would be stored under another time, never be known again
-// and come back at every sign-in: pushed or listed, it is refused, and nothing is fetched for it.
-TEST_F(ChatAgentTest, AMessageWhoseTimeCannotBeReadIsRefused) {
-  for (const char* time : {"", "2026-13-01 10:00:00", "yesterday", "2026-12-17T10:00:00"}) {
-    Vy_RecvMsgData pushed = received(kFriend, PictureMessage, "a.png");
-    pushed.time = time;
+// A message is never lost for its time: a wall time the clocks skipped reads an hour on, and one
+// that reads as no time at all is announced under the time it arrived, pushed or listed.
+TEST_F(ChatAgentTest, AMessageIsAnnouncedWhateverItsTimeText) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+  const struct {
+    const char* time;
+    const char* reads;  // null: when it arrived
+  } cases[] = {
+      {"2026-03-29 02:30:00", "2026-03-29 03:30:00"},
+      {"", nullptr},
+      {"yesterday", nullptr},
+      {"2026-13-01 10:00:00", nullptr},
+      {"2026-12-17T10:00:00", nullptr},
+      {"202v-03-29 02:30:00", nullptr},
+  };
+  for (const auto& c : cases) {
+    Vy_RecvMsgData pushed = received(kFriend, TextMessage, QStringLiteral("at ") + c.time);
+    pushed.time = c.time;
     emit hub_.sig_RecvMsg_RecvMessage(pushed);
   }
   Vy_RecvMsgData listed = received(kFriend, TextMessage, "listed");
   listed.time = "2026-12-17 25:00:00";
-  answerPage({listed, received(kFriend, TextMessage, "readable")});
-  ASSERT_TRUE(got_.waitFor(1));
-  ASSERT_TRUE(errors_.waitFor(5));
-  EXPECT_EQ(announced(), QStringList{"readable"});
-  EXPECT_TRUE(std::get<1>(errors_.last()).contains("time")) << std::get<1>(errors_.last()).toStdString();
-  EXPECT_EQ(downloads(), 0u);
+  answerPage({listed});
+  ASSERT_TRUE(got_.waitFor(std::size(cases) + 1));
+  const QDateTime after = QDateTime::currentDateTime();
+  EXPECT_EQ(errors_.count(), 0u);
+  for (size_t i = 0; i < got_.count(); ++i) {
+    const Vy_RecvMsgData& message = std::get<0>(got_.at(i));
+    const char* reads = i < std::size(cases) ? cases[i].reads : nullptr;
+    if (reads != nullptr) {
+      EXPECT_EQ(message.time, reads);
+      continue;
+    }
+    const QDateTime read = QDateTime::fromString(message.time, "yyyy-MM-dd hh:mm:ss");
+    EXPECT_TRUE(read >= before && read <= after)
+        << message.content.toStdString() << " at " << message.time.toStdString();
+  }
+}
+
+// The service's seconds order a page: in the hour the clocks go back the time texts do not (the
+// second 02:10 sorts before the first 02:50), and the stored history holds its times as texts.
+TEST_F(ChatAgentTest, APageInTheHourTheClocksGoBackComesOutInTheOrderItWasSent) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const uint32_t firstFifty = 1792889400;  // 2026-10-25 00:50 UTC, 02:50 summer time
+  const uint32_t secondTen = 1792890600;   // 01:10 UTC, 02:10 winter time
+  const uint32_t secondTwenty = 1792891200;
+  const auto wire = [&](uint32_t sentAt, const QByteArray& text) {
+    ChatMessage_s record{};
+    record.from_user_id = kFriend;
+    record.to_user_id = kMe;
+    record.message_pts = sentAt;
+    record.message_type = TextMessage;
+    std::memcpy(record.message, text.constData(), static_cast<size_t>(text.size()));
+    record.message_len = static_cast<uint32_t>(text.size());
+    return im_records::receivedMessage(record);
+  };
+  emit agent_->addMessageToDatabase(kFriend, "f", false, TextMessage, "stored",
+                                    QDateTime::fromSecsSinceEpoch(secondTen));
+  answerPage({wire(secondTwenty, "second 02:20"), wire(secondTen, "stored"), wire(firstFifty, "first 02:50")});
+  ASSERT_TRUE(got_.waitFor(2));
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(announced(), (QStringList{"first 02:50", "second 02:20"}));
 }
 
 // What the check keeps of the messages a process received is what a later page can still list:
