@@ -48,18 +48,19 @@ bool click(QWidget* widget, int button = 1) {
 
 bool type(const QString& text) { return xdotool({"type", "--delay", "30", text}); }
 
-// Presses Escape once a modal dialog of ours is the active window: the user closing the picture
-// dialog (which runs in a loop of its own while it is open). `pressed` is set then.
-void escapeTheDialogOnceItIsActive(QObject* context, bool* pressed) {
-  auto* poll = new QTimer(context);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, pressed] {
+// Clicks a button that opens a modal dialog of ours and closes the dialog with Escape once it is
+// the active window, as the user does (the dialog runs in a loop of its own while it is open).
+bool escapeTheDialogOf(QWidget* button) {
+  bool pressed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || !dialog->isActiveWindow()) return;
-    poll->stop();
-    *pressed = xdotool({"key", "Escape"});
-    poll->deleteLater();
+    poll.stop();
+    pressed = xdotool({"key", "Escape"});
   });
-  poll->start(50);
+  poll.start(50);
+  return click(button) && waitUntil([&] { return pressed && QApplication::activeModalWidget() == nullptr; }, kWait);
 }
 
 class ChatFocusOnADesktop : public GroupWindowTest {
@@ -82,6 +83,18 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     return window;
   }
 
+  // The popup the face button opened: active, and standing where it was put, its bottom-left
+  // corner at the button's (the window manager may place a new window first).
+  static bool popupOpened(ChatComposer* composer, QWidget* face) {
+    return waitUntil(
+        [&] {
+          const ChatFontAndEmoticons* popup = composer->popup();
+          return popup != nullptr && popup->isActiveWindow() &&
+                 popup->geometry().bottomLeft() + QPoint(0, 1) == face->mapToGlobal(QPoint(0, 0));
+        },
+        kWait);
+  }
+
   // Types a text and waits for the message the window would send to read `expected`.
   static bool typedInto(ChatComposer* composer, const QString& text, const QString& expected) {
     return type(text) && waitUntil([&] { return composer->messageText() == expected; }, kWait);
@@ -100,8 +113,9 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     ASSERT_TRUE(typedInto(composer, "hi ", "hi "));
 
     // The emoticon button takes the focus when it is clicked; the pick hands it back.
-    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_face"))));
-    ASSERT_TRUE(waitUntil([&] { return composer->popup() != nullptr && composer->popup()->isActiveWindow(); }, kWait));
+    auto* face = window->findChild<QPushButton*>(QStringLiteral("btn_face"));
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(popupOpened(composer, face));
     ChatFontAndEmoticons* popup = composer->popup();
     ASSERT_TRUE(click(popup->findChild<ChatMovieGifLable*>()));
     ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, kWait));
@@ -110,20 +124,17 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     QString typed = "hi " + emoticon + "abc";
 
     // A switch of the popup's font row: the text goes bold, and what follows into the input.
-    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_face"))));
-    ASSERT_TRUE(waitUntil([&] { return popup->isActiveWindow(); }, kWait));
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(popupOpened(composer, face));
     ASSERT_TRUE(click(popup->findChild<QPushButton*>(QStringLiteral("btn_fontBold"))));
     ASSERT_TRUE(waitUntil([&] { return !popup->isVisible() && window->isActiveWindow(); }, kWait));
     EXPECT_TRUE(typedInto(composer, "bold", typed += "bold")) << composer->messageText();
     EXPECT_TRUE(composer->bold());
 
     // Its colour dialog, closed without a colour.
-    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_face"))));
-    ASSERT_TRUE(waitUntil([&] { return popup->isActiveWindow(); }, kWait));
-    bool escaped = false;
-    escapeTheDialogOnceItIsActive(window, &escaped);
-    ASSERT_TRUE(click(popup->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
-    ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(popupOpened(composer, face));
+    ASSERT_TRUE(escapeTheDialogOf(popup->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
     ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }, kWait));
     EXPECT_TRUE(typedInto(composer, "tint", typed += "tint")) << composer->messageText();
 
@@ -141,10 +152,7 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     ASSERT_TRUE(click(bar->findChild<QPushButton*>(QStringLiteral("btn_fontItalic"))));
     EXPECT_TRUE(typedInto(composer, "thin", typed += "thin")) << composer->messageText();
     EXPECT_TRUE(composer->format().fontItalic());
-    escaped = false;
-    escapeTheDialogOnceItIsActive(window, &escaped);
-    ASSERT_TRUE(click(bar->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
-    ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
+    ASSERT_TRUE(escapeTheDialogOf(bar->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
     EXPECT_TRUE(typedInto(composer, "hue", typed += "hue")) << composer->messageText();
 
     // A voice message begun and cancelled on the recording bar.
@@ -156,10 +164,7 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     EXPECT_TRUE(typedInto(composer, "rec", typed += "rec")) << composer->messageText();
 
     // The picture dialog, closed without a picture.
-    escaped = false;
-    escapeTheDialogOnceItIsActive(window, &escaped);
-    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_pic"))));
-    ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
+    ASSERT_TRUE(escapeTheDialogOf(window->findChild<QPushButton*>(QStringLiteral("btn_pic"))));
     EXPECT_TRUE(typedInto(composer, "def", typed += "def")) << composer->messageText();
 
     // The screenshot tool, left with a right click.
@@ -230,7 +235,7 @@ TEST_F(ChatFocusOnADesktop, AWindowTheUserTurnedToKeepsWhatHeTypes) {
 
   // Back in the window, the keyboard is the input's.
   ASSERT_TRUE(click(face));
-  ASSERT_TRUE(waitUntil([&] { return composer.popup()->isActiveWindow(); }, kWait));
+  ASSERT_TRUE(popupOpened(&composer, face));
   ASSERT_TRUE(click(composer.popup()->findChild<ChatMovieGifLable*>()));
   ASSERT_TRUE(waitUntil([&] { return !composer.popup()->isVisible(); }, kWait));
   EXPECT_TRUE(typedInto(&composer, "ok", QLatin1Char('[') + kitvel::emoticonName(1) + QStringLiteral("]ok")))
