@@ -11,7 +11,7 @@ uint32_t PlaneChecksum(const uint8_t* plane, int linesize, int width, int rows) 
   return hash;
 }
 
-CaptureTarget::CaptureTarget() : target_{&CaptureTarget::Present, this} {}
+CaptureTarget::CaptureTarget() : target_{&CaptureTarget::Present, this, nullptr, nullptr} {}
 
 void CaptureTarget::Present(void* ctx, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
                             int64_t pts) {

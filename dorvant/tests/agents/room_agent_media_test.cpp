@@ -186,6 +186,26 @@ TEST_F(RoomAgentMediaTest, AQueueModeStateConnectsOnceThroughTheAgentItMakes) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A room window that closes takes its video targets back and lets them go once the media side
+// has: by the time it is told, the media side holds none of them, and no player the room's media
+// makes later can be given one.
+TEST_F(RoomAgentMediaTest, TargetsTakenBackAreOutOfTheMediaSidesHandsWhenTheirOwnerIsTold) {
+  emit agent_->saveHostWnd(kHostWindow);
+  emit agent_->saveLinkerWnd(kLinkerWindow);
+  agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
+  emit agent_->enterChannel(kRoom);
+  micState(2, kAlice);
+  ASSERT_NE(micAgent(), nullptr);
+  emit agent_->setExitChannel(kBob, kRoom, kBob, 0);
+  emit agent_->saveHostWnd(nullptr);
+  emit agent_->saveLinkerWnd(nullptr);
+  std::vector<void*> held;
+  agent_->afterMediaSide([&] { held = {settings_.getHostWnd(), settings_.getLinkerWnd()}; });
+  EXPECT_TRUE(held.empty()) << "told after what is queued";
+  ASSERT_TRUE(waitUntil([&] { return !held.empty(); }));
+  EXPECT_EQ(held, (std::vector<void*>{nullptr, nullptr}));
+}
+
 // The room's microphone state and its pushes come from two servers in no set order: Bob, who
 // entered as Alice took the first microphone, was answered that nobody held it after the pushes
 // saying she did had come while no agent heard them, and took her video for a partner's, which

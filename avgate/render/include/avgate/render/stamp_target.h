@@ -18,7 +18,7 @@ namespace avgate {
 
 class StampTarget {
  public:
-  StampTarget() : target_{Present, this} {}
+  StampTarget() : target_{Present, this, nullptr, nullptr} {}
   StampTarget(const StampTarget&) = delete;
   StampTarget& operator=(const StampTarget&) = delete;
 
