@@ -128,16 +128,16 @@ void MicModeAgent::chooseRoleByLevel(int level) {
   status().setUIForbidMicBtnBefor(kind == ManagerRole);
 }
 
+// A role that is his already is kept, with what it runs (the heartbeat of his show).
 void MicModeAgent::checkMicHolderRole(quint64 userId) {
   if (userId != currentUserId()) return;
   const MicStateInfo state = status().getMicStateInfo();
-  if (state.currentFirstUpMicId == userId) {
-    setRoleKind(AnchorRole);
-    createRoleImpl();
-  } else if (state.currentLinkMicId == userId) {
-    setRoleKind(LinkMicPartnerRole);
-    createRoleImpl();
-  }
+  const int kind = state.currentFirstUpMicId == userId ? AnchorRole
+                   : state.currentLinkMicId == userId  ? LinkMicPartnerRole
+                                                       : -1;
+  if (kind < 0 || (kind == getRoleKind() && role_)) return;
+  setRoleKind(kind);
+  createRoleImpl();
 }
 
 void MicModeAgent::checkLinkMicRole(quint64 userId) {

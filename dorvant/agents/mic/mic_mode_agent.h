@@ -149,7 +149,7 @@ class MicModeAgent : public BaseMicAgent {
   // Audience (2), or manager (3) from level 4 up.
   void chooseRoleByLevel(int level);
   // For the current user only: anchor when he holds the first microphone, else link-mic
-  // partner when he is linked.
+  // partner when he is linked; a role of that kind he has already is kept.
   void checkMicHolderRole(quint64 userId);
   void checkLinkMicRole(quint64 userId);
   void acceptLinkMicRole(bool accept);
