@@ -119,4 +119,24 @@ TEST_F(RoomSoundEndToEnd, ThroughARealSoundServerHerTonePlaysWithoutABreakAndBob
   EXPECT_EQ(ask("rooms", "rooms"), "rooms") << "his client lives on";
 }
 
+// Twenty rooms entered and left in one process through the real sound server, each left once its
+// picture showed, with the player's sound and display threads at work: the client lives on.
+TEST_F(RoomSoundEndToEnd, TwentyRoomsEnteredAndLeftThroughARealSoundServerLeaveTheClientRunning) {
+  SoundServer server(home_.path() + "/pulse");
+  if (!server.failure().isEmpty()) GTEST_SKIP() << server.failure().toStdString();
+  aliceHosts();
+  QProcessEnvironment real = server.clientEnvironment();
+  real.insert("VY_MEDIA_DEVICES", "");
+  bobSignsInAndTheHallSends(QString(), real);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    bob_->send(QStringLiteral("open %1").arg(kAliceRoom));
+    ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom));
+    ASSERT_TRUE(showsThat("video hostVideo", [](const QString& reply) { return reply != "video hostVideo 0x0"; }));
+    bob_->send("close VyRoomWindow");
+    ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
+  }
+  EXPECT_EQ(ask("rooms", "rooms"), "rooms") << "his client lives on";
+}
+
 }  // namespace
