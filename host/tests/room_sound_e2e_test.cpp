@@ -74,7 +74,7 @@ TEST_F(RoomSoundEndToEnd, ASoundDeviceThatNeverOpensLeavesThePictureShownAndTell
   QProcessEnvironment hang;
   hang.insert("VY_VIRTUAL_DEVICES_HANG", "open");
   bobSignsInAndTheHallSends(QStringLiteral("openchannelid:%1").arg(kAliceRoom), hang);
-  ASSERT_EQ(bob_->waitLine("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom))
+  ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom))
       << bob_->lines().join("\n");
   EXPECT_TRUE(waitUntil([&] { return ask("video hostVideo", "video hostVideo") != "video hostVideo 0x0"; }, kRoomMs))
       << "her picture shows: " << ask("text lbl_playState").toStdString();
@@ -87,6 +87,13 @@ TEST_F(RoomSoundEndToEnd, ASoundDeviceThatNeverOpensLeavesThePictureShownAndTell
       kRoomMs))
       << "his window tells him her sound cannot start";
   EXPECT_TRUE(shows("text lbl_playState", "text lbl_playState")) << "her picture, with no state said over it";
+
+  // He leaves with her speaker still opening, and enters again: the picture shows once more.
+  bob_->send("close VyRoomWindow");
+  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
+  bob_->send(QStringLiteral("open %1").arg(kAliceRoom));
+  ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom));
+  EXPECT_TRUE(showsThat("video hostVideo", [](const QString& reply) { return reply != "video hostVideo 0x0"; }));
 }
 
 // The sound server runs on its own clock, not the test's: continuity is judged over the seconds
