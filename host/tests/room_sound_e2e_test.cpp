@@ -2,8 +2,9 @@
 // Alice's room as a click in the hall would; Alice is the agent driver hosting her show (a test
 // picture and a 440 Hz tone) against the stand-in service and the media relay of this process.
 // With a sound device that never opens, Bob's window still shows her picture and tells him that
-// her sound cannot start. Through a real sound server (PortAudio, ALSA, the pulse plugin, a
-// PulseAudio server of the test's own) her tone plays without a break, and he leaves the room.
+// her sound cannot start, and he leaves and enters again. Through a real sound server (PortAudio,
+// ALSA, the pulse plugin, a PulseAudio server of the test's own) her tone plays without a break
+// and he leaves the room; twenty rooms entered and left there leave his client running.
 #include "avgate/capture/tone_meter.h"
 #include "media/media_relay.h"
 #include "qt_test_support.h"
