@@ -272,7 +272,12 @@ void VyRoomWindow::showChannel() {
   CHANNEL_INFO channel;
   shell_.getCurChannelInfo(channel);
   if (!isOurs(channel.channelId)) return;
-  title_->setChannel(channel.channelName, channel.ownerNumber);
+  // The short number comes with the channel's name: until then there is no number to tell, and a
+  // room without one is shown by its id, as the channel lists show it.
+  const bool named = !channel.channelName.isEmpty();
+  title_->setChannel(
+      channel.channelName,
+      named ? CommonFun::roomNumber(channel.channelId, static_cast<qint64>(channel.ownerNumber)) : QString());
   setWindowTitle(channel.channelName.isEmpty() ? QStringLiteral("Vy") : channel.channelName);
 }
 

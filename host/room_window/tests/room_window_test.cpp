@@ -173,6 +173,15 @@ TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainText) {
   EXPECT_NE(part<QWidget>(window_, "skinBackdrop")->findChild<QWidget*>("txt_roomMessages"), nullptr);
 }
 
+// A room without a short number is shown by its own number beside its name, as the channel
+// lists show it.
+TEST_F(RoomWindowTest, ARoomWithoutAShortNumberShowsItsOwnNumber) {
+  enteredWindow();
+  ASSERT_TRUE(server_.channelInformation(kRoom, 0, QStringLiteral("Carol 的咖啡馆")));
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomName") == QStringLiteral("Carol 的咖啡馆"); }));
+  EXPECT_EQ(text(window_, "lbl_roomShortId"), QString::number(kRoom));
+}
+
 // The yellow band under the title is there while the room has a notice, and only then.
 TEST_F(RoomWindowTest, TheNoticeBandShowsOnlyWhileThereIsANotice) {
   enteredWindow();
@@ -185,25 +194,34 @@ TEST_F(RoomWindowTest, TheNoticeBandShowsOnlyWhileThereIsANotice) {
   EXPECT_FALSE(band->isVisible());
 }
 
-// The rank lists and a member's card open beside the room window, whole on its screen.
-TEST(BesideWindow, ASmallWindowOpensBesideItsRoomWindowWholeOnTheScreen) {
+// The rank lists and a member's card open beside the room window, whole on its screen; where
+// neither side has room, over its stage: under its title strip (the title's buttons and menu) and
+// against its right-hand column, never over either.
+TEST(BesideWindow, ASmallWindowOpensBesideItsRoomWindowElseOverItsStageWholeOnTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int sw = screen.width(), sh = screen.height();
   const struct {
-    QRect room;  // from the screen's top left
+    QRect room;  // from the screen's top left; a 40-pixel title strip, a 100-pixel column
     QPoint opens;
   } cases[] = {
-      {{50, 40, 300, 200}, {350, 40}},                                       // to its right
-      {{screen.width() - 350, 40, 300, 200}, {screen.width() - 550, 40}},    // no room there: to its left
-      {{0, 40, screen.width() - 100, 200}, {screen.width() - 200, 40}},      // no room either side
-      {{50, screen.height() - 60, 300, 200}, {350, screen.height() - 100}},  // its foot on the screen
+      {{50, 40, 300, 200}, {350, 40}},                       // to its right
+      {{sw - 350, 40, 300, 200}, {sw - 550, 40}},            // no room there: to its left
+      {{0, 40, sw - 100, 300}, {sw - 400, 80}},              // no room either side: over the stage
+      {{0, 0, sw, sh}, {sw - 300, 40}},                      // the whole screen
+      {{50, sh - 60, 300, 200}, {350, sh - 100}},            // its foot on the screen
+      {{0, sh - 130, sw - 100, 200}, {sw - 400, sh - 100}},  // over the stage, its foot on the screen
   };
   for (const auto& c : cases) {
     QWidget room;
     room.setGeometry(c.room.translated(screen.topLeft()));
-    QWidget small(&room, Qt::Tool);
+    auto* title = new QWidget(&room);
+    title->setGeometry(0, 0, c.room.width(), 40);
+    auto* column = new QWidget(&room);
+    column->setGeometry(c.room.width() - 100, 40, 100, c.room.height() - 40);
+    QWidget small(&room, Qt::Popup);
     small.resize(200, 100);
-    placeBeside(&small, &room);
-    EXPECT_EQ(small.pos(), c.opens + screen.topLeft()) << c.room.x() << "," << c.room.y();
+    placeBeside(&small, column);
+    EXPECT_EQ(small.pos(), c.opens + screen.topLeft()) << c.room.x() << "," << c.room.y() << " " << c.room.width();
   }
 }
 
