@@ -315,6 +315,7 @@ void VyRoomWindow::connectStage() {
     showAnchorTip();
   });
   connect(stage_, &RoomStage::sig_ownChanged, video_, &VideoPanel::setOwnShow);
+  connect(video_, &VideoPanel::sig_showLive, micButtons_, &MicButtons::setShowLive);
   connect(MicListView::instance(), &MicListView::sig_setMiclistDataForUI, stage_,
           [showQueue](const MicUserList& queue, qulonglong, bool, qulonglong) { showQueue(queue); });
   MicUserList held;

@@ -1,12 +1,12 @@
 // Our room window as Bob sees it, over the facade's agents on the view rig: Alice's room with
-// her notice, Alice, Carol and Bob on the microphone queue, Alice's picture in the video area and the
-// share addresses; Bob's own show on his room's first microphone, ended, and after he left the
-// microphone; the prompt of a room the service refuses, and of a channel it does not hold
-// while Bob stays in his room; the right-hand column with its
-// audience and both chat panes (emoticons and a hostile line among them), the emoticon popup of
-// its input, the menu over an audience row, a user card whose fields hold markup, and the card and
-// the rank lists (the room's contributions with Bob's gift, the service's lists) opened over the
-// stage of a room window that leaves no room beside it.
+// her notice, Alice, Carol and Bob on the microphone queue, Alice's picture in the video area and
+// the share addresses; Bob's own show on his room's first microphone, ended, the question before
+// a mode switch ends it, and after he left the microphone; the prompt of a room the service
+// refuses, and of a channel it does not hold while Bob stays in his room; the right-hand column
+// with its audience and both chat panes (emoticons and a hostile line among them), the emoticon
+// popup of its input, the menu over an audience row, a user card whose fields hold markup, and
+// the card and the rank lists (the room's contributions with Bob's gift, the service's lists)
+// opened over the stage of a room window that leaves no room beside it.
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "korvo/im_group_records.h"
 #include "korvo/im_records.h"
@@ -31,6 +31,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -125,18 +126,31 @@ VY_SCREENSHOT(room_window_own_show) {
   return window;
 }
 
-// He ended his show: his picture went, the area says it has none, the start is offered again.
+// He ended his show: his picture went, the area says it has none, the preview and the start are
+// offered again and his voice button no longer says he speaks.
 VY_SCREENSHOT(room_window_own_show_ended) {
   VyRoomWindow* window = bobsShow(80006);
   RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
   emit micSide->sig_setUIChangePlayStack(PlayStackNoMedia, false);
-  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), false, QStringLiteral("开始预览"));
+  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
   emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("按F2说话"));
   waitUntil([&] {
     return window->findChild<QAbstractButton*>(QStringLiteral("btn_startLive"))->text() == QStringLiteral("开始直播") &&
+           window->findChild<QAbstractButton*>(QStringLiteral("btn_preview"))->isVisible() &&
            window->videoPanel()->hostVideo()->currentPicture().isNull();
   });
   rig().settle();
+  return window;
+}
+
+// A switch to the free mode during his show asks first, over the room window.
+VY_SCREENSHOT(room_window_mode_question) {
+  VyRoomWindow* window = bobsShow(80008);
+  auto* modes = window->findChild<QComboBox*>(QStringLiteral("cmb_micMode"));
+  modes->setCurrentIndex(FreeMicMode);
+  emit modes->activated(FreeMicMode);
+  rig().settle();
+  window->setProperty(screenshots::kWholeScreen, true);
   return window;
 }
 

@@ -7,6 +7,7 @@
 // that takes her.
 #include "beside_window.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
+#include "glimra/confirm_box.h"
 #include "mic_queue_list.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -462,6 +464,88 @@ TEST_F(RoomWindowTest, TheShowIsTheUsersWhileHeHoldsTheFirstMicrophoneAndHeMaySt
   emit micSide->sig_setCurUserRole(AnchorRole);
   emit room()->sig_gotAnchorInfo();
   EXPECT_TRUE(shows(QString(), false)) << "nothing but the first microphone makes the show his";
+}
+
+// His show ends with his first microphone, whatever the microphone side last said of his video
+// (a mode that ended the queue, his leaving): taking the microphone again offers the preview and
+// the start of a new show, not the stop of the one that is gone, and the start starts it.
+TEST_F(RoomWindowTest, AShowEndedWithHisFirstMicrophoneIsNotHisWhenHeTakesItAgain) {
+  enteredWindow();
+  auto* start = part<QAbstractButton>(window_, "btn_startLive");
+  auto* preview = part<QAbstractButton>(window_, "btn_preview");
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  emit RoomMicModeSigSender::instance()->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false,
+                                                                QString());
+  ASSERT_TRUE(waitUntil([&] { return start->isVisible() && start->text() == QStringLiteral("结束直播"); }));
+  EXPECT_FALSE(preview->isVisible());
+  setQueue({});
+  ASSERT_TRUE(waitUntil([&] { return !start->isVisible(); }));
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  ASSERT_TRUE(waitUntil([&] { return start->isVisible(); }));
+  EXPECT_EQ(start->text(), QStringLiteral("开始直播"));
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->text(), QStringLiteral("开始预览"));
+  requests_.take();
+  start->click();
+  EXPECT_EQ(requests_.take(), (QStringList{"queue 0 0", "audio open"}));
+}
+
+// Free and chairman modes end the queue, and a live show with it: while one is live (his own, or
+// the one he watches) the switch asks first, over the room window; "取消" keeps the room's mode,
+// "确定" switches. With no live show the switch goes at once.
+TEST_F(RoomWindowTest, AModeSwitchThatWouldEndALiveShowAsksFirst) {
+  enteredWindow();
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  auto* modes = part<QComboBox>(window_, "cmb_micMode");
+  const auto choose = [&](ChooseMicModeAction mode) {
+    modes->setCurrentIndex(mode);
+    emit modes->activated(mode);
+  };
+  // The question shown now: the choice asks at once.
+  const auto question = []() -> ConfirmBox* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<ConfirmBox*>(top); box != nullptr && box->isVisible()) return box;
+    return nullptr;
+  };
+  const auto press = [](ConfirmBox* box, const char* button) {
+    QTest::mouseClick(box->findChild<QAbstractButton*>(QLatin1String(button)), Qt::LeftButton);
+  };
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "btn_startLive") == QStringLiteral("结束直播"); }));
+  requests_.take();
+
+  choose(FreeMicMode);
+  ConfirmBox* box = question();
+  ASSERT_NE(box, nullptr) << "his own show is live";
+  EXPECT_EQ(box->question(), QStringLiteral("切换到自由模式将结束正在进行的直播并清空麦序。\n确定切换吗？"));
+  EXPECT_LE((box->frameGeometry().center() - window_->frameGeometry().center()).manhattanLength(), 2)
+      << "over the middle of the room window";
+  EXPECT_EQ(requests_.take(), QStringList());
+  press(box, "cancelButton");
+  EXPECT_EQ(modes->currentIndex(), int(QueueMicMode)) << "the room's mode again";
+  EXPECT_EQ(requests_.take(), QStringList());
+  choose(ChairmanMicMode);
+  ASSERT_NE(box = question(), nullptr);
+  press(box, "confirmButton");
+  EXPECT_EQ(requests_.take(), QStringList{"queue 2 1"});
+
+  // Another's show he watches is live too; nobody's show, nothing to ask.
+  emit micSide->sig_changeMode(QueueMicMode);
+  setQueue({{kAlice, QStringLiteral("Alice")}});
+  emit micSide->sig_setUIChangePlayStack(PlayStackVideo, false);
+  ASSERT_TRUE(waitUntil([&] { return !part<QWidget>(window_, "btn_startLive")->isVisible(); }));
+  choose(FreeMicMode);
+  ASSERT_NE(box = question(), nullptr) << "Alice's show is live";
+  press(box, "confirmButton");
+  EXPECT_EQ(requests_.take(), QStringList{"queue 2 0"});
+  emit micSide->sig_setUIChangePlayStack(PlayStackNoMedia, false);
+  emit micSide->sig_changeMode(QueueMicMode);
+  rig_.settle();
+  choose(ChairmanMicMode);
+  EXPECT_EQ(requests_.take(), QStringList{"queue 2 1"}) << "at once";
+  rig_.settle();
+  EXPECT_EQ(question(), nullptr);
 }
 
 // A show or a preview that ended, or a partner off the microphone, leaves no picture: the video
