@@ -91,7 +91,8 @@ TEST_F(RoomSoundEndToEnd, ASoundDeviceThatNeverOpensLeavesThePictureShownAndTell
 
   // He leaves with her speaker still opening, and enters again: the picture shows once more.
   bob_->send("close VyRoomWindow");
-  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
+  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom))
+      << "his client " << (bob_->running() ? "runs" : "ended");
   bob_->send(QStringLiteral("open %1").arg(kAliceRoom));
   ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom));
   EXPECT_TRUE(showsThat("video hostVideo", [](const QString& reply) { return reply != "video hostVideo 0x0"; }));
@@ -123,7 +124,8 @@ TEST_F(RoomSoundEndToEnd, ThroughARealSoundServerHerTonePlaysWithoutABreakAndBob
   }
 
   bob_->send("close VyRoomWindow");
-  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
+  EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom))
+      << "his client " << (bob_->running() ? "runs" : "ended");
   EXPECT_EQ(ask("rooms", "rooms"), "rooms") << "his client lives on";
 }
 
@@ -142,7 +144,8 @@ TEST_F(RoomSoundEndToEnd, TwentyRoomsEnteredAndLeftThroughARealSoundServerLeaveT
     ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom));
     ASSERT_TRUE(showsThat("video hostVideo", [](const QString& reply) { return reply != "video hostVideo 0x0"; }));
     bob_->send("close VyRoomWindow");
-    ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom));
+    ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom))
+        << "his client " << (bob_->running() ? "runs" : "ended");
   }
   EXPECT_EQ(ask("rooms", "rooms"), "rooms") << "his client lives on";
 }
