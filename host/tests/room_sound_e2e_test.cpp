@@ -4,7 +4,7 @@
 // With a sound device that never opens, Bob's window still shows her picture and tells him that
 // her sound cannot start, and he leaves and enters again. Through a real sound server (PortAudio,
 // ALSA, the pulse plugin, a PulseAudio server of the test's own) her tone plays without a break
-// and he leaves the room; twenty rooms entered and left there leave his client running.
+// and he leaves the room (room_rounds_e2e_test.cpp enters and leaves twenty rooms there).
 #include "avgate/capture/tone_meter.h"
 #include "media/media_relay.h"
 #include "qt_test_support.h"
@@ -126,27 +126,6 @@ TEST_F(RoomSoundEndToEnd, ThroughARealSoundServerHerTonePlaysWithoutABreakAndBob
   bob_->send("close VyRoomWindow");
   EXPECT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom))
       << "his client " << (bob_->running() ? "runs" : "ended");
-  EXPECT_EQ(ask("rooms", "rooms"), "rooms") << "his client lives on";
-}
-
-// Twenty rooms entered and left in one process through the real sound server, each left once its
-// picture showed, with the player's sound and display threads at work: the client lives on.
-TEST_F(RoomSoundEndToEnd, TwentyRoomsEnteredAndLeftThroughARealSoundServerLeaveTheClientRunning) {
-  SoundServer server(home_.path() + "/pulse");
-  if (!server.failure().isEmpty()) GTEST_SKIP() << server.failure().toStdString();
-  aliceHosts();
-  QProcessEnvironment real = server.clientEnvironment();
-  real.insert("VY_MEDIA_DEVICES", "");
-  bobSignsInAndTheHallSends(QString(), real);
-  for (int round = 0; round < 20; ++round) {
-    SCOPED_TRACE(round);
-    bob_->send(QStringLiteral("open %1").arg(kAliceRoom));
-    ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom));
-    ASSERT_TRUE(showsThat("video hostVideo", [](const QString& reply) { return reply != "video hostVideo 0x0"; }));
-    bob_->send("close VyRoomWindow");
-    ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 left").arg(kAliceRoom))
-        << "his client " << (bob_->running() ? "runs" : "ended");
-  }
   EXPECT_EQ(ask("rooms", "rooms"), "rooms") << "his client lives on";
 }
 
