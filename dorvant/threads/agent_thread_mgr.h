@@ -11,13 +11,14 @@
 //
 // Before the agent thread stops, the steps given to atAgentThreadEnd run on it, once: when the
 // application is about to quit its event loop (waited for up to client_end::kBudget from there, a
-// bound of their own), or when the application object goes without one (a program that returns from main without exec). They must
-// not wait for the network or a device. Then, once the agent thread has stopped, the steps given
-// to atMediaThreadEnd run on the media thread, after what was queued to it before: a media server
-// that does not answer or a device that does not return cannot hold the end of the process.
-// After kMediaEndHurryMs (or at the deadline, when that comes first) their hurries run on the
-// media thread's ending thread, to cut short what they wait for; what has not ended by the
-// deadline is given up, logged with the stage it was in, and the media thread is left as it is.
+// bound of their own), or when the application object goes without one (a program that returns
+// from main without exec). They must not wait for the network or a device. Then, once the agent
+// thread has stopped, the steps given to atMediaThreadEnd run on the media thread, after what was
+// queued to it before: a media server that does not answer or a device that does not return cannot
+// hold the end of the process. After kMediaEndHurryMs (or at the deadline, when that comes first)
+// their hurries run on the media thread's ending thread, to cut short what they wait for; what has
+// not ended by the deadline is given up, logged with the stage it was in, and the media thread is
+// left as it is.
 #pragma once
 
 #include <QObject>
