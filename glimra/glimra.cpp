@@ -40,6 +40,23 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+QLabel* messageLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  label->setContentsMargins(12, 8, 12, 8);
+  return label;
+}
+
+void addCentredButtons(QBoxLayout* layout, std::initializer_list<QWidget*> buttons) {
+  auto* row = new QHBoxLayout();
+  row->addStretch();
+  for (QWidget* button : buttons) row->addWidget(button);
+  row->addStretch();
+  layout->addLayout(row);
+}
+
 }  // namespace glimra
 
 void GlimraCalls::record(const QString& line) { calls().append(line); }
@@ -61,21 +78,13 @@ PromptWidget::PromptWidget(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 10);
   title_ = glimra::titleLabel(QString(), this);
-  content_ = new QLabel(this);
-  content_->setTextFormat(Qt::PlainText);
-  content_->setWordWrap(true);
-  content_->setAlignment(Qt::AlignCenter);
-  content_->setContentsMargins(12, 8, 12, 8);
+  content_ = glimra::messageLabel(this);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setObjectName(QStringLiteral("okButton"));
   connect(ok, &QPushButton::clicked, this, &QWidget::close);
   layout->addWidget(title_);
   layout->addWidget(content_, 1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addStretch();
-  layout->addLayout(buttons);
+  glimra::addCentredButtons(layout, {ok});
 }
 
 PromptWidget* PromptWidget::showPrompt(const QString& text, QWidget* over) {

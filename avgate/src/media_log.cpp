@@ -31,8 +31,14 @@ size_t FormatEntry(const char* message, char* entry) {
 
 }  // namespace
 
-MediaLog::MediaLog(std::string folder, uint64_t rotate_at_bytes)
-    : path_(folder + "/log.txt"), rotate_at_bytes_(rotate_at_bytes) {}
+const uint64_t MediaLog::kRotateAtBytes = vy::kMediaLog.cap_bytes;
+
+MediaLog::MediaLog(const std::string& folder, uint64_t rotate_at_bytes)
+    : file_(std::make_unique<vy::CappedLog>(folder + "/" + vy::kMediaLog.name, rotate_at_bytes)) {}
+
+MediaLog::~MediaLog() = default;
+
+const std::string& MediaLog::path() const { return file_->path(); }
 
 void MediaLog::set_level(int level) { level_.store(level); }
 int MediaLog::level() const { return level_.load(); }
@@ -46,8 +52,7 @@ bool MediaLog::Passes(int kind) const {
 void MediaLog::Write(const char* message) {
   char entry[kEntryBuffer];
   const size_t size = FormatEntry(message ? message : "", entry);
-  std::lock_guard<std::mutex> hold(writer_lock_);
-  vy::AppendToCappedLog(path_, entry, size, rotate_at_bytes_);
+  file_->Append(entry, size);
 }
 
 void MediaLog::Print(int kind, const char* format, ...) {

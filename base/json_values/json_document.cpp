@@ -8,16 +8,30 @@ namespace json_values {
 
 namespace {
 
-// The text without the given ranges; nested ranges fall inside the range that holds them.
-QByteArray without(const QByteArray& text, std::vector<std::pair<int, int>> ranges) {
-  std::sort(ranges.begin(), ranges.end());
+// A part of the text that Qt's reader gets in another form: [start, end) becomes `with`.
+struct Edit {
+  int start;
+  int end;
+  const char* with;
+};
+
+// The text with its edits made; an edit that falls inside a cut (a nested member) goes with it.
+QByteArray edited(const QByteArray& text, const StrictReading& reading) {
+  std::vector<Edit> edits;
+  edits.reserve(reading.replaced.size() + reading.byteOrderMarks.size() + reading.loneSurrogates.size());
+  for (const auto& [start, end] : reading.replaced) edits.push_back({start, end, ""});
+  // Escaped, a U+FEFF is kept: Qt's reader drops it only where it converts a string's raw UTF-8.
+  for (const int at : reading.byteOrderMarks) edits.push_back({at, at + 3, "\\ufeff"});
+  for (const int at : reading.loneSurrogates) edits.push_back({at, at + 6, "\\ufffd"});
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
   QByteArray kept;
-  kept.reserve(text.size());
+  kept.reserve(text.size() + 3 * static_cast<int>(reading.byteOrderMarks.size()));
   int from = 0;
-  for (const auto& [start, end] : ranges) {
-    if (start < from) continue;
-    kept.append(text.constData() + from, start - from);
-    from = end;
+  for (const Edit& edit : edits) {
+    if (edit.start < from) continue;
+    kept.append(text.constData() + from, edit.start - from);
+    kept.append(edit.with);
+    from = edit.end;
   }
   kept.append(text.constData() + from, text.size() - from);
   return kept;
@@ -34,8 +48,9 @@ QJsonDocument documentOf(const QByteArray& json, QJsonParseError* error) {
     }
     return QJsonDocument();
   }
-  if (reading.replaced.empty()) return QJsonDocument::fromJson(json, error);
-  return QJsonDocument::fromJson(without(json, reading.replaced), error);
+  if (reading.replaced.empty() && reading.byteOrderMarks.empty() && reading.loneSurrogates.empty())
+    return QJsonDocument::fromJson(json, error);
+  return QJsonDocument::fromJson(edited(json, reading), error);
 }
 
 }  // namespace json_values

@@ -17,6 +17,8 @@ constexpr int kAlwaysInRange = 300;
 constexpr std::size_t kFewKeys = 16;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHighSurrogate(int unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool isLowSurrogate(int unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -184,6 +186,8 @@ class Reader {
   // A string; for a key, where its text is (decoded only when it holds an escape).
   bool string(Key* key) {
     ++at_;
+    if (end_ - at_ >= 3 && static_cast<unsigned char>(at_[0]) == 0xEF && std::memcmp(at_, "\xef\xbb\xbf", 3) == 0)
+      result_.byteOrderMarks.push_back(offset());
     const char* run = at_;
     bool escaped = false;
     const std::size_t decodedFrom = decoded_.size();
@@ -233,25 +237,25 @@ class Reader {
       case 'r': code = '\r'; break;
       case 't': code = '\t'; break;
       case 'u': {
-        ++at_;
-        int unit = hexUnit();
-        if (unit < 0 || (unit >= 0xDC00 && unit < 0xE000)) {
+        const int unit = hexAt(at_ + 1);
+        if (unit < 0) {
           at_ = backslash;
           return fail(QJsonParseError::IllegalEscapeSequence);
         }
+        at_ += 5;
         code = static_cast<char32_t>(unit);
-        if (unit >= 0xD800 && unit < 0xDC00) {
-          // Half a pair: the other half must follow as an escape of its own.
-          int low = -1;
-          if (end_ - at_ >= 2 && at_[0] == '\\' && at_[1] == 'u') {
-            at_ += 2;
-            low = hexUnit();
+        if (isHighSurrogate(unit) && end_ - at_ >= 2 && at_[0] == '\\' && at_[1] == 'u') {
+          const int low = hexAt(at_ + 2);
+          if (isLowSurrogate(low)) {
+            at_ += 6;
+            code = 0x10000 + ((code - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
           }
-          if (low < 0xDC00 || low >= 0xE000) {
-            at_ = backslash;
-            return fail(QJsonParseError::IllegalEscapeSequence);
-          }
-          code = 0x10000 + ((code - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
+        }
+        if (isHighSurrogate(static_cast<int>(code)) || isLowSurrogate(static_cast<int>(code))) {
+          // Half a pair alone, which the grammar allows: it stands for no character, so it reads
+          // as U+FFFD (Qt's reader would keep the half in the string as it is).
+          code = 0xFFFD;
+          result_.loneSurrogates.push_back(static_cast<int>(backslash - begin_));
         }
         if (keep) appendUtf8(decoded_, code);
         return true;
@@ -263,16 +267,15 @@ class Reader {
     return true;
   }
 
-  // Four hex digits, or -1.
-  int hexUnit() {
-    if (end_ - at_ < 4) return -1;
+  // The four hex digits at `at`, or -1.
+  int hexAt(const char* at) const {
+    if (end_ - at < 4) return -1;
     int unit = 0;
     for (int i = 0; i < 4; ++i) {
-      const int digit = hexValue(at_[i]);
+      const int digit = hexValue(at[i]);
       if (digit < 0) return -1;
       unit = unit * 16 + digit;
     }
-    at_ += 4;
     return unit;
   }
 

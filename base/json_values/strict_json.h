@@ -17,14 +17,19 @@ struct StrictReading {
   // The byte ranges of the replaced members, each from its key to the next member's key, in no
   // order; a range may hold others.
   std::vector<std::pair<int, int>> replaced;
+  // Where Qt's reader would read a string otherwise than as its code points, in the text's order:
+  // the offset of each raw U+FEFF (three bytes) that begins a string, which it drops, and of each
+  // \u escape (six bytes) of half a surrogate pair given alone, which stands for U+FFFD.
+  std::vector<int> byteOrderMarks;
+  std::vector<int> loneSurrogates;
 };
 
 // The text must be one object or one array (what a QJsonDocument holds), a UTF-8 byte order mark
 // before it allowed. Refused: raw control characters in strings, escapes other than RFC 8259's,
-// a \u escape of half a surrogate pair, invalid UTF-8 (overlong forms and surrogates included),
-// numbers outside the RFC's grammar or the range of a double (as Qt's reader refuses them),
-// nesting deeper than 1024 (Qt's limit), and anything after the value but white space. Keys are
-// compared as the code points they stand for, so "\u0061" and "a" are one key.
+// invalid UTF-8 (overlong forms and surrogates included), numbers outside the RFC's grammar or
+// the range of a double (as Qt's reader refuses them), nesting deeper than 1024 (Qt's limit), and
+// anything after the value but white space. Keys are compared as the code points they stand for,
+// so "\u0061" and "a" are one key, and so are "\ud800" and "\ufffd".
 StrictReading readStrictly(const QByteArray& text);
 
 }  // namespace json_values

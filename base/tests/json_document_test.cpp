@@ -1,6 +1,7 @@
 // Reading a JSON text as strictly as RFC 8259 says: a key given twice keeps its last value, as with
-// Qt's own reader, and nothing of the earlier ones leaks (LeakSanitizer checks this program);
-// anything that is not JSON is refused, wherever it stands, with what is wrong and where.
+// Qt's own reader, and nothing of the earlier ones leaks (LeakSanitizer checks this program); every
+// string reads as the code points it stands for; anything that is not JSON is refused, wherever it
+// stands, with what is wrong and where.
 #include "json_values/json_document.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,7 @@ TEST(JsonDocument, ARepeatedKeyKeepsItsLastValueAtEveryDepth) {
       {"\xef\xbb\xbf{\"a\":[],\"a\":true}", R"({"a":true})"},
       {R"({"a":1,"b":{"c":null},"d":[-1.5e3,"é",0,-0.0,1E+2,123456789012345678901234567890]})",
        R"({"a":1,"b":{"c":null},"d":[-1.5e3,"é",0,-0.0,1E+2,123456789012345678901234567890]})"},
-      // Keys that differ only by a U+FEFF, at the start or after an escape, or past an escaped
-      // NUL are different keys.
-      {"{\"a\":1,\"\xef\xbb\xbf"
-       "a\":2}",
-       "{\"a\":1,\"\xef\xbb\xbf"
-       "a\":2}"},
-      {"{\"\\u0061\xef\xbb\xbf\":[1],\"a\":2}", "{\"a\xef\xbb\xbf\":[1],\"a\":2}"},
+      // Keys that differ past an escaped NUL are different keys.
       {R"({"a\u0000x":[1],"a\u0000y":2})", R"({"a\u0000x":[1],"a\u0000y":2})"},
   };
   for (const auto& c : cases) {
@@ -41,6 +36,50 @@ TEST(JsonDocument, ARepeatedKeyKeepsItsLastValueAtEveryDepth) {
     const QJsonDocument document = json_values::documentOf(c.json, &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << c.json.constData();
     EXPECT_EQ(document, QJsonDocument::fromJson(c.same)) << c.json.constData();
+  }
+}
+
+// Each string is read as the code points it stands for, against a document the test builds: Qt's
+// own reading of the same text drops a U+FEFF that begins a string without escapes. A half of a
+// surrogate pair given as an escape, which RFC 8259's grammar allows, is U+FFFD, so that one bad
+// nickname does not cost a whole list.
+TEST(JsonDocument, EveryStringIsReadAsTheCodePointsItStandsFor) {
+  const QString bom(QChar(0xFEFF));
+  const QString bad(QChar(0xFFFD));
+  const struct {
+    QByteArray json;
+    QJsonDocument read;
+  } cases[] = {
+      {"{\"a\":1,\"\xef\xbb\xbf"
+       "a\":2}",
+       QJsonDocument(QJsonObject{{"a", 1}, {bom + "a", 2}})},
+      {"[\"\xef\xbb\xbf\",\"\xef\xbb\xbf\xc3\xa9\",\"\xef\xbb\xbf\xef\xbb\xbf"
+       "b\",\"x\xef\xbb\xbf\",\"\xef\xbb\xbf\\n\"]",
+       QJsonDocument(QJsonArray{bom, bom + QChar(0xE9), bom + bom + "b", "x" + bom, bom + "\n"})},
+      {"\xef\xbb\xbf[\"\xef\xbb\xbf"
+       "a\"]",
+       QJsonDocument(QJsonArray{bom + "a"})},
+      // A key that begins with a U+FEFF, raw or escaped, is one key, and its earlier value goes.
+      {"{\"\xef\xbb\xbf"
+       "a\":[1],\"a\":2,\"\\ufeffa\":{\"b\":[]},\"\xef\xbb\xbf"
+       "a\":3}",
+       QJsonDocument(QJsonObject{{"a", 2}, {bom + "a", 3}})},
+      {"{\"\\u0061\xef\xbb\xbf\":[1],\"a\":2}", QJsonDocument(QJsonObject{{"a" + bom, QJsonArray{1}}, {"a", 2}})},
+      {R"(["\ud800x","\udc00","\ud800\u0041","x\ud83dy","\ud800\ud83d\ude00","\udc00\udc00","\udbff\""])",
+       QJsonDocument(QJsonArray{bad + "x", bad, bad + "A", "x" + bad + "y", bad + QString::fromUtf8("😀"), bad + bad,
+                                bad + "\""})},
+      {R"([{"nickName":"a\ud800"},{"nickName":"b"}])",
+       QJsonDocument(QJsonArray{QJsonObject{{"nickName", "a" + bad}}, QJsonObject{{"nickName", "b"}}})},
+      // Halves of pairs are one key with each other and with U+FFFD itself, raw or escaped.
+      {"{\"\\ud800\":[1],\"\xef\xbf\xbd\":{},\"\\udfff\":[2],\"\\ufffd\":3}", QJsonDocument(QJsonObject{{bad, 3}})},
+      {R"({"\ud800x":[1],"\udbffx":2})", QJsonDocument(QJsonObject{{bad + "x", 2}})},
+  };
+  for (const auto& c : cases) {
+    QJsonParseError error{};
+    const QJsonDocument document = json_values::documentOf(c.json, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << c.json.toHex().constData();
+    EXPECT_EQ(document, c.read) << c.json.toHex().constData() << " reads "
+                                << document.toJson(QJsonDocument::Compact).toHex().constData();
   }
 }
 
@@ -87,16 +126,14 @@ TEST(JsonDocument, WhatIsNotJsonIsRefusedWhereverItStands) {
       {"[\"\xf4\x90\x80\x80\"]", E::IllegalUTF8String, 2},
       {"[\"\xe4\xb8\"]", E::IllegalUTF8String, 2},
       {"[\xe4\xb8\xad]", E::IllegalValue, 1},
-      // Escapes other than RFC 8259's, and halves of surrogate pairs.
+      // Escapes other than RFC 8259's, after half a surrogate pair too.
       {R"({"a":"\u 061","a":1})", E::IllegalEscapeSequence, 6},
       {R"({"a":"\u+061","a":1})", E::IllegalEscapeSequence, 6},
       {R"({"a":"\u0x61","a":1})", E::IllegalEscapeSequence, 6},
       {R"(["\'"])", E::IllegalEscapeSequence, 2},
       {R"(["\@"])", E::IllegalEscapeSequence, 2},
-      {R"(["\ud800"])", E::IllegalEscapeSequence, 2},
-      {R"(["\udc00"])", E::IllegalEscapeSequence, 2},
-      {R"(["\ud800\u0041"])", E::IllegalEscapeSequence, 2},
-      {R"(["x\ud83dy"])", E::IllegalEscapeSequence, 3},
+      {R"(["\ud800\u12"])", E::IllegalEscapeSequence, 8},
+      {R"(["\ud800\x"])", E::IllegalEscapeSequence, 8},
       // Structure.
       {R"({"a":})", E::IllegalValue, 5},
       {R"({"a":{},"a":1)", E::UnterminatedObject, 13},

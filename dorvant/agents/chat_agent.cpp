@@ -330,36 +330,28 @@ void ChatAgent::slot_requestFailed(int /*cmd*/, int cseq, int code) {
 
 // --- Receiving ------------------------------------------------------------------------------
 
-namespace {
-
-// The message's time in seconds since the epoch, or -1 for a time that cannot be read: stored
-// under another time, the message would never be known again.
-qint64 secondsOf(const Vy_RecvMsgData& message) {
-  const QDateTime time = localTimeFromText(message.time);
-  return time.isValid() ? time.toSecsSinceEpoch() : -1;
+void ChatAgent::settleSentTime(Vy_RecvMsgData& message) {
+  if (message.seconds >= 0) return;
+  const QDateTime read = localTimeFromText(message.time);
+  if (read.isValid()) {
+    message.seconds = read.toSecsSinceEpoch();
+  } else {
+    message.seconds = QDateTime::currentSecsSinceEpoch();
+    Logger::instance()->LogError(
+        QStringLiteral("ChatAgent: the time of a message from %1 cannot be read (\"%2\"): it is kept under its arrival")
+            .arg(message.fromUserId)
+            .arg(message.time));
+  }
+  message.time = localTimeText(message.seconds * 1000, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
-
-}  // namespace
 
 void ChatAgent::slot_recvMessage(Vy_RecvMsgData msg) {
   VY_ASSERT_THREAD(thread());
   if (!isFriendMessage(msg.msgType)) return;
-  const qint64 time = secondsOf(msg);
-  if (time < 0) {
-    refuseTimeless(msg);
-    return;
-  }
+  settleSentTime(msg);
   forgetUnlistable();
-  if (!tally_->takePush({ReceivedMessageKey::ofDelivered(msg), time})) return;  // a history page brought it already
+  if (!tally_->takePush({ReceivedMessageKey::ofDelivered(msg), msg.seconds})) return;  // a page brought it already
   receive(msg);
-}
-
-void ChatAgent::refuseTimeless(const Vy_RecvMsgData& msg) {
-  const QString why = QStringLiteral("the message's time cannot be read: \"%1\"").arg(msg.time);
-  Logger::instance()->LogError(
-      QStringLiteral("ChatAgent: a message from %1 is refused: %2").arg(msg.fromUserId).arg(why));
-  received_.append(PendingReceive{msg, nullptr, 0, QString(), false, QString()});
-  finishReceive(received_.size() - 1, why);
 }
 
 void ChatAgent::forgetUnlistable() { tally_->forgetBefore(QDateTime::currentSecsSinceEpoch() - kHistorySpanSeconds); }
@@ -498,34 +490,37 @@ void ChatAgent::slot_getHistoryMessageResponse(int cseq, Vy_HistoryMessageRespon
   Vy_HistoryMessageRequest request;
   if (!pending_request::take(cseq, request)) return;
   QList<Vy_RecvMsgData> page;
-  for (const Vy_RecvMsgData& message : qAsConst(vy_response.messages)) {
+  for (Vy_RecvMsgData message : qAsConst(vy_response.messages)) {
     if (message.fromUserId != request.fromUserId) continue;  // the page asked for, nobody else's
     if (!isFriendMessage(message.msgType)) continue;
-    if (secondsOf(message) < 0)
-      refuseTimeless(message);
-    else
-      page.append(message);
+    settleSentTime(message);
+    page.append(message);
   }
   if (page.isEmpty()) return;
-  // Times are texts that sort as the times do; messages of one second keep the server's order.
+  // Messages of one second keep the server's order.
   std::stable_sort(page.begin(), page.end(),
-                   [](const Vy_RecvMsgData& a, const Vy_RecvMsgData& b) { return a.time < b.time; });
+                   [](const Vy_RecvMsgData& a, const Vy_RecvMsgData& b) { return a.seconds < b.seconds; });
+  // The history holds times as texts and compares them so; in the hour the clocks go back the
+  // earliest text is not the earliest time's.
+  const QString since =
+      std::min_element(page.cbegin(), page.cend(), [](const Vy_RecvMsgData& a, const Vy_RecvMsgData& b) {
+        return a.time < b.time;
+      })->time;
   const quint64 check = ++nextCheck_;
   unchecked_.insert(check, page);
   DBManager::instance()->openUserDB();
-  DBManager::instance()->getReceivedChatMsgsSince(request.fromUserId, localTimeFromText(page.first().time), check, db_);
+  DBManager::instance()->getReceivedChatMsgsSince(request.fromUserId, localTimeFromText(since), check, db_);
 }
 
 void ChatAgent::slot_storedReceived(quint64 requestId, QList<MessageInfo> stored) {
   VY_ASSERT_THREAD(thread());
   const QList<Vy_RecvMsgData> page = unchecked_.take(requestId);
   if (page.isEmpty()) return;
-  QHash<QString, int> held;  // of each message, how many the history holds
+  QHash<QByteArray, int> held;  // of each message, how many the history holds
   for (const MessageInfo& row : qAsConst(stored)) ++held[ReceivedMessageKey::ofStored(page.first().fromUserId, row)];
   QList<ReceivedMessageTally::Message> listed;
   listed.reserve(page.size());
-  for (const Vy_RecvMsgData& message : page)
-    listed.append({ReceivedMessageKey::ofDelivered(message), secondsOf(message)});
+  for (const Vy_RecvMsgData& message : page) listed.append({ReceivedMessageKey::ofDelivered(message), message.seconds});
   forgetUnlistable();
   const QList<bool> fresh = tally_->takePage(listed, held);
   for (int i = 0; i < page.size(); ++i)

@@ -17,10 +17,10 @@ bool ReceivedMessageTally::takePush(const Message& message) {
   return true;
 }
 
-QList<bool> ReceivedMessageTally::takePage(const QList<Message>& page, const QHash<QString, int>& stored) {
+QList<bool> ReceivedMessageTally::takePage(const QList<Message>& page, const QHash<QByteArray, int>& stored) {
   QList<bool> fresh;
   fresh.reserve(page.size());
-  QHash<QString, int> listed;  // of each key, how many the page listed so far
+  QHash<QByteArray, int> listed;  // of each key, how many the page listed so far
   for (const Message& message : page) {
     const int count = ++listed[message.key];
     fresh.append(count > qMax(stored.value(message.key), seen(message).known));

@@ -7,9 +7,9 @@
 // pages span the last 60 days. Agent thread (no locking).
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QString>
 
 #include <map>
 
@@ -17,7 +17,7 @@ class ReceivedMessageTally {
  public:
   // A message of a page, or a push: its key and its time in seconds since the epoch.
   struct Message {
-    QString key;
+    QByteArray key;
     qint64 time = 0;
   };
 
@@ -28,7 +28,7 @@ class ReceivedMessageTally {
   // Of a page's messages, whether each is new: not held by the stored history (`stored`, how many
   // of each key it holds) and not listed or pushed before as often. What the page lists is known
   // from then on.
-  QList<bool> takePage(const QList<Message>& page, const QHash<QString, int>& stored);
+  QList<bool> takePage(const QList<Message>& page, const QHash<QByteArray, int>& stored);
 
   // Forgets the messages older than `time`, which no page asked from then on lists.
   void forgetBefore(qint64 time);
@@ -44,6 +44,6 @@ class ReceivedMessageTally {
 
   Seen& seen(const Message& message);
 
-  QHash<QString, Seen> seen_;
-  std::multimap<qint64, QString> byTime_;  // each key of seen_ once, at its message's time
+  QHash<QByteArray, Seen> seen_;
+  std::multimap<qint64, QByteArray> byTime_;  // each key of seen_ once, at its message's time
 };

@@ -187,6 +187,7 @@ Vy_RecvMsgData receivedMessage(const ChatMessage_s& record) {
   message.fromUserId = record.from_user_id;
   message.toUserId = record.to_user_id;
   message.time = timeText(record.message_pts);
+  message.seconds = record.message_pts;
   message.msgType = static_cast<int>(record.message_type);
   message.content = text(record.message);  // the length field may say more than was kept
   return message;

@@ -17,7 +17,7 @@ QString LocalChannelList::makeKey(quint64 channelId, int shortId, const QString&
 
 QString LocalChannelList::makeText(const CHANLLISTCELLINFO& channel) {
   const QString shown = page_texts::hasRemark(channel.remark) ? channel.remark : channel.channelName;
-  const QString number = channel.shortId > 0 ? QString::number(channel.shortId) : QString::number(channel.channelId);
+  const QString number = CommonFun::roomNumber(channel.channelId, channel.shortId);
   QString text = shown + QLatin1Char('(') + number + QLatin1Char(')');
   text.remove(QLatin1Char('\n'));
   return text;

@@ -109,7 +109,7 @@ void MainChannelDelegate::paintChannel(QPainter* painter, const QRect& r, const 
   x += 21;
   y -= 2;
   if (channel.channelId > 0) {
-    const QString number = channel.shortId > 0 ? QString::number(channel.shortId) : QString::number(channel.channelId);
+    const QString number = CommonFun::roomNumber(channel.channelId, channel.shortId);
     const int written = drawNumber(painter, x, y, number);
     x += written + 10;
   } else {

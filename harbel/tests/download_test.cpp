@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 #include <string>
 
@@ -209,7 +212,54 @@ TEST_F(Downloads, ACompleteTmpFinishesWithoutARequest) {
   writeCfg("a.bin", kSize, kStamp);
   EXPECT_EQ(download(image("a.bin")), 0);
   EXPECT_TRUE(completed("a.bin", content_));
+  EXPECT_EQ(QFileInfo(target("a.bin")).permissions() & 0x0077, 0);  // no group or other bit
   EXPECT_TRUE(stand_.requests().empty());
+}
+
+// A ".tmp" that no download of ours left (a symbolic link to another file of the user's, one of
+// two hard links, a FIFO) beside a ".cfg" that agrees with its size or promises more never
+// becomes the picture nor is resumed: the download starts over, and the other file stays as it
+// was.
+TEST_F(Downloads, APlantedTmpNeverBecomesThePictureAndTheDownloadStartsOver) {
+  enum class Planted { SymbolicLink, HardLink, Fifo };
+  const std::string theirs = randomBytes(kSize, 11);
+  const struct {
+    const char* name;
+    Planted planted;
+    long long storedSize;
+  } cases[] = {
+      {"a link to a file of the stored size", Planted::SymbolicLink, kSize},
+      {"a link to a file shorter than the stored size", Planted::SymbolicLink, kSize + 1000},
+      {"a hard link to a file of the stored size", Planted::HardLink, kSize},
+      {"a FIFO", Planted::Fifo, kSize},
+  };
+  const QString other = root_.filePath(QStringLiteral("secret.txt"));
+  for (const auto& c : cases) {
+    QDir(hall_).removeRecursively();
+    paths_.getHallPath();
+    QFile::remove(other);
+    writeFile(other, theirs);
+    const QByteArray from = QFile::encodeName(other);
+    const QByteArray at = QFile::encodeName(tmp("a.bin"));
+    ASSERT_EQ(c.planted == Planted::SymbolicLink ? ::symlink(from.constData(), at.constData())
+              : c.planted == Planted::HardLink   ? ::link(from.constData(), at.constData())
+                                                 : ::mkfifo(at.constData(), 0600),
+              0)
+        << c.name;
+    writeCfg("a.bin", c.storedSize, kStamp);
+
+    EXPECT_EQ(download(image("a.bin")), 0) << c.name;
+    EXPECT_TRUE(completed("a.bin", content_)) << c.name;
+    struct stat picture {};
+    ASSERT_EQ(::lstat(QFile::encodeName(target("a.bin")).constData(), &picture), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(picture.st_mode)) << c.name;
+    EXPECT_EQ(picture.st_nlink, 1u) << c.name;
+    EXPECT_EQ(picture.st_mode & 0777, 0600u) << c.name;
+    EXPECT_EQ(fileBytes(other), QByteArray::fromStdString(theirs)) << c.name;
+    struct stat kept {};
+    ASSERT_EQ(::stat(from.constData(), &kept), 0) << c.name;
+    EXPECT_EQ(kept.st_nlink, 1u) << c.name;
+  }
 }
 
 TEST_F(Downloads, AnExistingTargetIsReplacedAndAFailedRenameIsAFailure) {

@@ -25,13 +25,10 @@ QString genderOf(int gender) { return gender == GenderMale ? QStringLiteral("男
 
 }  // namespace
 
-MemberCard::MemberCard(QWidget* parent) : QWidget(parent, Qt::Tool) {
+MemberCard::MemberCard(QWidget* parent) : RoomPopup(QStringLiteral("用户资料"), parent) {
   setObjectName(QStringLiteral("userCard"));
-  setWindowTitle(QStringLiteral("用户资料"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(
-      QStringLiteral("#userCard{background:#ffffff;} QLabel{color:#1f2d3d;font-size:13px;}"
-                     "QLabel#lbl_cardName{font-size:17px;font-weight:bold;}"));
+  setStyleSheet(styleSheet() + QStringLiteral("#userCard QLabel{color:#1f2d3d;font-size:13px;}"
+                                              "#userCard QLabel#lbl_cardName{font-size:17px;font-weight:bold;}"));
   setFixedWidth(320);
   head_ = new QLabel(this);
   head_->setTextFormat(Qt::PlainText);
@@ -40,15 +37,18 @@ MemberCard::MemberCard(QWidget* parent) : QWidget(parent, Qt::Tool) {
   name_ = plainLabel(QString(), this);
   name_->setObjectName(QStringLiteral("lbl_cardName"));
   auto* top = new QHBoxLayout;
+  top->setSpacing(12);
   top->addWidget(head_);
   top->addWidget(name_, 1);
   fields_ = new QFormLayout;
   fields_->setLabelAlignment(Qt::AlignRight);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
-  layout->addLayout(top);
-  layout->addSpacing(8);
-  layout->addLayout(fields_);
+  fields_->setHorizontalSpacing(10);
+  fields_->setVerticalSpacing(4);
+  body()->setContentsMargins(16, 16, 16, 16);
+  body()->addLayout(top);
+  body()->addSpacing(8);
+  body()->addLayout(fields_);
+  body()->addStretch(1);
 }
 
 void MemberCard::addField(const QString& caption, const QString& value) {

@@ -1,17 +1,16 @@
 // A user's card in the room: nickname, user number, levels and role, signature, gender, age,
 // home and the other profile fields the card holds, each as plain text whatever it says, with the
-// head picture when one arrives. One window shows one user at a time; showing another replaces
-// it. UI thread.
+// head picture when one arrives. One window, a pop-up of the room's (room_popup.h), shows one user
+// at a time; showing another replaces it. UI thread.
 #pragma once
 
+#include "room_popup.h"
 #include "service_records/user_info_datas_def.h"
-
-#include <QWidget>
 
 class QFormLayout;
 class QLabel;
 
-class MemberCard : public QWidget {
+class MemberCard : public RoomPopup {
   Q_OBJECT
  public:
   explicit MemberCard(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "mic_buttons.h"
 
+#include "glimra/confirm_box.h"
 #include "stagery/mic_content_view.h"
 
 #include <QComboBox>
@@ -110,15 +111,37 @@ MicButtons::MicButtons(MicContentView* view, QWidget* parent) : QWidget(parent),
     else
       view_->sendUnForbidRobMicRequest();
   });
-  connect(mode_, QOverload<int>::of(&QComboBox::activated), this, [this](int mode) {
-    if (mode == FreeMicMode) view_->sendFreeModeRequest();
-    if (mode == ChairmanMicMode) view_->sendChairmanModeRequest();
-    if (mode == QueueMicMode) view_->sendMicModeRequest();
+  connect(mode_, QOverload<int>::of(&QComboBox::activated), this, &MicButtons::chooseMode);
+}
+
+MicButtons::~MicButtons() { delete question_.data(); }
+
+void MicButtons::chooseMode(int mode) {
+  if (question_) {
+    question_->reject();  // a later choice replaces it
+    mode_->setCurrentIndex(mode);
+  }
+  if ((mode != FreeMicMode && mode != ChairmanMicMode) || !showLive_) return sendMode(mode);
+  question_ = ConfirmBox::ask(
+      QStringLiteral("切换到%1将结束正在进行的直播并清空麦序。\n确定切换吗？").arg(mode_->itemText(mode)), this);
+  connect(question_, &ConfirmBox::sig_answered, this, [this, mode](bool agreed) {
+    if (agreed)
+      sendMode(mode);
+    else
+      mode_->setCurrentIndex(roomMode_);
   });
 }
 
+void MicButtons::sendMode(int mode) {
+  if (mode == FreeMicMode) view_->sendFreeModeRequest();
+  if (mode == ChairmanMicMode) view_->sendChairmanModeRequest();
+  if (mode == QueueMicMode) view_->sendMicModeRequest();
+}
+
 void MicButtons::showMode(ChooseMicModeAction mode) {
-  if (mode >= FreeMicMode && mode <= QueueMicMode) mode_->setCurrentIndex(mode);
+  if (mode < FreeMicMode || mode > QueueMicMode) return;
+  roomMode_ = mode;
+  mode_->setCurrentIndex(mode);
 }
 
 void MicButtons::showTime(bool show, bool held, qulonglong seconds) {

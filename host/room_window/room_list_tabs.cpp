@@ -41,7 +41,7 @@ RoomListTabs::RoomListTabs(QWidget* parent)
   addList(Managers, "list_managers", new RoomListModel(kKeyRole, Order::Ascending, this),
           QStringLiteral("本房间暂无管理员"));
   addList(Contributions, "list_contribution", new RoomListModel(kRankRole, Order::Ascending, this),
-          QStringLiteral("暂无贡献，送出礼物即可上榜"));
+          QString::fromUtf8(kNoContributionsNote));
   addList(Supporters, "list_supportTeam", new RoomListModel(kRecordRole, Order::Descending, this),
           QStringLiteral("主播还没有守护"));
   addList(VipBox, "list_vipBox", new RoomListModel(kRankRole, Order::Ascending, this), QStringLiteral("贵宾席还空着"));

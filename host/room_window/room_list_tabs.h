@@ -18,6 +18,10 @@ class RoomListModel;
 class SupportTeamListView;
 class VipBoxListView;
 
+// What the contribution ranking says while nobody in the room has given a gift; the rank lists'
+// room tab says it too.
+inline constexpr char kNoContributionsNote[] = "暂无贡献，送出礼物即可上榜";
+
 class RoomListTabs : public QTabWidget {
   Q_OBJECT
  public:

@@ -1,6 +1,5 @@
 #include "room_side_column.h"
 
-#include "beside_window.h"
 #include "dorvant/agents/room_agent.h"
 #include "dorvant/thread_check.h"
 #include "dorvant/vy_client.h"
@@ -10,6 +9,7 @@
 #include "rank_lists_window.h"
 #include "room_chat_input.h"
 #include "room_chat_pane.h"
+#include "room_list_model.h"
 #include "room_list_tabs.h"
 #include "room_people.h"
 #include "stagery/live_notice_me_view.h"
@@ -135,9 +135,8 @@ QMenu* RoomSideColumn::makeMenu() {
   });
   menu->addAction(QStringLiteral("排行榜"), this, [this] {
     VY_ASSERT_THREAD(thread());
-    if (ranks_ == nullptr) ranks_ = new RankListsWindow(this);
-    if (!ranks_->isVisible()) placeBeside(ranks_, this);
-    ranks_->refresh();
+    if (ranks_ == nullptr) ranks_ = new RankListsWindow(tabs_->model(RoomListTabs::Contributions), this);
+    ranks_->refresh(this);
   });
   QAction* notices = menu->addAction(QStringLiteral("开播提醒"));
   notices->setObjectName(QStringLiteral("act_liveNotice"));
@@ -171,9 +170,7 @@ void RoomSideColumn::showCard(quint64 userId) {
   known.userId = userId;
   cardAsked_ = userId;
   card_->showUser(known);
-  if (!card_->isVisible()) placeBeside(card_, this);
-  card_->show();
-  card_->raise();
+  card_->open(this);
   if (userId == ownRoomRecord().userId)
     users_->getCurUserInfo();
   else

@@ -2,7 +2,7 @@
 // private pane with its partner, and the chat input, one above the other. It connects the panes
 // to the chat views (made on first use, on this thread, after the agents) and records the room in
 // the public view each time a room is entered; a member's menu (member_actions.h) opens on a
-// right click in the lists, his card in a window of its own. The window's menu (menu()) holds the
+// right click in the lists, his card in a pop-up of its own. The window's menu (menu()) holds the
 // user's own card, the rank lists and the going-live notices of the room's anchor.
 // UI thread; made after the agents, before the room is entered.
 #pragma once

@@ -59,9 +59,9 @@ RoomTitle::RoomTitle(QWidget* parent) : QWidget(parent) {
   connect(favourite_, &QPushButton::clicked, this, &RoomTitle::sig_favouriteClicked);
 }
 
-void RoomTitle::setChannel(const QString& name, quint64 shortId) {
+void RoomTitle::setChannel(const QString& name, const QString& number) {
   name_->setText(name);
-  shortId_->setText(shortId != 0 ? QString::number(shortId) : QString());
+  shortId_->setText(number);
 }
 
 void RoomTitle::setAnchor(const QString& name) {

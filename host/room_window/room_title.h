@@ -1,4 +1,4 @@
-// The room window's title bar: the channel's name and short id and the anchor's name, as plain
+// The room window's title bar: the channel's name and number and the anchor's name, as plain
 // text whatever they hold, with the share and favourite buttons. It shows; the window decides.
 // UI thread.
 #pragma once
@@ -14,7 +14,8 @@ class RoomTitle : public QWidget {
  public:
   explicit RoomTitle(QWidget* parent = nullptr);
 
-  void setChannel(const QString& name, quint64 shortId);
+  // The channel's name and the number it is shown by (roomNumber in gearbin/common_fun.h).
+  void setChannel(const QString& name, const QString& number);
   void setAnchor(const QString& name);
   // The anchor's level tip, on his name; empty for none.
   void setAnchorTip(const QString& tip);

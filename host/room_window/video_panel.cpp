@@ -141,14 +141,8 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
   });
   connect(area_, &VideoAreaView::sig_setUIChangePlayStack, this, &VideoPanel::showPlayStack);
   connect(area_, &VideoAreaView::sig_setUIPlayerControl, this,
-          [this](bool, bool showVideo, const QString& videoCaption, bool showPreview, const QString& previewCaption) {
-            preview_->setVisible(showPreview);
-            if (!previewCaption.isEmpty()) {
-              // Pressed while it offers the preview's end: a click does what the caption says.
-              const QSignalBlocker quiet(preview_);
-              preview_->setChecked(previewCaption == MicCaption::kEndPreview);
-              preview_->setText(literal(previewCaption));
-            }
+          [this](bool, bool showVideo, const QString& videoCaption, bool previewShown, const QString& previewCaption) {
+            showPreview(previewShown, previewCaption);
             live_ = showVideo && videoCaption == MicCaption::kEndVideo;
             showStartLive();
           });
@@ -168,13 +162,35 @@ VideoPanel::VideoPanel(VideoAreaView* area, QWidget* parent) : QWidget(parent), 
 }
 
 void VideoPanel::setOwnShow(bool own) {
+  if (own_ && !own) {
+    live_ = false;
+    showPreview(true, MicCaption::kStartPreview);
+  }
   own_ = own;
   showStartLive();
+}
+
+bool VideoPanel::showLive() const { return own_ ? live_ : stack_ == PlayStackVideo || stack_ == PlayStackAudioOnly; }
+
+void VideoPanel::tellShowLive() {
+  if (showLive() == toldLive_) return;
+  toldLive_ = !toldLive_;
+  emit sig_showLive(toldLive_);
 }
 
 void VideoPanel::showStartLive() {
   startLive_->setVisible(own_);
   startLive_->setText(live_ ? QStringLiteral("结束直播") : QStringLiteral("开始直播"));
+  tellShowLive();
+}
+
+void VideoPanel::showPreview(bool visible, const QString& caption) {
+  preview_->setVisible(visible);
+  if (caption.isEmpty()) return;
+  // Pressed while it offers the preview's end: a click does what the caption says.
+  const QSignalBlocker quiet(preview_);
+  preview_->setChecked(caption == MicCaption::kEndPreview);
+  preview_->setText(literal(caption));
 }
 
 // The show is her video and her voice, each opened and closed with the room; the service hears
@@ -211,6 +227,8 @@ void VideoPanel::showVoice() {
 // A show or a preview that ended, or a player closed, leaves no picture: the area shows its state.
 void VideoPanel::showPlayStack(PlayStack stack, bool) {
   if (!retired_) host_->setVideoOn(stack == PlayStackVideo || stack == PlayStackVideoStarting);
+  stack_ = stack;
+  tellShowLive();
   switch (stack) {
     case PlayStackNoMedia: return showState(QStringLiteral("暂无视频"));
     case PlayStackVideoStarting: return showState(QStringLiteral("视频即将开始"));

@@ -30,13 +30,19 @@ class VideoPanel : public QWidget {
 
   VyVideoWidget* hostVideo() const { return host_; }
   VyVideoWidget* linkerVideo() const { return linker_; }
-  // Offers the start and the stop of the show: to its anchor only.
+  // Offers the start and the stop of the show: to its anchor only. Her show and her preview end
+  // with her first microphone: a new one starts from nothing.
   void setOwnShow(bool own);
+  // A show is live in the room: hers, while her video is on, or the one the area plays.
+  bool showLive() const;
   // Hands the targets back and lets the widgets go once the room agent has caught up.
   void retire();
   // Press to talk (the voice button held, or F2): his voice opens while he holds it and closes
   // when he lets go; the button shows that he talks meanwhile. Nothing while the button is off.
   void talk(bool on);
+
+ signals:
+  void sig_showLive(bool live);
 
  private:
   void showPlayStack(PlayStack stack, bool panel);
@@ -49,6 +55,8 @@ class VideoPanel : public QWidget {
   void showStartLive();
   void startOrStopShow();
   void showVoice();
+  void showPreview(bool visible, const QString& caption);
+  void tellShowLive();
 
   VideoAreaView* const area_;
   VyVideoWidget* host_;
@@ -66,6 +74,8 @@ class VideoPanel : public QWidget {
   bool own_ = false;
   // The user's own video is on, as the microphone side last showed its video button.
   bool live_ = false;
+  PlayStack stack_ = PlayStackNoMedia;
+  bool toldLive_ = false;
   // The voice button's caption from the microphone side, and whether he holds it to talk.
   QString voiceCaption_;
   bool talking_ = false;

@@ -272,7 +272,12 @@ void VyRoomWindow::showChannel() {
   CHANNEL_INFO channel;
   shell_.getCurChannelInfo(channel);
   if (!isOurs(channel.channelId)) return;
-  title_->setChannel(channel.channelName, channel.ownerNumber);
+  // The short number comes with the channel's name: until then there is no number to tell, and a
+  // room without one is shown by its id, as the channel lists show it.
+  const bool named = !channel.channelName.isEmpty();
+  title_->setChannel(
+      channel.channelName,
+      named ? CommonFun::roomNumber(channel.channelId, static_cast<qint64>(channel.ownerNumber)) : QString());
   setWindowTitle(channel.channelName.isEmpty() ? QStringLiteral("Vy") : channel.channelName);
 }
 
@@ -310,6 +315,7 @@ void VyRoomWindow::connectStage() {
     showAnchorTip();
   });
   connect(stage_, &RoomStage::sig_ownChanged, video_, &VideoPanel::setOwnShow);
+  connect(video_, &VideoPanel::sig_showLive, micButtons_, &MicButtons::setShowLive);
   connect(MicListView::instance(), &MicListView::sig_setMiclistDataForUI, stage_,
           [showQueue](const MicUserList& queue, qulonglong, bool, qulonglong) { showQueue(queue); });
   MicUserList held;

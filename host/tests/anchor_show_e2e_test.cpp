@@ -3,7 +3,8 @@
 // driver in the room; both on virtual devices against the stand-in service and the media relay
 // of this process. She takes the empty first microphone, previews and starts her show from the
 // window; Bob sees her camera's stamps and hears her microphone's tone; she stops it, her picture
-// and his go; she leaves the microphone and the show is nobody's.
+// and his go; she leaves the microphone and the show is nobody's. A mode switch during her show
+// asks first and ends it; she starts a new one without entering again.
 #include "driver_process.h"
 #include "host_client.h"
 #include "media/media_relay.h"
@@ -94,6 +95,36 @@ class AnchorShowEndToEnd : public testing::Test {
 
   QString bobsStamps() { return bob_->ask("r-stamps host", "stamps host").section(' ', 2); }
 
+  // Alice in her room, then Bob.
+  void bothInHerRoom() {
+    aliceOpensHerRoom();
+    bob_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "bob",
+                                           QStringList{"--scan-pause", "0"});
+    bob_->does(QStringLiteral("r-enter %1").arg(kAlicesRoom));
+    ASSERT_TRUE(bob_->says(QStringLiteral("room entered %1").arg(kAlicesRoom))) << bob_->unread();
+  }
+
+  // She takes her microphone: Bob's views queue her whether the room's push told him or, when she
+  // grabbed before his client listened to the room's pushes, the queue it asks for on entering.
+  void aliceGrabs() {
+    alice_->send("click btn_grabMic");
+    ASSERT_TRUE(bob_->says(QStringLiteral("mic queue %1 10001:").arg(kAlicesRoom))) << bob_->unread();
+  }
+
+  // On her microphone, from its row: the preview, then the show, which Bob sees anew.
+  void startsHerShow() {
+    ASSERT_TRUE(aliceSees("Alice", "下麦", "开始直播"));
+    ASSERT_TRUE(aliceShows("visible btn_preview", "visible btn_preview 1"));
+    alice_->send("click btn_preview");
+    EXPECT_TRUE(waitUntil([&] { return alicesPicture() != "video hostVideo 0x0"; }, kShowMs)) << "her preview shows";
+    alice_->send("click btn_startLive");
+    EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播"));
+    bob_->does("r-clear host");
+    ASSERT_TRUE(bob_->says("cleared host"));
+    QString seen;
+    EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
+  }
+
   QTemporaryDir home_;
   DemoService demo_{home_.path()};
   devserver::MediaRelay relay_;
@@ -104,18 +135,11 @@ class AnchorShowEndToEnd : public testing::Test {
 // The road 抢麦, 预览, 开始直播, 结束直播, 下麦, her title and buttons at each step: her show while she
 // holds the first microphone, nobody's once she left it.
 TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobStopsItAndLeavesTheMicrophone) {
-  aliceOpensHerRoom();
-  bob_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "bob",
-                                         QStringList{"--scan-pause", "0"});
-  bob_->does(QStringLiteral("r-enter %1").arg(kAlicesRoom));
-  ASSERT_TRUE(bob_->says(QStringLiteral("room entered %1").arg(kAlicesRoom))) << bob_->unread();
+  bothInHerRoom();
   EXPECT_TRUE(aliceSees(QString(), "抢麦", QString())) << "nobody's show yet";
 
-  // Her own microphone: the window offers her show and names her its anchor. Bob's views queue
-  // her whether the room's push told him or, when she grabbed before his client listened to the
-  // room's pushes, the queue it asks for on entering.
-  alice_->send("click btn_grabMic");
-  ASSERT_TRUE(bob_->says(QStringLiteral("mic queue %1 10001:").arg(kAlicesRoom))) << bob_->unread();
+  // Her own microphone: the window offers her show and names her its anchor.
+  aliceGrabs();
   EXPECT_TRUE(aliceSees("Alice", "下麦", "开始直播"));
   alice_->send("click btn_preview");
   EXPECT_TRUE(waitUntil([&] { return alicesPicture() != "video hostVideo 0x0"; }, kShowMs)) << "her preview shows";
@@ -154,6 +178,27 @@ TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobStopsItAndL
   alice_->send("click btn_grabMic");
   EXPECT_TRUE(bob_->says("room queue \n")) << bob_->unread();
   EXPECT_TRUE(aliceSees(QString(), "抢麦", QString()));
+}
+
+// A mode switch during her show asks first; agreed, it ends the queue and her show with it,
+// for Bob too. Back in the queue mode and on her microphone, her row offers the preview and the
+// start again, not the stop of the show that ended, and her new show reaches Bob without her
+// entering the room again.
+TEST_F(AnchorShowEndToEnd, AModeSwitchAsksBeforeItEndsHerShowWhichSheStartsAgainWithoutEnteringAgain) {
+  bothInHerRoom();
+  aliceGrabs();
+  startsHerShow();
+  alice_->send("choose cmb_micMode 0");
+  ASSERT_TRUE(aliceShows("visible confirmButton", "visible confirmButton 1")) << "the question comes first";
+  EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播")) << "nothing ends before she agrees";
+  alice_->send("click confirmButton");
+  EXPECT_TRUE(aliceSees(QString(), "抢麦", QString()));
+  EXPECT_TRUE(aliceShows("text lbl_playState", "text lbl_playState 暂无视频"));
+  EXPECT_TRUE(bob_->says("room queue \n")) << bob_->unread();
+
+  alice_->send("choose cmb_micMode 2");
+  aliceGrabs();
+  startsHerShow();
 }
 
 }  // namespace

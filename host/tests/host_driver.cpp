@@ -3,6 +3,7 @@
 //   set <object> <text>      the text of a line edit (the rest of the line; may be empty)
 //   tick <object> 0|1        clicks a check box until it shows that state
 //   click <object>           clicks a button
+//   choose <object> <index>  picks the entry of a combo box, as a user's click on it would
 //   press <object>, release <object>  the left mouse button pressed on a button and let go
 //                            there, as a user holds it (nothing reaches a disabled one)
 //   page                     prints "page <index of the login window's pages>"
@@ -93,6 +94,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFile>
@@ -468,6 +470,12 @@ void run(const QString& line) {
     }
   } else if (command == QLatin1String("click")) {
     if (auto* button = find<QAbstractButton>(name)) return button->click();
+  } else if (command == QLatin1String("choose")) {
+    if (auto* box = find<QComboBox>(name)) {
+      box->setCurrentIndex(rest.toInt());
+      emit box->activated(box->currentIndex());
+      return;
+    }
   } else if (command == QLatin1String("press") || command == QLatin1String("release")) {
     if (auto* button = find<QAbstractButton>(name)) {
       const bool press = command == QLatin1String("press");

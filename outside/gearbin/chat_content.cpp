@@ -116,6 +116,10 @@ QString CommonFun::convertSendTextToJson(const ChatContentInfo& info) {
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + info.content;
 }
 
+QString CommonFun::roomNumber(quint64 channelId, qint64 shortId) {
+  return shortId > 0 ? QString::number(shortId) : QString::number(channelId);
+}
+
 bool CommonFun::isGoodVynum(const QString& number) {
   if (number.isEmpty() || number.size() > 18 || number.startsWith(QLatin1Char('0'))) return false;
   for (const QChar c : number)

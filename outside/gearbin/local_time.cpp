@@ -5,6 +5,7 @@
 namespace {
 
 constexpr qint64 kQuarterHourMs = 15 * 60 * 1000;
+constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
 
 // The offsets of the last few quarter hours asked on this thread: callers mix times of their
 // own (log lines) with times they were given (messages), each staying long in one quarter.
@@ -50,18 +51,31 @@ QString localTimeText(qint64 msecsSinceEpoch, const QString& format) {
 }
 
 QDateTime localTimeFromText(const QString& text) {
-  static const QString kFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
   const bool shaped = text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
                       text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') &&
                       text.at(16) == QLatin1Char(':');
-  const QDate date = shaped ? QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)) : QDate();
-  const QTime time = shaped ? QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)) : QTime();
-  if (!date.isValid() || !time.isValid()) return QDateTime::fromString(text, kFormat);
-  // The wall time read as if it were UTC, less the offset in force then, is the instant; where
-  // the offset in force at that instant differs, an offset changes nearby and the system decides.
+  if (!shaped) return QDateTime();
+  const int fields[] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
+                        digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
+  for (const int field : fields)
+    if (field < 0) return QDateTime();
+  const QDate date(fields[0], fields[1], fields[2]);
+  const QTime time(fields[3], fields[4], fields[5]);
+  if (!date.isValid() || !time.isValid()) return QDateTime();
+  // The wall time read as if it were UTC, less the offset in force then, is the instant. That
+  // instant lies within a day of the wall time so read, and an offset changes at most once in a
+  // few days: the offsets a day either side are the ones that can be in force.
   const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-  const int offset = offsetAt(wall);
-  const qint64 instant = wall - qint64{offset} * 1000;
-  if (offsetAt(instant) != offset) return QDateTime(date, time, Qt::LocalTime);
-  return QDateTime::fromMSecsSinceEpoch(instant, Qt::OffsetFromUTC, offset);
+  const int before = offsetAt(wall - kDayMs);
+  const int after = offsetAt(wall + kDayMs);
+  qint64 instant = wall - qint64{before} * 1000;
+  if (before == after) return QDateTime::fromMSecsSinceEpoch(instant, Qt::OffsetFromUTC, before);
+  // Next to a change. Not a time of the old offset, it is one of the new, or, where the clocks
+  // skipped it, of neither, and then it is read forward as if the old offset still held. A time
+  // the clocks passed twice is one of both, and the earlier is kept.
+  if (offsetAt(instant) != before) {
+    const qint64 late = wall - qint64{after} * 1000;
+    if (offsetAt(late) == after) instant = late;
+  }
+  return QDateTime::fromMSecsSinceEpoch(instant, Qt::OffsetFromUTC, offsetAt(instant));
 }

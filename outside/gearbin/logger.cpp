@@ -23,6 +23,8 @@ const char* levelName(Logger::Level level) {
 
 }  // namespace
 
+const uint64_t Logger::kRotateAtBytes = vy::kClientLog.cap_bytes;
+
 Logger* Logger::instance() {
   static Logger logger;
   return &logger;
@@ -58,7 +60,8 @@ void Logger::write(Level level, const QString& text) {
   }
   const QByteArray entry = line.toUtf8() + '\n';
   std::fwrite(entry.constData(), 1, static_cast<size_t>(entry.size()), stderr);
-  // Owner-only from the start: the lines name users and servers.
-  vy::AppendToCappedLog(vy::PrivateLogFolder() + "/vy.log", entry.constData(), static_cast<size_t>(entry.size()),
-                        kRotateAtBytes);
+  // Owner-only from the start: the lines name users and servers. The folder is read at the first
+  // line written to the file, as the other libraries read it once.
+  static vy::CappedLog file(vy::PrivateLogFolder() + "/" + vy::kClientLog.name, kRotateAtBytes);
+  file.Append(entry.constData(), static_cast<size_t>(entry.size()));
 }

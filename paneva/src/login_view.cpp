@@ -7,7 +7,6 @@
 #include "dorvant/hubs/group_chat_sig_sender_for_ui.h"
 #include "dorvant/thread_check.h"
 #include "dorvant/vy_client.h"
-#include "gearbin/local_time.h"
 #include "gearbin/logger.h"
 #include "poolrix/app_lifecycle.h"
 #include "poolrix/hall_msg_process_view.h"
@@ -138,18 +137,12 @@ void LoginView::slot_recvMessage(Vy_RecvMsgData msg) {
   m_pBuddyAgent->getFriendBaseInfo(msg.fromUserId, friendInfo, found);
   if (!found) return;  // only friends' messages are kept and shown
   const QString name = friendInfo.remark.isEmpty() ? friendInfo.nickName : friendInfo.remark;
-  // Stored under any other time than its own, the message would not be known when the service
-  // lists it again at the next sign-in, and would come back as new.
-  const QDateTime sentAt = localTimeFromText(msg.time);
-  if (!sentAt.isValid()) {
-    Logger::instance()->LogError(
-        QStringLiteral("LoginView: a message from %1 was dropped: its time cannot be read: \"%2\"")
-            .arg(msg.fromUserId)
-            .arg(msg.time));
-    return;
-  }
+  // The agent gave the message its time as it arrived; stored under the service's second, it is
+  // known when the service lists it again at the next sign-in.
+  ChatAgent::settleSentTime(msg);
   if (m_pChatAgent)
-    emit m_pChatAgent->addMessageToDatabase(friendInfo.userId, name, false, msg.msgType, msg.content, sentAt);
+    emit m_pChatAgent->addMessageToDatabase(friendInfo.userId, name, false, msg.msgType, msg.content,
+                                            QDateTime::fromSecsSinceEpoch(msg.seconds));
   emit sig_recvFriendMessage(msg, friendInfo);
 }
 

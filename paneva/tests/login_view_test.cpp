@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <ctime>
+
 namespace {
 
 using namespace hall_test;
@@ -130,27 +132,37 @@ TEST_F(LoginViewTest, AFriendsMessageIsStoredUnderHisNameAtItsTimeAndHandedOnAnd
   EXPECT_TRUE(std::get<0>(twinPage.last()).isEmpty());
 }
 
-// Stored under any other time, the message would not be known when the service lists it again at
-// the next sign-in: one whose time cannot be read is neither stored nor handed on.
-TEST_F(LoginViewTest, AMessageWhoseTimeCannotBeReadIsDropped) {
+// A friend's message is never lost for its time: it is stored at the service's second (the second
+// 02:30 of the night the clocks go back included), a wall time the clocks skipped an hour on, and
+// one that reads as no time at all when it arrived; each is handed on.
+TEST_F(LoginViewTest, AFriendsMessageIsStoredAndHandedOnWhateverItsTime) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
   loadBobAsFriend(QString());
   SignalRecorder<Vy_RecvMsgData, Vy_FriendBaseInfoData> handedOn(login_.get(), &LoginView::sig_recvFriendMessage);
-  Vy_RecvMsgData message;
-  message.fromUserId = kBob;
-  message.toUserId = rig_.userId();
-  message.content = QStringLiteral("when?");
-  emit VyClient::instance()->getChatAgent()->sig_recvMessage(message);
-  receive(kBob, "in time", 1700000000);
-  ASSERT_TRUE(handedOn.waitFor());
-  rig_.settle();
-  ASSERT_EQ(handedOn.count(), 1u);
-  EXPECT_EQ(std::get<0>(handedOn.last()).content, "in time");
+  const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+  for (const char* time : {"", "2026-03-29 02:30:00"}) {
+    Vy_RecvMsgData message;
+    message.fromUserId = kBob;
+    message.toUserId = rig_.userId();
+    message.time = QString::fromUtf8(time);
+    message.content = QStringLiteral("at ") + time;
+    emit VyClient::instance()->getChatAgent()->sig_recvMessage(message);
+  }
+  receive(kBob, "the second 02:30", 1792891800);
+  ASSERT_TRUE(handedOn.waitFor(3));
+  const QDateTime after = QDateTime::currentDateTime();
   ChatView bob(kBob, nullptr);
   SignalRecorder<QList<MessageInfo>> page(&bob, &ChatView::sig_onGetDBMessages);
   bob.getDBMessages(1, 10);
   ASSERT_TRUE(page.waitFor());
-  ASSERT_EQ(std::get<0>(page.last()).size(), 1);
-  EXPECT_EQ(std::get<0>(page.last())[0].content, "in time");
+  const QList<MessageInfo> rows = std::get<0>(page.last());
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].content, "at ");
+  EXPECT_TRUE(rows[0].thenTime >= before && rows[0].thenTime <= after) << rows[0].thenTime.toString().toStdString();
+  EXPECT_EQ(rows[1].thenTime.toString("yyyy-MM-dd hh:mm:ss"), "2026-03-29 03:30:00");
+  EXPECT_EQ(rows[2].thenTime.toString("yyyy-MM-dd hh:mm:ss"), "2026-10-25 02:30:00");
+  EXPECT_EQ(std::get<0>(handedOn.at(2)).content, "the second 02:30");
 }
 
 TEST_F(LoginViewTest, AFriendWithARemarkIsStoredUnderTheRemark) {

@@ -6,7 +6,6 @@
 // and addresses, so they are the user's alone.
 #include <glog/logging.h>
 
-#include <mutex>
 #include <string>
 
 #include "paths/capped_log.h"
@@ -14,30 +13,26 @@
 
 namespace {
 
-constexpr uint64_t kRotateAtBytes = 5u << 20;
-
 // glog calls a sink from every thread that logs, several at once.
 class CappedFileSink : public google::LogSink {
  public:
-  explicit CappedFileSink(std::string path) : path_(std::move(path)) {}
+  explicit CappedFileSink(std::string path) : file_(std::move(path), vy::kSignallingLog.cap_bytes) {}
 
   using google::LogSink::send;
   void send(google::LogSeverity severity, const char* /*full_filename*/, const char* base_filename, int line,
             const google::LogMessageTime& time, const char* message, size_t message_len) override {
     std::string entry = ToString(severity, base_filename, line, time, message, message_len);
     entry += '\n';
-    std::lock_guard<std::mutex> hold(lock_);
-    vy::AppendToCappedLog(path_, entry.data(), entry.size(), kRotateAtBytes);
+    file_.Append(entry.data(), entry.size());
   }
 
  private:
-  const std::string path_;
-  std::mutex lock_;
+  vy::CappedLog file_;
 };
 
 class LogSetup {
  public:
-  LogSetup() : folder_(vy::PrivateLogFolder()), file_(folder_ + "/Talvik.log") {
+  LogSetup() : folder_(vy::PrivateLogFolder()), file_(folder_ + "/" + vy::kSignallingLog.name) {
     // A host that set glog up itself keeps its own set-up.
     if (google::IsGoogleLoggingInitialized()) return;
     vy::MakePrivateFolder(folder_);

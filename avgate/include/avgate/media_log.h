@@ -2,15 +2,20 @@
 // the engine writes here: its own lines, the decoder library's and FFmpeg's lines through the
 // FFmpeg callback, and the network library's lines through the network callback.
 //
-// Threads: any thread may log. Each call formats into its own buffers; one writer lock makes
-// the open, write and close of the file atomic, so lines never interleave.
+// Threads: any thread may log. Each call formats into its own buffers; the file's writer
+// (paths/capped_log.h) makes the open, write and close of each entry atomic, so lines never
+// interleave, also with another process's.
 #pragma once
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
+
+namespace vy {
+class CappedLog;
+}
 
 namespace avgate {
 
@@ -31,16 +36,17 @@ enum LogLevel {
 class MediaLog {
  public:
   // The size at which "log.txt" is moved to "log.txt.1" and begun anew (paths/capped_log.h).
-  static constexpr uint64_t kRotateAtBytes = 16u << 20;
+  static const uint64_t kRotateAtBytes;
   // Message bytes a line keeps; the rest is cut.
   static constexpr size_t kMaxMessageBytes = 1023;
 
-  explicit MediaLog(std::string folder, uint64_t rotate_at_bytes = kRotateAtBytes);
+  explicit MediaLog(const std::string& folder, uint64_t rotate_at_bytes = kRotateAtBytes);
   MediaLog(const MediaLog&) = delete;
   MediaLog& operator=(const MediaLog&) = delete;
+  ~MediaLog();
 
   // The full path of "log.txt".
-  const std::string& path() const { return path_; }
+  const std::string& path() const;
 
   // Appends the local time and message as one entry (no line end is added: messages carry
   // their own). A file that cannot be written loses the entry silently.
@@ -65,9 +71,7 @@ class MediaLog {
  private:
   bool Passes(int kind) const;
 
-  const std::string path_;
-  const uint64_t rotate_at_bytes_;
-  std::mutex writer_lock_;
+  const std::unique_ptr<vy::CappedLog> file_;
   std::atomic<int> level_{0};
 };
 

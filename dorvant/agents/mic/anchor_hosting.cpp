@@ -102,7 +102,8 @@ void AnchorMicImpl::responseCloseVedio() {
   if (!players().stopHostVideo()) return;
   store.setUIChangePlayStack(PlayStackNoMedia, false);
   store.setUIShowLinderWnd(false);
-  store.setUIPlayerControl(true, false, kStartVideo, false, kStartPreview);
+  // Still on the first microphone, he may preview again before his next show.
+  store.setUIPlayerControl(true, false, kStartVideo, true, kStartPreview);
   state.firstIdMediaState = state.firstIdMediaState == 3 ? 2 : 0;
   state.linkIdMediaState = 0;
   store.setMicStateInfo(state);
@@ -112,14 +113,15 @@ void AnchorMicImpl::responseCloseVedio() {
 }
 
 // His own audio as the server confirmed it: his entry shows it (8 or 9 while linked) and the
-// first microphone's media state follows.
+// first microphone's media state gains or loses its audio as the room's does, whether or not
+// his video is on (the show's end closes the video first, then the audio).
 void AnchorMicImpl::responseAudio(bool open) {
   if (!(open ? players().startHostAudio() : players().stopHostAudio())) return;
   MicModelStatus& store = status();
   MicStateInfo state = store.getMicStateInfo();
   setMicUserIcon(currentUserId(), state.currentLinkMicMode ? (open ? 8 : 9) : (open ? 2 : 0));
-  if (state.firstIdMediaState == (open ? 1 : 3)) {
-    state.firstIdMediaState = open ? 3 : 1;
+  if (state.firstIdMediaState >= 0 && state.firstIdMediaState <= 3) {
+    state.firstIdMediaState = open ? state.firstIdMediaState | 2 : state.firstIdMediaState & 1;
     store.setMicStateInfo(state);
   }
   store.updateVoiceBtn(AnchorRole);
@@ -149,18 +151,21 @@ bool AnchorMicImpl::isHeartBeating() const { return heartbeat_->isActive(); }
 
 // --- Closing ---------------------------------------------------------------------------------
 
+// His show and his preview end with his host, whatever role he is given next: the row offers
+// neither their stop nor a voice he no longer has.
 void AnchorMicImpl::CloseHostMedia() {
   MicModelStatus& store = status();
   MicStateInfo state = store.getMicStateInfo();
   store.setUIChangePlayStack(PlayStackNoMedia, false);
   const bool audioStopped = players().stopHostAudio();
-  if (audioStopped) store.updateVoiceBtn(AnchorRole);
   players().stopHostPreview();
   if (players().stopHostVideo()) state.firstIdMediaState = audioStopped ? 0 : 2;
   state.currentLinkMicMode = false;
   state.currentLinkMicId = 0;
   state.linkIdMediaState = 0;
   store.setMicStateInfo(state);
+  if (audioStopped) store.updateVoiceBtn(AnchorRole);
+  store.setUIPlayerControl(false, true, kStartVideo, true, kStartPreview);
   players().stopHost();
   players().destroyHostHandle();
   players().destroyHost();

@@ -156,7 +156,12 @@ void MicModeAgent::acceptLinkMicRole(bool accept) {
   createRoleImpl();
 }
 
-void MicModeAgent::onResetCurUserRole() { chooseRoleByLevel(currentLevel()); }
+// The role the first microphone gave him ended with it: his voice button says what the next
+// one may do.
+void MicModeAgent::onResetCurUserRole() {
+  chooseRoleByLevel(currentLevel());
+  status().updateVoiceBtn(getRoleKind());
+}
 
 // --- The media server ------------------------------------------------------------------------
 

@@ -107,6 +107,11 @@ bool MicModelStatus::canCurrentUserGrabMic() const {
   return allowed && open;
 }
 
+bool MicModelStatus::queueEmpty() const {
+  QMutexLocker lock(&queueMutex_);
+  return queue_.users.isEmpty();
+}
+
 bool MicModelStatus::isUserInMicList(quint64 userId) const {
   MicUserList queue;
   getMicUserList(queue);
@@ -141,9 +146,7 @@ void MicModelStatus::updateControlMicBtn(ControlMicModeAction action) {
   const QString caption = action == ControlMicRelease ? MicCaption::kReleaseMic
                           : action == ControlMicHold  ? MicCaption::kControlMic
                                                       : QString();
-  MicUserList queue;
-  getMicUserList(queue);
-  if (queue.users.isEmpty()) {
+  if (queueEmpty()) {
     emit hub_->sig_setUIControlMicBtn(action, caption, false, false);
     return;
   }
@@ -180,7 +183,10 @@ void MicModelStatus::changeMode(ChooseMicModeAction mode) { emit hub_->sig_chang
 void MicModelStatus::setCurUserRole(UserRole role) { emit hub_->sig_setCurUserRole(role); }
 void MicModelStatus::resetCurUserRole() { emit hub_->sig_resetCurUserRole(); }
 void MicModelStatus::setUIRobMicBtnBefor(bool enabled) { emit hub_->sig_setUIRobMicBtnBefor(enabled); }
-void MicModelStatus::setUIControlMicBtnBefor(bool enabled) { emit hub_->sig_setUIControlMicBtnBefor(enabled); }
+// It holds the first microphone's time: with nobody queued there is none to hold.
+void MicModelStatus::setUIControlMicBtnBefor(bool enabled) {
+  emit hub_->sig_setUIControlMicBtnBefor(enabled && !queueEmpty());
+}
 void MicModelStatus::setUIForbidMicBtnBefor(bool enabled) { emit hub_->sig_setUIForbidMicBtnBefor(enabled); }
 void MicModelStatus::setUIHideMicTimeLabel(bool hide, bool isAnchor, qulonglong time) {
   emit hub_->sig_setUIHideMicTimeLabel(hide, isAnchor, time);

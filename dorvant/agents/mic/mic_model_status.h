@@ -53,6 +53,7 @@ class MicModelStatus : public QObject {
   // Grabbing is not forbidden and the channel's grab permission ("channelforbidpower": 1
   // everyone, 2 level 1 and above, 3 level 4 and above, anything else nobody) lets him.
   bool canCurrentUserGrabMic() const;
+  bool queueEmpty() const;
   bool isUserInMicList(quint64 userId) const;
   bool isUserInVoiceList(quint64 userId) const;
 
@@ -69,6 +70,8 @@ class MicModelStatus : public QObject {
   void updateVoiceBtn(int roleKind);
 
   // --- Forwarders: each emits the hub's signal of the same name with "sig_" --------------
+  // (setUIControlMicBtnBefor enables the control button only over a queue, as
+  // updateControlMicBtn does.)
   void changeMode(ChooseMicModeAction mode);
   void setCurUserRole(UserRole role);
   void resetCurUserRole();

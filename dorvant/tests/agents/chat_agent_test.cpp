@@ -8,9 +8,11 @@
 #include "file_agent_checks.h"
 #include "gearbin/file_path_mgr.h"
 #include "http_stand_in.h"
+#include "im_record_conversions.h"
 #include "korvo_common_holder.h"
 #include "pending_request_cache.h"
 #include "qt_test_support.h"
+#include "received_message_key.h"
 #include "received_message_tally.h"
 #include "recording_korvo.h"
 #include "voice_test_files.h"
@@ -23,7 +25,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
+#include <ctime>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -434,22 +439,71 @@ TEST_F(ChatAgentTest, APushOfWhatAPageListedIsNotAnnouncedAgain) {
   EXPECT_EQ(announced(), (QStringList{"hi", "twice", "twice", "twice", "new"}));
 }
 
-// A message whose time cannot be read would be stored under another time, never be known again
-// and come back at every sign-in: pushed or listed, it is refused, and nothing is fetched for it.
-TEST_F(ChatAgentTest, AMessageWhoseTimeCannotBeReadIsRefused) {
-  for (const char* time : {"", "2026-13-01 10:00:00", "yesterday", "2026-12-17T10:00:00"}) {
-    Vy_RecvMsgData pushed = received(kFriend, PictureMessage, "a.png");
-    pushed.time = time;
+// A message is never lost for its time: a wall time the clocks skipped reads an hour on, and one
+// that reads as no time at all is announced under the time it arrived, pushed or listed.
+TEST_F(ChatAgentTest, AMessageIsAnnouncedWhateverItsTimeText) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+  const struct {
+    const char* time;
+    const char* reads;  // null: when it arrived
+  } cases[] = {
+      {"2026-03-29 02:30:00", "2026-03-29 03:30:00"},
+      {"", nullptr},
+      {"yesterday", nullptr},
+      {"2026-13-01 10:00:00", nullptr},
+      {"2026-12-17T10:00:00", nullptr},
+      {"202v-03-29 02:30:00", nullptr},
+  };
+  for (const auto& c : cases) {
+    Vy_RecvMsgData pushed = received(kFriend, TextMessage, QStringLiteral("at ") + c.time);
+    pushed.time = c.time;
     emit hub_.sig_RecvMsg_RecvMessage(pushed);
   }
   Vy_RecvMsgData listed = received(kFriend, TextMessage, "listed");
   listed.time = "2026-12-17 25:00:00";
-  answerPage({listed, received(kFriend, TextMessage, "readable")});
-  ASSERT_TRUE(got_.waitFor(1));
-  ASSERT_TRUE(errors_.waitFor(5));
-  EXPECT_EQ(announced(), QStringList{"readable"});
-  EXPECT_TRUE(std::get<1>(errors_.last()).contains("time")) << std::get<1>(errors_.last()).toStdString();
-  EXPECT_EQ(downloads(), 0u);
+  answerPage({listed});
+  ASSERT_TRUE(got_.waitFor(std::size(cases) + 1));
+  const QDateTime after = QDateTime::currentDateTime();
+  EXPECT_EQ(errors_.count(), 0u);
+  for (size_t i = 0; i < got_.count(); ++i) {
+    const Vy_RecvMsgData& message = std::get<0>(got_.at(i));
+    const char* reads = i < std::size(cases) ? cases[i].reads : nullptr;
+    if (reads != nullptr) {
+      EXPECT_EQ(message.time, reads);
+      continue;
+    }
+    const QDateTime read = QDateTime::fromString(message.time, "yyyy-MM-dd hh:mm:ss");
+    EXPECT_TRUE(read >= before && read <= after)
+        << message.content.toStdString() << " at " << message.time.toStdString();
+  }
+}
+
+// The service's seconds order a page: in the hour the clocks go back the time texts do not (the
+// second 02:10 sorts before the first 02:50), and the stored history holds its times as texts.
+TEST_F(ChatAgentTest, APageInTheHourTheClocksGoBackComesOutInTheOrderItWasSent) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const uint32_t firstFifty = 1792889400;  // 2026-10-25 00:50 UTC, 02:50 summer time
+  const uint32_t secondTen = 1792890600;   // 01:10 UTC, 02:10 winter time
+  const uint32_t secondTwenty = 1792891200;
+  const auto wire = [&](uint32_t sentAt, const QByteArray& text) {
+    ChatMessage_s record{};
+    record.from_user_id = kFriend;
+    record.to_user_id = kMe;
+    record.message_pts = sentAt;
+    record.message_type = TextMessage;
+    std::memcpy(record.message, text.constData(), static_cast<size_t>(text.size()));
+    record.message_len = static_cast<uint32_t>(text.size());
+    return im_records::receivedMessage(record);
+  };
+  emit agent_->addMessageToDatabase(kFriend, "f", false, TextMessage, "stored",
+                                    QDateTime::fromSecsSinceEpoch(secondTen));
+  answerPage({wire(secondTwenty, "second 02:20"), wire(secondTen, "stored"), wire(firstFifty, "first 02:50")});
+  ASSERT_TRUE(got_.waitFor(2));
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(announced(), (QStringList{"first 02:50", "second 02:20"}));
 }
 
 // What the check keeps of the messages a process received is what a later page can still list:
@@ -457,7 +511,7 @@ TEST_F(ChatAgentTest, AMessageWhoseTimeCannotBeReadIsRefused) {
 TEST(ReceivedMessageTallyTest, KeepsOnlyWhatALaterPageCanList) {
   ReceivedMessageTally tally;
   const qint64 now = 1800000000;
-  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(tally.takePush({QString::number(i), now - 100000 + i * 100}));
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(tally.takePush({QByteArray::number(i), now - 100000 + i * 100}));
   EXPECT_EQ(tally.takePage({{"0", now - 100000}, {"999", now - 100}, {"page", now - 50}}, {}),
             (QList<bool>{false, false, true}));
   EXPECT_EQ(tally.size(), 1001);
@@ -469,6 +523,25 @@ TEST(ReceivedMessageTallyTest, KeepsOnlyWhatALaterPageCanList) {
   tally.forgetBefore(now);
   EXPECT_EQ(tally.size(), 0);
   EXPECT_TRUE(tally.takePush({"page", now - 50}));
+}
+
+// The tally keeps a message's key for 60 days: a digest of what tells it apart, whatever it carries.
+TEST(ReceivedMessageKeyTest, AKeyIsADigestOfWhatTellsTheMessageApart) {
+  Vy_RecvMsgData message;
+  message.fromUserId = kFriend;
+  message.msgType = TextMessage;
+  message.time = "2026-12-17 10:00:00";
+  message.content = QString(8000, QLatin1Char('x'));
+  const auto key = ReceivedMessageKey::ofDelivered(message);
+  EXPECT_LE(key.size(), 32);
+  Vy_RecvMsgData other = message;
+  other.content[7999] = QLatin1Char('y');
+  EXPECT_NE(ReceivedMessageKey::ofDelivered(other), key);
+  MessageInfo row;
+  row.type = TextMessage;
+  row.content = message.content;
+  row.thenTime = QDateTime::fromString(message.time, "yyyy-MM-dd hh:mm:ss");
+  EXPECT_EQ(ReceivedMessageKey::ofStored(kFriend, row), key);
 }
 
 TEST_F(ChatAgentTest, LocalHistoryKeepsFriendsWithTheSameLow32BitsApart) {

@@ -101,6 +101,14 @@ TEST_F(AnchorTest, TheHostFollowsTheServersVideoAndAudioAnswers) {
        2,
        false,
        {}},
+      {"audio alone after the video closed",
+       0,
+       {{0, 0}, {0, 1}, {1, 0}},
+       "",
+       fullStart + QStringList{"StopPreview #1", "StopVideo #1", "StartAudio #1"},
+       2,
+       false,
+       {}},
       {"a refused answer changes nothing", 0, {{0, 0}}, "refused", {}, 0, false, {}},
   };
   for (const auto& row : rows) {
@@ -140,6 +148,56 @@ TEST_F(AnchorTest, HisOwnQueueEntryShowsHisAudio) {
   // Closing the video while linked ends the link at the server.
   anchor_.onControlMicQueue(queueAnswer(0, 1));
   EXPECT_EQ(take("room"), (QStringList{"room menu 1 10003"}));
+}
+
+// His show ends with its video and its audio closed, in either order: the state has no media
+// left, the preview is offered again and the voice button says he no longer speaks.
+TEST_F(AnchorTest, AnEndedShowOffersThePreviewAgainAndTheVoiceButtonFollowsItsAudio) {
+  for (const bool videoFirst : {true, false}) {
+    SCOPED_TRACE(videoFirst ? "video closed first" : "audio closed first");
+    hosting();
+    anchor_.onControlMicQueue(queueAnswer(videoFirst ? 0 : 1, 1));
+    anchor_.onControlMicQueue(queueAnswer(videoFirst ? 1 : 0, 1));
+    EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
+    const QStringList ui = take("ui");
+    EXPECT_TRUE(ui.contains("ui player-control 1 0 开始视频 1 开始预览")) << ui.join('\n').toStdString();
+    const QStringList voice = ui.filter("ui voice");
+    ASSERT_FALSE(voice.isEmpty());
+    EXPECT_EQ(voice.last(), "ui voice 1 按F2说话");
+  }
+}
+
+// A mode that ends the queue, a cleared queue or his removal from it ends his show with his
+// host: his row offers the preview and the start again, not the stop, and his voice button says
+// what his audio is once it stopped.
+TEST_F(AnchorTest, AQueueEndedUnderHisShowEndsItAndHisRowOffersTheShowAgain) {
+  const struct {
+    const char* what;
+    std::function<void(AnchorMicImpl&)> act;
+  } rows[] = {
+      {"free mode, then the queue cleared",
+       [](AnchorMicImpl& a) {
+         a.onControlMicQueue(queueAnswer(2, 0));
+         a.onControlMenuMic(menuAnswer(5, kAlice));
+       }},
+      {"chairman mode and the clearing pushed",
+       [](AnchorMicImpl& a) {
+         a.onNotifyControlMic(queueNotice(kBob, 2, 1, {queued(kAlice)}));
+         a.onNotifyMicControlMenu(menuNotice(5, kAlice, {}));
+       }},
+      {"removed from the queue", [](AnchorMicImpl& a) { a.onNotifyMicControlMenu(menuNotice(6, kAlice, {})); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    queueIs({{kAlice, 2}});
+    hosting();
+    row.act(anchor_);
+    EXPECT_FALSE(players_.hasHost());
+    EXPECT_FALSE(anchor_.isHeartBeating());
+    const QStringList ui = take("ui");
+    EXPECT_TRUE(ui.contains("ui player-control 0 1 开始视频 1 开始预览")) << ui.join('\n').toStdString();
+    EXPECT_EQ(ui.filter("ui voice"), QStringList{"ui voice 1 按F2说话"});
+  }
 }
 
 // No heartbeat goes when it starts: the first 120 s after the video, each next 120 s later; a

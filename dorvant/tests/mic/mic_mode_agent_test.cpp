@@ -381,6 +381,8 @@ TEST_F(MicAgentTest, TheRoleFollowsLevelsTheFirstMicrophoneAndTheLink) {
   delete agent_;
   agent_ = nullptr;
   userIs(kBob, 4);
+  queueIs({{kAlice, 2}});  // a first microphone whose time he may hold
+  take();
   EXPECT_EQ(roleNow(), ManagerRole);
   EXPECT_EQ(take("ui"), (QStringList{"ui role 3", "ui control-before 1", "ui forbid-before 1"}));
 
@@ -427,6 +429,13 @@ TEST_F(MicAgentTest, TheRoleFollowsLevelsTheFirstMicrophoneAndTheLink) {
   EXPECT_EQ(roleNow(), ManagerRole);
   emit agent().sig_onNotifySetChannelManager(kCarol, 0);
   EXPECT_EQ(roleNow(), ManagerRole) << "another user's level";
+  // His role reset (the queue he held ended under him) is his level's again, and his voice
+  // button says what that role may do.
+  queueIs({});
+  take();
+  emit agent().resetCurUserRole();
+  EXPECT_EQ(roleNow(), AudienceRole);
+  EXPECT_TRUE(take("ui").contains("ui voice 0 当前模式不能说话"));
 }
 
 // A role replaced from inside one of its own operations lives until that operation returns.
@@ -507,6 +516,7 @@ TEST_F(MicAgentTest, TheDeviceListsAreShownOnceEvenAfterAFailedAnswer) {
 
 // A refused queue request lets its button be pressed again, except video and audio.
 TEST_F(MicAgentTest, ARefusedQueueRequestReenablesItsButton) {
+  queueIs({{kAlice, 2}});
   agent();
   take();
   const struct {

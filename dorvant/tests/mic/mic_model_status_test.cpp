@@ -143,6 +143,17 @@ TEST_F(MicModelStatusTest, ControlAndForbidButtonsAreAManagersAndTheControlOneNe
     EXPECT_EQ(control.last(), row.control);
     EXPECT_EQ(forbid.last(), row.forbid);
   }
+  // Enabled again for a manager's role or after a refused request, the control button stays off
+  // while nobody holds the first microphone whose time it holds.
+  Emitted<bool> controlAgain(&hub_, &RoomMicModeSigSender::sig_setUIControlMicBtnBefor);
+  for (const bool queued : {false, true}) {
+    SCOPED_TRACE(queued ? "a queue" : "no queue");
+    status_.setMicUserList(queued ? queueOf({1}) : MicUserList());
+    status_.setUIControlMicBtnBefor(true);
+    EXPECT_EQ(controlAgain.last(), std::make_tuple(queued));
+    status_.setUIControlMicBtnBefor(false);
+    EXPECT_EQ(controlAgain.last(), std::make_tuple(false));
+  }
 }
 
 TEST_F(MicModelStatusTest, TheVoiceButtonFollowsTheRoleItsMediaStateAndTheFreeVoice) {

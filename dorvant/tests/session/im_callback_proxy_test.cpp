@@ -62,8 +62,11 @@ TEST(ImRecords, AReceivedMessageEndsAtItsFirstZeroByteAndCarriesLocalTime) {
   Vy_RecvMsgData data = im_records::receivedMessage(message);
   EXPECT_EQ(data.content, "hi");
   EXPECT_EQ(data.time, QDateTime::fromSecsSinceEpoch(0).toString("yyyy-MM-dd hh:mm:ss"));
+  EXPECT_EQ(data.seconds, 0);
   EXPECT_EQ(data.duration, 0);
   EXPECT_EQ(data.msgType, 1);
+  message.message_pts = 4294967295u;  // the seconds stay whole: the text alone is ambiguous once a year
+  EXPECT_EQ(im_records::receivedMessage(message).seconds, 4294967295);
 
   std::memcpy(message.message,
               "a\xff"

@@ -88,11 +88,14 @@ int HttpDownLoad::startDownload() {
   m_cfgPath = m_targetPath + QStringLiteral(".cfg");
   m_file.setFileName(m_tmpPath);
 
-  if (QFileInfo::exists(m_tmpPath) && QFileInfo::exists(m_cfgPath)) {
+  // What an earlier run left is taken up only when it is a file of ours alone (opened without
+  // following a link, a regular file with no other link, 0600); anything else under the name,
+  // planted or not, is dropped with the ".cfg" and the download starts over.
+  if (QFileInfo::exists(m_cfgPath) && vy::OpenOwnerOnly(m_file, QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
     const QSettings cfg(m_cfgPath, QSettings::IniFormat);
     m_storedSize = cfg.value(QStringLiteral("cfg/size"), 0).toLongLong();
     m_storedStamp = cfg.value(QStringLiteral("cfg/stamp"), 0).toLongLong();
-    const qint64 held = QFileInfo(m_tmpPath).size();
+    const qint64 held = m_file.size();
     if (m_storedSize > 0 && held == m_storedSize) {
       // Complete but never renamed (the program ended first): no request needed.
       QTimer::singleShot(0, this, &HttpDownLoad::completeDownload);
@@ -112,8 +115,8 @@ int HttpDownLoad::startDownload() {
 }
 
 bool HttpDownLoad::startOverFiles() {
-  m_file.close();
   removeFiles();
+  m_file.setFileName(m_tmpPath);  // an open of ours leaves the file without its name
   return vy::OpenOwnerOnly(m_file, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
@@ -220,7 +223,7 @@ void HttpDownLoad::slot_getResumeStatus() {
     beginFromZero(head);
     return;
   }
-  if (!vy::OpenOwnerOnly(m_file, QIODevice::ReadWrite) || !m_file.seek(m_file.size())) {
+  if (!m_file.seek(m_file.size())) {
     finish(1);
     return;
   }
@@ -325,9 +328,13 @@ void HttpDownLoad::httpFinished() {
 }
 
 void HttpDownLoad::completeDownload() {
-  m_file.flush();
-  m_file.close();
-  const qint64 held = QFileInfo(m_tmpPath).size();
+  // The file written is the one renamed: still ours alone under the ".tmp" name, as opened.
+  if (!m_file.flush() || !vy::IsOwnerOnlyAt(m_file, m_tmpPath)) {
+    removeFiles();
+    finish(1);
+    return;
+  }
+  const qint64 held = m_file.size();
   if (m_storedSize > 0 && held != m_storedSize) {
     // A short file is a transfer cut off without an error (some servers close early): it
     // stays for the next attempt. A longer one cannot be the stored file.

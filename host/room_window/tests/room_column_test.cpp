@@ -45,6 +45,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -136,7 +137,7 @@ TEST_F(RoomColumn, EmptyListsSayTheyAreEmpty) {
     EXPECT_FALSE(said->isHidden()) << tab;
     EXPECT_FALSE(said->text().isEmpty()) << tab;
   }
-  RankListsWindow ranks;
+  RankListsWindow ranks(column_->tabs()->model(RoomListTabs::Contributions));
   for (QListView* list : ranks.findChildren<QListView*>())
     EXPECT_FALSE(note(list)->isHidden()) << list->objectName().toStdString();
   MicQueueList queue(MicListView::instance());
@@ -378,7 +379,7 @@ TEST_F(RoomColumn, TheWindowsMenuOpensTheOwnCardTheRankListsAndTheGoingLiveNotic
   rig_.http().channels().setRichRanks(
       {{1, kCarol, 880003, "Carol", "c.png", 6, 2, 900, 0}, {2, kDave, 880004, "", "", 1, 0, 100, 0}});
   entry("排行榜")->trigger();
-  auto* ranks = column_->findChild<QTabWidget*>("rankLists");
+  auto* ranks = column_->findChild<RankListsWindow*>("rankLists");
   ASSERT_NE(ranks, nullptr);
   EXPECT_TRUE(ranks->isVisible());
   const auto rows = [ranks](const char* list) {
@@ -391,6 +392,37 @@ TEST_F(RoomColumn, TheWindowsMenuOpensTheOwnCardTheRankListsAndTheGoingLiveNotic
     return rows("list_anchorRank") == QStringList{kHostile} && rows("list_richRank") == QStringList{"Carol", "880004"};
   })) << rows("list_anchorRank").join(", ").toStdString()
       << " / " << rows("list_richRank").join(", ").toStdString();
+}
+
+// Right after the user's gift the rank lists list it: the room's own contributions, first, as the
+// room pushes them; the service's lists, which only it counts, say when they were last updated.
+TEST_F(RoomColumn, TheRankListsListTheRoomsGiftAtOnceAndSayWhenTheServicesListsWereUpdated) {
+  play_.enter();
+  play_.topPush({kViewRigUser, 500, "Bob", 880002});
+  for (QAction* action : column_->menu()->actions())
+    if (action->text() == QStringLiteral("排行榜")) action->trigger();
+  auto* ranks = column_->findChild<RankListsWindow*>("rankLists");
+  ASSERT_NE(ranks, nullptr);
+  auto* tabs = ranks->findChild<QTabWidget*>("rankTabs");
+  ASSERT_NE(tabs, nullptr);
+  const auto footer = [ranks] { return ranks->findChild<QLabel*>("lbl_rankUpdated")->text(); };
+  ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("本房贡献"));
+  const QAbstractItemModel* room = ranks->findChild<QListView*>("list_roomRank")->model();
+  ASSERT_TRUE(waitUntil([&] {
+    play_.settle();
+    return room->rowCount() == 1;
+  }));
+  EXPECT_EQ(room->index(0, 0).data().toString(), "Bob");
+  EXPECT_EQ(room->index(0, 0).data(kMemberRowRole).value<MemberRow>().value, "贡献 500");
+  EXPECT_EQ(footer(), QStringLiteral("本房贡献随送礼即时更新"));
+
+  // The service has no rows yet: its lists say so, and when they were asked.
+  for (const char* list : {"list_anchorRank", "list_richRank"}) {
+    SCOPED_TRACE(list);
+    tabs->setCurrentWidget(ranks->findChild<QListView*>(list));
+    const QRegularExpression updated(QStringLiteral("^全站榜单 · 更新于 \\d\\d:\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(waitUntil([&] { return updated.match(footer()).hasMatch(); })) << footer().toStdString();
+  }
 }
 
 // --- The chat panes -----------------------------------------------------------------------------------

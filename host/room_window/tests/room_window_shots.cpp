@@ -1,10 +1,12 @@
 // Our room window as Bob sees it, over the facade's agents on the view rig: Alice's room with
-// her notice, Alice, Carol and Bob on the microphone queue, Alice's picture in the video area and the
-// share addresses; Bob's own show on his room's first microphone, ended, and after he left the
-// microphone; the prompt of a room the service refuses, and of a channel it does not hold
-// while Bob stays in his room; the right-hand column with its
-// audience and both chat panes (emoticons and a hostile line among them), the emoticon popup of
-// its input, the menu over an audience row, and a user card whose fields hold markup.
+// her notice, Alice, Carol and Bob on the microphone queue, Alice's picture in the video area and
+// the share addresses; Bob's own show on his room's first microphone, ended, the question before
+// a mode switch ends it, and after he left the microphone; the prompt of a room the service
+// refuses, and of a channel it does not hold while Bob stays in his room; the right-hand column
+// with its audience and both chat panes (emoticons and a hostile line among them), the emoticon
+// popup of its input, the menu over an audience row, a user card whose fields hold markup, and
+// the card and the rank lists (the room's contributions with Bob's gift, the service's lists)
+// opened over the stage of a room window that leaves no room beside it.
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "korvo/im_group_records.h"
 #include "korvo/im_records.h"
@@ -13,6 +15,7 @@
 #include "member_card.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
+#include "rank_lists_window.h"
 #include "room_chat_pane.h"
 #include "room_list_model.h"
 #include "room_list_tabs.h"
@@ -26,13 +29,16 @@
 #include "vy_video_widget.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
 
@@ -120,18 +126,31 @@ VY_SCREENSHOT(room_window_own_show) {
   return window;
 }
 
-// He ended his show: his picture went, the area says it has none, the start is offered again.
+// He ended his show: his picture went, the area says it has none, the preview and the start are
+// offered again and his voice button no longer says he speaks.
 VY_SCREENSHOT(room_window_own_show_ended) {
   VyRoomWindow* window = bobsShow(80006);
   RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
   emit micSide->sig_setUIChangePlayStack(PlayStackNoMedia, false);
-  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), false, QStringLiteral("开始预览"));
+  emit micSide->sig_setUIPlayerControl(true, false, QStringLiteral("开始视频"), true, QStringLiteral("开始预览"));
   emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("按F2说话"));
   waitUntil([&] {
     return window->findChild<QAbstractButton*>(QStringLiteral("btn_startLive"))->text() == QStringLiteral("开始直播") &&
+           window->findChild<QAbstractButton*>(QStringLiteral("btn_preview"))->isVisible() &&
            window->videoPanel()->hostVideo()->currentPicture().isNull();
   });
   rig().settle();
+  return window;
+}
+
+// A switch to the free mode during his show asks first, over the room window.
+VY_SCREENSHOT(room_window_mode_question) {
+  VyRoomWindow* window = bobsShow(80008);
+  auto* modes = window->findChild<QComboBox*>(QStringLiteral("cmb_micMode"));
+  modes->setCurrentIndex(FreeMicMode);
+  emit modes->activated(FreeMicMode);
+  rig().settle();
+  window->setProperty(screenshots::kWholeScreen, true);
   return window;
 }
 
@@ -312,4 +331,67 @@ VY_SCREENSHOT(room_user_card) {
   card->move(40, 40);
   card->show();
   return card;
+}
+
+namespace {
+
+// Bob's filled window, whose width leaves no room beside it, with the room's contributions after
+// his gift of 500, and the service's lists as it last counted them.
+VyRoomWindow* rankedWindow(quint64 channel) {
+  VyRoomWindow* window = filledWindow(channel);
+  room_lists::RoomPlay play(rig());
+  play.topPush({kCarol, 1200, QStringLiteral("Carol"), 880003});
+  play.topPush({kViewRigUser, 500, QStringLiteral("Bob"), 880002});
+  play.topPush({kAlice, 300, QStringLiteral("Alice"), 880001});
+  rig().http().channels().setAnchorRanks({{1, kAlice, 880001, "Alice", "head_10001.png", 9, 0, 52000, kRoom},
+                                          {2, kCarol, 880003, "Carol", "head_10003.png", 7, 0, 31000, 80003}});
+  rig().http().channels().setRichRanks({{1, kCarol, 880003, "Carol", "head_10003.png", 6, 2, 90000, 0},
+                                        {2, kViewRigUser, 880002, "", "", 1, 0, 12000, 0}});
+  auto* column = window->findChild<RoomSideColumn*>();
+  waitUntil([&] {
+    play.settle();
+    return column->tabs()->model(RoomListTabs::Contributions)->rowCount() == 3;
+  });
+  window->setProperty(screenshots::kWholeScreen, true);
+  return window;
+}
+
+RankListsWindow* openRankLists(VyRoomWindow* window) {
+  auto* column = window->findChild<RoomSideColumn*>();
+  for (QAction* action : column->menu()->actions())
+    if (action->text() == QStringLiteral("排行榜")) action->trigger();
+  auto* ranks = column->findChild<RankListsWindow*>(QStringLiteral("rankLists"));
+  waitUntil([&] { return ranks->findChild<QListView*>(QStringLiteral("list_richRank"))->model()->rowCount() == 2; });
+  return ranks;
+}
+
+}  // namespace
+
+// The room's own ranking first, Bob's gift in it, over the stage and clear of the title and column.
+VY_SCREENSHOT(room_window_rank_lists) {
+  VyRoomWindow* window = rankedWindow(80007);
+  openRankLists(window);
+  rig().settle();
+  return window;
+}
+
+// The service's rich list, with the time of its answer.
+VY_SCREENSHOT(room_window_rank_lists_service) {
+  VyRoomWindow* window = rankedWindow(80008);
+  RankListsWindow* ranks = openRankLists(window);
+  auto* tabs = ranks->findChild<QTabWidget*>(QStringLiteral("rankTabs"));
+  tabs->setCurrentIndex(2);
+  rig().settle();
+  return window;
+}
+
+// A member's card from the audience, over the stage of a window with no room beside it.
+VY_SCREENSHOT(room_window_card_over_stage) {
+  VyRoomWindow* window = filledWindow(80009);
+  auto* column = window->findChild<RoomSideColumn*>();
+  column->showCard(kCarol);
+  waitUntil([&] { return column->card()->isVisible(); });
+  rig().settle();
+  window->setProperty(screenshots::kWholeScreen, true);
+  return window;
 }

@@ -7,6 +7,7 @@
 // that takes her.
 #include "beside_window.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
+#include "glimra/confirm_box.h"
 #include "mic_queue_list.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +175,15 @@ TEST_F(RoomWindowTest, ItShowsTheRoomAsPlainText) {
   EXPECT_NE(part<QWidget>(window_, "skinBackdrop")->findChild<QWidget*>("txt_roomMessages"), nullptr);
 }
 
+// A room without a short number is shown by its own number beside its name, as the channel
+// lists show it.
+TEST_F(RoomWindowTest, ARoomWithoutAShortNumberShowsItsOwnNumber) {
+  enteredWindow();
+  ASSERT_TRUE(server_.channelInformation(kRoom, 0, QStringLiteral("Carol 的咖啡馆")));
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "lbl_roomName") == QStringLiteral("Carol 的咖啡馆"); }));
+  EXPECT_EQ(text(window_, "lbl_roomShortId"), QString::number(kRoom));
+}
+
 // The yellow band under the title is there while the room has a notice, and only then.
 TEST_F(RoomWindowTest, TheNoticeBandShowsOnlyWhileThereIsANotice) {
   enteredWindow();
@@ -185,25 +196,34 @@ TEST_F(RoomWindowTest, TheNoticeBandShowsOnlyWhileThereIsANotice) {
   EXPECT_FALSE(band->isVisible());
 }
 
-// The rank lists and a member's card open beside the room window, whole on its screen.
-TEST(BesideWindow, ASmallWindowOpensBesideItsRoomWindowWholeOnTheScreen) {
+// The rank lists and a member's card open beside the room window, whole on its screen; where
+// neither side has room, over its stage: under its title strip (the title's buttons and menu) and
+// against its right-hand column, never over either.
+TEST(BesideWindow, ASmallWindowOpensBesideItsRoomWindowElseOverItsStageWholeOnTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int sw = screen.width(), sh = screen.height();
   const struct {
-    QRect room;  // from the screen's top left
+    QRect room;  // from the screen's top left; a 40-pixel title strip, a 100-pixel column
     QPoint opens;
   } cases[] = {
-      {{50, 40, 300, 200}, {350, 40}},                                       // to its right
-      {{screen.width() - 350, 40, 300, 200}, {screen.width() - 550, 40}},    // no room there: to its left
-      {{0, 40, screen.width() - 100, 200}, {screen.width() - 200, 40}},      // no room either side
-      {{50, screen.height() - 60, 300, 200}, {350, screen.height() - 100}},  // its foot on the screen
+      {{50, 40, 300, 200}, {350, 40}},                       // to its right
+      {{sw - 350, 40, 300, 200}, {sw - 550, 40}},            // no room there: to its left
+      {{0, 40, sw - 100, 300}, {sw - 400, 80}},              // no room either side: over the stage
+      {{0, 0, sw, sh}, {sw - 300, 40}},                      // the whole screen
+      {{50, sh - 60, 300, 200}, {350, sh - 100}},            // its foot on the screen
+      {{0, sh - 130, sw - 100, 200}, {sw - 400, sh - 100}},  // over the stage, its foot on the screen
   };
   for (const auto& c : cases) {
     QWidget room;
     room.setGeometry(c.room.translated(screen.topLeft()));
-    QWidget small(&room, Qt::Tool);
+    auto* title = new QWidget(&room);
+    title->setGeometry(0, 0, c.room.width(), 40);
+    auto* column = new QWidget(&room);
+    column->setGeometry(c.room.width() - 100, 40, 100, c.room.height() - 40);
+    QWidget small(&room, Qt::Popup);
     small.resize(200, 100);
-    placeBeside(&small, &room);
-    EXPECT_EQ(small.pos(), c.opens + screen.topLeft()) << c.room.x() << "," << c.room.y();
+    placeBeside(&small, column);
+    EXPECT_EQ(small.pos(), c.opens + screen.topLeft()) << c.room.x() << "," << c.room.y() << " " << c.room.width();
   }
 }
 
@@ -444,6 +464,88 @@ TEST_F(RoomWindowTest, TheShowIsTheUsersWhileHeHoldsTheFirstMicrophoneAndHeMaySt
   emit micSide->sig_setCurUserRole(AnchorRole);
   emit room()->sig_gotAnchorInfo();
   EXPECT_TRUE(shows(QString(), false)) << "nothing but the first microphone makes the show his";
+}
+
+// His show ends with his first microphone, whatever the microphone side last said of his video
+// (a mode that ended the queue, his leaving): taking the microphone again offers the preview and
+// the start of a new show, not the stop of the one that is gone, and the start starts it.
+TEST_F(RoomWindowTest, AShowEndedWithHisFirstMicrophoneIsNotHisWhenHeTakesItAgain) {
+  enteredWindow();
+  auto* start = part<QAbstractButton>(window_, "btn_startLive");
+  auto* preview = part<QAbstractButton>(window_, "btn_preview");
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  emit RoomMicModeSigSender::instance()->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false,
+                                                                QString());
+  ASSERT_TRUE(waitUntil([&] { return start->isVisible() && start->text() == QStringLiteral("结束直播"); }));
+  EXPECT_FALSE(preview->isVisible());
+  setQueue({});
+  ASSERT_TRUE(waitUntil([&] { return !start->isVisible(); }));
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  ASSERT_TRUE(waitUntil([&] { return start->isVisible(); }));
+  EXPECT_EQ(start->text(), QStringLiteral("开始直播"));
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->text(), QStringLiteral("开始预览"));
+  requests_.take();
+  start->click();
+  EXPECT_EQ(requests_.take(), (QStringList{"queue 0 0", "audio open"}));
+}
+
+// Free and chairman modes end the queue, and a live show with it: while one is live (his own, or
+// the one he watches) the switch asks first, over the room window; "取消" keeps the room's mode,
+// "确定" switches. With no live show the switch goes at once.
+TEST_F(RoomWindowTest, AModeSwitchThatWouldEndALiveShowAsksFirst) {
+  enteredWindow();
+  RoomMicModeSigSender* micSide = RoomMicModeSigSender::instance();
+  auto* modes = part<QComboBox>(window_, "cmb_micMode");
+  const auto choose = [&](ChooseMicModeAction mode) {
+    modes->setCurrentIndex(mode);
+    emit modes->activated(mode);
+  };
+  // The question shown now: the choice asks at once.
+  const auto question = []() -> ConfirmBox* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<ConfirmBox*>(top); box != nullptr && box->isVisible()) return box;
+    return nullptr;
+  };
+  const auto press = [](ConfirmBox* box, const char* button) {
+    QTest::mouseClick(box->findChild<QAbstractButton*>(QLatin1String(button)), Qt::LeftButton);
+  };
+  setQueue({{kViewRigUser, QStringLiteral("Bob")}});
+  emit micSide->sig_setUIPlayerControl(true, true, QStringLiteral("结束视频"), false, QString());
+  ASSERT_TRUE(waitUntil([&] { return text(window_, "btn_startLive") == QStringLiteral("结束直播"); }));
+  requests_.take();
+
+  choose(FreeMicMode);
+  ConfirmBox* box = question();
+  ASSERT_NE(box, nullptr) << "his own show is live";
+  EXPECT_EQ(box->question(), QStringLiteral("切换到自由模式将结束正在进行的直播并清空麦序。\n确定切换吗？"));
+  EXPECT_LE((box->frameGeometry().center() - window_->frameGeometry().center()).manhattanLength(), 2)
+      << "over the middle of the room window";
+  EXPECT_EQ(requests_.take(), QStringList());
+  press(box, "cancelButton");
+  EXPECT_EQ(modes->currentIndex(), int(QueueMicMode)) << "the room's mode again";
+  EXPECT_EQ(requests_.take(), QStringList());
+  choose(ChairmanMicMode);
+  ASSERT_NE(box = question(), nullptr);
+  press(box, "confirmButton");
+  EXPECT_EQ(requests_.take(), QStringList{"queue 2 1"});
+
+  // Another's show he watches is live too; nobody's show, nothing to ask.
+  emit micSide->sig_changeMode(QueueMicMode);
+  setQueue({{kAlice, QStringLiteral("Alice")}});
+  emit micSide->sig_setUIChangePlayStack(PlayStackVideo, false);
+  ASSERT_TRUE(waitUntil([&] { return !part<QWidget>(window_, "btn_startLive")->isVisible(); }));
+  choose(FreeMicMode);
+  ASSERT_NE(box = question(), nullptr) << "Alice's show is live";
+  press(box, "confirmButton");
+  EXPECT_EQ(requests_.take(), QStringList{"queue 2 0"});
+  emit micSide->sig_setUIChangePlayStack(PlayStackNoMedia, false);
+  emit micSide->sig_changeMode(QueueMicMode);
+  rig_.settle();
+  choose(ChairmanMicMode);
+  EXPECT_EQ(requests_.take(), QStringList{"queue 2 1"}) << "at once";
+  rig_.settle();
+  EXPECT_EQ(question(), nullptr);
 }
 
 // A show or a preview that ended, or a partner off the microphone, leaves no picture: the video

@@ -106,14 +106,50 @@ TEST(LocalTime, ReadsLocalTimeTextBackAcrossBothDaylightSavingChanges) {
       const QDateTime read = localTimeFromText(text);
       ASSERT_TRUE(read.isValid()) << text.toStdString();
       EXPECT_EQ(read.toString(format), text);
-      const bool twice = change == autumn && text.mid(11, 2) == QLatin1String("02");
-      if (!twice) {
-        EXPECT_EQ(read, QDateTime::fromString(text, format)) << text.toStdString();
-      }
+      // The hour the clocks go back comes twice: it is read as QDateTime::fromString reads it
+      // (the earlier), as the history stored before was read.
+      EXPECT_EQ(read, QDateTime::fromString(text, format)) << text.toStdString();
     }
   }
-  for (const char* text : {"", "2026-13-01 00:00:00", "2026-01-01T00:00:00", "2026-01-01 24:00:00"})
-    EXPECT_FALSE(localTimeFromText(QString::fromUtf8(text)).isValid()) << text;
+}
+
+TEST(LocalTime, ReadsAWallTimeTheClocksSkippedForwardAndRefusesWhatIsNoTime) {
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const struct {
+    const char* text;
+    qint64 utcSeconds;  // -1: no time
+    const char* reads;
+  } cases[] = {
+      // Skipped from 02:00 to 03:00: read as if the offset before still held, an hour on.
+      {"2026-03-29 02:30:00", 1774747800, "2026-03-29 03:30:00"},
+      {"2026-03-29 02:00:00", 1774746000, "2026-03-29 03:00:00"},
+      {"2026-03-29 03:00:00", 1774746000, "2026-03-29 03:00:00"},
+      {"2026-03-29 01:59:59", 1774745999, "2026-03-29 01:59:59"},
+      // Passed twice: the earlier.
+      {"2026-10-25 02:30:00", 1792888200, "2026-10-25 02:30:00"},
+      {"2026-10-25 03:00:00", 1792893600, "2026-10-25 03:00:00"},
+      {"", -1, ""},
+      {"2026-13-01 00:00:00", -1, ""},
+      {"2026-01-01T00:00:00", -1, ""},
+      {"2026-01-01 24:00:00", -1, ""},
+      {"202v-03-29 02:30:00", -1, ""},
+      {"+026-03-29 02:30:00", -1, ""},
+      {"-001-03-29 02:30:00", -1, ""},
+      {"2026-03-29 02:3x:00", -1, ""},
+      {"2026-03-29 02:30:00 ", -1, ""},
+      {"2026-3-29 02:30:00", -1, ""},
+  };
+  for (const auto& c : cases) {
+    const QDateTime read = localTimeFromText(QString::fromUtf8(c.text));
+    if (c.utcSeconds < 0) {
+      EXPECT_FALSE(read.isValid()) << c.text << " reads " << read.toString(Qt::ISODate).toStdString();
+      continue;
+    }
+    ASSERT_TRUE(read.isValid()) << c.text;
+    EXPECT_EQ(read.toSecsSinceEpoch(), c.utcSeconds) << c.text;
+    EXPECT_EQ(read.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), c.reads) << c.text;
+  }
 }
 
 }  // namespace

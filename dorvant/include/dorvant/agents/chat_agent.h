@@ -29,9 +29,9 @@
 // Server history: the friends' message counts of the last 60 days, then their messages. The
 // server sends them all at every sign-in, so only those the user's history does not hold yet
 // (stored, or received by this process) go the receive road, oldest first; and a message pushed
-// after a page listed it is not announced again. A message whose time cannot be read is refused
-// (sig_recvMessageError, and a log line): stored under another time it would come back at every
-// sign-in. Local history goes to the user database through DBManager.
+// after a page listed it is not announced again. No message is refused for its time: each is
+// given one as it arrives (settleSentTime). Local history goes to the user database through
+// DBManager.
 #pragma once
 
 #include "dorvant/export.h"
@@ -65,6 +65,12 @@ class DORVANT_EXPORT ChatAgent : public QObject {
   // the agent thread.
   ChatAgent(KorvoCommonHolder& korvo, ChatSigSender& hub, QThread* home = nullptr);
   ~ChatAgent() override;
+
+  // Gives a received message the time it is announced, stored and shown under, the one rule for
+  // it: the server's seconds where the record has them; else its time text read as local time
+  // (gearbin/local_time.h: a time the clocks skipped reads forward); else, with a log line, the
+  // time it arrived, now. A record given seconds here gets its time text made of them. Any thread.
+  static void settleSentTime(Vy_RecvMsgData& message);
 
  signals:
   // Requests (any thread).
@@ -131,8 +137,6 @@ class DORVANT_EXPORT ChatAgent : public QObject {
   int findUpload(bool voice, quint64 receiverId, const QString& uploadPath) const;
   // Takes a message in: fetches its file, then announces it in its turn.
   void receive(const Vy_RecvMsgData& msg);
-  // Ends a message whose time cannot be read in an error, in its turn.
-  void refuseTimeless(const Vy_RecvMsgData& msg);
   // Forgets what no history page asked for from now on can list.
   void forgetUnlistable();
   // Fetches the file of the entry at `index`.

@@ -228,6 +228,9 @@ struct Vy_RecvMsgData {
   int msgType = 0;
   QString content;
   int duration = 0;
+  // The time as the server stamped it, in seconds since the epoch: the text alone is one hour off
+  // in the hour the clocks go back. Negative where a record holds the text alone.
+  qint64 seconds = -1;
 };
 
 struct Vy_HistoryMessageCountRequest {

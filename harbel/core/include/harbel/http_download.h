@@ -1,7 +1,9 @@
 // Downloads one address into a folder, resumable across attempts and restarts. The data so
 // far lives in "<target>.tmp", the remote size and stamp (Last-Modified in seconds, 4294967295
 // without one) in "<target>.cfg"; the file takes its final name by an atomic rename only
-// once it is complete.
+// once it is complete. An earlier run's ".tmp" is taken up only when it is a file of ours alone
+// (owner_files/owner_file.h: not followed through a link, regular, no other link, 0600), and the file
+// renamed is the one written, checked so under its name just before the rename.
 //
 // No answer of the image host carries a digest, so the size is the only check of a whole
 // file: a resumed part is appended only to a 206 answer that starts where the data ends and

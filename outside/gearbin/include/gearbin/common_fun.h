@@ -106,6 +106,8 @@ class CommonFun {
   // Whether a second user number may be shown: a positive decimal number of at most 18 digits
   // without a leading zero.
   static bool isGoodVynum(const QString& number);
+  // The number a room is shown and entered by: its short number, or its id when it has none.
+  static QString roomNumber(quint64 channelId, qint64 shortId);
 
   // --- The room chat panes' lines (room_chat_lines.cpp) --------------------------------------
   // Each returns one finished line of HTML. Every text argument is another user's or the

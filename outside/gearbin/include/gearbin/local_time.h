@@ -9,7 +9,9 @@
 // The local time of msecsSinceEpoch in QDateTime's format notation ("yyyy-MM-dd hh:mm:ss").
 QString localTimeText(qint64 msecsSinceEpoch, const QString& format);
 
-// The instant a local time written "yyyy-MM-dd hh:mm:ss" stands for, with that local offset (an
-// invalid QDateTime for any other text). Next to a change of offset the system decides, as
-// QDateTime::fromString does.
+// The instant a local time written "yyyy-MM-dd hh:mm:ss" stands for, with that local offset: the
+// year four digits, each field two, a valid date and time; an invalid QDateTime for any other text.
+// A wall time the clocks skipped (they went forward) is read forward by the skip, as if the offset
+// before it still held; one they passed twice (they went back) is the earlier instant, as
+// QDateTime::fromString reads it and the history stored before this reader was read.
 QDateTime localTimeFromText(const QString& text);

@@ -11,7 +11,7 @@ class Logger {
  public:
   enum class Level { Info, Debug, Error, NetErr };
   // The size at which "vy.log" is moved to "vy.log.1" and begun anew (paths/capped_log.h).
-  static constexpr uint64_t kRotateAtBytes = 5u << 20;
+  static const uint64_t kRotateAtBytes;
   using Sink = std::function<void(Level, const QString& line)>;
 
   static Logger* instance();
