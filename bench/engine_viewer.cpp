@@ -24,7 +24,7 @@ void Present(void*, const uint8_t* const[3], const int[3], int, int, int64_t) {
   std::fflush(stdout);
 }
 
-VyRenderTarget window{Present, nullptr};
+VyRenderTarget window{Present, nullptr, nullptr, nullptr};
 
 void OnEvent(void*, int, int) {}
 

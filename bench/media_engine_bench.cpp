@@ -54,7 +54,7 @@ int64_t WallMillis() {
 // Counts the pictures the player presents and how old each stamped one is.
 class CountingTarget {
  public:
-  CountingTarget() : target_{Present, this} {}
+  CountingTarget() : target_{Present, this, nullptr, nullptr} {}
   VyRenderTarget* target() { return &target_; }
   long presented() {
     std::lock_guard<std::mutex> hold(lock_);

@@ -42,7 +42,7 @@ int64_t WallMicros() {
 // When the first picture was shown (wall clock, microseconds).
 class FirstPicture {
  public:
-  FirstPicture() : target_{Present, this} {}
+  FirstPicture() : target_{Present, this, nullptr, nullptr} {}
   VyRenderTarget* target() { return &target_; }
   bool Wait(int64_t* at) {
     std::unique_lock<std::mutex> hold(lock_);

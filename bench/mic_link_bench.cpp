@@ -142,7 +142,7 @@ class FirstPicture {
     static_cast<FirstPicture*>(self)->shown_us_.compare_exchange_strong(none, WallMicros());
   }
   std::atomic<int64_t> shown_us_{0};
-  VyRenderTarget target_{Present, this};
+  VyRenderTarget target_{Present, this, nullptr, nullptr};
 };
 
 struct Round {

@@ -550,6 +550,11 @@ void RoomAgent::replaceMicAgent(int mode, bool deleteAtOnce) {
 
 void RoomAgent::onMicHome(std::function<void()> step) { QMetaObject::invokeMethod(micSide_, std::move(step)); }
 
+void RoomAgent::afterMediaSide(std::function<void()> step) {
+  QMetaObject::invokeMethod(
+      this, [this, step = std::move(step)]() mutable { onMicHome(std::move(step)); }, Qt::QueuedConnection);
+}
+
 // After the room's media was closed (queued here by the agent thread's end). The module's load
 // and the device scan may still run: each is waited for, the media thread's end bounding it.
 void RoomAgent::endRoomMedia(const std::function<void(const QString&)>& stage) {
@@ -584,7 +589,11 @@ void RoomAgent::SendMsg_UnRegisterInterestGroupIdRequest(qint64 userId, int coun
 }
 
 // --- Window handles and the media server -----------------------------------------------------
-// Forwarding, media breaks and the device lists are in room_agent_media.cpp.
+// Forwarding, media breaks and the device lists are in room_agent_media.cpp. A video target
+// handed in or taken back reaches the microphone agent at once too: the engine draws into it, and
+// one taken back must leave the media side's hands before its owner lets it go (afterMediaSide),
+// not wait for the next room. The group chat's and the mixer's windows are the desktop's handles,
+// which the media side only carries.
 
 void RoomAgent::slot_getAVServerInfoFail() { VY_ASSERT_THREAD(thread()); }
 
@@ -596,11 +605,13 @@ void RoomAgent::slot_setUIChangePlayStack(PlayStack statck, bool bDispPanel) {
 void RoomAgent::slot_saveHostWnd(void* window) {
   VY_ASSERT_THREAD(thread());
   hostWnd_ = window;
+  if (micAgent_ != nullptr) emit micAgent_->saveHostWnd(window);
 }
 
 void RoomAgent::slot_saveLinkerWnd(void* window) {
   VY_ASSERT_THREAD(thread());
   linkerWnd_ = window;
+  if (micAgent_ != nullptr) emit micAgent_->saveLinkerWnd(window);
 }
 
 void RoomAgent::slot_saveGroupChatWnd(void* window) {

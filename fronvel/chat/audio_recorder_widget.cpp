@@ -45,14 +45,21 @@ AudioRecorderWidget::AudioRecorderWidget(QWidget* parent)
   labelTip_ = new QLabel(kRecordingTip, this);
   labelTip_->setObjectName(QStringLiteral("label_tip"));
   labelTip_->setTextFormat(Qt::PlainText);
+  labelSeconds_ = new QLabel(this);
+  labelSeconds_->setObjectName(QStringLiteral("label_seconds"));
+  labelSeconds_->setTextFormat(Qt::PlainText);
+  labelSeconds_->hide();
   btnSend_ = new QPushButton(QStringLiteral("发送"), this);
   btnSend_->setObjectName(QStringLiteral("btn_send"));
   btnSend_->setFixedSize(75, 24);
   btnCancel_ = new QPushButton(QStringLiteral("取消"), this);
   btnCancel_->setObjectName(QStringLiteral("btn_cancel"));
   btnCancel_->setFixedSize(75, 24);
+  // The input keeps the keyboard: what the user types next goes there, not to a button that hides.
+  for (QPushButton* button : {btnSend_, btnCancel_}) button->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(label_);
   layout->addWidget(labelTip_);
+  layout->addWidget(labelSeconds_);
   layout->addSpacerItem(new QSpacerItem(145, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   layout->addWidget(btnSend_);
   layout->addWidget(btnCancel_);
@@ -76,6 +83,7 @@ void AudioRecorderWidget::prepareRecord(quint64 recorderId, int kind) {
   kind_ = kind;
   hideLater_->stop();
   labelTip_->setText(kRecordingTip);
+  showSeconds(0);
   AudioRecorder::instance()->setRecorderId(recorderId, kind);
   const QString folder = folderOf(kind);
   const QString stem = QStringLiteral("%1_%2").arg(recorderId).arg(QDateTime::currentSecsSinceEpoch());
@@ -106,11 +114,20 @@ void AudioRecorderWidget::slot_cancel() {
   stopRecord();
 }
 
-void AudioRecorderWidget::slot_errorRecord(QString errorInfo) { labelTip_->setText(errorInfo); }
+void AudioRecorderWidget::slot_errorRecord(QString errorInfo) {
+  labelTip_->setText(errorInfo);
+  labelSeconds_->hide();
+}
+
+void AudioRecorderWidget::showSeconds(int seconds) {
+  labelSeconds_->setText(QStringLiteral("%1\u2033").arg(seconds));
+  labelSeconds_->show();
+}
 
 void AudioRecorderWidget::slot_updateDurationRecord(QString, QString, qint64 nTimeLen, int kind, quint64 recorderId) {
   if (!isMine(kind, recorderId)) return;
   elapsedSeconds_ = int(qBound<qint64>(0, nTimeLen, maxSeconds_));
+  showSeconds(elapsedSeconds_);
   update();
 }
 
@@ -157,5 +174,6 @@ bool AudioRecorderWidget::recordsNow() const {
 void AudioRecorderWidget::end() {
   elapsedSeconds_ = 0;
   cancelRequested_ = false;
+  labelSeconds_->hide();
   update();
 }

@@ -1,8 +1,9 @@
-// The recording bar a chat window embeds (hidden until it records): "正在录音" over a band that
-// fills in 60 seconds, and "发送" and "取消". It follows the process's recorder, acts only on its
-// own conversation's recording (kind and id), and tells its window that a file is ready to send
-// or that the recording was dropped. A recording that reaches 60 seconds is sent as it stands
-// and the bar says so. Every bar shows the recorder's errors. UI thread.
+// The recording bar a chat window embeds (hidden until it records): "正在录音" and the seconds
+// recorded (12″) over a band that fills in 60 seconds, and "发送" and "取消". It follows the
+// process's recorder, acts only on its own conversation's recording (kind and id), and tells its
+// window that a file is ready to send or that the recording was dropped. A recording that
+// reaches 60 seconds is sent as it stands and the bar says so. Every bar shows the recorder's
+// errors. UI thread.
 #pragma once
 
 #include <QColor>
@@ -49,9 +50,11 @@ class FRONVEL_EXPORT AudioRecorderWidget : public QWidget {
   bool isMine(int kind, quint64 recorderId) const;
   bool recordsNow() const;
   void end();
+  void showSeconds(int seconds);
 
   QLabel* label_;
   QLabel* labelTip_;
+  QLabel* labelSeconds_;
   QPushButton* btnSend_;
   QPushButton* btnCancel_;
   QTimer* hideLater_;  // the bar stays a moment to say why it sent

@@ -40,6 +40,7 @@ BuddyChatMain::BuddyChatMain(quint64 friendId, QWidget* parent)
   fillTitleArea();
   buildMenus();
   composer_ = new ChatComposer(textEdit_chat, this);
+  composer_->addFontBar(btn_font, widget_font);
   connectAll();
   textEdit_chat->installEventFilter(this);
   if (SkinView::instance()->hasCurrentSkin()) setSkinData(SkinView::instance()->getCurrentSkin());
@@ -125,6 +126,8 @@ void BuddyChatMain::buildForm() {
   webView_showMsg = left.transcript;
   widget_record = left.recordBar;
   btn_face = left.face;
+  btn_font = left.font;
+  widget_font = left.fontBar;
   btn_micphone = left.micphone;
   btn_pic = left.pic;
   btn_screenCapture = left.screenCapture;

@@ -22,6 +22,7 @@
 class AudioRecorderWidget;
 class BuddyChatBaseMenu;
 class ChatComposer;
+class ChatFont;
 class ChatView;
 class ChatTranscript;
 class QAction;
@@ -110,6 +111,8 @@ class FRONVEL_EXPORT BuddyChatMain : public MoveAndZoomWidget {
   ChatTranscript* webView_showMsg = nullptr;
   AudioRecorderWidget* widget_record = nullptr;
   QPushButton* btn_face = nullptr;
+  QPushButton* btn_font = nullptr;
+  ChatFont* widget_font = nullptr;
   QPushButton* btn_micphone = nullptr;
   QPushButton* btn_pic = nullptr;
   QPushButton* btn_screenCapture = nullptr;

@@ -6,11 +6,13 @@
 #include "kitvel/rich_text_edit_ex.h"
 #include "service_records/user_info_datas_def.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace {
 
@@ -25,6 +27,13 @@ QString tokenOf(const QString& pictureName) {
 }
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// A dialog opened from the window (the popup's colour dialog from its font row).
+bool openedFrom(const QWidget* dialog, const QObject* window) {
+  for (const QWidget* w = dialog->parentWidget(); w != nullptr; w = w->parentWidget())
+    if (w == window) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -59,26 +68,71 @@ ChatComposer::ChatComposer(RichTextEditEx* input, QObject* parent) : QObject(par
 
 ChatComposer::~ChatComposer() { delete popup_; }
 
+template <typename Row>
+void ChatComposer::connectFontRow(Row* row, void (ChatComposer::*then)()) {
+  const auto each = [&](auto signal, auto slot) {
+    connect(row, signal, this, slot);
+    if (then != nullptr) connect(row, signal, this, then, Qt::QueuedConnection);
+  };
+  each(&Row::sig_fontFamilyChanged, &ChatComposer::slot_fontFamilyChanged);
+  each(&Row::sig_fontSizeChanged, &ChatComposer::slot_fontSizeChanged);
+  each(&Row::sig_fontColorChanged, &ChatComposer::slot_fontColorChanged);
+  each(&Row::sig_fontBoldChanged, &ChatComposer::slot_fontBoldChanged);
+  each(&Row::sig_fontItalicChanged, &ChatComposer::slot_fontItalicChanged);
+  each(&Row::sig_fontUnderlineChanged, &ChatComposer::slot_fontUnderlineChanged);
+}
+
 ChatFontAndEmoticons* ChatComposer::madePopup() {
   if (popup_ != nullptr) return popup_;
   popup_ = new ChatFontAndEmoticons();
-  popup_->initFont(format_.font(), Qt::black);
   connect(popup_, &ChatFontAndEmoticons::sig_movieGifLabelClicked, this, &ChatComposer::slot_movieGifLabelClicked);
-  connect(popup_, &ChatFontAndEmoticons::sig_fontFamilyChanged, this, &ChatComposer::slot_fontFamilyChanged);
-  connect(popup_, &ChatFontAndEmoticons::sig_fontSizeChanged, this, &ChatComposer::slot_fontSizeChanged);
-  connect(popup_, &ChatFontAndEmoticons::sig_fontColorChanged, this, &ChatComposer::slot_fontColorChanged);
-  connect(popup_, &ChatFontAndEmoticons::sig_fontBoldChanged, this, &ChatComposer::slot_fontBoldChanged);
-  connect(popup_, &ChatFontAndEmoticons::sig_fontItalicChanged, this, &ChatComposer::slot_fontItalicChanged);
-  connect(popup_, &ChatFontAndEmoticons::sig_fontUnderlineChanged, this, &ChatComposer::slot_fontUnderlineChanged);
+  connectFontRow(popup_, &ChatComposer::closePopupAfterAChoice);
+  showFontOnTheRows();
   return popup_;
 }
 
 void ChatComposer::showPopup(QPoint global) {
   ChatFontAndEmoticons* popup = madePopup();
+  // The window manager keeps a tool window above the window it belongs to.
+  if (QWindow* owner = input_->window()->windowHandle()) {
+    popup->winId();
+    popup->windowHandle()->setTransientParent(owner);
+  }
   popup->show();
   popup->setPosition(global);
   popup->show();
   focusInputWhenHidden(popup);
+}
+
+void ChatComposer::addFontBar(QAbstractButton* opener, ChatFont* bar) {
+  bar_ = bar;
+  bar->hide();
+  opener->setCheckable(true);
+  connect(opener, &QAbstractButton::toggled, this, [this, bar](bool open) {
+    bar->setVisible(open);
+    focusInput();
+  });
+  connectFontRow(bar);
+  showFontOnTheRows();
+}
+
+void ChatComposer::closePopupAfterAChoice() {
+  if (popup_ != nullptr && popup_->isVisible()) popup_->hide();
+}
+
+void ChatComposer::showFontOnTheRows() {
+  QTextCharFormat shown = format_;
+  if (shown.fontPointSize() <= 0) shown.clearProperty(QTextFormat::FontPointSize);  // no size the rows offer
+  const QFont font = shown.font();
+  const QColor colour = format_.foreground().color();
+  if (popup_ != nullptr) {
+    const QSignalBlocker quiet(popup_);
+    popup_->initFont(font, colour);
+  }
+  if (bar_ != nullptr) {
+    const QSignalBlocker quiet(bar_);
+    bar_->init(font, colour);
+  }
 }
 
 // The button that opened a popup took the window's focus when it was clicked, and a window
@@ -94,10 +148,13 @@ bool ChatComposer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Hide) {
     watched->removeEventFilter(this);
     // Still active (the popup hid itself after a pick), or the user clicked into the input's
-    // own window: the input's window takes the keyboard.
-    const QWidget* active = QApplication::activeWindow();
+    // own window: the input's window takes the keyboard. A dialog the popup opened hid it: the
+    // keyboard comes back once that dialog goes, whether it gave a choice or not.
+    QWidget* active = QApplication::activeWindow();
     if (active == nullptr || active == watched || active == input_->window())
       focusInput();
+    else if (openedFrom(active, watched))
+      focusInputWhenHidden(active);
     else
       input_->setFocus(Qt::OtherFocusReason);
   }
@@ -187,4 +244,5 @@ void ChatComposer::apply() {
   cursor.mergeCharFormat(format_);
   input_->mergeCurrentCharFormat(format_);
   input_->setFocus();
+  showFontOnTheRows();
 }

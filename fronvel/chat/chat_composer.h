@@ -4,8 +4,10 @@
 // pictures written as their tokens, and the record that goes with it), and the texts sent and
 // not yet answered: a text waits for its echo, which clears the input only while it still holds
 // that text, and is not sent again while it waits. The input gets the keyboard focus back when
-// the popup closes and after what else the window opened beside it (the picture dialog, the
-// screenshot tool). UI thread.
+// the popup closes (after an emoticon or any choice of its font row, the popup's colour dialog
+// included) and after what else the window opened beside it (the picture dialog, the screenshot
+// tool). A window may add a font bar of its own tool row: both font rows show the one font. UI
+// thread.
 #pragma once
 
 #include <QObject>
@@ -16,7 +18,9 @@
 #include "fronvel/fronvel_export.h"
 #include "gearbin/chat_content.h"
 
+class ChatFont;
 class ChatFontAndEmoticons;
+class QAbstractButton;
 class RichTextEditEx;
 class QTextDocument;
 class QWidget;
@@ -37,8 +41,12 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
   const QTextCharFormat& format() const { return format_; }
   bool bold() const { return bold_; }
 
-  // Shows the popup placed at a global point (the emoticon button's corner).
+  // Shows the popup placed at a global point (the emoticon button's corner), a tool window of
+  // the input's window.
   void showPopup(QPoint global);
+  // The font bar of the window's own tool row, hidden until `opener` (made checkable) opens it:
+  // its choices apply as the popup's do and the input keeps the keyboard through them.
+  void addFontBar(QAbstractButton* opener, ChatFont* bar);
   // Activates the input's window and gives the input the keyboard focus: what the user types
   // next goes into it, whatever button he clicked to open a popup, dialog or tool before.
   void focusInput();
@@ -74,11 +82,20 @@ class FRONVEL_EXPORT ChatComposer : public QObject {
  private:
   // Restyles the selection, or the word at the cursor, and what is typed next.
   void apply();
+  // The popup and the font bar show the format's font, without telling it back.
+  void showFontOnTheRows();
+  // A choice made in the popup's font row closes it, as an emoticon picked does.
+  void closePopupAfterAChoice();
   // The popup, made showing the format's font the first time.
   ChatFontAndEmoticons* madePopup();
+  // Connects the six choices of a font row (the popup's or a bar) to their slots, and each then,
+  // queued, to `then`: a family or size box is still closing its list when it tells its choice.
+  template <typename Row>
+  void connectFontRow(Row* row, void (ChatComposer::*then)() = nullptr);
 
   RichTextEditEx* input_;
   ChatFontAndEmoticons* popup_ = nullptr;
+  ChatFont* bar_ = nullptr;
   QTextCharFormat format_;
   bool bold_ = false;
   QStringList pending_;

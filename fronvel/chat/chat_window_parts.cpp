@@ -4,6 +4,7 @@
 #include "fronvel/chat/chat_composer.h"
 #include "fronvel/chat/chat_transcript.h"
 #include "gearbin/common_fun.h"
+#include "kitvel/chat_font_and_emoticons.h"
 #include "kitvel/full_screen_label.h"
 #include "kitvel/rich_text_edit_ex.h"
 
@@ -23,6 +24,7 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace chat_window {
 
@@ -147,17 +149,37 @@ LeftArea leftArea(QWidget* parent, int minimumWidth) {
   // Extra height goes to the transcript; the input keeps its least.
   inputArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   auto* input = vbox(inputArea);
+  // The font bar in the popup's light-blue band, over the tool row that opens it.
+  parts.fontBar = new ChatFont(inputArea);
+  parts.fontBar->setObjectName(QStringLiteral("widget_font"));
+  parts.fontBar->setFixedHeight(26);
+  parts.fontBar->setAttribute(Qt::WA_StyledBackground);
+  parts.fontBar->setStyleSheet(QStringLiteral("ChatFont#widget_font{background:rgb(196,236,255);}"));
+  parts.fontBar->layout()->setContentsMargins(5, 0, 5, 0);
+  parts.fontBar->hide();
   QWidget* inputTop = widget(inputArea, "inputTop");
   inputTop->setFixedHeight(30);
   auto* tools = new QHBoxLayout(inputTop);
   tools->setContentsMargins(5, 0, 5, 0);
   tools->setSpacing(5);
   parts.face = pictureButton(inputTop, "btn_face", {0, 0, 24, 24});
+  parts.font = pictureButton(inputTop, "btn_font", {0, 0, 24, 24});
+  // Open, the font button keeps its pressed look.
+  parts.font->setStyleSheet(parts.font->styleSheet() +
+                            picturesRule(QStringLiteral(":checked"), QStringLiteral("btn_font_pressed.png"), false));
   parts.micphone = pictureButton(inputTop, "btn_micphone", {0, 0, 24, 24});
   parts.pic = pictureButton(inputTop, "btn_pic", {0, 0, 24, 24});
   parts.screenCapture = pictureButton(inputTop, "btn_screenCapture", {0, 0, 24, 24});
   parts.record = pictureButton(inputTop, "btn_record", {0, 0, 74, 24});
-  for (QPushButton* b : {parts.face, parts.micphone, parts.pic, parts.screenCapture}) tools->addWidget(b);
+  const std::pair<QPushButton*, const char*> tips[] = {{parts.face, "表情"},
+                                                       {parts.font, "字体"},
+                                                       {parts.micphone, "语音消息"},
+                                                       {parts.pic, "发送图片"},
+                                                       {parts.screenCapture, "截图"}};
+  for (const auto& [button, tip] : tips) {
+    button->setToolTip(QString::fromUtf8(tip));
+    tools->addWidget(button);
+  }
   tools->addStretch();
   tools->addWidget(parts.record);
   QWidget* inputCenter = widget(inputArea, "inputCenter");
@@ -180,6 +202,12 @@ LeftArea leftArea(QWidget* parent, int minimumWidth) {
   send->addWidget(parts.send, 1);
   send->addWidget(parts.sendMenu, 1);
   send->addStretch(1);
+  // The input keeps the keyboard through a click on any button beside it: what the user types
+  // next goes into it (the input drops Tab, so the buttons are never reached by the keyboard).
+  for (QPushButton* button : {parts.face, parts.font, parts.micphone, parts.pic, parts.screenCapture, parts.record,
+                              parts.chatClose, parts.send, parts.sendMenu})
+    button->setFocusPolicy(Qt::NoFocus);
+  input->addWidget(parts.fontBar);
   input->addWidget(inputTop);
   input->addWidget(inputCenter, 1);
   input->addWidget(inputBottom);

@@ -12,6 +12,7 @@
 
 class AudioRecorderWidget;
 class ChatComposer;
+class ChatFont;
 class ChatTranscript;
 class QAction;
 class QEvent;
@@ -58,12 +59,15 @@ void setMaxButtonPictures(QPushButton* max, bool maximised);
 void toggleMaximised(QWidget* window, QPushButton* max);
 
 // The left part of a chat window ("leftArea"): the transcript, the recording bar (hidden), the
-// tool row, the input and the send row.
+// font bar (hidden; the composer opens it from the font button), the tool row, the input and the
+// send row.
 struct LeftArea {
   QWidget* area;
   ChatTranscript* transcript;
   AudioRecorderWidget* recordBar;
+  ChatFont* fontBar;
   QPushButton* face;
+  QPushButton* font;
   QPushButton* micphone;
   QPushButton* pic;
   QPushButton* screenCapture;

@@ -65,6 +65,7 @@ GroupChatMain::GroupChatMain(quint64 groupId, QWidget* parent)
   buildForm();
   buildMenus();
   composer_ = new ChatComposer(textEdit_chat, this);
+  composer_->addFontBar(btn_font, widget_font);
   connectAll();
   textEdit_chat->installEventFilter(this);
   groupName->installEventFilter(this);
@@ -104,6 +105,8 @@ void GroupChatMain::buildForm() {
   webView_showMsg = left.transcript;
   widget_record = left.recordBar;
   btn_face = left.face;
+  btn_font = left.font;
+  widget_font = left.fontBar;
   btn_micphone = left.micphone;
   btn_pic = left.pic;
   btn_screenCapture = left.screenCapture;

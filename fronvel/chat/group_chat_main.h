@@ -23,6 +23,7 @@
 
 class AudioRecorderWidget;
 class ChatComposer;
+class ChatFont;
 class ChatTranscript;
 class GroupBaseMenu;
 class GroupChatView;
@@ -134,6 +135,8 @@ class FRONVEL_EXPORT GroupChatMain : public MoveAndZoomWidget {
   ChatTranscript* webView_showMsg = nullptr;
   AudioRecorderWidget* widget_record = nullptr;
   QPushButton* btn_face = nullptr;
+  QPushButton* btn_font = nullptr;
+  ChatFont* widget_font = nullptr;
   QPushButton* btn_micphone = nullptr;
   QPushButton* btn_pic = nullptr;
   QPushButton* btn_screenCapture = nullptr;

@@ -15,20 +15,30 @@ MainAppWidget::MainAppWidget(QWidget* parent) : QWidget(parent) {
   auto* buttons = new QGridLayout();
   buttons->setSpacing(6);
   buttons->setHorizontalSpacing(20);
+  // Each tile names its page in the strip under its picture and in its tooltip, with the names
+  // the main menu gives the same sites.
   static const struct {
     const char* name;
     const char* picture;
-  } kButtons[] = {{"vyLiveButton", "icon_live_nor.png"},         {"channelRankButton", "icon_charts_nor.png"},
-                  {"myVyButton", "icon_myvy_nor.png"},           {"gameCenterButton", "icon_gamecenter_nor.png"},
-                  {"payCenterButton", "icon_paycenter_nor.png"}, {"vyVideoButton", "icon_vyvideo_nor.png"}};
+    const char* caption;
+  } kButtons[] = {{"vyLiveButton", "icon_live_nor.png", "娱乐直播"},
+                  {"channelRankButton", "icon_charts_nor.png", "排行榜"},
+                  {"myVyButton", "icon_myvy_nor.png", "我的Vy"},
+                  {"gameCenterButton", "icon_gamecenter_nor.png", "游戏世界"},
+                  {"payCenterButton", "icon_paycenter_nor.png", "充值Vy币"},
+                  {"vyVideoButton", "icon_vyvideo_nor.png", "Vy视频"}};
   int at = 0;
   for (const auto& b : kButtons) {
-    auto* button = new QPushButton(this);
+    auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
     button->setObjectName(QString::fromLatin1(b.name));
+    button->setToolTip(button->text());
     button->setFixedSize(72, 82);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("border:none;background-image:url(:/mainbody/Resources/mainbody/%1);")
-                              .arg(QString::fromLatin1(b.picture)));
+    button->setStyleSheet(
+        // A rule of the button alone: its tooltip would take a bare one too.
+        QStringLiteral("QPushButton{border:none;background-image:url(:/mainbody/Resources/mainbody/%1);"
+                       "background-repeat:no-repeat;padding-top:64px;color:#454545;font-size:12px;}")
+            .arg(QString::fromLatin1(b.picture)));
     buttons->addWidget(button, at / 3, at % 3);
     ++at;
   }

@@ -23,6 +23,8 @@ tool() {
 }
 tool btn_face 24x24 -draw "circle 12,12 12,4" -fill "#4a6f8a" -stroke none -draw "circle 9,10 9,9" \
   -draw "circle 15,10 15,9" -fill none -stroke "#4a6f8a" -draw "arc 8,10 16,17 20,160"
+tool btn_font 24x24 -fill "#4a6f8a" -strokewidth 0.6 -font "$font" -pointsize 16 -draw "text 6,17 'A'" \
+  -stroke none -draw "rectangle 5,19 18,20"
 tool btn_micphone 24x24 -draw "roundrectangle 9,4 15,14 3,3" -draw "arc 6,8 18,17 0,180" -draw "line 12,17 12,20"
 tool btn_pic 24x24 -draw "rectangle 4,6 20,18" -fill "#4a6f8a" -stroke none -draw "polygon 6,17 11,11 14,14 16,12 19,17" \
   -draw "circle 16,9 16,8"

@@ -10,9 +10,7 @@ font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 out=groups
 mkdir -p "$out"
 
-# The frame's icon: a white "V" in a rounded square, over a soft plate.
-"$convert" -size 26x22 xc:none -fill "rgba(255,255,255,0.18)" -draw "roundrectangle 0,0 25,21 5,5" \
-  "PNG32:$out/icon_mainmenu_nor.png"
+# The frame's icon: a white "V", laid on the main menu button's plate (the panel's pictures).
 "$convert" -size 26x22 xc:none -fill none -stroke white -strokewidth 2.5 -draw "polyline 7,5 13,17 19,5" \
   "PNG32:$out/icon_vy.png"
 

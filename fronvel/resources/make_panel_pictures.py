@@ -76,9 +76,21 @@ def gear(colour, size):
     return pixel
 
 
-def bars(colour, width, height):
+def mark_plate(plate, width, height):
+    """The client's mark, a white V, on a rounded plate: the main menu's button, and the plate the
+    group dialogs' title bars lay the same V on."""
+    def segment(px, py, ax, ay, bx, by):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
     def pixel(x, y):
-        return (*colour, 255 if (y % 7) < 2 and 5 < x < width - 5 and 5 < y < height - 5 else 0)
+        inside = coverage(min(x, width - 1 - x, y, height - 1 - y) + 0.5)
+        corner = min(math.hypot(x - cx, y - cy) for cx in (4, width - 5) for cy in (4, height - 5))
+        if (x < 4 or x > width - 5) and (y < 4 or y > height - 5):
+            inside = min(inside, coverage(4.5 - corner))
+        stroke = coverage(1.25 - min(segment(x, y, 7, 5, 13, 17), segment(x, y, 13, 17, 19, 5)))
+        return tuple(round(plate[i] + (255 - plate[i]) * stroke) for i in range(3)) + (255 * inside,)
     return pixel
 
 
@@ -112,8 +124,8 @@ def main():
                          "icon_center_nor.png": blue, "icon_pay_nor.png": (76, 196, 70)}.items():
         put(panel, name, "vymainPanel/" + name, 20 if name != "icon_face_nor.png" else 16,
             20 if name != "icon_face_nor.png" else 16, disc(colour, 20 if name != "icon_face_nor.png" else 16))
-    put(panel, "icon_mainmenu_nor.png", "vymainPanel/icon_mainmenu_nor.png", 26, 22, bars(grey, 26, 22))
-    put(panel, "icon_mainmenu_hov.png", "vymainPanel/icon_mainmenu_hov.png", 26, 22, bars(blue, 26, 22))
+    put(panel, "icon_mainmenu_nor.png", "vymainPanel/icon_mainmenu_nor.png", 26, 22, mark_plate(blue, 26, 22))
+    put(panel, "icon_mainmenu_hov.png", "vymainPanel/icon_mainmenu_hov.png", 26, 22, mark_plate((96, 186, 240), 26, 22))
     put(panel, "icon_closeLiving_nor.png", "vymainPanel/icon_closeLiving_nor.png", 22, 22, cross(grey, 22))
     put(panel, "icon_closeliving_hov.png", "vymainPanel/icon_closeliving_hov.png", 22, 22, cross((225, 70, 60), 22))
     put(panel, "pic_line.png", "vymainPanel/pic_line.png", 2, 24, solid((210, 210, 210)))

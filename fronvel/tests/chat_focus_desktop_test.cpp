@@ -1,8 +1,13 @@
 // The chat windows' input keeps the keyboard through what the user opens beside it, on a desktop
 // (Xvfb and the fluxbox window manager), with the mouse and the keyboard of the X server: after an
-// emoticon picked from the popup, the picture dialog and the screenshot tool, what he types goes
+// emoticon picked from the popup, a switch and the colour dialog of its font row, the tool row's
+// font bar, the recording bar, the picture dialog and the screenshot tool, what he types goes
 // into the input, in the one-to-one and the group window alike, and a window he turned to while
-// the popup was open keeps what he types there.
+// the popup was open keeps what he types there. The popup is a tool window of its chat window
+// and takes no taskbar entry.
+#include "fed_voice_source.h"
+#include "fronvel/chat/audio_recorder.h"
+#include "fronvel/chat/audio_recorder_widget.h"
 #include "fronvel/chat/buddy_chat_main.h"
 #include "fronvel/chat/buddy_chat_main_mgr.h"
 #include "fronvel/chat/chat_composer.h"
@@ -15,6 +20,7 @@
 #include "kitvel/full_screen_label.h"
 #include "kitvel/rich_text_edit_ex.h"
 #include "paneva/friend_list_view.h"
+#include "window_manager_hints.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,6 +28,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -40,18 +48,19 @@ bool click(QWidget* widget, int button = 1) {
 
 bool type(const QString& text) { return xdotool({"type", "--delay", "30", text}); }
 
-// Presses Escape once a modal dialog of ours is the active window: the user closing the picture
-// dialog (which runs in a loop of its own while it is open). `pressed` is set then.
-void escapeTheDialogOnceItIsActive(QObject* context, bool* pressed) {
-  auto* poll = new QTimer(context);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, pressed] {
+// Clicks a button that opens a modal dialog of ours and closes the dialog with Escape once it is
+// the active window, as the user does (the dialog runs in a loop of its own while it is open).
+bool escapeTheDialogOf(QWidget* button) {
+  bool pressed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || !dialog->isActiveWindow()) return;
-    poll->stop();
-    *pressed = xdotool({"key", "Escape"});
-    poll->deleteLater();
+    poll.stop();
+    pressed = xdotool({"key", "Escape"});
   });
-  poll->start(50);
+  poll.start(50);
+  return click(button) && waitUntil([&] { return pressed && QApplication::activeModalWidget() == nullptr; }, kWait);
 }
 
 class ChatFocusOnADesktop : public GroupWindowTest {
@@ -74,6 +83,18 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     return window;
   }
 
+  // The popup the face button opened: active, and standing where it was put, its bottom-left
+  // corner at the button's (the window manager may place a new window first).
+  static bool popupOpened(ChatComposer* composer, QWidget* face) {
+    return waitUntil(
+        [&] {
+          const ChatFontAndEmoticons* popup = composer->popup();
+          return popup != nullptr && popup->isActiveWindow() &&
+                 popup->geometry().bottomLeft() + QPoint(0, 1) == face->mapToGlobal(QPoint(0, 0));
+        },
+        kWait);
+  }
+
   // Types a text and waits for the message the window would send to read `expected`.
   static bool typedInto(ChatComposer* composer, const QString& text, const QString& expected) {
     return type(text) && waitUntil([&] { return composer->messageText() == expected; }, kWait);
@@ -81,6 +102,7 @@ class ChatFocusOnADesktop : public GroupWindowTest {
 
   void typesIntoTheInputAfterEachPopup(QWidget* window) {
     ASSERT_NE(window, nullptr);
+    AudioRecorder::instance()->setSource(std::make_unique<FedVoiceSource>());
     window->move(300, 60);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     auto* input = window->findChild<RichTextEditEx*>(QStringLiteral("textEdit_chat"));
@@ -91,20 +113,59 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     ASSERT_TRUE(typedInto(composer, "hi ", "hi "));
 
     // The emoticon button takes the focus when it is clicked; the pick hands it back.
-    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_face"))));
-    ASSERT_TRUE(waitUntil([&] { return composer->popup() != nullptr && composer->popup()->isActiveWindow(); }, kWait));
+    auto* face = window->findChild<QPushButton*>(QStringLiteral("btn_face"));
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(popupOpened(composer, face));
     ChatFontAndEmoticons* popup = composer->popup();
     ASSERT_TRUE(click(popup->findChild<ChatMovieGifLable*>()));
     ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, kWait));
     const QString emoticon = QLatin1Char('[') + kitvel::emoticonName(1) + QLatin1Char(']');
     EXPECT_TRUE(typedInto(composer, "abc", "hi " + emoticon + "abc")) << composer->messageText();
+    QString typed = "hi " + emoticon + "abc";
+
+    // A switch of the popup's font row: the text goes bold, and what follows into the input.
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(popupOpened(composer, face));
+    ASSERT_TRUE(click(popup->findChild<QPushButton*>(QStringLiteral("btn_fontBold"))));
+    ASSERT_TRUE(waitUntil([&] { return !popup->isVisible() && window->isActiveWindow(); }, kWait));
+    EXPECT_TRUE(typedInto(composer, "bold", typed += "bold")) << composer->messageText();
+    EXPECT_TRUE(composer->bold());
+
+    // Its colour dialog, closed without a colour.
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(popupOpened(composer, face));
+    ASSERT_TRUE(escapeTheDialogOf(popup->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }, kWait));
+    EXPECT_TRUE(typedInto(composer, "tint", typed += "tint")) << composer->messageText();
+
+    // The tool row's font bar: its switches style the text and the input keeps the keyboard.
+    auto* fontButton = window->findChild<QPushButton*>(QStringLiteral("btn_font"));
+    ASSERT_NE(fontButton, nullptr);
+    ASSERT_TRUE(click(fontButton));
+    auto* bar = window->findChild<ChatFont*>(QStringLiteral("widget_font"));
+    ASSERT_NE(bar, nullptr);
+    auto* barBold = bar->findChild<QPushButton*>(QStringLiteral("btn_fontBold"));
+    // Shown, and laid out in the input area.
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->width() == bar->parentWidget()->width(); }, kWait));
+    ASSERT_TRUE(click(barBold));
+    EXPECT_TRUE(waitUntil([&] { return !composer->bold(); }, kWait)) << "both font rows show one font";
+    ASSERT_TRUE(click(bar->findChild<QPushButton*>(QStringLiteral("btn_fontItalic"))));
+    EXPECT_TRUE(typedInto(composer, "thin", typed += "thin")) << composer->messageText();
+    EXPECT_TRUE(composer->format().fontItalic());
+    ASSERT_TRUE(escapeTheDialogOf(bar->findChild<QPushButton*>(QStringLiteral("btn_fontColor"))));
+    EXPECT_TRUE(typedInto(composer, "hue", typed += "hue")) << composer->messageText();
+
+    // A voice message begun and cancelled on the recording bar.
+    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_micphone"))));
+    auto* recording = window->findChild<AudioRecorderWidget*>(QStringLiteral("widget_record"));
+    ASSERT_TRUE(waitUntil([&] { return recording->isVisible() && recording->width() > 0; }, kWait));
+    ASSERT_TRUE(click(recording->findChild<QPushButton*>(QStringLiteral("btn_cancel"))));
+    ASSERT_TRUE(waitUntil([&] { return !recording->isVisible(); }, kWait));
+    EXPECT_TRUE(typedInto(composer, "rec", typed += "rec")) << composer->messageText();
 
     // The picture dialog, closed without a picture.
-    bool escaped = false;
-    escapeTheDialogOnceItIsActive(window, &escaped);
-    ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_pic"))));
-    ASSERT_TRUE(waitUntil([&] { return escaped && QApplication::activeModalWidget() == nullptr; }, kWait));
-    EXPECT_TRUE(typedInto(composer, "def", "hi " + emoticon + "abcdef")) << composer->messageText();
+    ASSERT_TRUE(escapeTheDialogOf(window->findChild<QPushButton*>(QStringLiteral("btn_pic"))));
+    EXPECT_TRUE(typedInto(composer, "def", typed += "def")) << composer->messageText();
 
     // The screenshot tool, left with a right click.
     ASSERT_TRUE(click(window->findChild<QPushButton*>(QStringLiteral("btn_screenCapture"))));
@@ -112,7 +173,7 @@ class ChatFocusOnADesktop : public GroupWindowTest {
     ASSERT_TRUE(waitUntil([&] { return tool->isVisible() && tool->isActiveWindow(); }, kWait));
     ASSERT_TRUE(click(tool, 3));
     ASSERT_TRUE(waitUntil([&] { return !tool->isVisible(); }, kWait));
-    EXPECT_TRUE(typedInto(composer, "xyz", "hi " + emoticon + "abcdefxyz")) << composer->messageText();
+    EXPECT_TRUE(typedInto(composer, "xyz", typed += "xyz")) << composer->messageText();
   }
 };
 
@@ -122,6 +183,27 @@ TEST_F(ChatFocusOnADesktop, TheOneToOneInputTakesWhatIsTypedAfterEachPopup) {
 
 TEST_F(ChatFocusOnADesktop, TheGroupInputTakesWhatIsTypedAfterEachPopup) {
   typesIntoTheInputAfterEachPopup(openGroup());
+}
+
+// The popup belongs to the chat window it was opened from: a tool window of it (the window manager
+// keeps it above that window) without a taskbar entry of its own, each time it opens.
+TEST_F(ChatFocusOnADesktop, ThePopupTakesNoTaskbarEntry) {
+  QWidget* window = openBuddy();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* composer = window->findChild<ChatComposer*>();
+  auto* face = window->findChild<QPushButton*>(QStringLiteral("btn_face"));
+  for (int opening = 1; opening <= 2; ++opening) {
+    ASSERT_TRUE(click(face));
+    ASSERT_TRUE(waitUntil([&] { return composer->popup() != nullptr && composer->popup()->isActiveWindow(); }, kWait));
+    const widgettest::WindowManagerHints hints = widgettest::windowManagerHints(composer->popup());
+    EXPECT_TRUE(hints.types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY"))) << hints.types.join(' ');
+    EXPECT_EQ(hints.transientFor, window->winId()) << opening;
+    EXPECT_TRUE(hints.states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+        << opening << ": " << hints.states.join(' ');
+    ASSERT_TRUE(click(window->findChild<RichTextEditEx*>(QStringLiteral("textEdit_chat"))));
+    ASSERT_TRUE(waitUntil([&] { return !composer->popup()->isVisible(); }, kWait));
+  }
 }
 
 // A composer on an input beside its emoticon button, as the room window holds one.
@@ -153,7 +235,7 @@ TEST_F(ChatFocusOnADesktop, AWindowTheUserTurnedToKeepsWhatHeTypes) {
 
   // Back in the window, the keyboard is the input's.
   ASSERT_TRUE(click(face));
-  ASSERT_TRUE(waitUntil([&] { return composer.popup()->isActiveWindow(); }, kWait));
+  ASSERT_TRUE(popupOpened(&composer, face));
   ASSERT_TRUE(click(composer.popup()->findChild<ChatMovieGifLable*>()));
   ASSERT_TRUE(waitUntil([&] { return !composer.popup()->isVisible(); }, kWait));
   EXPECT_TRUE(typedInto(&composer, "ok", QLatin1Char('[') + kitvel::emoticonName(1) + QStringLiteral("]ok")))

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +167,33 @@ TEST_F(Composing, ThePopupIsMadeAtItsFirstShowingWithTheInputsFontAndItsChoicesA
   EXPECT_EQ(composer.messageText(), QStringLiteral("[大笑]"));
   composer.showPopup(QPoint(200, 400));
   EXPECT_EQ(composer.popup(), popup) << "made once";
+}
+
+// The tool row's font bar opens from its button, and the bar and the popup's font row show the
+// one font: a switch turned on in either is on in the other. A choice in the popup closes it.
+TEST_F(Composing, TheFontBarAndThePopupShowOneFont) {
+  QPushButton opener;
+  ChatFont bar;
+  composer.addFontBar(&opener, &bar);
+  EXPECT_TRUE(bar.isHidden());
+  opener.click();
+  EXPECT_FALSE(bar.isHidden());
+  opener.click();
+  EXPECT_TRUE(bar.isHidden());
+
+  const auto bold = [](QWidget* row) { row->findChild<QAbstractButton*>(QStringLiteral("btn_fontBold"))->click(); };
+  bold(&bar);
+  EXPECT_TRUE(composer.bold());
+  composer.showPopup(QPoint(200, 400));
+  ChatFontAndEmoticons* popup = composer.popup();
+  bold(popup);
+  EXPECT_FALSE(composer.bold()) << "the popup showed bold on";
+  QTRY_VERIFY(!popup->isVisible());
+  bold(&bar);
+  EXPECT_TRUE(composer.bold()) << "the bar showed bold off";
+  composer.slot_fontSizeChanged(QStringLiteral("17"));
+  EXPECT_EQ(bar.findChild<QComboBox*>(QStringLiteral("cb_fontSize"))->currentText(), QStringLiteral("17"));
+  EXPECT_EQ(popup->findChild<QComboBox*>(QStringLiteral("cb_fontSize"))->currentText(), QStringLiteral("17"));
 }
 
 TEST(ScreenshotNames, AreNeverOneAlreadyThere) {

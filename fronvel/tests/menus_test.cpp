@@ -269,21 +269,30 @@ TEST_F(MenuTest, SwitchingAccountRestartsOrPromptsAndStays) {
     if (w->objectName() == "PromptWidget") delete w;
 }
 
+// Each tile says what it opens, under its picture and as its tooltip, and opens it on a click.
 TEST_F(MenuTest, TheApplicationPageOpensItsSixPages) {
   MainAppWidget page;
   UrlCatcher catcher;
-  const char* const buttons[] = {"vyLiveButton",     "channelRankButton", "myVyButton",
-                                 "gameCenterButton", "payCenterButton",   "vyVideoButton"};
-  for (const char* name : buttons) {
-    auto* button = page.findChild<QPushButton*>(name);
-    ASSERT_NE(button, nullptr) << name;
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* url;
+  } tiles[] = {{"vyLiveButton", "娱乐直播", "https://live.vy.test/Liveshow/index"},
+               {"channelRankButton", "排行榜", "https://live.vy.test/Order/index"},
+               {"myVyButton", "我的Vy", "https://my.vy.test/live/"},
+               {"gameCenterButton", "游戏世界", "https://game.vy.test/"},
+               {"payCenterButton", "充值Vy币", "https://pay.vy.test/index/pay/"},
+               {"vyVideoButton", "Vy视频", "https://www.vy.test/"}};
+  for (const auto& tile : tiles) {
+    auto* button = page.findChild<QPushButton*>(tile.name);
+    ASSERT_NE(button, nullptr) << tile.name;
     EXPECT_EQ(button->size(), QSize(72, 82));
-    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_EQ(button->text(), QString::fromUtf8(tile.caption)) << tile.name;
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(tile.caption)) << tile.name;
+    catcher.urls.clear();
     button->click();
+    EXPECT_EQ(catcher.urls, QStringList{tile.url}) << tile.name;
   }
-  EXPECT_EQ(catcher.urls, (QStringList{"https://live.vy.test/Liveshow/index", "https://live.vy.test/Order/index",
-                                       "https://my.vy.test/live/", "https://game.vy.test/",
-                                       "https://pay.vy.test/index/pay/", "https://www.vy.test/"}));
 }
 
 TEST_F(MenuTest, TheTitleBarsCloseButtonFollowsTheKeptAnswer) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +48,10 @@ class Recorder : public ::testing::Test {
     bar.prepareRecord(id, kind);
     return bar.startRecord() == AudioRecorder::Ready;
   }
+  static QString seconds(AudioRecorderWidget& bar) {
+    auto* label = bar.findChild<QLabel*>(QStringLiteral("label_seconds"));
+    return label != nullptr && label->isVisible() ? label->text() : QString();
+  }
   static void press(AudioRecorderWidget& bar, const char* button) {
     bar.findChild<QPushButton*>(QLatin1String(button))->click();
   }
@@ -75,8 +80,10 @@ TEST_F(Recorder, SendHandsOverTheFileWithItsSeconds) {
   QSignalSpy finished(&bar, &AudioRecorderWidget::sig_finishedRecord);
   const qint64 second = QDateTime::currentSecsSinceEpoch();
   ASSERT_TRUE(record(bar, 4294967301ull, AudioRecorder::FriendKind));
+  EXPECT_EQ(seconds(bar), QStringLiteral("0″"));
   source->feed(15);
   EXPECT_EQ(bar.elapsedSeconds(), 15);
+  EXPECT_EQ(seconds(bar), QStringLiteral("15″")) << "the bar says how long it records";
   const QImage band = widgettest::paint(&bar);
   EXPECT_EQ(band.pixelColor(bar.width() / 4 - 2, 15), QColor(96, 167, 236)) << "a quarter of the bar at 15 s";
   EXPECT_EQ(band.pixelColor(bar.width() / 4 + 2, 15), QColor(171, 204, 246));

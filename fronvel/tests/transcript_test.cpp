@@ -206,6 +206,7 @@ TEST_F(Transcript, ItemsWaitInOrderForThePageThatLoads) {
   EXPECT_EQ(texts(".commonChatTitle"),
             (QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("p1"), QStringLiteral("v1")}));
   EXPECT_EQ(all(".voicebg #voicebgf").at(0).toPlainText(), QStringLiteral("3"));
+  EXPECT_EQ(all(".voicebg span").at(0).toPlainText(), QStringLiteral("3″")) << "the seconds with their unit";
 
   // During a reload: what was shown goes with the old page, what comes now waits for the new one.
   QSignalSpy loaded(&view, &QWebView::loadFinished);

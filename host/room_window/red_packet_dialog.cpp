@@ -1,5 +1,7 @@
 #include "red_packet_dialog.h"
 
+#include "kitvel/taskbar_entry.h"
+
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -24,6 +26,8 @@ QString fitting(const QString& text, int bytes) {
 RedPacketDialog::RedPacketDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("redPacketDialog"));
   setWindowTitle(QStringLiteral("发红包"));
+  // The room window's own dialog, above it, with no taskbar entry of its own.
+  kitvel::keepOffTheTaskbar(this);
   money_ = new QDoubleSpinBox(this);
   money_->setObjectName(QStringLiteral("spn_redPacketMoney"));
   money_->setRange(1, 100000);

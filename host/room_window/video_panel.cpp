@@ -41,9 +41,10 @@ QSlider* slider(QWidget* parent, const char* name) {
 
 QString literal(QString caption) { return caption.replace(QLatin1Char('&'), QLatin1String("&&")); }
 
-// Deletes the widgets on the UI thread after the room agent's thread has run everything queued
-// to it so far; at once when there is no agent. Only the shared list crosses the threads.
-void deleteAfterRoomAgent(QList<QPointer<QWidget>> widgets) {
+// Deletes the widgets on the UI thread once the room agent and then the media side have run
+// everything queued to them so far (the room's close, the targets taken back); at once when there
+// is no agent. Only the shared list crosses the threads.
+void deleteAfterMediaSide(QList<QPointer<QWidget>> widgets) {
   auto held = std::make_shared<QList<QPointer<QWidget>>>(std::move(widgets));
   const auto drop = [held] {
     for (const QPointer<QWidget>& widget : *held) delete widget.data();
@@ -52,8 +53,7 @@ void deleteAfterRoomAgent(QList<QPointer<QWidget>> widgets) {
   RoomAgent* room = VyClient::instance()->getRoomAgent();
   if (!room) return drop();
   QCoreApplication* ui = QCoreApplication::instance();
-  QMetaObject::invokeMethod(
-      room, [ui, drop] { QMetaObject::invokeMethod(ui, drop, Qt::QueuedConnection); }, Qt::QueuedConnection);
+  room->afterMediaSide([ui, drop] { QMetaObject::invokeMethod(ui, drop, Qt::QueuedConnection); });
 }
 
 }  // namespace
@@ -272,5 +272,5 @@ void VideoPanel::retire() {
     video->hide();
     video->setParent(nullptr);
   }
-  deleteAfterRoomAgent(videos);
+  deleteAfterMediaSide(videos);
 }

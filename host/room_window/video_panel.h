@@ -7,7 +7,9 @@
 //
 // The media engine draws into the widgets from its own threads until the room is closed: on
 // retire() the panel takes the targets back from the agent and the widgets live on, hidden, until
-// the room agent has done what was asked of it before (leaving the room), then go.
+// the room agent and the media side have done what was asked of them before (leaving the room,
+// closing its players), then go. A player that still draws then draws into nothing: each
+// widget's target outlives it while the engine holds it (vy_video_widget.h).
 #pragma once
 
 #include "dorvant/records/mic_mode_types.h"

@@ -281,7 +281,8 @@ void watchNextPicture(const QString& name) {
       watch->deleteLater();
     });
   };
-  if (auto* video = find<VyVideoWidget>(name)) return attach(video);
+  // A closed room's videos stay a while, hidden, before they go: they show nothing any more.
+  if (auto* video = find<VyVideoWidget>(name); video != nullptr && video->isVisible()) return attach(video);
   qApp->installEventFilter(new NextVideoFilter(watch, name, attach));
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "kitvel/chat_emoticons.h"
+#include "kitvel/taskbar_entry.h"
 
 namespace {
 
@@ -33,12 +34,14 @@ QString switchStyleSheet(const QString& name, bool on) {
   return on ? buttonStyleSheet(name, pressed, name) : buttonStyleSheet(name, name, pressed);
 }
 
+// The switches never take the keyboard: the text they style keeps it.
 QPushButton* fontButton(QWidget* parent, const char* name) {
   auto* button = new QPushButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setFixedSize(24, 24);
   button->setCheckable(false);
   button->setAutoExclusive(false);
+  button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 
@@ -68,6 +71,7 @@ ChatFont::ChatFont(QWidget* parent)
   m_fontSize->setMinimumSize(82, 0);
   m_fontSize->setMaximumWidth(150);
   m_fontSize->setFrame(true);
+  m_fontSize->setFocusPolicy(Qt::NoFocus);  // picked with the mouse; a family may be typed
   for (int size = 12; size <= 25; ++size) m_fontSize->addItem(QString::number(size));
   m_fontSize->setStyleSheet(
       QStringLiteral("QComboBox{border:1px solid #c1bdbd;border-radius:2px;min-width:80px;}"
@@ -192,7 +196,10 @@ ChatFontAndEmoticons::ChatFontAndEmoticons(QWidget* parent) : QWidget(parent) {
   m_chatEmoticons->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
   layout->addWidget(m_chatEmoticons);
 
-  setWindowFlags(Qt::FramelessWindowHint);
+  // A tool window of the chat window it opens from (the opener names that window), without a
+  // taskbar entry of its own.
+  setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+  kitvel::keepOffTheTaskbar(this);
   setFocusPolicy(Qt::StrongFocus);
   connectSignals();
 }

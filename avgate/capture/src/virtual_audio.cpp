@@ -56,6 +56,15 @@ class VirtualAudioState {
   bool listing_fails = false;
   bool scans_hang = false;
   bool opens_hang = false;
+  std::chrono::milliseconds drain{0};
+  uint64_t closes = 0;  // counts the playbacks stopped, which gives each its own drain
+
+  // How long the next playback stopped goes on playing first: 0, 1/4, 1/2, 3/4 and all of the
+  // drain in turn.
+  std::chrono::milliseconds NextDrain() {
+    std::lock_guard<std::mutex> hold(lock);
+    return drain * static_cast<int64_t>(closes++ % 5) / 4;
+  }
   uint64_t generation = 0;  // counts the changes of the lists
   bool manual = false;
   std::chrono::milliseconds jitter{0};
@@ -124,6 +133,8 @@ class VirtualStream final : public AudioStream {
       }
       std::lock_guard<std::recursive_mutex> round_hold(impl_->manual_round);
     } else {
+      // A sound card plays out what it was given before it stops.
+      if (playback_) std::this_thread::sleep_for(impl_->NextDrain());
       {
         std::lock_guard<std::mutex> wake_hold(wake_lock_);
         stopping_ = true;
@@ -237,6 +248,8 @@ VirtualAudio& VirtualAudio::Instance() {
     const char* hangs = std::getenv("VY_VIRTUAL_DEVICES_HANG");
     made->impl_->scans_hang = Listed(hangs, "scan");
     made->impl_->opens_hang = Listed(hangs, "open");
+    if (const char* drain = std::getenv("VY_VIRTUAL_DEVICES_DRAIN"))
+      made->impl_->drain = std::chrono::milliseconds(std::max(0, std::atoi(drain)));
     return made;
   }();
   return *devices;
@@ -339,6 +352,11 @@ void VirtualAudio::Tick(int ticks) {
 void VirtualAudio::SetJitter(std::chrono::milliseconds jitter) {
   std::lock_guard<std::mutex> hold(impl_->lock);
   impl_->jitter = jitter;
+}
+
+void VirtualAudio::SetDrain(std::chrono::milliseconds drain) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->drain = std::max(drain, std::chrono::milliseconds(0));
 }
 
 void VirtualAudio::SetUnderrunEvery(int n) {

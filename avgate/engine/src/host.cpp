@@ -23,6 +23,7 @@
 #include "avgate/engine/engine_testing.h"
 #include "avgate/engine/vy_engine.h"
 #include "avgate/media_log.h"
+#include "avgate/render/held_target.h"
 #include "avgate/render/video_render.h"
 #include "engine_internal.h"
 #include "kestrap/kestrap.h"
@@ -78,7 +79,7 @@ struct Vy_Host {
   int audio_profile = -1;
   KR_AudioSourceOps mic_ops{};
   std::atomic<avgate::VideoOutput*> preview{nullptr};
-  VyRenderTarget* preview_window = nullptr;
+  avgate::HeldTarget preview_window;  // from the making to the end, past the last picture
   KR_PreviewOps preview_ops{};
   int frame_rate = 0;
   avgate::RateMeasure rate;  // measuring only when the rate was asked for and none was kept
@@ -213,7 +214,7 @@ void MicDestroy(void* c) {
 int PreviewCreate(void* c) {
   Vy_Host* host = Of(c);
   const VideoProfile& row = kVideoProfiles[host->video_profile];
-  host->preview = video_output_create(host->preview_window, row.encode_width, row.encode_height);
+  host->preview = video_output_create(host->preview_window.get(), row.encode_width, row.encode_height);
   return host->preview ? 0 : -1;
 }
 void PreviewDisplay(void* c, const KR_Frame* picture) {
@@ -342,7 +343,7 @@ Vy_Host* CreateHost(void* preview_window, const char* camera_name, const char* m
   host->config = StreamConfigOf(mode);
   host->video_profile = video ? mode.video_profile : 0;
   host->audio_profile = mode.audio_profile;
-  host->preview_window = static_cast<VyRenderTarget*>(preview_window);
+  host->preview_window = HeldTarget(static_cast<VyRenderTarget*>(preview_window));
 
   if (!camera_name || (!video && !audio && !preview_window)) {
     log_print(kLogError, "codec and(or) preview, both emptiy\n");
@@ -465,6 +466,11 @@ int Vy_hostDestroy(Vy_Host* host, int mode) {
   }
   Withdraw(host);
   int result = host->recorder->ops.KR_recoderDestroy(host->recorder);
+  if (result != 0) {
+    // Given up with its threads running: they still use the record and draw the preview.
+    log_print(kLogError, "encoder_destroy given up with its threads running, kept\n");
+    return result;
+  }
   log_print(kLogInfo, "encoder_destroy leave\n");
   delete host;
   return result;

@@ -14,6 +14,7 @@
 #include "avgate/engine/engine_testing.h"
 #include "avgate/engine/vy_engine.h"
 #include "avgate/media_log.h"
+#include "avgate/render/held_target.h"
 #include "avgate/render/video_render.h"
 #include "engine_internal.h"
 #include "kestrap/kestrap.h"
@@ -27,7 +28,7 @@ struct Vy_Player {
   void* player_lock = nullptr;  // held by every player function for its codec library call
   std::mutex render_lock;       // guards renderer while a picture is drawn
   KR_VideoOutputOps video_ops{};
-  VyRenderTarget* video_window = nullptr;
+  avgate::HeldTarget video_window;  // from the making to the end, past the last picture
   avgate::VideoOutput* renderer = nullptr;
   int picture_width = 0;
   int picture_height = 0;
@@ -130,7 +131,7 @@ void AudioRecycleBlock(KR_AudioBlock* block, void* c) { audio_output_recycle_blo
 int VideoCreate(void* c, int width, int height) {
   Vy_Player* p = Of(c);
   std::lock_guard<std::mutex> hold(p->render_lock);
-  p->renderer = video_output_create(p->video_window, width, height);
+  p->renderer = video_output_create(p->video_window.get(), width, height);
   p->picture_width = width;
   p->picture_height = height;
   return p->renderer ? 0 : -1;
@@ -225,7 +226,7 @@ Vy_Player* Vy_playerCreate(int userId, int* avFlags, void* videoWindow, void*, v
 
   auto* p = new Vy_Player;
   p->user_id = userId;
-  p->video_window = static_cast<VyRenderTarget*>(videoWindow);
+  p->video_window = HeldTarget(static_cast<VyRenderTarget*>(videoWindow));
   const bool audio = *avFlags & 1;
   const bool video = *avFlags & 2;
   if (audio) {
@@ -270,11 +271,18 @@ int Vy_getPlayerStream(int userId) {
 }
 
 // The record goes only after the codec library closed the stream: the network client's
-// closeStream returns once no data callback for it runs, so none can meet a freed lock.
+// closeStream returns once no data callback for it runs, so none can meet a freed lock. A player
+// whose threads did not end in time was given up with them still running: they still use the
+// record and draw into its window, so the record and its hold on the window stay.
 int Vy_playerDestroy(Vy_Player* player) {
   int result = PlayerCall(
       player, "player_destroy", Fault::kPassed, [](KR_Player* k) { return k->ops.ff_destroy(k); }, false);
   if (!player) return -1;
+  if (result != 0) {
+    log_print(kLogError, "##player_destroy given up with its threads running, kept[0X%p]\n",
+              static_cast<void*>(player));
+    return result;
+  }
   log_print(kLogInfo, "##player_destroy leave  free[0X%p]\n", static_cast<void*>(player));
   FreePlayer(player);
   return result;

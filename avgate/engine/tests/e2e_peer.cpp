@@ -30,7 +30,7 @@ int AllowTalk(int, int) { return 0; }
 
 // The host's preview goes nowhere: the link-mic layout needs one.
 void ShowNothing(void*, const uint8_t* const[3], const int[3], int, int, int64_t) {}
-VyRenderTarget preview_window{ShowNothing, nullptr};
+VyRenderTarget preview_window{ShowNothing, nullptr, nullptr, nullptr};
 void TalkEnded() {}
 
 }  // namespace

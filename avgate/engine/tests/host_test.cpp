@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "avgate/render/capture_target.h"
+#include "avgate/render/detachable_target.h"
 #include "engine_fixture.h"
 #include "engine_internal.h"
 #include "kestrap/stream_format.h"
@@ -63,6 +66,30 @@ TEST_F(EngineTest, ModesDecideWhetherTheStreamIsAnnounced) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(Announced().streamFlags, 0) << "preview only publishes no stream";
   EXPECT_EQ(Vy_hostDestroy(host, 2), 0);
+}
+
+// The anchor's preview draws into her room window's video, which goes when she closes the window,
+// whatever the media side is doing then: the host's preview draws into nothing from then on.
+TEST_F(EngineTest, APreviewWindowThatGoesWhileThePreviewRunsReceivesNothingMore) {
+  std::atomic<int> shown{0};
+  auto window =
+      std::make_unique<DetachableTarget>([&](const uint8_t* const*, const int*, int, int, int64_t) { ++shown; });
+  int fps = 0;
+  Vy_Host* host = Vy_hostCreate(window->target(), kCamera, kMic, &fps, 0);
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(Vy_hostStart(host), 0);
+  ASSERT_EQ(Vy_hostStartPreview(host), 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (shown < 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(shown, 3);
+  window.reset();
+  const int atGone = shown;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the camera's next pictures
+  EXPECT_EQ(Vy_hostStopPreview(host), 0);
+  EXPECT_EQ(Vy_hostStop(host), 0);
+  EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
+  EXPECT_EQ(shown, atGone);
 }
 
 TEST_F(EngineTest, FailedCreationAnnouncesNothing) {

@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "avgate/capture/camera_stamp.h"
 #include "avgate/capture/device_lists.h"
 #include "avgate/capture/tone_meter.h"
 #include "avgate/capture/virtual_audio.h"
 #include "avgate/engine/vy_engine.h"
+#include "avgate/render/detachable_target.h"
 #include "avgate/render/render_target.h"
 #include "media/media_relay.h"
 #include "peer_process.h"
@@ -38,7 +43,7 @@ int64_t WallMicros() {
 // Reads the stamp of every picture the player shows.
 class StampTarget {
  public:
-  StampTarget() : target_{Present, this} {}
+  StampTarget() : target_{Present, this, nullptr, nullptr} {}
   VyRenderTarget* target() { return &target_; }
   std::vector<CameraStamp> stamps() {
     std::lock_guard<std::mutex> hold(lock_);
@@ -93,6 +98,34 @@ class StampTarget {
   size_t presented_ = 0;
   bool white_ = false;
   std::vector<int64_t> flashes_;
+};
+
+// A window of the client's: what it is shown lands in memory of its own (as a video widget's
+// scaler and picture do), and it may go while a player still draws into it.
+class Window {
+ public:
+  VyRenderTarget* target() { return target_.target(); }
+  bool WaitFor(size_t count, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, limit, [&] { return shown_ >= count; });
+  }
+
+ private:
+  void Show(const uint8_t* const planes[3], const int linesizes[3], int height) {
+    std::lock_guard<std::mutex> hold(lock_);
+    luma_.assign(planes[0], planes[0] + static_cast<size_t>(linesizes[0]) * static_cast<size_t>(height));
+    ++shown_;
+    changed_.notify_all();
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<uint8_t> luma_;
+  size_t shown_ = 0;
+  // Last: it is let go first, before what it draws into.
+  DetachableTarget target_{[this](const uint8_t* const planes[3], const int linesizes[3], int, int height, int64_t) {
+    Show(planes, linesizes, height);
+  }};
 };
 
 // When each beep began to play (wall clock, microseconds).
@@ -211,6 +244,38 @@ TEST_F(TwoProcessTest, AnchorsPicturesAndToneReachAPlayerInAnotherProcess) {
   EXPECT_EQ(alice->WaitLine("event", std::chrono::seconds(2)), "") << "reported twice";
 
   StopAndDestroy(player);
+  Vy_leaveRoom(kRoom);
+  Vy_serverClose();
+}
+
+// A client's room closed again and again: its player is closed on the media side as the client
+// closes it, the sound first (a speaker that drains a different while at each close), while the
+// window the player draws into goes at a moment of its own, so that the two meet in many orders.
+// Whatever the order, nothing reaches a window that went.
+TEST_F(TwoProcessTest, AWindowThatGoesWhileItsPlayerStillDrawsIntoItIsLetGoWhateverTheOrder) {
+  auto alice = Peer(kAlice, {"--host", "vy:cam:yuy2:480x360@30:id=1001", "vy:mic:tone:440"});
+  VirtualAudio::Instance().SetDrain(std::chrono::milliseconds(600));
+  Join(kBob);
+  // Three moments against the five drains: every pair of them in 15 rounds.
+  constexpr int kGoneAfterMs[] = {0, 250, 700};
+  for (int round = 0; round < 15; ++round) {
+    SCOPED_TRACE(round);
+    auto window = std::make_unique<Window>();
+    int flags = 3;
+    Vy_Player* player = Vy_playerCreate(kAlice, &flags, window->target(), nullptr, nullptr, "bob-speaker");
+    ASSERT_NE(player, nullptr);
+    StartPlaying(player);
+    ASSERT_TRUE(window->WaitFor(5));
+    std::thread media([player] {
+      Vy_playerStopAudio(player);
+      Vy_playerStopVideo(player);
+      Vy_playerStop(player);
+      EXPECT_EQ(Vy_playerDestroy(player), 0);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(kGoneAfterMs[round % 3]));
+    window.reset();
+    media.join();
+  }
   Vy_leaveRoom(kRoom);
   Vy_serverClose();
 }

@@ -49,11 +49,17 @@ const Scaling* scaling() {
 
 }  // namespace
 
-VyVideoWidget::VyVideoWidget(QWidget* parent) : QWidget(parent), target_{&VyVideoWidget::Present, this} {
+VyVideoWidget::VyVideoWidget(QWidget* parent)
+    : QWidget(parent),
+      target_([this](const uint8_t* const planes[3], const int linesizes[3], int width, int height, int64_t) {
+        present(planes, linesizes, width, height);
+      }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// Nothing is presented once the target is detached; what was posted before goes with the object.
 VyVideoWidget::~VyVideoWidget() {
+  target_.detach();
   if (scaler_ != nullptr) scaling()->freeContext(scaler_);
 }
 
@@ -70,20 +76,18 @@ void VyVideoWidget::setVideoOn(bool on) {
   update();
 }
 
-void VyVideoWidget::Present(void* ctx, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
-                            int64_t) {
-  auto* self = static_cast<VyVideoWidget*>(ctx);
+void VyVideoWidget::present(const uint8_t* const planes[3], const int linesizes[3], int width, int height) {
   const Scaling* scale = scaling();
   if (scale == nullptr) return;
   QImage picture(width, height, QImage::Format_RGB32);
-  self->scaler_ = scale->getCachedContext(self->scaler_, width, height, AV_PIX_FMT_YUV420P, width, height,
-                                          AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!self->scaler_) return;
+  scaler_ = scale->getCachedContext(scaler_, width, height, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_BGRA,
+                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!scaler_) return;
   uint8_t* destination[1] = {picture.bits()};
   const int destination_linesize[1] = {static_cast<int>(picture.bytesPerLine())};
-  scale->scale(self->scaler_, planes, linesizes, 0, height, destination, destination_linesize);
+  scale->scale(scaler_, planes, linesizes, 0, height, destination, destination_linesize);
   QMetaObject::invokeMethod(
-      self, [self, picture] { self->slot_show(picture); }, Qt::QueuedConnection);
+      this, [this, picture] { slot_show(picture); }, Qt::QueuedConnection);
 }
 
 void VyVideoWidget::slot_show(const QImage& picture) {

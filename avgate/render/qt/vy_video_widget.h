@@ -4,15 +4,21 @@
 // is on until the window says it stopped: then the picture goes and pictures still on their way
 // from the engine are dropped, so that a stopped player's or preview's last one never stays.
 //
+// The engine may still draw into the widget when it goes (a room window closed while its players
+// are being closed on the media side): the widget detaches its target first, which waits for a
+// picture under way, and the target the engine holds then shows nothing; pictures it had posted
+// go with the widget.
+//
 // Threads: the widget lives on the UI thread; present (through target()) runs on the engine's
-// video thread and only posts to the UI thread.
+// video thread, under the target's lock, and only posts to the UI thread.
 #pragma once
 
 #include <QImage>
-#include <QMutex>
 #include <QWidget>
 
-#include "avgate/render/render_target.h"
+#include <cstdint>
+
+#include "avgate/render/detachable_target.h"
 
 struct SwsContext;
 
@@ -23,8 +29,9 @@ class VyVideoWidget : public QWidget {
   explicit VyVideoWidget(QWidget* parent = nullptr);
   ~VyVideoWidget() override;
 
-  // The "window" to hand to the engine; valid while the widget lives.
-  VyRenderTarget* target() { return &target_; }
+  // The "window" to hand to the engine, which retains it while it draws: valid while the widget
+  // lives and while the engine holds it.
+  VyRenderTarget* target() { return target_.target(); }
   // UI thread: the picture shown now (null before the first, and while the video is off).
   QImage currentPicture() const;
   // UI thread. Off: the widget shows black and drops the pictures it is given until it is on
@@ -38,12 +45,11 @@ class VyVideoWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static void Present(void* ctx, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
-                      int64_t pts);
+  void present(const uint8_t* const planes[3], const int linesizes[3], int width, int height);
   void slot_show(const QImage& picture);
 
-  VyRenderTarget target_;
-  SwsContext* scaler_ = nullptr;  // engine's video thread only
+  SwsContext* scaler_ = nullptr;  // present's alone (under the target's lock), then the destructor's
   QImage current_;                // UI thread only
   bool on_ = true;                // UI thread only
+  avgate::DetachableTarget target_;
 };

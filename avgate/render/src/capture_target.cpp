@@ -11,11 +11,13 @@ uint32_t PlaneChecksum(const uint8_t* plane, int linesize, int width, int rows) 
   return hash;
 }
 
-CaptureTarget::CaptureTarget() : target_{&CaptureTarget::Present, this} {}
+CaptureTarget::CaptureTarget()
+    : target_([this](const uint8_t* const planes[3], const int linesizes[3], int width, int height, int64_t pts) {
+        Present(planes, linesizes, width, height, pts);
+      }) {}
 
-void CaptureTarget::Present(void* ctx, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
+void CaptureTarget::Present(const uint8_t* const planes[3], const int linesizes[3], int width, int height,
                             int64_t pts) {
-  auto* self = static_cast<CaptureTarget*>(ctx);
   CapturedPicture picture;
   picture.width = width;
   picture.height = height;
@@ -27,9 +29,9 @@ void CaptureTarget::Present(void* ctx, const uint8_t* const planes[3], const int
   picture.u_checksum = PlaneChecksum(planes[1], linesizes[1], width / 2, height / 2);
   picture.v_checksum = PlaneChecksum(planes[2], linesizes[2], width / 2, height / 2);
   picture.linesizes = {linesizes[0], linesizes[1], linesizes[2]};
-  std::lock_guard<std::mutex> hold(self->lock_);
-  self->pictures_.push_back(picture);
-  self->changed_.notify_all();
+  std::lock_guard<std::mutex> hold(lock_);
+  pictures_.push_back(picture);
+  changed_.notify_all();
 }
 
 std::vector<CapturedPicture> CaptureTarget::pictures() {

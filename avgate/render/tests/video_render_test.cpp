@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "avgate/render/capture_target.h"
+#include "avgate/render/detachable_target.h"
+#include "avgate/render/held_target.h"
 #include "avgate/render/video_render.h"
 
 namespace avgate {
@@ -105,6 +111,43 @@ TEST(VideoRender, CaptureTargetKeepsEachPicturesPtsAndPresentTime) {
   EXPECT_LE(pictures[0].presented_us, pictures[2].presented_us);
   EXPECT_EQ(video_output_create(nullptr, 64, 48), nullptr);
   EXPECT_EQ(video_output_create(capture.target(), 0, 48), nullptr);
+}
+
+// A window that goes while a player draws into it: its detach waits for the picture under way,
+// nothing reaches it after that, and the target the player holds outlives it until let go.
+TEST(DetachableTarget, DetachWaitsForThePictureUnderWayAndTheHeldTargetOutlivesItsOwner) {
+  std::atomic<int> shown{0};
+  std::atomic<bool> finished{false};
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  auto owner = std::make_unique<DetachableTarget>([&](const uint8_t* const*, const int*, int, int, int64_t) {
+    if (++shown == 1) {
+      entered.set_value();
+      released.wait();
+      finished = true;
+    }
+  });
+  const HeldTarget player(owner->target());
+  Decoded decoded(64, 48, 64, 32, 1);
+  const uint8_t* const planes[3] = {decoded.planes[0].data(), decoded.planes[1].data(), decoded.planes[2].data()};
+  const int linesizes[3] = {64, 32, 32};
+  const auto present = [&] { player.get()->present(player.get()->ctx, planes, linesizes, 64, 48, 0); };
+
+  std::thread display(present);
+  entered.get_future().wait();
+  std::thread detaching([&] {
+    owner->detach();
+    EXPECT_TRUE(finished) << "detach returned while a picture was under way";
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // detach is waiting by now
+  release.set_value();
+  display.join();
+  detaching.join();
+
+  present();
+  owner.reset();
+  present();
+  EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

@@ -2,14 +2,25 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <atomic>
 #include <thread>
 #include <vector>
 
+#include "avgate/render/held_target.h"
 #include "vy_video_widget.h"
 
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
+
+// A plain picture of the given Y, U and V presented to a target, as the engine's display thread
+// does.
+void presentTo(VyRenderTarget* target, uint8_t luma, uint8_t blue, uint8_t red) {
+  std::vector<uint8_t> y(kWidth * kHeight, luma), u(kWidth * kHeight / 4, blue), v(kWidth * kHeight / 4, red);
+  const uint8_t* const planes[3] = {y.data(), u.data(), v.data()};
+  const int linesizes[3] = {kWidth, kWidth / 2, kWidth / 2};
+  target->present(target->ctx, planes, linesizes, kWidth, kHeight, 0);
+}
 
 class VyVideoWidgetTest : public testing::Test {
  protected:
@@ -24,12 +35,7 @@ class VyVideoWidgetTest : public testing::Test {
   // A plain picture of the given Y, U and V, presented from another thread as the engine's
   // display thread does.
   void present(uint8_t luma, uint8_t blue, uint8_t red) {
-    std::vector<uint8_t> y(kWidth * kHeight, luma), u(kWidth * kHeight / 4, blue), v(kWidth * kHeight / 4, red);
-    std::thread display([&] {
-      const uint8_t* const planes[3] = {y.data(), u.data(), v.data()};
-      const int linesizes[3] = {kWidth, kWidth / 2, kWidth / 2};
-      widget_.target()->present(widget_.target()->ctx, planes, linesizes, kWidth, kHeight, 0);
-    });
+    std::thread display([&] { presentTo(widget_.target(), luma, blue, red); });
     display.join();
   }
   void presentRed() { present(81, 90, 240); }  // BT.601 red
@@ -73,6 +79,31 @@ TEST_F(VyVideoWidgetTest, AVideoTurnedOffDropsItsPictureAndThoseStillOnTheirWay)
   ASSERT_TRUE(shown.wait(10000));
   EXPECT_EQ(widget_.currentPicture().size(), QSize(kWidth, kHeight));
   EXPECT_GT(centre().red(), 200);
+}
+
+// The room window deletes its videos whenever it closes, while a player may still be drawing into
+// them: pictures presented into a gone widget, and those it had queued, reach nothing.
+TEST_F(VyVideoWidgetTest, AWidgetDeletedWhileAPlayerPresentsIntoItIsLetGo) {
+  auto* widget = new VyVideoWidget;
+  widget->resize(320, 240);
+  widget->show();
+  std::atomic<bool> stop{false};
+  std::atomic<int> presented{0};
+  std::thread display([&, target = widget->target()] {
+    const avgate::HeldTarget player(target);  // as the player holds its window
+    while (!stop) {
+      presentTo(target, 81, 90, 240);
+      ++presented;
+    }
+  });
+  QSignalSpy shown(widget, &VyVideoWidget::sig_pictureShown);
+  ASSERT_TRUE(shown.wait(10000));
+  delete widget;
+  const int before = presented;
+  while (presented < before + 20) QCoreApplication::processEvents();  // queued pictures come now
+  stop = true;
+  display.join();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

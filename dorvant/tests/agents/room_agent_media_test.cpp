@@ -71,6 +71,12 @@ class RoomAgentMediaTest : public MicRig {
     state.first_id_media_state = static_cast<uint64_t>(firstMedia);
     emit roomHub_.sig_OnGetMicStateInfo(QVariant::fromValue(carried::copyOf(state)), 0, 0, QStringLiteral("200"));
   }
+  // The room entered beside the media server; Alice holds its first microphone in queue mode.
+  void entersAQueueRoom() {
+    agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
+    emit agent_->enterChannel(kRoom);
+    micState(2, kAlice);
+  }
   void startMicAgent() {
     QMetaObject::invokeMethod(agent_, "slot_changeMicMode", Qt::DirectConnection,
                               Q_ARG(ChooseMicModeAction, QueueMicMode));
@@ -131,9 +137,7 @@ TEST_F(RoomAgentMediaTest, DeviceListsCarryTheNamesTheEngineWrote) {
 TEST_F(RoomAgentMediaTest, AQueueModeStateConnectsOnceThroughTheAgentItMakes) {
   emit agent_->saveHostWnd(kHostWindow);
   emit agent_->saveGroupChatWnd(kGroupWindow);
-  agent_->slot_mediaServerInfo(QStringLiteral("127.0.0.1"), 9000);
-  emit agent_->enterChannel(kRoom);
-  micState(2, kAlice);
+  entersAQueueRoom();
   ASSERT_NE(micAgent(), nullptr);
   EXPECT_EQ(settings_.getHostWnd(), kHostWindow) << "the windows were handed on";
   EXPECT_EQ(connects(), 1);
@@ -184,6 +188,24 @@ TEST_F(RoomAgentMediaTest, AQueueModeStateConnectsOnceThroughTheAgentItMakes) {
   micState(1);
   EXPECT_EQ(micAgent(), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A room window that closes takes its video targets back and lets them go once the media side
+// has: by the time it is told, the media side holds none of them, and no player the room's media
+// makes later can be given one.
+TEST_F(RoomAgentMediaTest, TargetsTakenBackAreOutOfTheMediaSidesHandsWhenTheirOwnerIsTold) {
+  emit agent_->saveHostWnd(kHostWindow);
+  emit agent_->saveLinkerWnd(kLinkerWindow);
+  entersAQueueRoom();
+  ASSERT_NE(micAgent(), nullptr);
+  emit agent_->setExitChannel(kBob, kRoom, kBob, 0);
+  emit agent_->saveHostWnd(nullptr);
+  emit agent_->saveLinkerWnd(nullptr);
+  std::vector<void*> held;
+  agent_->afterMediaSide([&] { held = {settings_.getHostWnd(), settings_.getLinkerWnd()}; });
+  EXPECT_TRUE(held.empty()) << "told after what is queued";
+  ASSERT_TRUE(waitUntil([&] { return !held.empty(); }));
+  EXPECT_EQ(held, (std::vector<void*>{nullptr, nullptr}));
 }
 
 // The room's microphone state and its pushes come from two servers in no set order: Bob, who

@@ -67,6 +67,7 @@ function voiceItem(time, path) {
   seconds.textContent = time;
   var unit = document.createElement('b');
   unit.id = 'voicebgb';
+  unit.textContent = '\u2033';  // seconds: 3″
   label.appendChild(seconds);
   label.appendChild(unit);
   var play = document.createElement('i');

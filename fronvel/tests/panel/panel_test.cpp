@@ -328,6 +328,28 @@ TEST_F(PanelTest, BottomBarMenuSettingsAndSearch) {
   EXPECT_FALSE(bottom.findChild<QWidget*>("pBtn_exit")->isVisible());
 }
 
+// The main menu's button shows its picture before the pointer comes over it: a good part of it
+// stands out of the bar around it.
+TEST_F(PanelTest, TheMenuButtonIsDrawnBeforeItIsHovered) {
+  MainBottom bottom;
+  bottom.resize(285, 42);
+  bottom.show();
+  auto* button = bottom.findChild<QPushButton*>("pBtn_menu");
+  const QImage shot = bottom.grab().toImage();
+  const QRect face(button->mapTo(&bottom, QPoint(0, 0)), button->size());
+  int standingOut = 0;
+  for (int y = face.top(); y <= face.bottom(); ++y) {
+    const QColor bar = shot.pixelColor(face.right() + 4, y);
+    for (int x = face.left(); x <= face.right(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      const int difference =
+          qMax(qAbs(c.red() - bar.red()), qMax(qAbs(c.green() - bar.green()), qAbs(c.blue() - bar.blue())));
+      standingOut += difference > 60;
+    }
+  }
+  EXPECT_GT(standingOut, face.width() * face.height() / 5) << standingOut;
+}
+
 // Without a tray (offscreen) the panel minimises instead of hiding, and a close by the window
 // manager asks the host once.
 TEST_F(PanelTest, PanelWithoutTrayMinimisesAndClosingAsksOnce) {

@@ -167,6 +167,18 @@ VY_SCREENSHOT(chat_window_emoticons) {
   return window;
 }
 
+// The tool row's font bar, opened by its button, bold and italic on, over a line written with them.
+VY_SCREENSHOT(chat_window_font_bar) {
+  BuddyChatMain* window = bobsWindow();
+  window->findChild<QPushButton*>(QStringLiteral("btn_font"))->click();
+  auto* bar = window->findChild<ChatFont*>(QStringLiteral("widget_font"));
+  for (const char* name : {"btn_fontBold", "btn_fontItalic"})
+    bar->findChild<QPushButton*>(QLatin1String(name))->click();
+  window->findChild<QTextEdit*>(QStringLiteral("textEdit_chat"))->insertPlainText(QStringLiteral("周末一起去看电影吧"));
+  QTest::qWait(200);
+  return window;
+}
+
 // Typed text goes where the keyboard focus is: an emoticon picked from the popup, then the words
 // after it, which are in the input beside it, its cursor after them.
 VY_SCREENSHOT(chat_window_after_emoticon) {

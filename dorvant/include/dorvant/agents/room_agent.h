@@ -104,6 +104,13 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   void getGUID(QString& out) const;
   void setOnLineUserRearLightIcon(SHOW_USER_INFO& user) const;
 
+  // --- Any thread -------------------------------------------------------------------------
+  // Runs step on the microphone agents' thread once what was queued to this agent so far, and
+  // then there, has run: a window taken back (saveHostWnd(nullptr) and the like) is out of the
+  // media side's hands by then, and a room left has had its media closed, so that whoever
+  // handed the window in may let it go.
+  void afterMediaSide(std::function<void()> step);
+
   // Interest in a message group (1 a room, 3 an anchor's live notices). The removal is
   // registered as a request, the registration is not.
   void SendMsg_RegisterInterestGroupIdRequest(quint64 userId, uint count, GroupType groupType, quint64 groupId);

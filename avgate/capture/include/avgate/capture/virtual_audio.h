@@ -19,7 +19,10 @@
 //
 // VY_VIRTUAL_DEVICES_HANG, read when the process's devices are made, makes them a device layer
 // that never returns, for the tests of what waits on one: "scan" (the lists, the default speaker)
-// and "open" (every stream opened), or both, joined by a comma.
+// and "open" (every stream opened), or both, joined by a comma. VY_VIRTUAL_DEVICES_DRAIN=MS
+// (SetDrain) makes a stopped playback play on for a while before its stop returns, as a sound
+// card drains what it was given: 0, MS/4, MS/2, 3MS/4 and MS in turn, one stop after the other,
+// so that what waits on a close meets the other threads in many orders.
 //
 // Threads: every function may be called from any thread.
 #pragma once
@@ -76,6 +79,8 @@ class VirtualAudio final : public AudioDevices {
   // does not drift); every n-th capture tick delivers nothing (0: never).
   void SetJitter(std::chrono::milliseconds jitter);
   void SetUnderrunEvery(int n);
+  // How long the playbacks stopped from now on play on at most (paced clock only).
+  void SetDrain(std::chrono::milliseconds drain);
 
   // Interleaved frames for the named ring source.
   void Feed(const std::string& device, const std::vector<int16_t>& pcm);

@@ -1,5 +1,6 @@
 // A render target that records what it is shown, for tests and benchmarks: each picture's
-// size, pts, the wall-clock time it was presented and checksums of its visible planes.
+// size, pts, the wall-clock time it was presented and checksums of its visible planes. A player
+// that outlives it presents into nothing (detachable_target.h).
 //
 // Threads: present on the engine's video thread; the readers on any thread.
 #pragma once
@@ -10,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "avgate/render/render_target.h"
+#include "avgate/render/detachable_target.h"
 
 namespace avgate {
 
@@ -31,18 +32,19 @@ uint32_t PlaneChecksum(const uint8_t* plane, int linesize, int width, int rows);
 class CaptureTarget {
  public:
   CaptureTarget();
-  VyRenderTarget* target() { return &target_; }
+  CaptureTarget(const CaptureTarget&) = delete;
+  CaptureTarget& operator=(const CaptureTarget&) = delete;
+  VyRenderTarget* target() { return target_.target(); }
   std::vector<CapturedPicture> pictures();
   bool WaitFor(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:
-  static void Present(void* ctx, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
-                      int64_t pts);
+  void Present(const uint8_t* const planes[3], const int linesizes[3], int width, int height, int64_t pts);
 
-  VyRenderTarget target_;
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<CapturedPicture> pictures_;
+  DetachableTarget target_;  // last: it is let go first, before what it draws into
 };
 
 }  // namespace avgate

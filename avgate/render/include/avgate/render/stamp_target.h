@@ -1,6 +1,7 @@
 // A render target that reads the stamp of every picture it is shown (a synthetic camera's, see
 // camera_stamp.h): how many came, whose, whether their counters rose, and when the first one
-// was shown. Pictures without a readable stamp are not counted.
+// was shown. Pictures without a readable stamp are not counted. A player that outlives it
+// presents into nothing (detachable_target.h).
 //
 // Threads: present on the engine's video thread; the readers on any thread.
 #pragma once
@@ -12,17 +13,17 @@
 #include <vector>
 
 #include "avgate/capture/camera_stamp.h"
-#include "avgate/render/render_target.h"
+#include "avgate/render/detachable_target.h"
 
 namespace avgate {
 
 class StampTarget {
  public:
-  StampTarget() : target_{Present, this} {}
+  StampTarget() = default;
   StampTarget(const StampTarget&) = delete;
   StampTarget& operator=(const StampTarget&) = delete;
 
-  VyRenderTarget* target() { return &target_; }
+  VyRenderTarget* target() { return target_.target(); }
   std::vector<CameraStamp> stamps() {
     std::lock_guard<std::mutex> hold(lock_);
     return stamps_;
@@ -48,24 +49,24 @@ class StampTarget {
   }
 
  private:
-  static void Present(void* context, const uint8_t* const planes[3], const int linesizes[3], int width, int height,
-                      int64_t) {
-    auto* self = static_cast<StampTarget*>(context);
+  void Present(const uint8_t* const planes[3], const int linesizes[3], int width, int height) {
     CameraStamp stamp;
     const auto luma = [&](int x, int y) { return int(planes[0][y * linesizes[0] + x]); };
     if (!ReadStamp(luma, width, height, &stamp)) return;
-    std::lock_guard<std::mutex> hold(self->lock_);
-    if (self->first_shown_us_ == 0)
-      self->first_shown_us_ =
+    std::lock_guard<std::mutex> hold(lock_);
+    if (first_shown_us_ == 0)
+      first_shown_us_ =
           std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
               .count();
-    self->stamps_.push_back(stamp);
+    stamps_.push_back(stamp);
   }
 
-  VyRenderTarget target_;
   std::mutex lock_;
   std::vector<CameraStamp> stamps_;
   int64_t first_shown_us_ = 0;
+  // Last: it is let go first, before what it draws into.
+  DetachableTarget target_{[this](const uint8_t* const planes[3], const int linesizes[3], int width, int height,
+                                  int64_t) { Present(planes, linesizes, width, height); }};
 };
 
 }  // namespace avgate
