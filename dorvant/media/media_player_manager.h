@@ -30,6 +30,8 @@ struct MediaPlayerManagerParts {
   MediaGroupListener* listener = nullptr;
   std::function<QString()> reportFolder;  // the path service's report folder
   std::function<QString()> dataRoot;      // the path service's private root
+  // How long a player's speaker has, from its sound's start, to play before the user is told.
+  int soundStartMs = 5000;
 };
 
 class MediaPlayerManager : public QObject {
@@ -54,6 +56,9 @@ class MediaPlayerManager : public QObject {
   // once for an id the engine cannot take.
   QFuture<bool> askStream(quint64 userId);
   bool startPlayer(quint64 userId);
+  // A sound whose speaker does not play within the parts' soundStartMs (it could not be opened,
+  // or still opens) is told with sig_soundCannotStart, unless the sound was stopped or the
+  // player went meanwhile.
   bool startPlayerAudio(quint64 userId);
   bool startPlayerVideo(quint64 userId);
   bool stopPlayer(quint64 userId);
@@ -111,7 +116,11 @@ class MediaPlayerManager : public QObject {
   // room left and the chat destroyed: no stream of the engine runs any more.
   void closeAll();
 
+ signals:
+  void sig_soundCannotStart(quint64 userId);
+
  private:
+  bool startSound(MediaPlayer& player);
   // The player's operation, or false without a player.
   bool withPlayer(quint64 userId, bool (MediaPlayer::*operation)());
   bool withHost(bool (MediaHost::*operation)());
@@ -123,6 +132,7 @@ class MediaPlayerManager : public QObject {
   MediaGroupListener* const listener_;
   const std::function<QString()> reportFolder_;
   const std::function<QString()> dataRoot_;
+  const int soundStartMs_;
   std::map<quint64, std::unique_ptr<MediaPlayer>> players_;
   std::unique_ptr<MediaHost> host_;
   int volume_ = kStartVolume;
