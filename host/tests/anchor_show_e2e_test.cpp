@@ -97,24 +97,8 @@ class AnchorShowEndToEnd : public testing::Test {
 
   QString bobsStamps() { return bob_->ask("r-stamps host", "stamps host").section(' ', 2); }
 
-  // Bob's speaker plays her microphone's tone.
-  void bobHearsHer() {
-    QStringList heard;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-          bob_->does("r-mark vy:speaker:0");
-          if (!bob_->says("marked")) return false;
-          std::this_thread::sleep_for(1s);
-          heard = bob_->ask("r-tone vy:speaker:0 48000 2", "tone vy:speaker:0").split(' ');
-          return heard.value(3).toInt() > 20000;
-        },
-        kShowMs))
-        << heard.join(' ').toStdString();
-    EXPECT_NEAR(heard.value(2).toInt(), 440, 30) << "her microphone's tone";
-  }
-
   // Bob's speaker plays her microphone's tone from now on, within the deadline.
-  void bobHearsHerFromNow() {
+  void bobHearsHer() {
     bob_->does("r-mark vy:speaker:0");
     ASSERT_TRUE(bob_->says("marked")) << bob_->unread();
     QStringList heard;
@@ -151,7 +135,7 @@ class AnchorShowEndToEnd : public testing::Test {
     alice_->send("press btn_audio");
     EXPECT_TRUE(aliceShows("text btn_audio", "text btn_audio 说话中…"));
     EXPECT_TRUE(bob_->says("mic stack 3")) << "his area says her audio is live: " << bob_->unread();
-    bobHearsHerFromNow();
+    bobHearsHer();
     alice_->send("release btn_audio");
     EXPECT_TRUE(aliceShows("text btn_audio", "text btn_audio 按F2说话"));
     EXPECT_TRUE(bob_->says("mic stack 0")) << bob_->unread();
@@ -264,7 +248,7 @@ TEST_F(AnchorShowEndToEnd, HerVoiceBeforeHerShowAndDuringHerPreviewIsHeardWhileS
   EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播"));
   QString seen;
   EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
-  bobHearsHerFromNow();
+  bobHearsHer();
 }
 
 // A mode switch during her show asks first; agreed, it ends the queue and her show with it,
