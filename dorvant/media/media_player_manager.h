@@ -52,7 +52,8 @@ class MediaPlayerManager : public QObject {
   MediaPlayer* getPlayer(quint64 userId) const;
   // Whether the media server holds the user's stream, so that a player made now starts at once
   // (the engine's player otherwise waits seconds for it on the calling thread): one request,
-  // asked on a thread of its own (stream_asks.h). False at once for an id the engine cannot take.
+  // asked on a thread of its own (stream_asks.h); cancelling the future withdraws it. False at
+  // once for an id the engine cannot take.
   QFuture<bool> askStream(quint64 userId);
   bool startPlayer(quint64 userId);
   // A sound whose speaker does not play within the parts' soundStartMs (it could not be opened,
