@@ -137,6 +137,41 @@ function(vy_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# vy_loads_module(<target> <definition> <module>): the target loads the module when it is first
+# needed (base/module_loader), from the path the compile definition gives it; a process that links
+# the target maps the module's code, and registers its resources, beside its own.
+function(vy_loads_module target definition module)
+  target_compile_definitions(${target} PRIVATE ${definition}="$<TARGET_FILE:${module}>")
+  set_property(TARGET ${target} APPEND PROPERTY VY_LOADED_MODULES ${module})
+endfunction()
+
+# What a process of the program `target` holds: everything it links, and the modules those load
+# with everything they link, each once.
+function(vy_process_closure target out)
+  set(held)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue part)
+    if(part IN_LIST held)
+      continue()
+    endif()
+    vy_link_closure(${part} linked)
+    foreach(current IN LISTS linked)
+      if(current IN_LIST held)
+        continue()
+      endif()
+      list(APPEND held ${current})
+      if(TARGET ${current})
+        get_target_property(modules ${current} VY_LOADED_MODULES)
+        if(modules)
+          list(APPEND queue ${modules})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${held} PARENT_SCOPE)
+endfunction()
+
 # Whether `target` or anything it links is Qt. Qt's imported targets are seen only where Qt was
 # found, so they are known by name.
 function(vy_links_qt target out)
