@@ -24,7 +24,8 @@ void say(const QString& line) {
   std::fflush(stdout);
 }
 
-Host::Host(bool restarted, QObject* parent) : QObject(parent), restarted_(restarted) {}
+Host::Host(bool restarted, bool signedOutElsewhere, QObject* parent)
+    : QObject(parent), restarted_(restarted), signedOutElsewhere_(signedOutElsewhere) {}
 
 Host::~Host() {
   delete loginWindow_;
@@ -42,16 +43,34 @@ void Host::start() {
     if (!loginWindow_) prompt(LoginWindow::passwordNotRememberedText());
   });
   connect(loginView_, &LoginView::sig_recvGroupMessage, this, &Host::slot_recvGroupMessage);
+  connect(loginView_, &LoginView::sig_signedOutWithoutRestart, this, &Host::backToTheLoginWindow);
+  showLoginWindow(signedOutElsewhere_);
+}
+
+void Host::showLoginWindow(bool signedOutElsewhere) {
   loginWindow_ = new LoginWindow();
   // Before the stored logins arrive: a restarted client does not sign in by itself, so two
   // clients of one account do not sign each other out in turn.
-  if (restarted_) loginWindow_->switchAccount();
+  if (restarted_ || signedOutElsewhere) loginWindow_->switchAccount();
   connect(loginWindow_, &LoginWindow::sig_closeVy, this, [] { AppLifecycle::quit(); });
   connect(loginWindow_, &LoginWindow::sigUpdateVy, this, [this] { loginView_->checkVersion(true); });
   loginWindow_->setLoginView(loginView_);
   loginWindow_->show();
   say(QStringLiteral("login window shown"));
   sayWhenFirstDrawn(loginWindow_, QStringLiteral("login window drawn"));
+  if (signedOutElsewhere) prompt(LoginWindow::signedOutElsewhereText());
+}
+
+void Host::backToTheLoginWindow() {
+  if (!session_) return;
+  for (const QPointer<LiveNotifyPopup>& popup : liveNotices_) delete popup;
+  liveNotices_.clear();
+  delete signedInWindow_;
+  delete session_;  // the room windows and the session's views with it
+  rooms_ = nullptr;
+  friends_ = nullptr;
+  QApplication::setQuitOnLastWindowClosed(true);
+  showLoginWindow(true);
 }
 
 void Host::slot_loginRecords(QList<LoginRecord> records) {
@@ -92,16 +111,18 @@ void Host::slot_loginResponse(LoginResponseData answer) {
   loginWindow_->insertLoginRecord(answer.nUserId);
   const auto state = static_cast<OnlineState>(loginWindow_->getLoginState());
   delete loginWindow_;
+  session_ = new QObject(this);
   openRoomsOnRequest();
   showSignedIn(answer, state);
-  connect(LiveNotifyView::instance(), &LiveNotifyView::sig_ShowNotifyLive, this, &Host::showLiveNotice);
+  connect(LiveNotifyView::instance(), &LiveNotifyView::sig_ShowNotifyLive, session_,
+          [this](const LiveStartedNotify& notify) { showLiveNotice(notify); });
   tellGroups();
   loginView_->getNoticeAnchorList();
 }
 
 // The agents exist from the sign-in on: from then on a channel to open opens its room window.
 void Host::openRoomsOnRequest() {
-  rooms_ = new RoomWindowMgr(this);
+  rooms_ = new RoomWindowMgr(session_);
   connect(rooms_, &RoomWindowMgr::sig_roomEntered, this,
           [](quint64 channel) { say(QStringLiteral("room %1 entered").arg(channel)); });
   connect(rooms_, &RoomWindowMgr::sig_roomLeft, this,
@@ -114,10 +135,10 @@ void Host::openRoomsOnRequest() {
 // group); the host tells what came.
 void Host::tellGroups() {
   GroupsView* groups = GroupsView::instance();
-  connect(groups, &GroupsView::sig_onGetGroupList, this,
+  connect(groups, &GroupsView::sig_onGetGroupList, session_,
           [](const GetGroupListResponse_UI& list) { say(QStringLiteral("groups loaded %1").arg(list.groups.size())); });
   // A group window closed by a group event says so.
-  connect(groups, &GroupsView::sig_onNotifyKickoutGroupUser, this,
+  connect(groups, &GroupsView::sig_onNotifyKickoutGroupUser, session_,
           [](const KickoutGroupUserNotify_UI& kick) { say(QStringLiteral("put out of group %1").arg(kick.groupId)); });
 }
 
@@ -131,13 +152,13 @@ void Host::prompt(const QString& text) {
 // asked for is told before its room window opens.
 void Host::showSignedIn(const LoginResponseData& answer, OnlineState state) {
   friends_ = new FriendListView();
-  friends_->setParent(this);
+  friends_->setParent(session_);
   connect(friends_, &FriendListView::sig_getBranchListAndDetailInfo, this, [](const Vy_GetBranchListResponse& list) {
     int count = 0;
     for (const BranchDetailInfo& branch : list.branches) count += branch.friends.size();
     say(QStringLiteral("friends loaded %1").arg(count));
   });
-  connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_openChannel, this,
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_openChannel, session_,
           [](quint64 channelId) { say(QStringLiteral("open channel %1").arg(channelId)); });
   // The panel hides into the tray and is no ordinary window: the client ends when the panel asks,
   // not when its last ordinary window (a room, a chat) closes.

@@ -24,8 +24,9 @@ class VyMainPanel;
 class Host : public QObject {
   Q_OBJECT
  public:
-  // restarted: this run follows an account switch or a sign-out elsewhere.
-  explicit Host(bool restarted, QObject* parent = nullptr);
+  // restarted: this run follows an account switch or a sign-out elsewhere (signedOutElsewhere:
+  // the latter, which the login window tells).
+  Host(bool restarted, bool signedOutElsewhere, QObject* parent = nullptr);
   ~Host() override;
 
   void start();
@@ -39,6 +40,10 @@ class Host : public QObject {
   void slot_recvGroupMessage(RecvGroupMessage_UI msg);
 
  private:
+  // The login window; after a sign-out elsewhere it says so.
+  void showLoginWindow(bool signedOutElsewhere);
+  // Signed out elsewhere without a restart: the signed-in windows go, the login window comes back.
+  void backToTheLoginWindow();
   void prompt(const QString& text);
   void tellGroups();
   void showSignedIn(const LoginResponseData& answer, OnlineState state);
@@ -46,7 +51,11 @@ class Host : public QObject {
   void openRoomsOnRequest();
 
   const bool restarted_;
+  const bool signedOutElsewhere_;
   LoginView* loginView_ = nullptr;
+  // Lives from a sign-in to the end of its session: the session's objects, and the context of the
+  // connections made for it.
+  QPointer<QObject> session_;
   QPointer<LoginWindow> loginWindow_;
   QPointer<QWidget> signedInWindow_;
   QPointer<VyMainPanel> panel_;        // the signed-in window, typed

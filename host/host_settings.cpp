@@ -1,40 +1,61 @@
 #include "host_settings.h"
 
+#include "gearbin/file_path_mgr.h"
 #include "poolrix/app_lifecycle.h"
 #include "poolrix/site_addresses.h"
 #include "webmule/webmule.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextCodec>
 
 namespace {
 
-QString option(const QStringList& arguments, const QString& name, QString* error) {
+const QByteArray kConfig = "--config";
+const QByteArray kDataDir = "--data-dir";
+
+// The value after `name`, read as a file name; an empty text when the option is not given.
+QString pathOption(const QList<QByteArray>& arguments, const QByteArray& name, QString* error) {
   const int at = arguments.indexOf(name);
   if (at < 0) return QString();
-  if (at + 1 >= arguments.size()) {
-    *error = name + QStringLiteral(" needs a value");
+  if (at + 1 >= arguments.size() || arguments.at(at + 1).isEmpty() || arguments.at(at + 1).startsWith('-')) {
+    *error = QString::fromLatin1(name) + QStringLiteral(" needs a value");
     return QString();
   }
-  return arguments.at(at + 1);
+  const QByteArray value = arguments.at(at + 1);
+  const QString path = QFile::decodeName(value);
+  if (QFile::encodeName(path) != value) {
+    *error = QStringLiteral("%1 %2: the name cannot be read in this system's encoding (%3)")
+                 .arg(QString::fromLatin1(name), path, QString::fromLatin1(QTextCodec::codecForLocale()->name()));
+    return QString();
+  }
+  return path;
 }
 
 }  // namespace
 
-HostSettings HostSettings::fromArguments(const QStringList& arguments) {
+HostSettings HostSettings::fromArguments(const QList<QByteArray>& arguments) {
   HostSettings settings;
-  settings.configPath = option(arguments, QStringLiteral("--config"), &settings.error);
-  settings.dataDir = option(arguments, QStringLiteral("--data-dir"), &settings.error);
+  settings.given = arguments;
+  settings.configPath = pathOption(arguments, kConfig, &settings.error);
+  if (settings.error.isEmpty()) settings.dataDir = pathOption(arguments, kDataDir, &settings.error);
   settings.restarted = AppLifecycle::isRestartedRun(arguments);
   return settings;
 }
 
-QStringList HostSettings::restartOptions() const {
-  QStringList options;
-  if (!configPath.isEmpty()) options << QStringLiteral("--config") << QFileInfo(configPath).absoluteFilePath();
-  if (!dataDir.isEmpty()) options << QStringLiteral("--data-dir") << QDir(dataDir).absolutePath();
+QList<QByteArray> HostSettings::restartOptions(const QByteArray& startFolder) const {
+  const QByteArray marker = AppLifecycle::restartMarker().toUtf8();
+  QList<QByteArray> options;
+  for (int i = 0; i < given.size(); ++i) {
+    if (given.at(i) == marker) continue;
+    options << given.at(i);
+    if ((given.at(i) == kConfig || given.at(i) == kDataDir) && i + 1 < given.size()) {
+      const QByteArray& path = given.at(++i);
+      options << (path.startsWith('/') ? path : startFolder + '/' + path);
+    }
+  }
   return options;
 }
 
@@ -43,9 +64,9 @@ void HostSettings::applyDataDir() const {
   const QString root = QDir(dataDir).absolutePath();
   for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
     const QString folder = QDir(root).filePath(QString::fromLatin1(name).mid(4).toLower());
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv(name, folder.toUtf8());
+    qputenv(name, QFile::encodeName(folder));
   }
 }
 

@@ -77,16 +77,22 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 // Makes the named pipe (0600: whoever writes to it drives the service) and reads the console from
 // it in place of standard input. It is opened for writing too, so that the console keeps reading
 // when one writer (an "echo ... > PIPE") is done and waits for the next. A pipe left by an earlier
-// run is replaced; anything else at the path is left alone and refused.
-bool ReadConsoleFromPipe(const std::string& path) {
+// run is replaced; anything else at the path is left alone and refused. Empty when the console
+// reads the pipe, else why it cannot.
+std::string ReadConsoleFromPipe(const std::string& path) {
+  const auto failed = [] { return std::string(std::strerror(errno)); };
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && (!S_ISFIFO(info.st_mode) || ::unlink(path.c_str()) != 0)) return false;
-  if (::mkfifo(path.c_str(), 0600) != 0) return false;
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (!S_ISFIFO(info.st_mode)) return "something else is there";
+    if (::unlink(path.c_str()) != 0) return failed();
+  }
+  if (::mkfifo(path.c_str(), 0600) != 0) return failed();
   const int fd = ::open(path.c_str(), O_RDWR);
-  if (fd < 0) return false;
+  if (fd < 0) return failed();
   const bool moved = fd == STDIN_FILENO || ::dup2(fd, STDIN_FILENO) == STDIN_FILENO;
+  const std::string reason = moved ? std::string() : failed();
   if (fd != STDIN_FILENO) ::close(fd);
-  return moved;
+  return reason;
 }
 
 volatile std::sig_atomic_t stop_requested = 0;
@@ -120,10 +126,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Ports& ports = options.ports;
-  if (!options.console.empty() && !ReadConsoleFromPipe(options.console)) {
-    std::fprintf(stderr, "vy-devserver: cannot make the console's pipe %s: %s\n", options.console.c_str(),
-                 std::strerror(errno));
-    return 1;
+  if (!options.console.empty()) {
+    const std::string refused = ReadConsoleFromPipe(options.console);
+    if (!refused.empty()) {
+      std::fprintf(stderr, "vy-devserver: cannot make the console's pipe %s: %s\n", options.console.c_str(),
+                   refused.c_str());
+      return 1;
+    }
   }
   devserver::SignallingStandIn service;
   devserver::AddDemoWorld(service.directory());

@@ -36,10 +36,11 @@ namespace tp = TerminalProtocol;
 namespace rs = roomserver;
 using Clock = std::chrono::steady_clock;
 
-// A program of the tree with its standard input and output on pipes; killed when it goes.
+// A program of the tree with its standard input and output on pipes (its standard error on the
+// output too, when asked); killed when it goes.
 class Program {
  public:
-  explicit Program(std::vector<std::string> args) {
+  explicit Program(std::vector<std::string> args, bool errorsToo = false) {
     int in[2];
     int out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -47,6 +48,7 @@ class Program {
     if (pid_ == 0) {
       ::dup2(in[0], STDIN_FILENO);
       ::dup2(out[1], STDOUT_FILENO);
+      if (errorsToo) ::dup2(out[1], STDERR_FILENO);
       std::vector<char*> argv;
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -60,8 +62,10 @@ class Program {
   }
   ~Program() {
     if (input_ >= 0) ::close(input_);
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
     ::close(output_);
   }
 
@@ -77,6 +81,20 @@ class Program {
       if (wrote <= 0) throw std::runtime_error("write");
       done += static_cast<size_t>(wrote);
     }
+  }
+
+  // The program's exit status, once it ended by itself; -1 when it had not within 10 s.
+  int Status() {
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (Clock::now() < until) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      ::poll(nullptr, 0, 10);
+    }
+    return -1;
   }
 
   // The next line of the output; none once 10 s passed without one or the program ended.
@@ -257,6 +275,31 @@ TEST(StandInConsole, UnderScriptsRunItReadsTheNamedPipeItNames) {
     }
   }
   EXPECT_NE(::access(pipe.c_str(), F_OK), 0) << "the pipe outlived the program";
+  ::rmdir(folder);
+}
+
+// Whatever else holds the pipe's name is left as it is, and the refusal says why.
+TEST(StandInConsole, AFileInThePlaceOfThePipeIsLeftAloneAndTheRefusalSaysWhy) {
+  char folder[] = "/tmp/vy-console-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/console";
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::write(file, "kept\n", 5), 5);
+  ::close(file);
+  {
+    Program server({VY_DEVSERVER, "--ports", "0,0,0", "--console", path}, true);
+    server.CloseInput();
+    const std::optional<std::string> line = server.Line();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, "vy-devserver: cannot make the console's pipe " + path + ": something else is there");
+    EXPECT_EQ(server.Status(), 1);
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_size, 5);
+  ::unlink(path.c_str());
   ::rmdir(folder);
 }
 

@@ -4,7 +4,7 @@
 #include "dorvant/chat_audio/sound_player.h"
 #include "dorvant/chat_audio/voice_capture.h"
 #include "engine_calls.h"
-#include "gearbin/process_end.h"
+#include "gearbin/client_end.h"
 
 namespace chat_audio {
 
@@ -25,7 +25,7 @@ void endAtExit(process_end::Progress& progress) {
 // Never destroyed: the process's end ends it.
 AudioThread& processThread() {
   static AudioThread* const thread = [] {
-    process_end::atEnd(QStringLiteral("the chat audio thread"), &endAtExit);
+    client_end::atEnd(QStringLiteral("the chat audio thread"), &endAtExit);
     return new AudioThread;
   }();
   return *thread;

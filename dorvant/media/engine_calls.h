@@ -55,6 +55,7 @@ struct VyEngineCalls {
   int (*playerStopMp4)(Vy_Player*);
   int (*playerReport)(Vy_Player*, const char* fileName);
   int (*playerSetVolume)(Vy_Player*, int percent);
+  int (*playerSoundState)(Vy_Player*);
   int (*getPlayerStream)(int userId);
 
   // The host.

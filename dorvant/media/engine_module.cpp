@@ -51,6 +51,7 @@ const VyEngineCalls kFailing{
     VY_FAILING(playerStopMp4),
     VY_FAILING(playerReport),
     VY_FAILING(playerSetVolume),
+    VY_FAILING(playerSoundState),
     VY_FAILING(getPlayerStream),
     VY_FAILING(hostCreate),
     VY_FAILING(hostDestroy),
@@ -114,6 +115,7 @@ const VyEngineCalls* tableFrom(const QString& builtPath, QString* error) {
   take(*module, "Vy_playerStopMp4", t->playerStopMp4, missing);
   take(*module, "Vy_playerReport", t->playerReport, missing);
   take(*module, "Vy_playerSetVolume", t->playerSetVolume, missing);
+  take(*module, "Vy_playerSoundState", t->playerSoundState, missing);
   take(*module, "Vy_getPlayerStream", t->getPlayerStream, missing);
   take(*module, "Vy_hostCreate", t->hostCreate, missing);
   take(*module, "Vy_hostDestroy", t->hostDestroy, missing);

@@ -24,6 +24,7 @@ const VyEngineCalls kLinked{
     Vy_playerStopMp4,
     Vy_playerReport,
     Vy_playerSetVolume,
+    Vy_playerSoundState,
     Vy_getPlayerStream,
     Vy_hostCreate,
     Vy_hostDestroy,

@@ -39,6 +39,7 @@ bool MediaPlayer::start() {
 }
 
 bool MediaPlayer::startAudio() {
+  soundAsked_ = true;
   return MediaStep()
       .unlessAlready(audioStarted_, line("Player %1 Already Started Audio!"))
       .needs(handle_ != nullptr, line("Player %1 Started Audio Failed! context is NULL."))
@@ -63,6 +64,7 @@ bool MediaPlayer::stop() {
 }
 
 bool MediaPlayer::stopAudio() {
+  soundAsked_ = false;
   return MediaStep()
       .unlessAlready(!audioStarted_, line("Player %1 Already Stopped Audio!"))
       .needs(handle_ != nullptr, line("Player %1 Stop Audio Failed! context is NULL."))
@@ -102,6 +104,8 @@ bool MediaPlayer::startMp4(const QByteArray& fileName) {
            QStringLiteral("startMp4 %1 Failed!").arg(name), QStringLiteral("startMp4 %1!").arg(name),
            [&] { recording_ = true; });
 }
+
+bool MediaPlayer::soundPlays() const { return handle_ != nullptr && engineCalls().playerSoundState(handle_) == 1; }
 
 bool MediaPlayer::setVolume(int percent) {
   return MediaStep().run([&] { return engineCalls().playerSetVolume(handle_, percent); },

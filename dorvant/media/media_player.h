@@ -35,6 +35,11 @@ class MediaPlayer : public QObject {
   bool setVolume(int percent);
   // The engine saves snapshots of the video as prefix + two digits + ".jpg", one a second at most.
   bool report(const QByteArray& prefix);
+  // Whether its sound should play now: the stream has sound, and it was asked to start (whether
+  // the engine took the start or not) and not stopped since; and whether the engine's speaker
+  // plays it (false also while the speaker still opens).
+  bool soundWanted() const { return soundAsked_ && (streamFlags_ & 1) != 0; }
+  bool soundPlays() const;
 
   quint64 getUserId() const { return userId_; }
   bool hasHandle() const { return handle_ != nullptr; }
@@ -49,6 +54,7 @@ class MediaPlayer : public QObject {
   int streamFlags_ = 3;  // asked: audio and video; the engine writes back what the stream has
   bool started_ = false;
   bool audioStarted_ = false;
+  bool soundAsked_ = false;
   bool videoStarted_ = false;
   bool recording_ = false;
 };

@@ -10,6 +10,8 @@
 #include "report_snapshots.h"
 #include "stream_asks.h"
 
+#include <QTimer>
+
 MediaPlayerManager* MediaPlayerManager::instance() {
   static MediaPlayerManager* const manager = new MediaPlayerManager;
   return manager;
@@ -22,6 +24,7 @@ MediaPlayerManager::MediaPlayerManager(MediaPlayerManagerParts parts)
       reportFolder_(parts.reportFolder ? parts.reportFolder
                                        : [] { return FilePathMgr::instance()->getUserInformHostPath(); }),
       dataRoot_(parts.dataRoot ? parts.dataRoot : [] { return FilePathMgr::instance()->getRootPath(); }),
+      soundStartMs_(parts.soundStartMs),
       streamAsks_(
           std::make_unique<StreamAsks>([](int mediaId) { return engineCalls().getPlayerStream(mediaId) == 0; })) {}
 
@@ -82,7 +85,24 @@ bool MediaPlayerManager::withPlayer(quint64 userId, bool (MediaPlayer::*operatio
 }
 
 bool MediaPlayerManager::startPlayer(quint64 userId) { return withPlayer(userId, &MediaPlayer::start); }
-bool MediaPlayerManager::startPlayerAudio(quint64 userId) { return withPlayer(userId, &MediaPlayer::startAudio); }
+bool MediaPlayerManager::startPlayerAudio(quint64 userId) {
+  MediaPlayer* player = getPlayer(userId);
+  return player != nullptr && startSound(*player);
+}
+
+// The engine opens the speaker off this thread, so whether it plays is known only later; the
+// check goes with the player (made on this thread) when it is destroyed first.
+bool MediaPlayerManager::startSound(MediaPlayer& player) {
+  const bool started = player.startAudio();
+  auto* check = new QTimer(&player);
+  check->setSingleShot(true);
+  connect(check, &QTimer::timeout, this, [this, &player, check] {
+    check->deleteLater();
+    if (player.soundWanted() && !player.soundPlays()) emit sig_soundCannotStart(player.getUserId());
+  });
+  check->start(soundStartMs_);
+  return started;
+}
 bool MediaPlayerManager::startPlayerVideo(quint64 userId) { return withPlayer(userId, &MediaPlayer::startVideo); }
 bool MediaPlayerManager::stopPlayer(quint64 userId) { return withPlayer(userId, &MediaPlayer::stop); }
 bool MediaPlayerManager::stopPlayerAudio(quint64 userId) { return withPlayer(userId, &MediaPlayer::stopAudio); }
@@ -92,7 +112,7 @@ bool MediaPlayerManager::startPlayerAll(quint64 userId) {
   MediaPlayer* player = getPlayer(userId);
   if (player == nullptr) return false;
   player->start();
-  player->startAudio();
+  startSound(*player);
   player->startVideo();
   return true;
 }

@@ -30,6 +30,8 @@ struct MediaPlayerManagerParts {
   MediaGroupListener* listener = nullptr;
   std::function<QString()> reportFolder;  // the path service's report folder
   std::function<QString()> dataRoot;      // the path service's private root
+  // How long a player's speaker has, from its sound's start, to play before the user is told.
+  int soundStartMs = 5000;
 };
 
 class MediaPlayerManager : public QObject {
@@ -50,9 +52,13 @@ class MediaPlayerManager : public QObject {
   MediaPlayer* getPlayer(quint64 userId) const;
   // Whether the media server holds the user's stream, so that a player made now starts at once
   // (the engine's player otherwise waits seconds for it on the calling thread): one request,
-  // asked on a thread of its own (stream_asks.h). False at once for an id the engine cannot take.
+  // asked on a thread of its own (stream_asks.h); cancelling the future withdraws it. False at
+  // once for an id the engine cannot take.
   QFuture<bool> askStream(quint64 userId);
   bool startPlayer(quint64 userId);
+  // A sound whose speaker does not play within the parts' soundStartMs (it could not be opened,
+  // or still opens) is told with sig_soundCannotStart, unless the sound was stopped or the
+  // player went meanwhile.
   bool startPlayerAudio(quint64 userId);
   bool startPlayerVideo(quint64 userId);
   bool stopPlayer(quint64 userId);
@@ -110,7 +116,11 @@ class MediaPlayerManager : public QObject {
   // room left and the chat destroyed: no stream of the engine runs any more.
   void closeAll();
 
+ signals:
+  void sig_soundCannotStart(quint64 userId);
+
  private:
+  bool startSound(MediaPlayer& player);
   // The player's operation, or false without a player.
   bool withPlayer(quint64 userId, bool (MediaPlayer::*operation)());
   bool withHost(bool (MediaHost::*operation)());
@@ -122,6 +132,7 @@ class MediaPlayerManager : public QObject {
   MediaGroupListener* const listener_;
   const std::function<QString()> reportFolder_;
   const std::function<QString()> dataRoot_;
+  const int soundStartMs_;
   std::map<quint64, std::unique_ptr<MediaPlayer>> players_;
   std::unique_ptr<MediaHost> host_;
   int volume_ = kStartVolume;

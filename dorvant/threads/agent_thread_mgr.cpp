@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "gearbin/client_end.h"
 #include "gearbin/logger.h"
-#include "gearbin/process_end.h"
 
 namespace {
 
@@ -42,11 +42,10 @@ std::vector<MediaEndStep>& mediaEndSteps() {
 
 // What agents still run must end while the process's objects are whole: after this, only the
 // application object and static objects go. The agent thread is idle or finishing one event, so
-// the wait is short; one that lasts to the process's deadline is given up. Main thread at the
-// quit, else the agent thread's end.
-void runEndSteps() {
+// the wait is short; one that lasts until `until` is given up. Main thread at the quit (with a
+// budget of its own: the parts' ends have not started), else the agent thread's end (within its).
+void runEndSteps(process_end::Clock::time_point until) {
   static std::atomic<bool> ran{false};
-  process_end::begin();
   if (ran.exchange(true)) return;
   QThread* agents = AgentThreadMgr::getAgentThread();
   if (!agents->isRunning() || endSteps().empty()) return;
@@ -64,7 +63,7 @@ void runEndSteps() {
         done->set();
       },
       Qt::QueuedConnection);
-  if (!done->waitUntil(process_end::deadline()))
+  if (!done->waitUntil(until))
     Logger::instance()->LogError(QStringLiteral(
         "the end of the process: given up: the agent thread's last steps while waiting for the agent thread"));
 }
@@ -73,7 +72,7 @@ void runEndSteps() {
 // ended there.
 void endAgentThread(process_end::Progress& progress) {
   progress.stage("running the agent thread's last steps");
-  runEndSteps();
+  runEndSteps(progress.deadline());
   progress.stage("stopping the agent thread");
   QThread* agents = AgentThreadMgr::getAgentThread();
   agents->quit();
@@ -121,8 +120,8 @@ void endMediaThread(process_end::Progress& progress) {
 }
 
 // The transcoding and database threads' queues hold what the user would lose (a message or a saved
-// login queued just before the quit or a restart): they run out for up to this long from the quit's
-// beginning, past the deadline every other part is given up at.
+// login queued just before the quit or a restart): they run out for up to this long from the ends'
+// start, past the deadline every other part is given up at.
 constexpr std::chrono::milliseconds kQueuesRunOut{10000};
 
 void runOutTheQueues(process_end::Progress& progress) {
@@ -130,7 +129,7 @@ void runOutTheQueues(process_end::Progress& progress) {
   // queued already is run out all the same.
   progress.stage("waiting for the agent thread to stop");
   const auto untilDeadline =
-      std::chrono::duration_cast<std::chrono::milliseconds>(process_end::deadline() - process_end::Clock::now());
+      std::chrono::duration_cast<std::chrono::milliseconds>(progress.deadline() - process_end::Clock::now());
   AgentThreadMgr::getAgentThread()->wait(static_cast<unsigned long>(std::max<qint64>(untilDeadline.count(), 0)));
   if (AgentThreadMgr::getTranscodeThread()->isRunning()) {
     progress.stage("running out the transcoding thread's queue");
@@ -146,10 +145,10 @@ void runOutTheQueues(process_end::Progress& progress) {
 // while the process tears down.
 QThread* makeThread(const char* name) {
   static const bool stopsAtExit = [] {
-    process_end::atEnd(QStringLiteral("the agent thread"), &endAgentThread);
-    process_end::atEnd(QStringLiteral("the media thread"), &endMediaThread);
-    process_end::atEnd(QStringLiteral("the transcoding and database threads"), &runOutTheQueues, {},
-                       kQueuesRunOut - process_end::kBudget);
+    client_end::atEnd(QStringLiteral("the agent thread"), &endAgentThread);
+    client_end::atEnd(QStringLiteral("the media thread"), &endMediaThread);
+    client_end::atEnd(QStringLiteral("the transcoding and database threads"), &runOutTheQueues, {},
+                      kQueuesRunOut - client_end::kBudget);
     return true;
   }();
   Q_UNUSED(stopsAtExit)
@@ -196,7 +195,8 @@ void AgentThreadMgr::atAgentThreadEnd(std::function<void()> step) {
   if (endSteps().empty()) {
     getAgentThread();  // the application object's end runs the steps
     if (QCoreApplication::instance() != nullptr)
-      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &runEndSteps);
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                       [] { runEndSteps(process_end::Clock::now() + client_end::kBudget); });
   }
   endSteps().push_back(std::move(step));
 }

@@ -3,21 +3,22 @@
 // them: every call of the media engine that waits for the media server or a device), the
 // transcoding thread and the database thread. Each is created on first use, started by the
 // first object that moves onto it, and stopped and joined at the end of the process, within the
-// process's one deadline (gearbin/process_end.h) and beside the other parts' ends: first the
-// agent thread, then, side by side, the media thread's end and the transcoding and database
-// threads, which run out the work queued to them for up to 10 s from the quit's beginning, past
-// that deadline (a saved login or a message queued just before a restart must not be lost, even
-// on a slow disk). Any thread.
+// parts' one deadline (gearbin/client_end.h) and beside the other parts' ends: first the agent
+// thread, then, side by side, the media thread's end and the transcoding and database threads,
+// which run out the work queued to them for up to 10 s from the ends' start, past that deadline (a
+// saved login or a message queued just before a restart must not be lost, even on a slow disk).
+// Any thread.
 //
 // Before the agent thread stops, the steps given to atAgentThreadEnd run on it, once: when the
-// application is about to quit its event loop (waited for until the deadline), or when the
-// application object goes without one (a program that returns from main without exec). They must
-// not wait for the network or a device. Then, once the agent thread has stopped, the steps given
-// to atMediaThreadEnd run on the media thread, after what was queued to it before: a media server
-// that does not answer or a device that does not return cannot hold the end of the process.
-// After kMediaEndHurryMs (or at the deadline, when that comes first) their hurries run on the
-// media thread's ending thread, to cut short what they wait for; what has not ended by the
-// deadline is given up, logged with the stage it was in, and the media thread is left as it is.
+// application is about to quit its event loop (waited for up to client_end::kBudget from there, a
+// bound of their own), or when the application object goes without one (a program that returns
+// from main without exec). They must not wait for the network or a device. Then, once the agent
+// thread has stopped, the steps given to atMediaThreadEnd run on the media thread, after what was
+// queued to it before: a media server that does not answer or a device that does not return cannot
+// hold the end of the process. After kMediaEndHurryMs (or at the deadline, when that comes first)
+// their hurries run on the media thread's ending thread, to cut short what they wait for; what has
+// not ended by the deadline is given up, logged with the stage it was in, and the media thread is
+// left as it is.
 #pragma once
 
 #include <QObject>

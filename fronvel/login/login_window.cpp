@@ -201,6 +201,10 @@ QString LoginWindow::passwordNotRememberedText() {
   return QStringLiteral("系统密钥环不可用，密码没有被记住，请输入密码后登录。");
 }
 
+QString LoginWindow::signedOutElsewhereText() {
+  return QStringLiteral("您的账号在别处登录，您已被迫下线。如非本人操作，请尽快修改密码。");
+}
+
 void LoginWindow::setLoginView(LoginView* view) {
   loginView_ = view;
   if (loginView_) {

@@ -46,6 +46,8 @@ class FRONVEL_EXPORT LoginWindow : public VyMoveWidget {
 
   // What the user reads when a password was to be remembered but could not be.
   static QString passwordNotRememberedText();
+  // What the login window says after the account was signed in elsewhere.
+  static QString signedOutElsewhereText();
 
   // The stored-login popup, once the logins arrived (tests and screenshots).
   LoginRecordWidget* recordWidget() const { return recordWidget_; }

@@ -12,8 +12,6 @@ using fronvel::addSubmenu;
 
 namespace {
 
-constexpr int kQuitAfterRestartMs = 250;
-
 struct Page {
   SiteAddresses::Site site;
   const char* path;
@@ -84,7 +82,7 @@ void VyMenu::ActionTriggered(QAction* action) {
     (new QCreateChanel(nullptr))->showNormal();
   } else if (key == QLatin1String("action_switchAccount")) {
     // The client stays when it cannot be started again: the user keeps a working client.
-    if (!AppLifecycle::restart(kQuitAfterRestartMs))
+    if (!AppLifecycle::restart(AppLifecycle::kQuitAfterRestartMs, AppLifecycle::Cause::AccountSwitched))
       PromptWidget::showPrompt(QStringLiteral("无法重新启动Vy，请稍后再试。"), parentWidget());
   }
 }

@@ -58,8 +58,8 @@ class MenuTest : public testing::Test {
     SiteAddresses::setBase(SiteAddresses::Shop, "https://shop.vy.test");
     SiteAddresses::setBase(SiteAddresses::Video, "https://video.example.test");
     AppLifecycle::setQuitter([this] { ++quits_; });
-    AppLifecycle::setRestarter([this](const QString&, const QStringList& arguments) {
-      starts_ << arguments;
+    AppLifecycle::setRestarter([this](const AppLifecycle::NextRun& run) {
+      starts_ << run;
       return startWorks_;
     });
     qputenv("XDG_CONFIG_HOME", settings_.path().toUtf8());
@@ -80,7 +80,7 @@ class MenuTest : public testing::Test {
   }
   int quits_ = 0;
   bool startWorks_ = true;
-  QList<QStringList> starts_;
+  QList<AppLifecycle::NextRun> starts_;
   QTemporaryDir settings_;
 };
 
@@ -254,7 +254,8 @@ TEST_F(MenuTest, SwitchingAccountRestartsOrPromptsAndStays) {
   VyMenu menu(&owner, QString());
   action(menu, "action_switchAccount")->trigger();
   ASSERT_EQ(starts_.size(), 1);
-  EXPECT_EQ(starts_.at(0), QStringList{"Vy is a good Application"});
+  EXPECT_EQ(starts_.at(0).arguments, QList<QByteArray>{"Vy is a good Application"});
+  EXPECT_EQ(starts_.at(0).cause, AppLifecycle::Cause::AccountSwitched);
   EXPECT_TRUE(waitUntilQuit());
   startWorks_ = false;
   action(menu, "action_switchAccount")->trigger();

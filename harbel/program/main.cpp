@@ -7,18 +7,18 @@
 #include "harbel/harbel_window.h"
 #include "harbel/http_mgr.h"
 #include "harbel/local_socket_mgr.h"
+#include "owner_files/qt_settings_file.h"
 #include "qt_chinese/qt_chinese.h"
 
 #include <QApplication>
 
 #include <cstdio>
 
-#include <sys/stat.h>
-
 int main(int argc, char** argv) {
-  // What it writes is the user's alone (pictures, Qt's own settings), as the client's is.
-  ::umask(077);
+  // It keeps the client's umask, the user's, for a browser it opens; what it writes of its own is
+  // the user's alone where it is written (its pictures, Qt's own settings).
   QApplication app(argc, argv);
+  vy::KeepQtSettingsPrivate();
   qt_chinese::install(app);
   QApplication::setQuitOnLastWindowClosed(false);
 

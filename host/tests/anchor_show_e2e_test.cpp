@@ -3,8 +3,9 @@
 // driver in the room; both on virtual devices against the stand-in service and the media relay
 // of this process. She takes the empty first microphone, previews and starts her show from the
 // window; Bob sees her camera's stamps and hears her microphone's tone; she stops it, her picture
-// and his go; she leaves the microphone and the show is nobody's. A mode switch during her show
-// asks first and ends it; she starts a new one without entering again.
+// and his go; she leaves the microphone and the show is nobody's. A show started right after the
+// grab, without a preview, is hers all the same. A mode switch during her show asks first and
+// ends it; she starts a new one without entering again.
 #include "driver_process.h"
 #include "host_client.h"
 #include "media/media_relay.h"
@@ -95,6 +96,22 @@ class AnchorShowEndToEnd : public testing::Test {
 
   QString bobsStamps() { return bob_->ask("r-stamps host", "stamps host").section(' ', 2); }
 
+  // Bob's speaker plays her microphone's tone.
+  void bobHearsHer() {
+    QStringList heard;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          bob_->does("r-mark vy:speaker:0");
+          if (!bob_->says("marked")) return false;
+          std::this_thread::sleep_for(1s);
+          heard = bob_->ask("r-tone vy:speaker:0 48000 2", "tone vy:speaker:0").split(' ');
+          return heard.value(3).toInt() > 20000;
+        },
+        kShowMs))
+        << heard.join(' ').toStdString();
+    EXPECT_NEAR(heard.value(2).toInt(), 440, 30) << "her microphone's tone";
+  }
+
   // Alice in her room, then Bob.
   void bothInHerRoom() {
     aliceOpensHerRoom();
@@ -150,18 +167,7 @@ TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobStopsItAndL
   EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播"));
   QString seen;
   EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
-  QStringList heard;
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        bob_->does("r-mark vy:speaker:0");
-        if (!bob_->says("marked")) return false;
-        std::this_thread::sleep_for(1s);
-        heard = bob_->ask("r-tone vy:speaker:0 48000 2", "tone vy:speaker:0").split(' ');
-        return heard.value(3).toInt() > 20000;
-      },
-      kShowMs))
-      << heard.join(' ').toStdString();
-  EXPECT_NEAR(heard.value(2).toInt(), 440, 30) << "her microphone's tone";
+  bobHearsHer();
 
   // She stops it: the button offers the start again, her last picture goes and Bob's stop coming.
   alice_->send("click btn_startLive");
@@ -178,6 +184,20 @@ TEST_F(AnchorShowEndToEnd, AliceTakesHerMicrophoneStartsHerShowForBobStopsItAndL
   alice_->send("click btn_grabMic");
   EXPECT_TRUE(bob_->says("room queue \n")) << bob_->unread();
   EXPECT_TRUE(aliceSees(QString(), "抢麦", QString()));
+}
+
+// 开始直播 at once after 抢麦, without 预览: the show is the anchor's, her video and her audio
+// hosted, and Bob sees and hears her (her audio had gone out as a request to speak freely).
+TEST_F(AnchorShowEndToEnd, AShowStartedRightAfterTheGrabWithoutAPreviewIsSeenAndHeard) {
+  bothInHerRoom();
+  aliceGrabs();
+  ASSERT_TRUE(aliceShows("visible btn_startLive", "visible btn_startLive 1"));
+  alice_->send("click btn_startLive");
+  EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播"));
+  EXPECT_TRUE(aliceShows("text btn_audio", "text btn_audio 自由发言")) << "her voice is the show's";
+  QString seen;
+  EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
+  bobHearsHer();
 }
 
 // A mode switch during her show asks first; agreed, it ends the queue and her show with it,

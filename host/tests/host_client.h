@@ -31,10 +31,12 @@ enum class Folders { DataDir, Home };
 class Client {
  public:
   // extra: further environment for the client (virtual media devices, for one); workingFolder:
-  // where it is started from, else the test's own working folder.
+  // where it is started from, else the test's own working folder; options: further arguments
+  // before the client's own (Qt's); program: the client program, else the tree's.
   Client(const QString& home, const QString& config, bool restarted,
          const QProcessEnvironment& extra = QProcessEnvironment(), SecretStore store = SecretStore::Unlocked,
-         Folders folders = Folders::DataDir, const QString& workingFolder = QString()) {
+         Folders folders = Folders::DataDir, const QString& workingFolder = QString(),
+         const QStringList& options = QStringList(), const QString& program = QStringLiteral(VY_HOST_DRIVEN)) {
     if (!workingFolder.isEmpty()) process_.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -57,7 +59,7 @@ class Client {
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
       while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
     });
-    QStringList arguments{VY_HOST_DRIVEN, "--config", config};
+    QStringList arguments = QStringList{program} + options + QStringList{"--config", config};
     if (folders == Folders::DataDir) arguments << "--data-dir" << home + "/data";
     if (restarted) arguments << "Vy is a good Application";
     if (store == SecretStore::None) {
@@ -139,6 +141,15 @@ class Client {
            process_.exitCode() == 0;
   }
   bool running() const { return process_.state() == QProcess::Running; }
+  // Once it ended by itself: its exit code, or -1 when it crashed or had not ended within ms.
+  int exitCode(int ms) {
+    waitUntil([&] { return process_.state() == QProcess::NotRunning; }, ms);
+    return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit
+               ? process_.exitCode()
+               : -1;
+  }
+  // The client's process (with SecretStore::None: without one, it is a D-Bus session's child).
+  qint64 pid() const { return process_.processId(); }
   void quit() {
     send("quit");
     process_.waitForFinished(30000);

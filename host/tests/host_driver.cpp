@@ -55,6 +55,7 @@
 //                            the last time, then "glimra end"
 //   strips                   prints "strips <show titles, joined by |>;<live titles, joined by |>"
 //   list, tabs, pane, say, whisper, member  the room window's lists and chat (room_column_commands.h)
+//   style                    prints "style <the application's style>"
 //   quit
 // and the group tab's commands of group_tab_driver.h, the group dialogs' of group_windows_driver.h,
 // the panel's tray and routing of panel_driver.h and its card, reminders and popups of
@@ -67,6 +68,7 @@
 #include "fronvel/chat/engine_sound.h"
 #include "fronvel/chat/group_chat_main.h"
 #include "fronvel/chat/group_chat_main_mgr.h"
+#include "fronvel/login/login_window.h"
 #include "fronvel/pages/friend_records.h"
 #include "fronvel/pages/input_info_widget.h"
 #include "fronvel/pages/main_channel_tree.h"
@@ -107,6 +109,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -483,7 +486,10 @@ void run(const QString& line) {
       return;
     }
   } else if (command == QLatin1String("page")) {
-    auto* pages = find<QStackedWidget>(QStringLiteral("stackedWidget"));
+    // The login window's: a chat window kept from an earlier session has pages of its own.
+    QStackedWidget* pages = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* login = qobject_cast<LoginWindow*>(top)) pages = login->findChild<QStackedWidget*>("stackedWidget");
     return reply(QStringLiteral("page %1").arg(pages ? pages->currentIndex() : -1));
   } else if (command == QLatin1String("prompts")) {
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -511,6 +517,8 @@ void run(const QString& line) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     const bool mapped = maps.open(QIODevice::ReadOnly) && maps.readAll().contains(("/" + name).toUtf8());
     return reply(QStringLiteral("mapped %1 %2").arg(name).arg(mapped ? 1 : 0));
+  } else if (command == QLatin1String("style")) {
+    return reply(QStringLiteral("style ") + QApplication::style()->objectName());
   } else if (command == QLatin1String("quit")) {
     return QCoreApplication::quit();
   } else if (runChat(command, line) || runRoom(command, name) || runPages(command, line) ||
@@ -524,7 +532,7 @@ void run(const QString& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return runHost(argc, argv, [](Host&) {
+  return runHost(argc, argv, [] {
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
     QObject::connect(input, &QSocketNotifier::activated, qApp, [input] {
       char buffer[4096];

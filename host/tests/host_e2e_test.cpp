@@ -16,10 +16,12 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 #include <sys/stat.h>
@@ -29,7 +31,8 @@ namespace {
 // Texts of the login window the user reads.
 namespace LoginWindowTexts {
 const QString kPasswordNotKept = QStringLiteral("系统密钥环不可用，密码没有被记住，请输入密码后登录。");
-}
+const QString kSignedOutElsewhere = QStringLiteral("您的账号在别处登录，您已被迫下线。如非本人操作，请尽快修改密码。");
+}  // namespace LoginWindowTexts
 
 class HostEndToEnd : public testing::Test {
  protected:
@@ -157,32 +160,109 @@ TEST_F(HostEndToEnd, TheHallProgramBesideTheClientLinksAndItsSocketGoesWithTheCl
 
 // Whatever started the client (scripts/run, a desktop session) waits on its process: switching the
 // account from the panel's menu, and being signed out elsewhere, start the client again in that
-// process, which shows the login window without signing in by itself and signs in again against
+// process with the options it was first given (Qt's among them), which shows the login window
+// without signing in by itself, says why after a sign-out elsewhere, and signs in again against
 // the same service.
 TEST_F(HostEndToEnd, SwitchingTheAccountOrBeingSignedOutElsewhereRestartsInTheSameProcess) {
-  auto client = start();
-  signIn(*client, "alice", "alice123", true, true);
-  ASSERT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Alice (10001)") << client->lines().join("\n");
+  Client client(home_.path(), config_, false, QProcessEnvironment(), SecretStore::Unlocked, Folders::DataDir, QString(),
+                {"-style", "windows"});
+  ASSERT_FALSE(client.waitNext("login window shown", kStartMs).isEmpty()) << client.lines().join("\n");
+  signIn(client, "alice", "alice123", true, true);
+  ASSERT_EQ(client.waitNext("signed in as", kAnswerMs), "signed in as Alice (10001)") << client.lines().join("\n");
+  client.send("tray-menu action_switchAccount");
+  ASSERT_EQ(client.waitNext("tray-menu", kStartMs), "tray-menu action_switchAccount 1");
+  EXPECT_EQ(client.waitNext("quit", kStartMs), "quit");
+  EXPECT_EQ(client.waitNext("login window shown", kStartMs), "login window shown") << client.lines().join("\n");
+  EXPECT_TRUE(client.running());
+  EXPECT_EQ(client.page(), 0);  // Alice's automatic login waits
+  client.send("style");
+  EXPECT_EQ(client.waitNext("style", kStartMs), "style windows");
+  signIn(client, "bob", "bob123", false, false);
+  ASSERT_EQ(client.waitNext("signed in as", kAnswerMs), "signed in as Bob (10002)") << client.lines().join("\n");
+  EXPECT_FALSE(client.said("prompt: " + LoginWindowTexts::kSignedOutElsewhere)) << "not after a switch";
+
+  ASSERT_NE(demo_.service.tas().Kick(devserver::kDemoBob.user_id, "127.0.0.1", 1), 0u);
+  EXPECT_EQ(client.waitNext("quit", kAnswerMs), "quit") << client.lines().join("\n");
+  EXPECT_EQ(client.waitNext("login window shown", kStartMs), "login window shown") << client.lines().join("\n");
+  EXPECT_EQ(client.waitNext("prompt: ", kStartMs), "prompt: " + LoginWindowTexts::kSignedOutElsewhere);
+  EXPECT_TRUE(client.running());
+  client.send("style");
+  EXPECT_EQ(client.waitNext("style", kStartMs), "style windows");
+  signIn(client, "alice", "alice123", false, false);
+  EXPECT_EQ(client.waitNext("signed in as", kAnswerMs), "signed in as Alice (10001)") << client.lines().join("\n");
+  EXPECT_TRUE(client.running());
+}
+
+// A client run from a folder of its own, which the test changes under it as an update or a
+// removal would.
+class MovedClientEndToEnd : public HostEndToEnd {
+ protected:
+  MovedClientEndToEnd() {
+    QDir().mkpath(home_.path() + "/bin");
+    EXPECT_TRUE(QFile::copy(VY_HOST_DRIVEN, program_));
+  }
+  std::unique_ptr<Client> startAndSignIn(const QString& account, const QString& password) {
+    auto client = std::make_unique<Client>(home_.path(), config_, false, QProcessEnvironment(), SecretStore::None,
+                                           Folders::DataDir, QString(), QStringList(), program_);
+    EXPECT_FALSE(client->waitNext("login window shown", kStartMs).isEmpty()) << client->lines().join("\n");
+    signIn(*client, account, password, false, false);
+    EXPECT_FALSE(client->waitNext("signed in as", kAnswerMs).isEmpty()) << client->lines().join("\n");
+    return client;
+  }
+
+  const QString program_ = home_.path() + "/bin/vy-host-driven";
+};
+
+// The program is replaced, after the ask and before the exec, by a file that is no program: the
+// exec fails once the client has ended, and the user is told so in a window rather than seeing his
+// client vanish; it then ends with an error.
+TEST_F(MovedClientEndToEnd, ARestartThatCannotRunIsToldInAWindowAndTheClientEndsWithAnError) {
+  auto client = startAndSignIn("alice", "alice123");
+  const QString notAProgram = home_.path() + "/bin/not-a-program";
+  {
+    QFile file(notAProgram);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a program\n");
+  }
+  QFile::setPermissions(notAProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_EQ(::rename(QFile::encodeName(notAProgram).constData(), QFile::encodeName(program_).constData()), 0);
   client->send("tray-menu action_switchAccount");
   ASSERT_EQ(client->waitNext("tray-menu", kStartMs), "tray-menu action_switchAccount 1");
   EXPECT_EQ(client->waitNext("quit", kStartMs), "quit");
-  EXPECT_EQ(client->waitNext("login window shown", kStartMs), "login window shown") << client->lines().join("\n");
-  EXPECT_TRUE(client->running());
-  EXPECT_EQ(client->page(), 0);  // Alice's automatic login waits
-  signIn(*client, "bob", "bob123", false, false);
-  ASSERT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Bob (10002)") << client->lines().join("\n");
+  EXPECT_TRUE(client->waitNext("prompt: ", kStartMs).startsWith("prompt: Vy未能重新启动（"))
+      << client->lines().join("\n");
+  client->send("prompts");
+  EXPECT_TRUE(client->waitNext("shown prompt ", kStartMs).startsWith("shown prompt Vy未能重新启动（"));
+  client->send("click okButton");
+  EXPECT_EQ(client->exitCode(kStartMs), 3);
+}
 
+// The program is gone when the sign-out elsewhere comes (its version folder removed): the client
+// cannot start again, and goes back to its login window in this process, saying why, where the
+// user signs in again.
+TEST_F(MovedClientEndToEnd, SignedOutElsewhereWhenTheClientCannotStartAgainGoesBackToTheLoginWindow) {
+  auto client = startAndSignIn("bob", "bob123");
+  ASSERT_FALSE(client->waitNext("groups loaded", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  ASSERT_TRUE(QFile::remove(program_));
   ASSERT_NE(demo_.service.tas().Kick(devserver::kDemoBob.user_id, "127.0.0.1", 1), 0u);
-  EXPECT_EQ(client->waitNext("quit", kAnswerMs), "quit") << client->lines().join("\n");
-  EXPECT_EQ(client->waitNext("login window shown", kStartMs), "login window shown") << client->lines().join("\n");
-  EXPECT_TRUE(client->running());
-  signIn(*client, "alice", "alice123", false, false);
-  EXPECT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Alice (10001)") << client->lines().join("\n");
-  EXPECT_TRUE(client->running());
+  EXPECT_EQ(client->waitNext("login window shown", kAnswerMs), "login window shown") << client->lines().join("\n");
+  EXPECT_EQ(client->waitNext("prompt: ", kStartMs), "prompt: " + LoginWindowTexts::kSignedOutElsewhere);
+  EXPECT_FALSE(client->said("quit"));
+  client->send("visible VyMainPanel");
+  EXPECT_EQ(client->waitNext("visible", kStartMs), "visible VyMainPanel 0");
+  EXPECT_EQ(client->page(), 0);
+  signIn(*client, "bob", "bob123", false, false);
+  EXPECT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Bob (10002)") << client->lines().join("\n");
+  ASSERT_FALSE(client->waitNext("groups loaded", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  client->page();  // what the same answer told is out
+  EXPECT_EQ(client->lines().filter(QRegularExpression("^groups loaded")).size(), 2) << "once a session";
+  client->quit();
+  EXPECT_EQ(client->exitCode(kStartMs), 0);
 }
 
 // The folders and files of a user's home that the client, Qt's file dialog among its parts, and
-// the hall program it starts make, not a link among them, have no group or other permissions.
+// the hall program it starts make, not a link among them, have no group or other permissions,
+// under the umask most users have.
 TEST_F(HostEndToEnd, WhatTheClientAndTheHallProgramWriteInTheHomeIsTheUsersAlone) {
   const QString user = home_.path() + "/user";
   ASSERT_TRUE(QDir().mkpath(user + "/.config/vy"));
@@ -192,7 +272,9 @@ TEST_F(HostEndToEnd, WhatTheClientAndTheHallProgramWriteInTheHomeIsTheUsersAlone
   ASSERT_TRUE(QFile::copy(home_.path() + "/data/config_home/vy/servers.ini", user + "/.config/vy/servers.ini"));
   QFile::setPermissions(user + "/.config/vy/servers.ini", QFile::ReadOwner | QFile::WriteOwner);
   {
+    const mode_t before = ::umask(022);
     Client client(home_.path(), config_, false, QProcessEnvironment(), SecretStore::None, Folders::Home);
+    ::umask(before);
     ASSERT_FALSE(client.waitLine("login window shown", kStartMs).isEmpty()) << client.lines().join("\n");
     signIn(client, "alice", "alice123", false, false);
     ASSERT_FALSE(client.waitLine("signed in as", kAnswerMs).isEmpty()) << client.lines().join("\n");
@@ -213,6 +295,38 @@ TEST_F(HostEndToEnd, WhatTheClientAndTheHallProgramWriteInTheHomeIsTheUsersAlone
       open << QStringLiteral("%1 %2").arg(path.mid(user.size())).arg(info.st_mode & 0777, 0, 8);
   }
   EXPECT_TRUE(open.isEmpty()) << open.join("\n").toStdString();
+}
+
+// A command line the client cannot read is refused before anything is made: an option without its
+// value, or followed by another option, and a folder named in bytes that the system's encoding
+// cannot name again (Qt would make and use another folder than the one named).
+TEST(HostCommandLine, AnOptionWithoutItsValueOrANameTheSystemCannotReadIsRefused) {
+  QTemporaryDir home;
+  struct Case {
+    QString arguments;  // as the shell is to give them, "$1" the home
+    QString told;       // what standard error begins with
+  };
+  const Case cases[] = {
+      {"--config", "vy-host: --config needs a value"},
+      {"--config --data-dir \"$1/data\"", "vy-host: --config needs a value"},
+      {"--data-dir \"$1/vy-$(printf '\\377')\"", "vy-host: --data-dir " + home.path() + "/vy-\uFFFD: the name cannot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.toStdString());
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LSAN_OPTIONS", "detect_leaks=0");
+    client.setProcessEnvironment(env);
+    client.start("sh", {"-c", "exec \"$0\" " + c.arguments, VY_HOST_DRIVEN, home.path()});
+    ASSERT_TRUE(client.waitForFinished(kStartMs));
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(client.readAllStandardError()).startsWith(c.told));
+  }
+  EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+      << "nothing made";
 }
 
 TEST_F(HostEndToEnd, ALateSuccessAfterCancelStaysOnTheLoginPage) {

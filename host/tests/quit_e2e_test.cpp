@@ -18,10 +18,10 @@
 
 namespace {
 
-// How far into the quit each part given up was given up, by part.
+// How far into the parts' ends each part given up was given up, by part.
 QMap<QString, int> givenUp(const QString& log) {
   static const QRegularExpression line(
-      QStringLiteral("given up: (the [a-z ]+ thread) while [^\\n]* \\((\\d+) ms into the quit\\)"));
+      QStringLiteral("given up: (the [a-z ]+ thread) while [^\\n]* \\((\\d+) ms into the end\\)"));
   QMap<QString, int> parts;
   for (auto match = line.globalMatch(log); match.hasNext();) {
     const QRegularExpressionMatch found = match.next();

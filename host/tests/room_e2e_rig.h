@@ -39,9 +39,9 @@ class RoomEndToEndRig : public testing::Test {
     bobSignsInAndTheHallSends(hallOpensAlicesRoom ? QStringLiteral("openchannelid:%1").arg(kAliceRoom) : QString());
   }
   // The hall stand-in's texts, ";" between them, as the user's clicks in the hall would send them;
-  // env: further environment of Bob's client.
+  // env: further environment of Bob's client (on virtual devices unless it says otherwise).
   void bobSignsInAndTheHallSends(const QString& texts, QProcessEnvironment env = QProcessEnvironment()) {
-    env.insert("VY_MEDIA_DEVICES", "virtual");
+    if (!env.contains("VY_MEDIA_DEVICES")) env.insert("VY_MEDIA_DEVICES", "virtual");
     if (!texts.isEmpty()) env.insert("VY_HALL_STANDIN_SEND", texts);
     env.insert("VY_HALL_STANDIN_RECORD", home_.path() + "/hall.txt");
     bob_ = std::make_unique<Client>(home_.path(), demo_.config, false, env);

@@ -4,15 +4,18 @@
 // deletes the window's video widgets while the room's player on the media side may still be
 // drawing into them and its sound device is still closing; the client must live through every
 // round. Once on devices that close at once, once on devices that drain for a while before they
-// close (a different while at each close), so that the threads meet at the close in many orders.
+// close (a different while at each close), so that the threads meet at the close in many orders,
+// and once through a real sound server (a PulseAudio server of the test's own, sound_server.h).
 #include "media/media_relay.h"
 #include "room_e2e_rig.h"
 #include "signalling/features/room_hall.h"
+#include "sound_server.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -25,6 +28,7 @@ constexpr std::chrono::milliseconds kStays[] = {300ms, 2000ms, 900ms, 1500ms};
 struct Devices {
   const char* name;
   const char* drainMs;  // VY_VIRTUAL_DEVICES_DRAIN, empty for none
+  bool soundServer;     // PortAudio on a sound server of the test's own instead
 };
 
 class RoomRoundsEndToEnd : public RoomEndToEndRig, public testing::WithParamInterface<Devices> {
@@ -38,12 +42,19 @@ class RoomRoundsEndToEnd : public RoomEndToEndRig, public testing::WithParamInte
   QString lines() const { return (bob_->running() ? "" : "Bob's client ended\n") + bob_->lines().join("\n"); }
 
   devserver::MediaRelay relay_;
+  std::unique_ptr<SoundServer> server_;
 };
 
 TEST_P(RoomRoundsEndToEnd, BobEntersAndLeavesAlicesShowTwentyTimesInOneClient) {
   aliceHosts();
   QProcessEnvironment env;
   if (*GetParam().drainMs != '\0') env.insert("VY_VIRTUAL_DEVICES_DRAIN", GetParam().drainMs);
+  if (GetParam().soundServer) {
+    server_ = std::make_unique<SoundServer>(home_.path() + "/pulse");
+    if (!server_->failure().isEmpty()) GTEST_SKIP() << server_->failure().toStdString();
+    env = server_->clientEnvironment();
+    env.insert("VY_MEDIA_DEVICES", "");
+  }
   bobSignsInAndTheHallSends(QString(), env);
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE(round);
@@ -65,7 +76,8 @@ TEST_P(RoomRoundsEndToEnd, BobEntersAndLeavesAlicesShowTwentyTimesInOneClient) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RoomRoundsEndToEnd,
-                         testing::Values(Devices{"Virtual", ""}, Devices{"VirtualDrainingOnClose", "600"}),
+                         testing::Values(Devices{"Virtual", "", false}, Devices{"VirtualDrainingOnClose", "600", false},
+                                         Devices{"RealSoundServer", "", true}),
                          [](const testing::TestParamInfo<Devices>& devices) {
                            return std::string(devices.param.name);
                          });

@@ -57,22 +57,28 @@ Player* Player::create(const KR_PlayerParams* params, Clock clock) {
   if (playVideo && !(p->videoDecoder_ = openStreamDecoder(c, false))) return fail();
   if (!p->audioDecoder_ && !p->videoDecoder_) return fail();
 
-  p->fillOps();
   p->keeper_ = std::make_unique<ReportKeeper>(c);
   p->cStatus_.set(kCreated);
-  if (p->audioDecoder_) {
-    p->aStatus_.set(kRunning);
-    if (p->audioOut_->create(p->audioOut_->context, c.aChannels, c.aSampleRate) < 0) return fail();
-    p->audioCreated_ = true;
-    ++p->threadCount_;
-    p->audioWorker_.start("audios decode", [raw = p.get()] { raw->audioThread(); });
+  // The picture does not wait for the sound's output, nor goes with it: an output that cannot
+  // be made leaves a player of video alone.
+  if (p->audioDecoder_ && p->audioOut_->create(p->audioOut_->context, c.aChannels, c.aSampleRate) < 0) {
+    klog(AV_LOG_ERROR, "CP: the audio output cannot be made\n");
+    if (!p->videoDecoder_) return fail();
+    p->audioDecoder_.reset();
   }
+  p->fillOps();
   if (p->videoDecoder_) {
     p->timer_ = std::make_unique<PictureTimer>(p->videoOut_->bufferThreshold, p->framingMode_ == 1);
     p->vStatus_.set(kRunning);
     p->threadCount_ += 2;
     p->videoWorker_.start("video decode", [raw = p.get()] { raw->videoDecodeThread(); });
     p->displayWorker_.start("video display", [raw = p.get()] { raw->displayThread(); });
+  }
+  if (p->audioDecoder_) {
+    p->aStatus_.set(kRunning);
+    p->audioCreated_ = true;
+    ++p->threadCount_;
+    p->audioWorker_.start("audios decode", [raw = p.get()] { raw->audioThread(); });
   }
   int want = p->threadCount_;
   if (!p->readyThreads_.waitFor([want](int n) { return n >= want; }, kStartTimeout))

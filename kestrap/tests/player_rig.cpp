@@ -57,7 +57,7 @@ PlayerRig::PlayerRig() {
   stream.closeVideo = [](void* c) { ++rig(c)->videoCloses; };
   stream.close = [](void* c) { ++rig(c)->streamCloses; };
 
-  audio.create = [](void* c, int, int) { return ++rig(c)->audioCreates, 0; };
+  audio.create = [](void* c, int, int) { return ++rig(c)->audioCreates, rig(c)->failAudioCreate ? -1 : 0; };
   audio.start = [](void* c) { return ++rig(c)->audioStarts, 0; };
   audio.stop = [](void* c) { return ++rig(c)->audioStops, 0; };
   audio.destroy = [](void* c) { ++rig(c)->audioDestroys; };

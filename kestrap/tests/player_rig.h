@@ -45,6 +45,7 @@ class PlayerRig {
   int pictureHeight = 0;
   int pictureFormat = 0;  // AV_PIX_FMT_YUV420P
   bool failVideoCreate = false;
+  bool failAudioCreate = false;
 
   std::mutex lock;
   std::vector<uint8_t> pcm;

@@ -164,6 +164,24 @@ TEST(Player, StoppedAudioOutputGetsItsBlocksBack) {
   p->ops.ff_destroy(p);
 }
 
+// The picture does not go with a sound output that cannot be made; a player of sound alone does.
+TEST(Player, AnAudioOutputThatCannotBeMadeLeavesThePicture) {
+  PlayerRig rig;
+  rig.failAudioCreate = true;
+  const MadeStream& s = h264Stream();
+  EXPECT_EQ(rig.create(s.config, true, false), nullptr) << "nothing left to play";
+  KR_Player* p = rig.create(s.config);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->ops.ff_startAudio, nullptr) << "no sound offered";
+  EXPECT_EQ(p->ops.ff_play(p), 0);
+  ASSERT_EQ(p->ops.ff_startVideo(p), 0);
+  pushAll(p, s, 2);
+  EXPECT_TRUE(rig.waitUntil([&] { return !rig.shown.empty(); }));
+  p->ops.ff_stop(p);
+  EXPECT_EQ(p->ops.ff_destroy(p), 0);
+  EXPECT_EQ(rig.audioDestroys, 0) << "nothing made to destroy";
+}
+
 TEST(Player, VideoBeforeTheFirstKeyFrameIsNotDecoded) {
   PlayerRig rig;
   const MadeStream& s = h264Stream();

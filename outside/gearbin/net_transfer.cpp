@@ -1,7 +1,7 @@
 #include "gearbin/net_transfer.h"
 
+#include "gearbin/client_end.h"
 #include "gearbin/download_handlers.h"
-#include "gearbin/process_end.h"
 #include "gearbin/save_name.h"
 #include "net_worker.h"
 
@@ -24,7 +24,7 @@ NetTransfer::NetTransfer() : thread_(new QThread), worker_(new NetWorker(this)) 
   worker_->moveToThread(thread_);
   QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
   thread_->start();
-  process_end::atEnd(QStringLiteral("the network thread"), [](process_end::Progress&) { stopThread(); });
+  client_end::atEnd(QStringLiteral("the network thread"), [](process_end::Progress&) { stopThread(); });
 }
 
 void NetTransfer::stopThread() {

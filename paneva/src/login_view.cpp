@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kQuitAfterRestartMs = 250;
-
 // A received group message as the host gets it; its time is when it arrived here.
 RecvGroupMessage_UI groupMessage(quint64 groupId, quint64 senderId, int kind, const QString& content,
                                  const QString& second) {
@@ -126,8 +124,9 @@ void LoginView::slot_loginResponse(LoginResponseData loginResponseData) {
 
 void LoginView::slot_KickUserOfflineUI(KickUserOfflineData kickInfo) {
   if (kickInfo.nResult != 1) return;
-  if (!AppLifecycle::restart(kQuitAfterRestartMs))
-    Logger::instance()->LogError(QStringLiteral("signed out elsewhere, and the client could not be started again"));
+  if (AppLifecycle::restart(AppLifecycle::kQuitAfterRestartMs, AppLifecycle::Cause::SignedOutElsewhere)) return;
+  Logger::instance()->LogError(QStringLiteral("signed out elsewhere, and the client could not be started again"));
+  emit sig_signedOutWithoutRestart();
 }
 
 void LoginView::slot_recvMessage(Vy_RecvMsgData msg) {

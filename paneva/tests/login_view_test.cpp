@@ -70,26 +70,38 @@ TEST_F(LoginViewTest, ASignInAsksTheServerWithTheThreeValuesAndTheUserIdIsSetBef
   EXPECT_EQ(login_->getCurUserId(), other);
 }
 
+// Kind 1 restarts the client as signed out elsewhere; a restart refused is told to the host,
+// which takes the user back to the login window in this process.
 TEST_F(LoginViewTest, AKickOfKindOneRestartsThroughTheSeamAndOtherKindsDoNothing) {
-  QList<QStringList> starts;
+  QList<AppLifecycle::NextRun> starts;
+  bool startWorks = true;
   int quits = 0;
-  AppLifecycle::setRestarter([&](const QString&, const QStringList& arguments) {
-    starts << arguments;
-    return true;
+  AppLifecycle::setRestarter([&](const AppLifecycle::NextRun& run) {
+    starts << run;
+    return startWorks;
   });
   AppLifecycle::setQuitter([&] { ++quits; });
-  for (const uint16_t kind : {2, 1}) {
-    KickUserOffline_s kick{};
-    kick.code = kind;
-    rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_KickUserOffline(bytes(kick)); });
+  SignalRecorder<> notRestarted(login_.get(), &LoginView::sig_signedOutWithoutRestart);
+  const auto kick = [this](uint16_t kind) {
+    KickUserOffline_s notice{};
+    notice.code = kind;
+    rig_.play([&](IKorvoCallBackNotify& server) { server.RecvMsg_KickUserOffline(bytes(notice)); });
     rig_.settle();
-    if (kind == 2) {
-      EXPECT_TRUE(starts.isEmpty());
-    }
-  }
+  };
+  kick(2);
+  EXPECT_TRUE(starts.isEmpty());
+  kick(1);
   ASSERT_EQ(starts.size(), 1);
-  EXPECT_EQ(starts.at(0), QStringList{"Vy is a good Application"});
+  EXPECT_EQ(starts.at(0).arguments, QList<QByteArray>{"Vy is a good Application"});
+  EXPECT_EQ(starts.at(0).cause, AppLifecycle::Cause::SignedOutElsewhere);
   EXPECT_TRUE(waitUntil([&] { return quits == 1; }));
+  EXPECT_EQ(notRestarted.count(), 0);
+
+  startWorks = false;
+  kick(1);
+  EXPECT_EQ(starts.size(), 2);
+  EXPECT_TRUE(notRestarted.waitFor());
+  EXPECT_EQ(quits, 1);
 }
 
 TEST_F(LoginViewTest, AFriendsMessageIsStoredUnderHisNameAtItsTimeAndHandedOnAndAStrangersIsDropped) {

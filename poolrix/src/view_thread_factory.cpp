@@ -1,6 +1,6 @@
 #include "poolrix/view_thread_factory.h"
 
-#include "gearbin/process_end.h"
+#include "gearbin/client_end.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -62,8 +62,8 @@ QThread* ViewThreadFactory::makeThread(QThread*& slot, const char* name) {
   if (slot == nullptr) {
     // The views' item sides live on the application's thread; their deletion was queued there.
     static const bool stopsAtExit =
-        (process_end::atEnd(QStringLiteral("the view threads"), &ViewThreadFactory::stopThreads,
-                            [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }),
+        (client_end::atEnd(QStringLiteral("the view threads"), &ViewThreadFactory::stopThreads,
+                           [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }),
          true);
     Q_UNUSED(stopsAtExit)
     slot = new QThread;

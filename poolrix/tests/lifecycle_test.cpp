@@ -6,14 +6,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace {
 
 struct Seam {
   Seam(bool startWorks) {
-    AppLifecycle::setRestarter([this, startWorks](const QString& program, const QStringList& arguments) {
-      programs << program;
-      argumentLists << arguments;
+    AppLifecycle::setRestarter([this, startWorks](const AppLifecycle::NextRun& run) {
+      runs << run;
       return startWorks;
     });
     AppLifecycle::setQuitter([this] { ++quits; });
@@ -21,9 +21,9 @@ struct Seam {
   ~Seam() {
     AppLifecycle::setRestarter(nullptr);
     AppLifecycle::setQuitter(nullptr);
+    AppLifecycle::setRestartOptions({}, {});
   }
-  QStringList programs;
-  QList<QStringList> argumentLists;
+  QList<AppLifecycle::NextRun> runs;
   int quits = 0;
 };
 
@@ -38,29 +38,33 @@ bool runEventsUntil(Condition condition, int ms) {
 
 TEST(AppLifecycle, RestartStartsThisProgramWithTheMarkerThenQuits) {
   Seam seam(true);
-  EXPECT_TRUE(AppLifecycle::restart(250));
-  ASSERT_EQ(seam.programs.size(), 1);
-  EXPECT_EQ(seam.programs.at(0), QCoreApplication::applicationFilePath());
-  EXPECT_EQ(seam.argumentLists.at(0), QStringList{"Vy is a good Application"});
+  EXPECT_TRUE(AppLifecycle::restart(250, AppLifecycle::Cause::SignedOutElsewhere));
+  ASSERT_EQ(seam.runs.size(), 1);
+  EXPECT_EQ(seam.runs.at(0).program, QFile::encodeName(QCoreApplication::applicationFilePath()));
+  EXPECT_EQ(seam.runs.at(0).arguments, QList<QByteArray>{"Vy is a good Application"});
+  EXPECT_EQ(seam.runs.at(0).cause, AppLifecycle::Cause::SignedOutElsewhere);
   EXPECT_EQ(seam.quits, 0);  // not before the delay
   EXPECT_TRUE(runEventsUntil([&] { return seam.quits == 1; }, 10000));
-  EXPECT_TRUE(AppLifecycle::isRestartedRun({"vy", "Vy is a good Application"}));
-  EXPECT_FALSE(AppLifecycle::isRestartedRun({"vy"}));
+  EXPECT_TRUE(AppLifecycle::isRestartedRun({"Vy is a good Application"}));
+  EXPECT_FALSE(AppLifecycle::isRestartedRun({"--config", "vy.ini"}));
 }
 
-// The options the user started the program with hold for the next run too.
-TEST(AppLifecycle, ARestartGivesTheProgramsOptionsAgainBeforeTheMarker) {
+// The start the user made holds for the next run too, byte for byte (a folder named in another
+// encoding than the system's among it), and where it was made.
+TEST(AppLifecycle, ARestartGivesTheProgramsOptionsAgainBeforeTheMarkerInTheFolderItWasStartedIn) {
   Seam seam(true);
-  AppLifecycle::setRestartOptions({"--config", "/home/u/vy.ini"});
-  EXPECT_TRUE(AppLifecycle::restart(0));
-  AppLifecycle::setRestartOptions({});
-  ASSERT_EQ(seam.argumentLists.size(), 1);
-  EXPECT_EQ(seam.argumentLists.at(0), (QStringList{"--config", "/home/u/vy.ini", "Vy is a good Application"}));
+  const QList<QByteArray> options{"-platform", "xcb", "--data-dir", "/home/u/vy-\xff\xfe", "-session", "1a2b"};
+  AppLifecycle::setRestartOptions(options, "/home/u/\xe9t\xe9");
+  EXPECT_TRUE(AppLifecycle::restart(0, AppLifecycle::Cause::AccountSwitched));
+  ASSERT_EQ(seam.runs.size(), 1);
+  EXPECT_EQ(seam.runs.at(0).arguments, options + QList<QByteArray>{"Vy is a good Application"});
+  EXPECT_EQ(seam.runs.at(0).workingFolder, "/home/u/\xe9t\xe9");
+  EXPECT_EQ(seam.runs.at(0).cause, AppLifecycle::Cause::AccountSwitched);
 }
 
 TEST(AppLifecycle, AFailedStartKeepsTheProgramRunning) {
   Seam seam(false);
-  EXPECT_FALSE(AppLifecycle::restart(0));
+  EXPECT_FALSE(AppLifecycle::restart(0, AppLifecycle::Cause::SignedOutElsewhere));
   EXPECT_FALSE(runEventsUntil([&] { return seam.quits > 0; }, 300));
 }
 

@@ -31,9 +31,11 @@ class TestAppEnd : public ::testing::Environment {
   void TearDown() override { delete QCoreApplication::instance(); }
 };
 
-// The test process's application; pictures need a GUI application, offscreen here.
+// The test process's application; pictures need a GUI application, offscreen here. A test program
+// whose main made one (a widget test's) keeps it.
 inline QGuiApplication* testApp() {
   static QGuiApplication* app = [] {
+    if (auto* made = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return made;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "vy-test";

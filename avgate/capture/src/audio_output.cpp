@@ -12,7 +12,7 @@
 #include "audio_blocks.h"
 #include "avgate/capture/audio_devices.h"
 #include "avgate/media_log.h"
-#include "stream_state.h"
+#include "opening_stream.h"
 
 namespace avgate {
 
@@ -37,7 +37,7 @@ struct BlockQueue {
 }  // namespace
 
 struct AudioOutput {
-  StreamState state;  // its lock also guards the leftover
+  std::shared_ptr<OpeningStream> stream;  // its lock also guards the leftover
   int channel_id = -1;
   int channels = 0;
   int sample_rate = 0;
@@ -45,7 +45,6 @@ struct AudioOutput {
   std::string leftover;  // bytes taken from a block that the last frame could not hold
   BlockQueue play_queue;
   BlockQueue pool;
-  std::unique_ptr<AudioStream> stream;
 
   // Device thread: hands a block back to the pool without waiting; a busy pool frees it.
   void Recycle(KR_AudioBlock* block) {
@@ -66,8 +65,8 @@ struct AudioOutput {
 };
 
 void audio_output_play(AudioOutput* output, uint8_t* frame, size_t bytes) {
-  std::lock_guard<std::mutex> hold(output->state.lock());
-  if (!output->state.running()) {
+  std::lock_guard<std::mutex> hold(output->stream->lock());
+  if (!output->stream->running()) {
     std::memset(frame, 0, bytes);
     log_print(kLogError, "pjmedia_play_cb exit\n");
     return;
@@ -106,7 +105,7 @@ void audio_output_play(AudioOutput* output, uint8_t* frame, size_t bytes) {
   output->ApplyVolume(frame, bytes);
 }
 
-AudioOutput* audio_output_create(const char* speaker, int channels, int sample_rate) {
+AudioOutput* audio_output_open(const char* speaker, int channels, int sample_rate) {
   if (channels <= 0 || sample_rate <= 0) {
     log_print(kLogError, "[pjmedia_audio_create] pjmedia_aud_dev_default_param error\n");
     return nullptr;
@@ -124,24 +123,33 @@ AudioOutput* audio_output_create(const char* speaker, int channels, int sample_r
   params.frames_per_buffer = sample_rate * 20 / 1000;
   params.latency_seconds = 0.14;
   AudioOutput* self = output.get();
-  output->stream = ProcessAudioDevices().OpenPlayback(params, [self, channels](int16_t* pcm, size_t frames) {
-    audio_output_play(self, reinterpret_cast<uint8_t*>(pcm), frames * static_cast<size_t>(channels) * 2);
-  });
-  if (!output->stream) {
-    log_print(kLogError, "[pjmedia_audio_create] pjmedia_aud_stream_create error\n");
-    free_channel_id(channel_id);
-    return nullptr;
-  }
-  output->state.MarkMade();
-  log_print(kLogError, "[pjmedia_audio_create] audio player create ok\n");
+  // The callback runs only once the stream started, and a stream whose owner is gone never starts.
+  output->stream = OpeningStream::Begin(
+      [params, self, channels] {
+        return ProcessAudioDevices().OpenPlayback(params, [self, channels](int16_t* pcm, size_t frames) {
+          audio_output_play(self, reinterpret_cast<uint8_t*>(pcm), frames * static_cast<size_t>(channels) * 2);
+        });
+      },
+      "the speaker \"" + params.device + "\"");
   return output.release();
 }
 
+AudioOutput* audio_output_create(const char* speaker, int channels, int sample_rate) {
+  AudioOutput* output = audio_output_open(speaker, channels, sample_rate);
+  if (output) output->stream->WaitOpened();
+  if (output && output->stream->phase() == OpeningStream::Phase::kFailed) {
+    log_print(kLogError, "[pjmedia_audio_create] pjmedia_aud_stream_create error\n");
+    audio_output_destroy(output);
+    return nullptr;
+  }
+  if (output) log_print(kLogError, "[pjmedia_audio_create] audio player create ok\n");
+  return output;
+}
+
+// A start asked while the speaker opens plays once it is open.
 int audio_output_start(AudioOutput* output) {
-  if (!output || !output->state.stopped()) return -1;
-  if (!output->state.Start(*output->stream)) {
+  if (!output || !output->stream->Start()) {
     log_print(kLogError, "[pjmedia_audio_start] pjmedia_aud_stream_start error\n");
-    audio_output_destroy(output);  // its owner forgets it and makes a new one
     return -1;
   }
   log_print(kLogError, "[pjmedia_audio_start] audio stream start ok\n");
@@ -149,24 +157,39 @@ int audio_output_start(AudioOutput* output) {
 }
 
 int audio_output_stop(AudioOutput* output) {
-  if (!output || !output->state.Stop(*output->stream)) return -1;
+  if (!output || !output->stream->Stop()) return -1;
   log_print(kLogError, "[pjmedia_audio_stop] audio stream stop ok\n");
   return 0;
 }
 
 int audio_output_destroy(AudioOutput* output) {
   if (!output) return -1;
-  if (!output->state.stopped()) {
+  if (output->stream->phase() == OpeningStream::Phase::kRunning) {
     log_print(kLogError, "[pjmedia_audio_destroy] audio player is running, please stop first\n");
     return -1;
   }
-  output->stream.reset();
+  output->stream->Close();
   output->play_queue.FreeAll();
   output->pool.FreeAll();
   free_channel_id(output->channel_id);
   delete output;
   log_print(kLogError, "[pjmedia_audio_destroy] audio player destroy ok\n");
   return 0;
+}
+
+int audio_output_state(AudioOutput* output) {
+  if (!output) return -1;
+  switch (output->stream->phase()) {
+    case OpeningStream::Phase::kRunning: return 1;
+    case OpeningStream::Phase::kOpening:
+    case OpeningStream::Phase::kStopped: return 0;
+    case OpeningStream::Phase::kFailed: return -1;
+  }
+  return -1;
+}
+
+bool audio_output_wait_opened(AudioOutput* output, std::chrono::milliseconds limit) {
+  return output && output->stream->WaitOpened(limit);
 }
 
 KR_AudioBlock* audio_output_get_block(AudioOutput* output, const KR_AudioBlock* wanted) {
@@ -189,8 +212,17 @@ KR_AudioBlock* audio_output_get_block(AudioOutput* output, const KR_AudioBlock* 
   return NewAudioBlock(needed, output->sample_rate, output->channels, wanted->samples);
 }
 
+// A speaker that does not play yet (still opening, or not started) keeps the latest blocks, as
+// many as it would play: one that never opens holds no more.
 void audio_output_push_block(AudioOutput* output, KR_AudioBlock* block) {
-  if (output && block) output->play_queue.Append(block);
+  if (!output || !block) return;
+  const bool playing = output->stream->phase() == OpeningStream::Phase::kRunning;
+  std::lock_guard<std::mutex> hold(output->play_queue.lock);
+  output->play_queue.blocks.push_back(block);
+  while (!playing && output->play_queue.blocks.size() > kMaxQueuedBlocks) {
+    audio_output_recycle_block(output, output->play_queue.blocks.front());
+    output->play_queue.blocks.pop_front();
+  }
 }
 
 void audio_output_recycle_block(AudioOutput* output, KR_AudioBlock* block) {

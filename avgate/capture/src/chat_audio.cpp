@@ -11,6 +11,7 @@
 #include "avgate/capture/audio_devices.h"
 #include "avgate/capture/mic_capture.h"
 #include "avgate/media_log.h"
+#include "opening_stream.h"
 
 namespace avgate {
 
@@ -26,7 +27,7 @@ struct ChatCapture {
   ChatBlockCallback callback = nullptr;
   void* context = nullptr;
   std::unique_ptr<BlockAccumulator> accumulator;
-  std::unique_ptr<AudioStream> stream;
+  std::shared_ptr<OpeningStream> stream;
 };
 
 struct ChatPlayback {
@@ -35,7 +36,7 @@ struct ChatPlayback {
   std::atomic<bool> flush{false};
   std::atomic<bool> running{false};
   std::string partial;  // bytes of a block that the last frame could not hold
-  std::unique_ptr<AudioStream> stream;
+  std::shared_ptr<OpeningStream> stream;
 
   // Device thread: plays queued blocks; silence on an empty or busy queue.
   void Play(int16_t* pcm, size_t frames) {
@@ -73,8 +74,8 @@ struct ChatPlayback {
 
 }  // namespace
 
-void* chat_capture_create(const void* device_name, int sample_rate, int channels, int samples_per_block,
-                          ChatBlockCallback callback, void* context) {
+void* chat_capture_open(const void* device_name, int sample_rate, int channels, int samples_per_block,
+                        ChatBlockCallback callback, void* context) {
   if (!callback || sample_rate <= 0 || channels <= 0 || samples_per_block <= 0) return nullptr;
   auto capture = std::make_unique<ChatCapture>();
   capture->channels = channels;
@@ -89,24 +90,37 @@ void* chat_capture_create(const void* device_name, int sample_rate, int channels
   params.channels = channels;
   params.frames_per_buffer = samples_per_block;
   ChatCapture* self = capture.get();
-  capture->stream = ProcessAudioDevices().OpenCapture(params, [self](const int16_t* pcm, size_t frames) {
-    std::lock_guard<std::mutex> hold(self->lock);
-    if (!self->running) return;
-    self->accumulator->Push(reinterpret_cast<const uint8_t*>(pcm), frames * static_cast<size_t>(self->channels) * 2,
-                            [&](const uint8_t* block) {
-                              KR_Frame frame{};
-                              frame.data[0] = const_cast<uint8_t*>(block);
-                              frame.linesize[0] = static_cast<int32_t>(self->block_bytes);
-                              frame.samples =
-                                  static_cast<int32_t>(self->block_bytes / (static_cast<size_t>(self->channels) * 2));
-                              self->callback(self->context, &frame);
-                            });
-  });
-  if (!capture->stream) {
-    log_print(kLogError, "chat_capture_create DirectSoundCaptureCreate8 is failed\n");
-    return nullptr;
-  }
+  // Its callback runs once the stream started, which one whose capture is gone never is.
+  capture->stream = OpeningStream::Begin(
+      [params, self] {
+        return ProcessAudioDevices().OpenCapture(params, [self](const int16_t* pcm, size_t frames) {
+          std::lock_guard<std::mutex> hold(self->lock);
+          if (!self->running) return;
+          self->accumulator->Push(
+              reinterpret_cast<const uint8_t*>(pcm), frames * static_cast<size_t>(self->channels) * 2,
+              [&](const uint8_t* block) {
+                KR_Frame frame{};
+                frame.data[0] = const_cast<uint8_t*>(block);
+                frame.linesize[0] = static_cast<int32_t>(self->block_bytes);
+                frame.samples = static_cast<int32_t>(self->block_bytes / (static_cast<size_t>(self->channels) * 2));
+                self->callback(self->context, &frame);
+              });
+        });
+      },
+      "the group chat's microphone \"" + params.device + "\"");
   return capture.release();
+}
+
+void* chat_capture_create(const void* device_name, int sample_rate, int channels, int samples_per_block,
+                          ChatBlockCallback callback, void* context) {
+  auto* capture = static_cast<ChatCapture*>(
+      chat_capture_open(device_name, sample_rate, channels, samples_per_block, callback, context));
+  if (!capture) return nullptr;
+  capture->stream->WaitOpened();
+  if (capture->stream->phase() != OpeningStream::Phase::kFailed) return capture;
+  log_print(kLogError, "chat_capture_create DirectSoundCaptureCreate8 is failed\n");
+  chat_capture_destroy(capture);
+  return nullptr;
 }
 
 void chat_capture_start(void* capture) {
@@ -137,6 +151,7 @@ void chat_capture_stop(void* capture) {
 
 void chat_capture_destroy(void* capture) {
   chat_capture_stop(capture);
+  if (capture) static_cast<ChatCapture*>(capture)->stream->Close();
   delete static_cast<ChatCapture*>(capture);
 }
 
@@ -149,12 +164,12 @@ void* chat_playback_create(int* channels, int* sample_rate, void*, const char*) 
   params.channels = 1;
   params.frames_per_buffer = kChatRate * 20 / 1000;
   ChatPlayback* self = playback.get();
-  playback->stream =
-      ProcessAudioDevices().OpenPlayback(params, [self](int16_t* pcm, size_t frames) { self->Play(pcm, frames); });
-  if (!playback->stream) {
-    log_print(kLogError, "chat_player_create DirectSoundCreate8 error[%ld]\n", -1L);
-    return nullptr;
-  }
+  playback->stream = OpeningStream::Begin(
+      [params, self] {
+        return ProcessAudioDevices().OpenPlayback(params,
+                                                  [self](int16_t* pcm, size_t frames) { self->Play(pcm, frames); });
+      },
+      "a group chat speaker");
   return playback.release();
 }
 
@@ -187,10 +202,14 @@ void chat_playback_destroy(void* playback) {
   log_print(kLogInfo, "windows_audio_destroy enter\n");
   if (!self) return;
   chat_playback_stop(self);
-  self->stream.reset();
+  self->stream->Close();
   for (KR_AudioBlock* block : self->queue) FreeAudioBlock(block);
   delete self;
   log_print(kLogInfo, "windows_audio_destroy leave\n");
+}
+
+bool chat_playback_wait_opened(void* playback, std::chrono::milliseconds limit) {
+  return playback && static_cast<ChatPlayback*>(playback)->stream->WaitOpened(limit);
 }
 
 KR_AudioBlock* chat_get_block(void*, int samples) {

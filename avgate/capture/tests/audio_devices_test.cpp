@@ -362,7 +362,7 @@ TEST_F(AudioDevicesTest, GroupChatCapturesBlocksAndPlaysMono8kHzDroppingTheOldes
 
   int channels = 2, rate = 48000;
   void* playback = chat_playback_create(&channels, &rate, nullptr, "ignored");
-  ASSERT_NE(playback, nullptr);
+  ASSERT_TRUE(chat_playback_wait_opened(playback, std::chrono::seconds(30)));
   EXPECT_EQ(channels, 1);
   EXPECT_EQ(rate, 8000);
   std::vector<int16_t> pushed;

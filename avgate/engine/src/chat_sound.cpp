@@ -65,7 +65,10 @@ Vy_Sound* Vy_soundStart(const char* speakerName, int channels, int sampleRate, c
     block->fill = block->size;
     audio_output_push_block(output, block);
   }
-  if (audio_output_start(output) != 0) return nullptr;  // a start that fails destroys the output
+  if (audio_output_start(output) != 0) {
+    audio_output_destroy(output);
+    return nullptr;
+  }
   return new Vy_Sound{output};
 }
 

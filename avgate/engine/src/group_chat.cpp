@@ -52,7 +52,7 @@ Vy_GroupChat* Vy_groupChatCreate(Vy_RequestTalkCallback requestTalk, Vy_TalkEnde
                                  const char* name) {
   auto g = std::make_unique<Vy_GroupChat>();
   KR_ChatDevices& d = g->devices;
-  d.captureCreate = chat_capture_create;
+  d.captureCreate = chat_capture_open;  // the chat never waits for its microphone to open
   d.captureStart = chat_capture_start;
   d.captureStop = chat_capture_stop;
   d.captureDestroy = chat_capture_destroy;

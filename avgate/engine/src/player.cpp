@@ -103,10 +103,11 @@ void StreamCloseAudio(void* c) { Vywire_closeAudioStream(Of(c)->user_id); }
 void StreamCloseVideo(void* c) { Vywire_closeVideoStream(Of(c)->user_id); }
 void StreamClose(void* c) { Vywire_closeStream(Of(c)->user_id); }
 
-// Audio output operations.
+// Audio output operations. The speaker opens on a thread of its own: the picture never waits
+// for it, and a start asked meanwhile plays once it is open.
 int AudioCreate(void* c, int channels, int sample_rate) {
   Vy_Player* p = Of(c);
-  AudioOutput* output = audio_output_create(p->speaker_name, channels, sample_rate);
+  AudioOutput* output = audio_output_open(p->speaker_name, channels, sample_rate);
   std::lock_guard<std::mutex> hold(p->audio_lock);
   p->audio_output = output;
   p->channels = channels;
@@ -379,6 +380,12 @@ int Vy_playerGetVolume(Vy_Player* p) {
   }
   log_print(kLogInfo, "##player_get_volume leave[0X%p]\n", static_cast<void*>(p));
   return volume;
+}
+
+int Vy_playerSoundState(Vy_Player* p) {
+  if (!p) return -1;
+  std::lock_guard<std::mutex> hold(p->audio_lock);
+  return p->audio_output ? audio_output_state(p->audio_output) : -1;
 }
 
 int Vy_hosterSetVolume(Vy_Player* p, int percent) { return Vy_playerSetVolume(p, percent); }

@@ -15,12 +15,12 @@ extern "C" {
 #define VY_TEXT(x) #x
 #define VY_SONAME(major) "libavformat.so." VY_TEXT(major)
 
-TEST(Library, LoadsAndExportsOnlyItsFiftyEightFunctions) {
+TEST(Library, LoadsAndExportsOnlyItsFiftyNineFunctions) {
   void* lib = dlopen(AVGATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name : {"Vy_init", "Vy_playerCreate", "Vy_hostCreate", "Vy_groupChatCreate", "Vy_hosterSetVolume",
                            "Vy_getVideoDeviceList", "Vy_AccompanyPipeStart", "Vy_getPlayerStream",
-                           "Vy_getAudioSpeakerDefault", "Vy_soundStart", "Vy_voiceCaptureStop"})
+                           "Vy_getAudioSpeakerDefault", "Vy_soundStart", "Vy_voiceCaptureStop", "Vy_playerSoundState"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   using NoArgs = int (*)();
   EXPECT_EQ(reinterpret_cast<NoArgs>(dlsym(lib, "Vy_AccompanyPipeStart"))(), 0);
@@ -28,7 +28,7 @@ TEST(Library, LoadsAndExportsOnlyItsFiftyEightFunctions) {
 
   const std::vector<std::string> exported = ExportedSymbols(AVGATE_LIBRARY);
   for (const std::string& symbol : exported) EXPECT_EQ(symbol.rfind("Vy_", 0), 0u) << symbol;
-  EXPECT_EQ(exported.size(), 58u);
+  EXPECT_EQ(exported.size(), 59u);
 }
 
 // A third of the engine's load, on the way into the first room, was libavformat and the

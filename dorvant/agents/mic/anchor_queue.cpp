@@ -59,8 +59,11 @@ void AnchorMicImpl::onNotifyMicControlMenu(const carried::MicControlMenuNotify_s
   if (rebuildQueue(push, kWho)) applyMenuAction(static_cast<int>(push.record.action_), push.record.to_uid, false);
 }
 
-void AnchorMicImpl::onNotifyAnchorMicStarted(const AnchorMicStartedNotify_s&) {
+// His start, told while he is the anchor already (his grab made him one): his microphone's
+// time runs, and a manager may hold it, as his level's role would show.
+void AnchorMicImpl::onNotifyAnchorMicStarted(const AnchorMicStartedNotify_s& push) {
   status().setUIHideMicTimeLabel(true, false, static_cast<qulonglong>(room().currentChannel().settings.micTime));
+  if (push.user_id == currentUserId()) status().updateControlMicBtn(ControlMicHold);
 }
 
 void AnchorMicImpl::onNotifyVoiceUserChanged(const carried::VoiceUserChangedNotify_s& push) {

@@ -125,6 +125,8 @@ void MicModeAgent::onNotifyAnchorMicStarted(const QVariant& res, int err_no, con
   if (!recordIn(res, push)) return;
   room().updateAnchorFlowerTotal(static_cast<qint64>(push.anchor_rose_total));
   if (role_) role_->onNotifyAnchorMicStarted(push);
+  // Put first by the room (the first one left before him): the anchor's role, as after his grab.
+  if (push.user_id == currentUserId()) checkMicHolderRole(push.user_id);
 }
 
 void MicModeAgent::onControlMicQueue(const QVariant& res, int, int err_no, const QString& err_msg) {
@@ -146,20 +148,26 @@ void MicModeAgent::onControlMicQueue(const QVariant& res, int, int err_no, const
     return;
   }
   const quint64 self = currentUserId();
-  if (type == queue_mic_mode && (action == 0 || action == 2)) {
+  const bool queues = type == queue_mic_mode && (action == 0 || action == 2);
+  if (queues) {
     MicUserList queue;
     store.getMicUserList(queue);
     const bool takesFirst =
         action == 0 ? queue.users.isEmpty() : queue.users.size() == 1 && queue.users.first().uid == self;
+    MicStateInfo state = store.getMicStateInfo();
     if (takesFirst) {
-      MicStateInfo state = store.getMicStateInfo();
       state.currentFirstUpMicId = self;
       store.setMicStateInfo(state);
     }
-    chooseRoleByLevel(currentLevel());
+    // His level's role follows his grab: it queues him and sends him on. Going on, with the
+    // first microphone his, keeps the anchor's role (and what it runs) as it is.
+    if (action == 0 || state.currentFirstUpMicId != self) chooseRoleByLevel(currentLevel());
   }
   if (type == video_mode && action == 0) checkMicHolderRole(answer.uid);
   if (role_) role_->onControlMicQueue(answer);
+  // The first microphone his grab or his going on gave him is the anchor's from now on, so that
+  // what he does next, a show started without a preview, is the anchor's too.
+  if (queues) checkMicHolderRole(self);
   if (type == queue_mic_mode && action == 1 && answer.uid == self) {
     chooseRoleByLevel(currentLevel());
     store.updateRobMicBtn();

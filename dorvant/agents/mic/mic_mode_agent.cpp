@@ -20,6 +20,8 @@
 #include <QHostInfo>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 void logError(const QString& text) { Logger::instance()->LogError(text); }
@@ -47,7 +49,7 @@ void lookUpWithQt(const QString& host, QObject* context, std::function<void(bool
 }
 
 // The parts with the process's in place of the missing ones; the media objects, which start the
-// engine, are left to their first use on the agent's thread.
+// engine, are left to their first use on the media thread, where the agent and its role live.
 MicAgentParts resolved(MicAgentParts parts) {
   MicRoleParts& role = parts.role;
   if (role.status == nullptr) role.status = MicModelStatus::instance();
@@ -66,6 +68,10 @@ MicAgentParts resolved(MicAgentParts parts) {
 MicModeAgent::MicModeAgent(const MicAgentParts& parts, QThread* home)
     : BaseMicAgent(parts.hub), parts_(resolved(parts)) {
   checkTimer_ = parts_.role.clock.makeTimer(this, [this] { slot_checkNetWork(); });
+  connect(&players(), &MediaPlayerManager::sig_soundCannotStart, this, [this] {
+    if (retired_ || std::exchange(soundCannotStartTold_, true)) return;
+    status().showPromptBox(QStringLiteral("扬声器无法打开，听不到声音。请检查声音设备后重新进入房间。"));
+  });
   chooseRoleByLevel(currentLevel());
   if (role_) role_->moveToThread(home != nullptr ? home : AgentThreadMgr::getMediaThread());
   settleOn(home);
@@ -128,16 +134,16 @@ void MicModeAgent::chooseRoleByLevel(int level) {
   status().setUIForbidMicBtnBefor(kind == ManagerRole);
 }
 
+// A role that is his already is kept, with what it runs (the heartbeat of his show).
 void MicModeAgent::checkMicHolderRole(quint64 userId) {
   if (userId != currentUserId()) return;
   const MicStateInfo state = status().getMicStateInfo();
-  if (state.currentFirstUpMicId == userId) {
-    setRoleKind(AnchorRole);
-    createRoleImpl();
-  } else if (state.currentLinkMicId == userId) {
-    setRoleKind(LinkMicPartnerRole);
-    createRoleImpl();
-  }
+  const int kind = state.currentFirstUpMicId == userId ? AnchorRole
+                   : state.currentLinkMicId == userId  ? LinkMicPartnerRole
+                                                       : -1;
+  if (kind < 0 || (kind == getRoleKind() && role_)) return;
+  setRoleKind(kind);
+  createRoleImpl();
 }
 
 void MicModeAgent::checkLinkMicRole(quint64 userId) {

@@ -8,7 +8,8 @@
 //   connects again;
 // - keeps the room's microphone state and queue in the state store from the answers and pushes
 //   (mic_event_dispatch.cpp);
-// - after a media break, or when the user asks, checks the network each second and rebuilds.
+// - after a media break, or when the user asks, checks the network each second and rebuilds;
+// - tells the user, once, when a player's sound cannot start (its speaker does not open).
 //
 // The room agent reports the media connection to the next agent: this one tells it whether a
 // server connect succeeded. A replaced agent is retired first: the hub no longer reaches it, its
@@ -149,7 +150,7 @@ class MicModeAgent : public BaseMicAgent {
   // Audience (2), or manager (3) from level 4 up.
   void chooseRoleByLevel(int level);
   // For the current user only: anchor when he holds the first microphone, else link-mic
-  // partner when he is linked.
+  // partner when he is linked; a role of that kind he has already is kept.
   void checkMicHolderRole(quint64 userId);
   void checkLinkMicRole(quint64 userId);
   void acceptLinkMicRole(bool accept);
@@ -183,5 +184,6 @@ class MicModeAgent : public BaseMicAgent {
   bool reopenAfterBreak_ = false;
   bool lookUpPending_ = false;
   bool retired_ = false;
+  bool soundCannotStartTold_ = false;              // once a room: the next player would meet the same speaker
   std::vector<QMetaObject::Connection> deferred_;  // the steps waiting for the device scan
 };

@@ -4,8 +4,8 @@
 // log, and the process goes on ending. Each test makes and ends its own application object.
 #include "agent_thread_mgr.h"
 
+#include "gearbin/client_end.h"
 #include "gearbin/logger.h"
-#include "gearbin/process_end.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST_F(AgentThreadsEnd, WhatWasQueuedToTheDatabaseThreadRunsOutEvenPastTheDeadli
   AgentThreadMgr::getDbThread()->start();
   // A disk slow enough that the write ends after every other part was given up at the deadline.
   QMetaObject::invokeMethod(onDatabase, [onDatabase] {
-    std::this_thread::sleep_until(process_end::deadline() + std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(client_end::kBudget + std::chrono::milliseconds(500));
     stored = true;
     delete onDatabase;
   });

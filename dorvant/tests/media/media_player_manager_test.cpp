@@ -1,6 +1,7 @@
 // The room's media objects in one place, over the recording engine: players replaced and torn
 // down in order, the All* operations stopping at the first failure, the host made and cleaned
-// up, and the report folder emptied of earlier snapshots only where it is the user's own.
+// up, the report folder emptied of earlier snapshots only where it is the user's own, and a
+// sound whose speaker does not play in time told.
 #include "media_player_manager.h"
 #include "log_lines.h"
 #include "media_group.h"
@@ -22,6 +23,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 void* const kWindow = reinterpret_cast<void*>(0x10);
+constexpr int kSoundStartMs = 50;
 
 class MediaPlayerManagerTest : public ::testing::Test {
  protected:
@@ -35,8 +37,8 @@ class MediaPlayerManagerTest : public ::testing::Test {
   }
   MediaPlayerManager& players() {
     if (players_ == nullptr)
-      players_ = new MediaPlayerManager(
-          {speaker_, MediaGroupListener::instance(), [this] { return folder_; }, [this] { return root_; }});
+      players_ = new MediaPlayerManager({speaker_, MediaGroupListener::instance(), [this] { return folder_; },
+                                         [this] { return root_; }, kSoundStartMs});
     return *players_;
   }
   void startedPlayers(std::initializer_list<quint64> users) {
@@ -206,6 +208,47 @@ TEST_F(MediaPlayerManagerTest, AReportWithoutPlayersEmptiesTheFolderAndSucceeds)
   folder_ = root_ + "/users/9/notice";  // made when missing
   EXPECT_TRUE(players().reportAllPlayers());
   EXPECT_TRUE(QDir(folder_).exists());
+}
+
+// Whether the user hears of a sound that cannot start, by what the engine's speaker does and what
+// the room did with the sound meanwhile. A later player whose speaker still opens (user 9) tells
+// of itself after the one of the case, so its signal shows the case's check was made.
+TEST_F(MediaPlayerManagerTest, ASoundWhoseSpeakerDoesNotPlayInTimeIsTold) {
+  struct Case {
+    const char* name;
+    int soundState;
+    int startResult;
+    std::function<void(MediaPlayerManager&)> meanwhile;
+    bool told;
+  };
+  const Case cases[] = {
+      {"its speaker plays", 1, 0, nullptr, false},
+      {"its speaker still opens", 0, 0, nullptr, true},
+      {"its speaker could not be opened", -1, 0, nullptr, true},
+      {"the start was refused", -1, -1, nullptr, true},
+      {"the sound was stopped", 0, 0, [](MediaPlayerManager& m) { m.stopPlayerAudio(7); }, false},
+      {"the player went", 0, 0, [](MediaPlayerManager& m) { m.destroyPlayer(7); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete players_;
+    players_ = nullptr;
+    engine_.startOver();
+    std::vector<quint64> told;
+    QObject::connect(&players(), &MediaPlayerManager::sig_soundCannotStart,
+                     [&told](quint64 user) { told.push_back(user); });
+    engine_.setResult("Vy_playerSoundState #1", c.soundState);
+    engine_.setResult("Vy_playerStartAudio #1", c.startResult);
+    players().createPlayer(7, kWindow, {});
+    players().startPlayer(7);
+    EXPECT_EQ(players().startPlayerAudio(7), c.startResult == 0);
+    if (c.meanwhile) c.meanwhile(players());
+    players().createPlayer(9, kWindow, {});
+    players().startPlayerAll(9);
+    ASSERT_TRUE(waitUntil([&] { return !told.empty() && told.back() == 9; }));
+    const std::vector<quint64> expected = c.told ? std::vector<quint64>{7, 9} : std::vector<quint64>{9};
+    EXPECT_EQ(told, expected);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ int playerStartMp4(Vy_Player* p, const char* file) { return handleCall("Vy_playe
 int playerStopMp4(Vy_Player* p) { return handleCall("Vy_playerStopMp4", p); }
 int playerReport(Vy_Player* p, const char* file) { return handleCall("Vy_playerReport", p, quoted(file)); }
 int playerSetVolume(Vy_Player* p, int percent) { return handleCall("Vy_playerSetVolume", p, std::to_string(percent)); }
+int playerSoundState(Vy_Player* p) { return handleCall("Vy_playerSoundState", p); }
 int getPlayerStream(int userId) { return call("Vy_getPlayerStream", std::to_string(userId)); }
 
 Vy_Host* hostCreate(void* window, const char* camera, const char* mic, int* fps, int mode) {
@@ -144,6 +145,7 @@ const VyEngineCalls kRecording{
     playerStopMp4,
     playerReport,
     playerSetVolume,
+    playerSoundState,
     getPlayerStream,
     hostCreate,
     hostDestroy,

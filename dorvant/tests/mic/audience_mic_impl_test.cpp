@@ -399,6 +399,25 @@ TEST_F(AudienceTest, AnUnansweredAskHoldsNeitherTheRoleNorItsRoom) {
   EXPECT_EQ(engine_.count("Vy_getPlayerStream"), 1);
 }
 
+// Carol's video opens, opens again and closes while the server holds the first ask, then opens
+// once more: the ask of the wait replaced and closed was still queued and would have gone out
+// before the current wait's, each costing up to 3 s against a silent server. It is withdrawn
+// with its wait, so the current wait's ask goes out as soon as the one out is answered.
+TEST_F(AudienceTest, TheAskOfAWaitThatEndedIsWithdrawn) {
+  engine_.hold("Vy_getPlayerStream");
+  engine_.setResult("Vy_getPlayerStream 10003", -1);
+  stateIs(kAlice, 1, kCarol, 0);
+  queueIs({{kAlice, 9}, {kCarol, 0}});
+  audience_.startPlayerVedio(false, kCarol);
+  ASSERT_TRUE(engine_.waitForCalls("Vy_getPlayerStream", 1));
+  audience_.startPlayerVedio(false, kCarol);  // replaces the wait whose ask is out
+  audience_.closeMicVedio(false, kCarol);     // ends the one that replaced it
+  audience_.startPlayerVedio(false, kCarol);
+  engine_.letGo("Vy_getPlayerStream");
+  ASSERT_TRUE(waitUntil([&] { return clock_.nextDueIn() == 5; })) << "the current wait's first answer came";
+  EXPECT_EQ(engine_.count("Vy_getPlayerStream"), 2);
+}
+
 TEST_F(AudienceTest, VolumeAndRecordingReachEveryPlayer) {
   for (quint64 user : {kAlice, kCarol}) {
     players_.createPlayer(user, kHostWindow, {});

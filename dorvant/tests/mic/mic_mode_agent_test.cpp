@@ -8,6 +8,7 @@
 #include "mic_rig.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <memory>
@@ -386,16 +387,18 @@ TEST_F(MicAgentTest, TheRoleFollowsLevelsTheFirstMicrophoneAndTheLink) {
   EXPECT_EQ(roleNow(), ManagerRole);
   EXPECT_EQ(take("ui"), (QStringList{"ui role 3", "ui control-before 1", "ui forbid-before 1"}));
 
-  // Grabbing an empty queue puts him on the first microphone; his video answer makes him the anchor.
+  // Grabbing an empty queue puts him on the first microphone, which makes him the anchor; his
+  // video answer goes to that anchor.
   userIs(kBob, 0);
   queueIs({});
   stateIs(0, 0);
   emit hub_.sig_OnControlMicQueue(queueControl(kBob, 3, 0), 1, 0, "200");
   EXPECT_EQ(status_.getMicStateInfo().currentFirstUpMicId, kBob);
-  EXPECT_EQ(roleNow(), AudienceRole);
+  EXPECT_EQ(roleNow(), AnchorRole);
+  take();
   emit hub_.sig_OnControlMicQueue(queueControl(kBob, 0, 0), 1, 0, "200");
   EXPECT_EQ(roleNow(), AnchorRole);
-  EXPECT_TRUE(take("role").contains("role 0 onControlMicQueue")) << "the anchor gets the answer";
+  EXPECT_EQ(take("role"), QStringList{"role 0 onControlMicQueue"}) << "the anchor gets the answer";
   // Leaving the microphone makes him audience again.
   queueIs({{kBob, 2}});
   emit hub_.sig_OnControlMicQueue(queueControl(kBob, 3, 1), 1, 0, "200");
@@ -436,6 +439,108 @@ TEST_F(MicAgentTest, TheRoleFollowsLevelsTheFirstMicrophoneAndTheLink) {
   emit agent().resetCurUserRole();
   EXPECT_EQ(roleNow(), AudienceRole);
   EXPECT_TRUE(take("ui").contains("ui voice 0 当前模式不能说话"));
+}
+
+AnchorMicStartedNotify_s anchorStarted(quint64 anchor) {
+  AnchorMicStartedNotify_s push{};
+  push.user_id = anchor;
+  return push;
+}
+
+// The first microphone that becomes his is the anchor's at once, whichever of the room's
+// answers and notices tells it: what he does next acts in the anchor's role (his show started
+// without a preview sends his audio at once, which his level's role would ask as free voice).
+// His level's role is still told first (a grab's it follows: it queues him and sends him on),
+// and a microphone that is not his leaves him that role.
+TEST_F(MicAgentTest, TheFirstMicrophoneThatBecomesHisIsTheAnchorsAtOnce) {
+  const auto answer = [this](int action) {
+    return [this, action] { emit hub_.sig_OnControlMicQueue(queueControl(kAlice, 3, action), 1, 0, "200"); };
+  };
+  const auto started = [this](quint64 anchor) {
+    return [this, anchor] {
+      emit hub_.sig_OnNotifyAnchorMicStarted(QVariant::fromValue(anchorStarted(anchor)), 0, "200");
+    };
+  };
+  const struct {
+    const char* what;
+    std::vector<quint64> queue;  // as it stands before
+    quint64 first;
+    std::function<void()> tell;
+    int role;
+  } rows[] = {
+      {"his grab of the empty queue", {}, 0, answer(0), AnchorRole},
+      {"his grab, its push first", {kAlice}, kAlice, answer(0), AnchorRole},
+      {"his going on alone", {kAlice}, 0, answer(2), AnchorRole},
+      {"the room's notice that he is first now", {kAlice, kBob}, kAlice, started(kAlice), AnchorRole},
+      {"his grab behind another's first microphone", {kBob}, kBob, answer(0), ManagerRole},
+      {"the room's notice of another's start", {kBob}, kBob, started(kBob), ManagerRole},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    delete agent_;
+    agent_ = nullptr;
+    userIs(kAlice, 6);
+    MicUserList queue;
+    queue.channelId = kRoom;
+    for (const quint64 id : row.queue) {
+      MicUserInfo user;
+      user.uid = id;
+      queue.users << user;
+    }
+    status_.setMicUserList(queue);
+    stateIs(row.first, 0);
+    agent();
+    take();
+    row.tell();
+    const QStringList told = take("role");
+    EXPECT_EQ(told.filter(QRegularExpression("^role 3 on")).size(), 1) << "his level's role is told: it queues him";
+    EXPECT_EQ(agent().getRoleKind(), row.role);
+    take();
+    emit agent().openAudio();
+    EXPECT_EQ(take("role"), QStringList{QStringLiteral("role %1 openAudio").arg(row.role)});
+  }
+  // The anchor's role is kept, with what it runs, when the room tells it again and when he goes
+  // on.
+  stateIs(kAlice, 3);
+  emit hub_.sig_OnNotifyAnchorMicStarted(QVariant::fromValue(anchorStarted(kAlice)), 0, "200");
+  ASSERT_EQ(agent().getRoleKind(), AnchorRole);
+  take();
+  emit hub_.sig_OnNotifyAnchorMicStarted(QVariant::fromValue(anchorStarted(kAlice)), 0, "200");
+  emit hub_.sig_OnControlMicQueue(queueControl(kAlice, 3, 2), 1, 0, "200");
+  EXPECT_EQ(take(), (QStringList{"room flowers 0", "role 0 onNotifyAnchorMicStarted", "role 0 onControlMicQueue"}));
+}
+
+// Alice, a manager of her own room, grabs its empty queue and starts her show at once, without a
+// preview: her audio is asked as the anchor's, and the server's answers host her video and audio.
+TEST_F(MicAgentTest, AManagerWhoGrabsTheEmptyQueueStartsHerShowAsItsAnchor) {
+  userIs(kAlice, 6);
+  queueIs({});
+  stateIs(0, 0);
+  MicAgentParts parts = agentParts();
+  parts.makeRole = nullptr;  // the roles themselves
+  agent_ = new MicModeAgent(parts, QThread::currentThread());
+  take();
+  emit hub_.sig_OnControlMicQueue(queueControl(kAlice, 3, 0), 1, 0, "200");
+  EXPECT_EQ(take("room"), QStringList{"room queue 3 2"}) << "queued, she goes on";
+  emit hub_.sig_OnNotifyControlMic(QVariant::fromValue(queueNotice(kAlice, 3, 0, {queued(kAlice, "Alice", 6)})), 0,
+                                   "200");
+  emit hub_.sig_OnNotifyAnchorMicStarted(QVariant::fromValue(anchorStarted(kAlice)), 0, "200");
+  EXPECT_TRUE(take("ui").contains("ui control 1 控麦 1 1")) << "the time of her microphone is hers to hold";
+  take();
+
+  // 开始直播: the window asks for her video itself, and for her audio through her role.
+  emit agent().openAudio();
+  EXPECT_EQ(take("room"), QStringList{"room queue 1 0"});
+  calls();
+  emit hub_.sig_OnControlMicQueue(queueControl(kAlice, 0, 0), 1, 0, "200");
+  emit hub_.sig_OnControlMicQueue(queueControl(kAlice, 1, 0), 1, 0, "200");
+  const std::vector<std::string> all = calls();
+  for (const char* step : {"Vy_hostStartVideo", "Vy_hostStartAudio"})
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [step](const std::string& c) { return c.rfind(step, 0) == 0; }), 1)
+        << step;
+  EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 3);
+  EXPECT_TRUE(take("ui").contains("ui voice 1 自由发言"));
+  players_.destroyHost();
 }
 
 // A role replaced from inside one of its own operations lives until that operation returns.

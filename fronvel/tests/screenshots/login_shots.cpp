@@ -7,6 +7,7 @@
 #include "fronvel/panel/top_title_bar.h"
 #include "fronvel/panel/vy_about_wgt.h"
 #include "fronvel/panel/vy_menu.h"
+#include "glimra/prompt_widget.h"
 #include "screenshot_main.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,14 @@ VY_SCREENSHOT(login_page_with_records) {
   view->viewport()->setAttribute(Qt::WA_UnderMouse);
   QCoreApplication::sendEvent(view->viewport(), &move);
   QCursor::setPos(view->viewport()->mapToGlobal(at));
+  return window;
+}
+
+// The login window of a client started again after the account was signed in elsewhere.
+VY_SCREENSHOT(login_page_signed_out_elsewhere) {
+  LoginWindow* window = filledWindow();
+  window->show();
+  PromptWidget::showPrompt(LoginWindow::signedOutElsewhereText(), window);
   return window;
 }
 

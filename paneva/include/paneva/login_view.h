@@ -55,6 +55,9 @@ class PANEVA_EXPORT LoginView : public QObject {
   // A login was stored without its password: no secret store took it.
   void sig_onPasswordNotRemembered(QString loginId);
   void sig_recvGroupMessage(RecvGroupMessage_UI message);
+  // Signed out elsewhere, and the client could not be started again: the session is over in this
+  // process, which goes on (the host takes the user back to the login window).
+  void sig_signedOutWithoutRestart();
 
  private slots:
   void slot_showLoginWindow(bool isShowHint);

@@ -205,7 +205,7 @@ TEST_F(HallViewsRoad, FriendsMessagesAreStoredOnceAndARefusedSendNever) {
 // Bob's text and picture, is signed out, and Bob sends a picture and a text while she is away:
 // her second sign-in announces and stores those two alone, the picture first.
 TEST_F(HallViewsRoad, ASecondSignInAnnouncesAndStoresOnlyWhatCameWhileAway) {
-  AppLifecycle::setRestarter([](const QString&, const QStringList&) { return true; });
+  AppLifecycle::setRestarter([](const AppLifecycle::NextRun&) { return true; });
   AppLifecycle::setQuitter([] {});
   signInBoth();
   FriendListView friends;

@@ -4,7 +4,7 @@
 // the objects that use a thread move onto it and start it themselves (adopt does both), unless
 // the way into a room started them ahead (startThreads).
 //
-// At the end of the process (gearbin/process_end.h, beside the agent library's threads and within
+// At the end of the process (gearbin/client_end.h, beside the agent library's threads and within
 // the one deadline) every view still alive on a view thread is deleted there, then each thread
 // runs out what was queued to it and is stopped and joined; the deferred deletions this queued on
 // the application's thread (the views' item sides) run last, there. Any thread; the getters are

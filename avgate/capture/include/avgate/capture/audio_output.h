@@ -1,13 +1,16 @@
 // A player's audio output: 20 ms device frames with 140 ms output latency, fed from a play
 // queue of decoded blocks, with a pool that recycles blocks, a channel id per output, and the
-// volume as a software gain in percent.
+// volume as a software gain in percent. Its speaker opens on a thread of its own, so that a
+// caller that opens it need not wait for a device that is slow to open or never does: a start
+// asked meanwhile plays once it is open, and the output may be destroyed while it still opens.
 //
-// Threads: create, start, stop, destroy and the volume on the caller's threads; getBlock,
-// pushBlock and recycleBlock on the decoder's thread; the play callback on the device's
-// thread, which never waits for the queue's or the pool's lock. Stop holds the output's lock,
-// so it never cuts a callback in the middle.
+// Threads: create, start, stop, destroy, the state and the volume on the caller's threads;
+// getBlock, pushBlock and recycleBlock on the decoder's thread; the play callback on the
+// device's thread, which never waits for the queue's or the pool's lock. Stop holds the
+// output's lock, so it never cuts a callback in the middle.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,13 +24,23 @@ constexpr int kMaxChannelIds = 100;
 // Queued blocks beyond this are dropped by the play callback, all but one.
 constexpr size_t kMaxQueuedBlocks = 20;
 
-// An output on the named speaker (unknown: the default one); NULL when the device cannot be
-// opened or all channel ids are in use.
+// An output on the named speaker (unknown: the default one), its speaker opening; NULL for a
+// format it cannot play or when all channel ids are in use.
+AudioOutput* audio_output_open(const char* speaker, int channels, int sample_rate);
+// The same once its speaker opened, as long as that takes; NULL also when it could not be.
 AudioOutput* audio_output_create(const char* speaker, int channels, int sample_rate);
+// 0 when it plays, or will once its speaker opened; -1 when it plays already, or its speaker
+// could not be opened or would not start.
 int audio_output_start(AudioOutput* output);
 int audio_output_stop(AudioOutput* output);
-// Refused (-1) while running; frees every queued and pooled block and the channel id.
+// Refused (-1) while running; frees every queued and pooled block and the channel id, and
+// leaves a speaker still opening to be closed when it opens.
 int audio_output_destroy(AudioOutput* output);
+// 1 its speaker plays; 0 it opens, or is open and not playing; -1 it could not be opened (and
+// for NULL).
+int audio_output_state(AudioOutput* output);
+// Waits until its speaker's opening has ended, either way; false at the limit (tests).
+bool audio_output_wait_opened(AudioOutput* output, std::chrono::milliseconds limit);
 
 // The oldest pooled block that has room for wanted's samples, or a new one sized for them.
 KR_AudioBlock* audio_output_get_block(AudioOutput* output, const KR_AudioBlock* wanted);

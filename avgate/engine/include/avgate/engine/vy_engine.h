@@ -66,6 +66,11 @@ VY_API int Vy_playerReport(Vy_Player* player, const char* fileName);
 VY_API int Vy_playerSetConnectMic(Vy_Player* player);
 VY_API int Vy_playerSetVolume(Vy_Player* player, int percent);
 VY_API int Vy_playerGetVolume(Vy_Player* player);
+/* The player's sound: 1 its speaker plays; 0 the speaker still opens (its start waits for
+ * that), or it does not play; -1 the speaker could not be opened, or the player has none. The
+ * speaker opens on a thread of its own, so that neither the player's making nor its starts wait
+ * for a device. */
+VY_API int Vy_playerSoundState(Vy_Player* player);
 /* The same two functions under the names the host's volume control uses; they take a player. */
 VY_API int Vy_hosterSetVolume(Vy_Player* player, int percent);
 VY_API int Vy_hosterGetVolume(Vy_Player* player);

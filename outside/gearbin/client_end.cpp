@@ -1,19 +1,21 @@
-#include "gearbin/process_end.h"
+#include "gearbin/client_end.h"
 
 #include "gearbin/logger.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
-namespace process_end {
+namespace client_end {
 
 namespace {
+
+using process_end::Ending;
+using process_end::GivenUp;
 
 // Never destroyed: the ends' threads, a given-up one too, share its state.
 Ending& ending() {
@@ -33,7 +35,7 @@ void runEnds() {
   const auto sinceBegun = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count();
   for (const GivenUp& part : lost) {
     const QString stage = part.stage.empty() ? QStringLiteral("ending") : QString::fromStdString(part.stage);
-    Logger::instance()->LogError(QStringLiteral("the end of the process: given up: %1 while %2 (%3 ms into the quit)")
+    Logger::instance()->LogError(QStringLiteral("the end of the process: given up: %1 while %2 (%3 ms into the end)")
                                      .arg(QString::fromStdString(part.name), stage)
                                      .arg(sinceBegun));
   }
@@ -63,14 +65,9 @@ void runEnds() {
 }  // namespace
 
 void atEnd(const QString& part, End end, std::function<void()> then, Clock::duration overrun) {
+  // The ends start, and their budget with them, when the application object goes.
   static const bool runsAtExit = (qAddPostRoutine(&runEnds), true);
   Q_UNUSED(runsAtExit)
-  // The quit begins when the application's event loop ends; a part added before the application
-  // object was made leaves it to the next.
-  static std::atomic<bool> beginsAtQuit{false};
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application != nullptr && !beginsAtQuit.exchange(true))
-    QObject::connect(application, &QCoreApplication::aboutToQuit, &begin);
   if (then) {
     std::lock_guard<std::mutex> hold(thensLock);
     thens().emplace_back(part, std::move(then));
@@ -78,8 +75,4 @@ void atEnd(const QString& part, End end, std::function<void()> then, Clock::dura
   ending().add(part.toStdString(), std::move(end), overrun);
 }
 
-void begin() { ending().begin(); }
-
-Clock::time_point deadline() { return ending().deadline(); }
-
-}  // namespace process_end
+}  // namespace client_end
