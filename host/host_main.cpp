@@ -2,6 +2,7 @@
 
 #include "client_application.h"
 #include "failed_restart.h"
+#include "font_config_ahead.h"
 #include "gearbin/file_path_mgr.h"
 #include "host.h"
 #include "host_settings.h"
@@ -25,6 +26,7 @@ namespace {
 int runApplication(int argc, char** argv, const HostSettings& settings, bool signedOutElsewhere,
                    const std::function<void()>& onEachApplication) {
   const std::unique_ptr<QApplication> app = makeClientApplication(argc, argv);
+  const FontConfigAhead fonts;
   qt_chinese::install(*app);
   kitvel::drawUnnamedTextInTheFormsFace();
   vy::KeepQtSettingsPrivate();

@@ -88,7 +88,8 @@ RoomAgent::RoomAgent(RoomAgentCollaborators c, QThread* home)
       httpReplies_(c.httpReplies != nullptr ? *c.httpReplies : *HttpResSender::instance()),
       hub_(c.hub != nullptr ? *c.hub : *RoomSigSender::instance()),
       micHub_(c.micHub != nullptr ? *c.micHub : *RoomMicModeSigSender::instance()),
-      micInbox_(new MicAgentInbox(micHub_, this)),
+      micInbox_(new MicAgentInbox(
+          micHub_, [this](std::function<void()> request) { afterMicAgent(std::move(request)); }, this)),
       devices_(c.devices),
       micState_(c.micState != nullptr ? *c.micState : *MicModelStatus::instance()),
       registry_(c.registry != nullptr ? *c.registry : *RoomRequestRegistry::instance()),

@@ -63,15 +63,9 @@ int RoomAgent::slot_sendHeart() {
 // The views' microphone requests go out after what the microphone agent still does on its thread
 // (above all its start: the media connection, then the room's queue asked for), as they did when
 // it ran on this thread, so that their answers find the queue it asked for. The agent's own go
-// out at once (mic_room_port.cpp). While the room's microphone state is asked there is no agent
-// for its answers yet (or only the one it replaces): a grab answered then reached none, and the
-// user the server had queued never saw it. Such requests wait for the agent made from the state,
-// or for the signalling client to give the state's request up (its answer timeout).
+// out at once (mic_room_port.cpp). While the room's microphone state is asked the inbox holds
+// them (mic_agent_inbox.h).
 void RoomAgent::afterMicAgent(std::function<void()> send) {
-  if (micInbox_->keeping()) {
-    heldMicRequests_.push_back(std::move(send));
-    return;
-  }
   if (micAgent_ == nullptr || micHome_ == thread()) {
     send();
     return;
@@ -79,45 +73,34 @@ void RoomAgent::afterMicAgent(std::function<void()> send) {
   onMicHome([this, send = std::move(send)] { QMetaObject::invokeMethod(this, send); });
 }
 
-void RoomAgent::endMicStateAsk(bool replay) {
-  micStateCseq_ = 0;
-  if (replay)
-    micInbox_->replayKept();
-  else
-    micInbox_->dropKept();
-  std::vector<std::function<void()>> held;
-  held.swap(heldMicRequests_);
-  for (std::function<void()>& send : held) afterMicAgent(std::move(send));
-}
-
 void RoomAgent::slot_sendControlMicMenuRequest(ControlMicMenuAction action, qulonglong nUserID) {
   VY_ASSERT_THREAD(thread());
-  afterMicAgent([this, action, nUserID] { sendControlMicMenu(action, nUserID); });
+  micInbox_->request([this, action, nUserID] { sendControlMicMenu(action, nUserID); });
 }
 
 void RoomAgent::slot_sendControlMicQueueRequest(MicControlType_e type, int action) {
   VY_ASSERT_THREAD(thread());
-  afterMicAgent([this, type, action] { sendControlMicQueue(type, action); });
+  micInbox_->request([this, type, action] { sendControlMicQueue(type, action); });
 }
 
 void RoomAgent::slot_sendFreeVoiceRequest(FreeVoiceAction type) {
   VY_ASSERT_THREAD(thread());
-  afterMicAgent([this, type] { sendFreeVoice(type); });
+  micInbox_->request([this, type] { sendFreeVoice(type); });
 }
 
 void RoomAgent::slot_sendGetFreeVoiceUserListRequest() {
   VY_ASSERT_THREAD(thread());
-  afterMicAgent([this] { sendGetFreeVoiceUserList(); });
+  micInbox_->request([this] { sendGetFreeVoiceUserList(); });
 }
 
 void RoomAgent::slot_sendGetMicUserListRequest() {
   VY_ASSERT_THREAD(thread());
-  afterMicAgent([this] { sendGetMicUserList(); });
+  micInbox_->request([this] { sendGetMicUserList(); });
 }
 
 void RoomAgent::slot_sendSetAnchorHeartBeat(qulonglong nStart, qulonglong nTimeLen) {
   VY_ASSERT_THREAD(thread());
-  afterMicAgent([this, nStart, nTimeLen] { sendAnchorHeartBeat(nStart, nTimeLen); });
+  micInbox_->request([this, nStart, nTimeLen] { sendAnchorHeartBeat(nStart, nTimeLen); });
 }
 
 void RoomAgent::sendControlMicMenu(ControlMicMenuAction action, quint64 userId) {

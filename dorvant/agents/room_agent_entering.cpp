@@ -115,10 +115,10 @@ void RoomAgent::slot_requestFailed(int, int cseq, int) {
   if (cseq == enteringCseq_) failEntering();
   if (cseq == check_.cseq) endCheck(kEnterFailed);
   // The microphone requests held for its answer (a grab) go out without it.
-  if (cseq == micStateCseq_) {
+  if (micInbox_->asksState(cseq)) {
     Logger::instance()->LogError(
         QStringLiteral("RoomAgent::slot_requestFailed()-->the microphone state was not answered (cseq %1)").arg(cseq));
-    endMicStateAsk(false);
+    micInbox_->endStateAsk(MicAgentInbox::StateEnd::GivenUp);
   }
 }
 
@@ -296,24 +296,24 @@ void RoomAgent::sendEnterChnlRequests() {
 int RoomAgent::slot_getMicStateInfo(quint64 userId, quint64 channelId) {
   VY_ASSERT_THREAD(thread());
   Logger::instance()->LogDebug(QStringLiteral("RoomAgent::发送获取麦状态请求。%1,%2").arg(userId).arg(channelId));
-  micInbox_->keepPushes();
   GetMicStateInfoRequest_s request{};
   request.uid = userId;
   request.channel_id = channelId;
-  micStateCseq_ = korvo_.common()->GetMicStateInfo(&request);
-  return micStateCseq_;
+  const int cseq = korvo_.common()->GetMicStateInfo(&request);
+  micInbox_->stateAsked(cseq);
+  return cseq;
 }
 
 void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString err_msg) {
   VY_ASSERT_THREAD(thread());
   if (err_no != 0) {
-    endMicStateAsk(false);
+    micInbox_->endStateAsk(MicAgentInbox::StateEnd::GivenUp);
     Logger::instance()->LogError(
         QStringLiteral("RoomAgent::slot_onGetMicStateInfo()-->error,err_no=%1,err_msg:%2").arg(err_no).arg(err_msg));
     return;
   }
   if (!res.canConvert<carried::GetMicStateInfoResponse_s>()) {
-    endMicStateAsk(false);
+    micInbox_->endStateAsk(MicAgentInbox::StateEnd::GivenUp);
     return;
   }
   const ::GetMicStateInfoResponse_s answer = res.value<carried::GetMicStateInfoResponse_s>().record;
@@ -352,7 +352,7 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   }
   replaceMicAgent(state.currentMicMode, false);
   if (micAgent_ == nullptr) {
-    endMicStateAsk(false);
+    micInbox_->endStateAsk(MicAgentInbox::StateEnd::GivenUp);
     return;
   }
   QString host;
@@ -371,7 +371,7 @@ void RoomAgent::slot_onGetMicStateInfo(QVariant res, int, int err_no, QString er
   // before this one still does there.
   emit micAgent_->micStateArrived(host, port, state);
   // The answer may be older than the pushes that came meanwhile: the agent hears them after it.
-  endMicStateAsk(true);
+  micInbox_->endStateAsk(MicAgentInbox::StateEnd::Answered);
 }
 
 int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, quint64 by_operator_uid, uint close_type) {
@@ -379,9 +379,7 @@ int RoomAgent::slot_setExitChannel(quint64 operator_uid, quint64 channel_id, qui
   const SHOW_USER_INFO user = currentUser();
   const quint64 current = currentChannelId();
   enteringCseq_ = 0;
-  micStateCseq_ = 0;
-  micInbox_->dropKept();
-  heldMicRequests_.clear();  // asked of the room left
+  micInbox_->endStateAsk(MicAgentInbox::StateEnd::RoomLeft);
   closeRoom(current);
   SendMsg_UnRegisterInterestGroupIdRequest(static_cast<qint64>(user.userId), 1, CompereGroup,
                                            static_cast<qint64>(current));

@@ -40,8 +40,7 @@ void StreamAsks::run() {
       next = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    const bool there = request_(next.first);
-    next.second.reportResult(there);
+    if (!next.second.isCanceled()) next.second.reportResult(request_(next.first));
     next.second.reportFinished();
   }
 }

@@ -4,6 +4,10 @@
 // users). The asks run one at a time, in the order asked; each answer arrives through the
 // future, which a QFutureWatcher on the asker's thread hands back there.
 //
+// An asker whose wait ended or was replaced withdraws its ask by cancelling the future: one not
+// yet asked never goes out (it finishes without a result), so that it costs the asks behind it
+// nothing; one already out is answered into nothing.
+//
 // Threads: ask from any thread; the requests on the asks' thread.
 #pragma once
 

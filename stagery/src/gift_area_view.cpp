@@ -61,11 +61,13 @@ GiftAreaView* GiftAreaView::instance() {
 }
 
 GiftAreaView::GiftAreaView(QObject* parent) : QObject(parent) {
-  getPopularAnchor();
   initConnect();
   anchorLevel_ = -1;
   if (UserInfoAgent* userAgent = users())
     connect(userAgent, SIGNAL(sig_onGetUserVcard(SHOW_USER_INFO)), this, SLOT(slot_saveAnchorLevel(SHOW_USER_INFO)));
+  // Asked only once the answer's connection stands: the answer is emitted on the network thread,
+  // and an answer that comes before the connection is lost with every picture it names.
+  getPopularAnchor();
 }
 
 GiftAreaView::~GiftAreaView() { qDeleteAll(pendingDownloads_); }

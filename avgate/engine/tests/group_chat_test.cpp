@@ -5,6 +5,8 @@
 #include <dirent.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine_fixture.h"
 
@@ -114,6 +116,23 @@ int ThreadCount() {
   return count;
 }
 
+// A thread that ended or was joined a moment ago can still be listed for a while (the devices'
+// openings run on threads nobody joins, which end on their own once their chat has gone): the
+// count once it stayed the same for 100 ms, or came down to `target`, within 10 s.
+int SettledThreadCount(int target = 0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int count = ThreadCount();
+  auto since = std::chrono::steady_clock::now();
+  while (count > target && std::chrono::steady_clock::now() < deadline &&
+         std::chrono::steady_clock::now() - since < std::chrono::milliseconds(100)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int now = ThreadCount();
+    if (now != count) since = std::chrono::steady_clock::now();
+    count = now;
+  }
+  return count;
+}
+
 TEST_F(EngineTest, EnteringAndLeavingTwentyTimesLeavesNoThreadBehind) {
   // One cycle first: the devices' and libraries' own lasting threads start on first use.
   auto cycle = [] {
@@ -128,9 +147,9 @@ TEST_F(EngineTest, EnteringAndLeavingTwentyTimesLeavesNoThreadBehind) {
     EXPECT_EQ(Vy_groupChatDestroy(chat), 0);
   };
   cycle();
-  const int before = ThreadCount();
+  const int before = SettledThreadCount();
   for (int i = 0; i < 20; ++i) cycle();
-  EXPECT_EQ(ThreadCount(), before);
+  EXPECT_EQ(SettledThreadCount(before), before);
 }
 
 }  // namespace

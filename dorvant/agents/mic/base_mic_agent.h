@@ -1,7 +1,8 @@
 // The door of a room's microphone logic: every microphone answer and push of the hub and every
-// request of the room agent arrives as a signal, reaches a slot here on the agent's thread and
-// becomes one call of a virtual operation, which the microphone-mode agent implements. The
-// slots add nothing: an answer with an error is passed on as it came.
+// request of the room agent arrives as a signal, reaches a slot here on the thread the agent
+// lives on (the media thread) and becomes one call of a virtual operation, which the
+// microphone-mode agent implements. The slots add nothing: an answer with an error is passed on
+// as it came.
 //
 // The room agent emits the own signals below on the agent from its own slots, on the same
 // thread, so each is a direct call. slot_closeRoom is a plain method the room agent calls.

@@ -2,8 +2,8 @@
 
 #include "thread_check.h"
 
-MicAgentInbox::MicAgentInbox(RoomMicModeSigSender& from, QObject* parent)
-    : QObject(parent), to_(new RoomMicModeSigSender) {
+MicAgentInbox::MicAgentInbox(RoomMicModeSigSender& from, Send send, QObject* parent)
+    : QObject(parent), to_(new RoomMicModeSigSender), send_(std::move(send)) {
   to_->setParent(this);
   using H = RoomMicModeSigSender;
   using Answer = void (H::*)(QVariant, int, int, QString);
@@ -18,23 +18,35 @@ MicAgentInbox::MicAgentInbox(RoomMicModeSigSender& from, QObject* parent)
     connect(&from, push, this, [this, signal](QVariant res, int err_no, QString err_msg) {
       VY_ASSERT_THREAD(thread());
       const Kept came{signal, res, err_no, err_msg};
-      if (keeping_) kept_.push_back(came);
+      if (asking_) kept_.push_back(came);
       pass(came);
     });
   }
 }
 
-void MicAgentInbox::keepPushes() { keeping_ = true; }
-
-void MicAgentInbox::replayKept() {
-  const std::vector<Kept> kept = std::move(kept_);
-  dropKept();
-  for (const Kept& push : kept) pass(push);
+void MicAgentInbox::stateAsked(int cseq) {
+  asking_ = true;
+  stateCseq_ = cseq;
 }
 
-void MicAgentInbox::dropKept() {
-  keeping_ = false;
-  kept_.clear();
+void MicAgentInbox::request(std::function<void()> request) {
+  if (asking_)
+    held_.push_back(std::move(request));
+  else
+    send_(std::move(request));
+}
+
+void MicAgentInbox::endStateAsk(StateEnd end) {
+  asking_ = false;
+  stateCseq_ = 0;
+  std::vector<Kept> kept;
+  std::vector<std::function<void()>> held;
+  kept.swap(kept_);
+  held.swap(held_);
+  if (end == StateEnd::RoomLeft) return;
+  if (end == StateEnd::Answered)
+    for (const Kept& push : kept) pass(push);
+  for (std::function<void()>& request : held) send_(std::move(request));
 }
 
 void MicAgentInbox::pass(const Kept& push) {

@@ -49,7 +49,7 @@ void lookUpWithQt(const QString& host, QObject* context, std::function<void(bool
 }
 
 // The parts with the process's in place of the missing ones; the media objects, which start the
-// engine, are left to their first use on the agent's thread.
+// engine, are left to their first use on the media thread, where the agent and its role live.
 MicAgentParts resolved(MicAgentParts parts) {
   MicRoleParts& role = parts.role;
   if (role.status == nullptr) role.status = MicModelStatus::instance();

@@ -110,6 +110,10 @@ void IMicModeAgentImpl::getHostDeviceNames(QByteArray& camera, QByteArray& micro
   MEDIA_INFO media;
   settings_.readMediaInfo(media);
   savedOrFirst(media.sMediaName, engineCalls().devices.cameras, camera);
+  getHostMicName(microphone);
+}
+
+void IMicModeAgentImpl::getHostMicName(QByteArray& microphone) const {
   AUDIO_INFO audio;
   settings_.readAudioInfo(audio);
   savedOrFirst(audio.sMicType, engineCalls().devices.capture, microphone);
@@ -373,13 +377,12 @@ void IMicModeAgentImpl::setMicForbidden(bool forbidden) {
 // --- Streams not yet on the media server ------------------------------------------------------
 
 void IMicModeAgentImpl::awaitStream(quint64 userId, std::function<void()> play) {
+  streamWaits_.erase(userId);  // replaced
   StreamWait& wait = streamWaits_[userId];
   wait.number = ++streamWaitsMade_;
   wait.begunMs = clock_.steadyMs();
   wait.deadlineMs = wait.begunMs + kStreamWaitMs;
-  wait.asks = 0;
   wait.gapMs = kStreamFirstGapMs;
-  wait.asking = false;
   wait.play = std::move(play);
   const quint64 number = wait.number;
   wait.timer = clock_.makeTimer(this, [this, userId, number] { streamTimerFired(userId, number); });
@@ -398,7 +401,8 @@ void IMicModeAgentImpl::askForStream(quint64 userId) {
     answer->deleteLater();
     streamAnswered(userId, number, !answer->isCanceled() && answer->result());
   });
-  answer->setFuture(players().askStream(userId));
+  wait.ask = players().askStream(userId);
+  answer->setFuture(wait.ask);
 }
 
 void IMicModeAgentImpl::streamAnswered(quint64 userId, quint64 number, bool there) {

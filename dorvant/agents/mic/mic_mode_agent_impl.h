@@ -17,6 +17,7 @@
 #include "mic_clock.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -92,7 +93,7 @@ class IMicModeAgentImpl : public QObject {
   // The user leaves the room, or signs out.
   virtual void closeRoomCloseMedia(quint64 channelId) = 0;
   virtual void logoutCloseMedia(quint64 channelId) = 0;
-  // The queue arrived and the first microphone carries video.
+  // The queue arrived and the first microphone carries video, or audio alone.
   virtual void createPlayerMedia() = 0;
 
   // --- What every role shares ----------------------------------------------------------------
@@ -111,6 +112,8 @@ class IMicModeAgentImpl : public QObject {
   // The saved camera and microphone, each else the first device of its list; a name is left
   // as it is when there is neither.
   void getHostDeviceNames(QByteArray& camera, QByteArray& microphone) const;
+  // The saved microphone alone (no camera looked for), else the first capture device.
+  void getHostMicName(QByteArray& microphone) const;
   // The windows the views saved (render targets), null when none.
   void* getHostWnd() const;
   void* getLinkerWnd() const;
@@ -199,8 +202,9 @@ class IMicModeAgentImpl : public QObject {
   // took and how many asks it made (an error at the deadline). The host's first key frame follows
   // its announcement closely; a player that misses it shows nothing until the next, a third of
   // a second later. A second wait for the user replaces the first; forgetStream, endLink and
-  // closeMedia drop them, and an answer to a wait dropped is ignored. The audio he opens
-  // meanwhile is started once he is played (audioAfterStream).
+  // closeMedia drop them. A wait that ends (there, at its deadline, replaced or dropped) withdraws
+  // its ask: one still queued behind other asks never goes out, and an answer to a wait gone is
+  // ignored. The audio he opens meanwhile is started once he is played (audioAfterStream).
   void awaitStream(quint64 userId, std::function<void()> play);
   // Whether an audio start was asked while his stream was awaited; it is forgotten.
   bool audioAfterStream(quint64 userId) { return audioAfterStream_.remove(userId); }
@@ -209,12 +213,14 @@ class IMicModeAgentImpl : public QObject {
 
  private:
   struct StreamWait {
-    quint64 number = 0;  // tells this wait from a later one for the same user
+    ~StreamWait() { ask.cancel(); }  // withdrawn with its wait (stream_asks.h)
+    quint64 number = 0;              // tells this wait from a later one for the same user
     qint64 begunMs = 0;
     qint64 deadlineMs = 0;
     int asks = 0;
     int gapMs = 0;        // the pause before the next ask
     bool asking = false;  // an ask is out: its timer is the deadline's
+    QFuture<bool> ask;    // the last ask made
     std::function<void()> play;
     std::unique_ptr<MicTimer> timer;  // the next ask, or the deadline
   };

@@ -4,7 +4,7 @@
 #   A GoogleTest executable run by ctest, one process per case, under the sanitizer presets'
 #   AddressSanitizer run. Its main (widget_test_main.cpp) makes a QApplication on the
 #   offscreen platform with LANG=C.UTF-8, and fails the test on any "QObject::connect:"
-#   warning. The test resource bundle (":/test/...", ":/Button/close...") is linked in.
+#   warning. The test resource bundle (":/test/...") is linked in.
 #   X11 runs it on the xcb platform under xvfb-run instead, with the label x11, for what the
 #   offscreen platform cannot do (grabbing the screen, global keys, native windows). DESKTOP is
 #   X11 with the fluxbox window manager and its system tray beside the test (run-under-desktop).

@@ -535,12 +535,8 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   // Runs step on the microphone agents' thread: at once when it is this one, else queued.
   void onMicHome(std::function<void()> step);
   // Runs send on this thread after what is queued to the microphone agent now; at once when it
-  // lives here or there is none. While the room's microphone state is asked, send is held for
-  // the agent made from the answer, or until the ask fails (the signalling's answer timeout).
+  // lives here or there is none (the inbox's way out for the views' requests).
   void afterMicAgent(std::function<void()> send);
-  // The microphone state's ask is over: the agent made from the answer hears the pushes kept
-  // meanwhile (replay), and the views' requests held meanwhile go out after its start.
-  void endMicStateAsk(bool replay);
   // The microphone requests, sent now (on this thread; the microphone agents' port calls them).
   void sendControlMicMenu(ControlMicMenuAction action, quint64 userId);
   void sendControlMicQueue(MicControlType_e type, int action);
@@ -573,7 +569,9 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   HttpResSender& httpReplies_;
   RoomSigSender& hub_;
   RoomMicModeSigSender& micHub_;
-  MicAgentInbox* const micInbox_;          // the microphone hub as the microphone agents hear it
+  // The microphone hub as the microphone agents hear it, and the holder of the views' requests
+  // while the room's microphone state is asked.
+  MicAgentInbox* const micInbox_;
   const MediaDeviceLists* const devices_;  // null: the media engine's, as the wrappers call it
   MicModelStatus& micState_;
   RoomRequestRegistry& registry_;
@@ -588,10 +586,6 @@ class DORVANT_EXPORT RoomAgent : public QObject {
   QThread* const micHome_;      // where the microphone agents live
   QObject* const micSide_;      // an object living there, for the steps handed to it
   MicModeAgent* micAgent_ = nullptr;
-  // The views' microphone requests asked while the room's microphone state is asked, and that
-  // ask's sequence number (0: none out).
-  std::vector<std::function<void()>> heldMicRequests_;
-  int micStateCseq_ = 0;
   bool mediaStarted_ = false;      // a microphone agent was made, so the engine runs
   bool loadsEngineAhead_ = false;  // the process's agent: its room enter loads the engine ahead
   bool networkBreaks_ = false;
