@@ -74,7 +74,8 @@ endfunction()
 # vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY]
 #         [FULL_STACKS] [LSAN_SUPPRESSIONS <entries...>])
 # One executable per call; each test case runs in its own process, because the library's
-# singletons cannot be restarted. Every test is built by the target sanitized_tests and runs
+# singletons cannot be restarted, and in a home of its own from the program's start on
+# (testing/home/; scripts/home-guard checks it in scripts/test). Every test is built by the target sanitized_tests and runs
 # under AddressSanitizer and UBSan, whose first finding fails it. SANITIZED also puts a Qt-free test in the ThreadSanitizer
 # run (target tsan_tests); ASAN_ONLY keeps a test on Qt threads out of it: Debian's Qt is not
 # built with TSan, so TSan cannot see the locks inside Qt (queued calls, QMutex) and reports
@@ -89,7 +90,7 @@ function(vy_test)
     vy_full_allocation_stacks(${T_NAME})
   endif()
   vy_warnings(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vy_test_home GTest::gtest GTest::gmock GTest::gtest_main)
   add_dependencies(sanitized_tests ${T_NAME})
   set(labels ${T_LABELS})
   if(T_SANITIZED)
