@@ -51,10 +51,11 @@ class RoomEndToEndRig : public testing::Test {
   }
 
   // Alice, the agent driver, enters her room, takes its empty microphone, previews, then opens her
-  // video and audio, each confirmed by the room (whose microphone she may grab, beside a media relay).
-  void aliceHosts() {
+  // video and audio, each confirmed by the room (whose microphone she may grab, beside a media relay);
+  // env: her client's further environment.
+  void aliceHosts(const QProcessEnvironment& env = QProcessEnvironment()) {
     alice_ = std::make_unique<DriverProcess>(home_, QString::fromStdString(demo_.http.baseUrl()), "alice",
-                                             QStringList{"--scan-pause", "0"});
+                                             QStringList{"--scan-pause", "0"}, env);
     alice_->does(QStringLiteral("r-enter %1").arg(kAliceRoom));
     ASSERT_TRUE(alice_->says(QStringLiteral("room entered %1").arg(kAliceRoom))) << alice_->unread();
     ASSERT_TRUE(alice_->says("mic role 3")) << alice_->unread();

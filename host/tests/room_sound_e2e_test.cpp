@@ -98,6 +98,18 @@ TEST_F(RoomSoundEndToEnd, ASoundDeviceThatNeverOpensLeavesThePictureShownAndTell
   EXPECT_TRUE(showsThat("video hostVideo", [](const QString& reply) { return reply != "video hostVideo 0x0"; }));
 }
 
+// Her microphone never opens: her show goes out all the same, and Bob sees her picture.
+TEST_F(RoomSoundEndToEnd, AnAnchorWhoseMicrophoneNeverOpensStillShowsHerPicture) {
+  QProcessEnvironment hang;
+  hang.insert("VY_VIRTUAL_DEVICES_HANG", "open");
+  aliceHosts(hang);
+  bobSignsInAndTheHallSends(QStringLiteral("openchannelid:%1").arg(kAliceRoom));
+  ASSERT_EQ(bob_->waitNext("room ", kRoomMs), QStringLiteral("room %1 entered").arg(kAliceRoom))
+      << bob_->lines().join("\n");
+  EXPECT_TRUE(showsThat("video hostVideo", [](const QString& reply) { return reply != "video hostVideo 0x0"; }))
+      << alice_->unread();
+}
+
 // The sound server runs on its own clock, not the test's: continuity is judged over the seconds
 // from the first sound on, each second on its own, as long as the deadline leaves for them.
 TEST_F(RoomSoundEndToEnd, ThroughARealSoundServerHerTonePlaysWithoutABreakAndBobLeavesTheRoom) {

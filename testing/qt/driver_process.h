@@ -16,10 +16,12 @@
 
 class DriverProcess {
  public:
-  // Signs in as account (password account + "123"); extra are the driver's further options.
+  // Signs in as account (password account + "123"); extra are the driver's further options, more
+  // its further environment.
   DriverProcess(const QTemporaryDir& home, const QString& httpBase, const QString& account,
-                const QStringList& extra = QStringList()) {
+                const QStringList& extra = QStringList(), const QProcessEnvironment& more = QProcessEnvironment()) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(more);
     for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
       environment.insert(name, QDir(home.path()).filePath(account + "-" + name));
     environment.insert("QT_QPA_PLATFORM", "offscreen");

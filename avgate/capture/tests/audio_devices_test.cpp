@@ -91,6 +91,7 @@ TEST_F(AudioDevicesTest, CaptureFramesOf3840BytesGiveEvery4096ByteBlockInOrder) 
   Blocks blocks;
   MicCapture* capture = audio_capture_create("vy:mic:ring", 48000, 2, 1024, Blocks::Take, &blocks);
   ASSERT_NE(capture, nullptr);
+  ASSERT_TRUE(audio_capture_opened(capture, 10000));
   ASSERT_EQ(audio_capture_start(capture), 0);
   devices().Tick(1);
   EXPECT_TRUE(blocks.sizes_.empty()) << "3840 bytes do not fill a block";

@@ -1,7 +1,7 @@
 // Streams opened off their owner's thread: what the owner asks while one opens takes effect once
 // it is open, an owner that lets go of one still opening leaves it to be closed unstarted, and a
 // device layer that never returns from an opening (VY_VIRTUAL_DEVICES_HANG=open) keeps none of
-// the speakers and microphones of a room's players and group chat from being made, started,
+// the speakers and microphones of a room's players, its anchor and group chat from being made, started,
 // stopped and destroyed at once.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 
 #include "avgate/capture/audio_output.h"
 #include "avgate/capture/chat_audio.h"
+#include "avgate/capture/mic_capture.h"
 #include "opening_stream.h"
 #include "virtual_fixture.h"
 
@@ -182,6 +183,19 @@ TEST_F(DevicesThatNeverOpen, AGroupChatsMicrophoneAndSpeakersAreMadeStartedAndDe
     EXPECT_EQ(chat_playback_start(playback), 0) << "asked";
     chat_playback_stop(playback);
     chat_playback_destroy(playback);
+  }));
+}
+
+void IgnoreMicBlock(KR_Frame*, void*) {}
+
+TEST_F(DevicesThatNeverOpen, AnAnchorsMicrophoneIsMadeStartedStoppedAndDestroyedWithoutWaitingForIt) {
+  EXPECT_TRUE(ReturnsAtOnce([] {
+    MicCapture* capture = audio_capture_create("vy:mic:tone:440", 48000, 2, 1024, IgnoreMicBlock, nullptr);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_FALSE(audio_capture_opened(capture, 50));
+    EXPECT_EQ(audio_capture_start(capture), 0) << "asked: it records once open";
+    EXPECT_EQ(audio_capture_stop(capture), 0);
+    EXPECT_EQ(audio_capture_destroy(capture), 0);
   }));
 }
 

@@ -2,6 +2,10 @@
 // 16-bit frames, one AAC frame's input), each handed to the block callback with the wall-clock
 // time of its delivery.
 //
+// The device opens on a thread of its own ("sound open"): create returns at once, a start asked
+// while it opens takes effect once it is open, and a device that never opens holds back nothing
+// but its own blocks.
+//
 // Threads: create, start, stop and destroy on the caller's thread; the block callback on the
 // device's thread, under the capture's lock (stop waits for it).
 #pragma once
@@ -39,11 +43,14 @@ using MicBlockCallback = void (*)(KR_Frame* block, void* context);
 struct MicCapture;
 
 // A capture of the named device (unknown: the default one) in 20 ms frames with 100 ms input
-// latency; NULL when the device cannot be opened. frame_size is not used.
+// latency, its device opening; NULL for a bad parameter. frame_size is not used.
 MicCapture* audio_capture_create(const char* device, int sample_rate, int channels, int frame_size,
                                  MicBlockCallback callback, void* context);
-// 0; -1 for NULL, a running or broken capture, or a stream that does not start (the capture is
-// then destroyed: its owner must forget it).
+// Whether the device is open, after waiting up to wait_ms for its opening to end.
+bool audio_capture_opened(MicCapture* capture, int wait_ms);
+// 0; -1 for NULL, a running capture, or a device that could not be opened or would not start
+// (the capture is then destroyed: its owner must forget it). A device still opening starts once
+// open.
 int audio_capture_start(MicCapture* capture);
 // 0; -1 for NULL or a capture that is not running.
 int audio_capture_stop(MicCapture* capture);
