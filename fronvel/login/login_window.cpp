@@ -265,14 +265,20 @@ void LoginWindow::setRecordHead(const QString& address) {
   setHead(picture.isNull() ? CommonFun::GetUserSysIcon(0) : picture);
 }
 
-void LoginWindow::slot_onGetLoginRecords(QList<LoginRecord> loginRecordList) {
-  loginRecords_ = loginRecordList;
-  if (!recordWidget_) {
+LoginRecordWidget* LoginWindow::recordWidget() {
+  if (!recordWidget_ && loginRecordsArrived_) {
     recordWidget_ = new LoginRecordWidget(nullptr);
     connect(recordWidget_, &LoginRecordWidget::sigClickedItem, this, &LoginWindow::slot_ClickedItem);
     connect(recordWidget_, &LoginRecordWidget::sigDeleteRecord, this, &LoginWindow::slot_DeleteRecord);
+    recordWidget_->setLoginRecords(loginRecords_);
   }
-  recordWidget_->setLoginRecords(loginRecordList);
+  return recordWidget_;
+}
+
+void LoginWindow::slot_onGetLoginRecords(QList<LoginRecord> loginRecordList) {
+  loginRecords_ = loginRecordList;
+  loginRecordsArrived_ = true;
+  if (recordWidget_) recordWidget_->setLoginRecords(loginRecordList);
   if (loginRecordList.isEmpty()) {
     setDefaultHead();
     return;
@@ -344,9 +350,10 @@ void LoginWindow::slot_loginState(OnlineState onlineState) {
 }
 
 void LoginWindow::on_historyButton_clicked() {
-  if (!recordWidget_) return;
-  recordWidget_->move(passwordLineEdit_->mapToGlobal(QPoint(0, 0)) - QPoint(0, 11));
-  recordWidget_->setVisible(!recordWidget_->isVisible());
+  LoginRecordWidget* popup = recordWidget();
+  if (!popup) return;
+  popup->move(passwordLineEdit_->mapToGlobal(QPoint(0, 0)) - QPoint(0, 11));
+  popup->setVisible(!popup->isVisible());
 }
 
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
