@@ -77,6 +77,8 @@ void LoginWindow::buildForm() {
   outer->setContentsMargins(8, 8, 8, 8);
   auto* background = named(new QWidget(this), "backgroundWidget");
   background->setAttribute(Qt::WA_StyledBackground);
+  // The background, a vertical gradient, is one pixel wide, stretched across: the window's first
+  // frame decodes 2 KB of it rather than 680.
   background->setStyleSheet(QStringLiteral(
       "QWidget#backgroundWidget{border-image:url(:/loginWindow/Resources/loginWindow/bg_login.png);"
       "border-radius:5px;}"
