@@ -74,7 +74,8 @@ endfunction()
 # vy_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [SANITIZED] [ASAN_ONLY]
 #         [FULL_STACKS] [LSAN_SUPPRESSIONS <entries...>])
 # One executable per call; each test case runs in its own process, because the library's
-# singletons cannot be restarted. Every test is built by the target sanitized_tests and runs
+# singletons cannot be restarted, and in a home of its own from the program's start on
+# (testing/home/; scripts/home-guard checks it in scripts/test). Every test is built by the target sanitized_tests and runs
 # under AddressSanitizer and UBSan, whose first finding fails it. SANITIZED also puts a Qt-free test in the ThreadSanitizer
 # run (target tsan_tests); ASAN_ONLY keeps a test on Qt threads out of it: Debian's Qt is not
 # built with TSan, so TSan cannot see the locks inside Qt (queued calls, QMutex) and reports
@@ -89,7 +90,7 @@ function(vy_test)
     vy_full_allocation_stacks(${T_NAME})
   endif()
   vy_warnings(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vy_test_home GTest::gtest GTest::gmock GTest::gtest_main)
   add_dependencies(sanitized_tests ${T_NAME})
   set(labels ${T_LABELS})
   if(T_SANITIZED)
@@ -108,7 +109,9 @@ function(vy_test)
 endfunction()
 
 # Everything `target` links, directly or through other targets: target names and plain library
-# names alike, each once, `target` itself first.
+# names alike, each once, `target` itself first. vy_link_closure(<target> <out> PROCESS): all that
+# a process of the program holds, also the object libraries a target takes in among its sources
+# ($<TARGET_OBJECTS:...>) and the modules they load (vy_loads_module), with what those link.
 function(vy_link_closure target out)
   set(seen)
   set(queue ${target})
@@ -133,8 +136,30 @@ function(vy_link_closure target out)
     if(interface)
       list(APPEND queue ${interface})
     endif()
+    if("PROCESS" IN_LIST ARGN)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(sources ${current} SOURCES)
+        foreach(source IN LISTS sources)
+          if(source MATCHES "^\\$<TARGET_OBJECTS:([^>]+)>$")
+            list(APPEND queue ${CMAKE_MATCH_1})
+          endif()
+        endforeach()
+      endif()
+      get_target_property(modules ${current} VY_LOADED_MODULES)
+      if(modules)
+        list(APPEND queue ${modules})
+      endif()
+    endif()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# vy_loads_module(<target> <definition> <module>): the target loads the module when it is first
+# needed (base/module_loader), from the path the compile definition gives it; a process that links
+# the target maps the module's code, and registers its resources, beside its own.
+function(vy_loads_module target definition module)
+  target_compile_definitions(${target} PRIVATE ${definition}="$<TARGET_FILE:${module}>")
+  set_property(TARGET ${target} APPEND PROPERTY VY_LOADED_MODULES ${module})
 endfunction()
 
 # Whether `target` or anything it links is Qt. Qt's imported targets are seen only where Qt was

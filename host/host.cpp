@@ -1,6 +1,8 @@
 #include "host.h"
 
 #include "first_drawn.h"
+#include "fronvel/chat/buddy_chat_main_mgr.h"
+#include "fronvel/chat/group_chat_main_mgr.h"
 #include "fronvel/groups/main_group_widget.h"
 #include "fronvel/login/login_window.h"
 #include "fronvel/panel/main_head.h"
@@ -66,6 +68,9 @@ void Host::backToTheLoginWindow() {
   for (const QPointer<LiveNotifyPopup>& popup : liveNotices_) delete popup;
   liveNotices_.clear();
   delete signedInWindow_;
+  // What the user said and was told stays his: the next user to sign in here sees none of it.
+  BuddyChatMainMgr::instance()->closeAll();
+  GroupChatMainMgr::instance()->closeAll();
   delete session_;  // the room windows and the session's views with it
   rooms_ = nullptr;
   friends_ = nullptr;

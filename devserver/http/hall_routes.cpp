@@ -216,7 +216,11 @@ void HttpStandIn::serveImage(const httplib::Request& req, httplib::Response& res
       imageServings_[name].push_back({range, 0});
     }
     if (const auto found = imageSwitches_.find(name); found != imageSwitches_.end()) switches = found->second;
-    if (switches.hang) hungReleased_.wait(lock, [this] { return released_; });
+    if (switches.hang) {
+      hungReleased_.wait(lock, [this] { return released_; });
+      // Answered as the switches stand at its release, so that a test can let a held request through.
+      switches = imageSwitches_[name];
+    }
     if (const auto found = images_.find(name); found != images_.end()) {
       bytes = found->second;
       stamp = imageStamps_[name];

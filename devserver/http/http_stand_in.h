@@ -158,6 +158,10 @@ class HttpStandIn {
   // The popular anchors' answer (show_routes.cpp): their ids in list order, the last one's
   // picture named to leave the image host.
   static constexpr std::uint64_t kPopularAnchors[] = {10001, 10003, 10004};
+  // The pictures of that answer that stay on the image host, each anchor's but the last one's,
+  // which the answer puts on this server's image host (a stand-in whose image host is another
+  // server puts them there).
+  static std::vector<std::string> popularAnchorPictures();
   // The popular anchors answered from now on instead: ids and picture names in list order, as
   // given (the pictures are not put on the image host).
   void setPopularAnchors(std::vector<std::pair<std::uint64_t, std::string>> anchors);

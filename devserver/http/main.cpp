@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
   servers[1].putDemoPictures(devserver::DemoCarPictures());
   // And the pictures of its gift catalogue.
   servers[1].putDemoPictures(devserver::DemoGiftPictures());
+  // And those of the popular anchors, which the first one's API names.
+  servers[1].putDemoPictures(devserver::HttpStandIn::popularAnchorPictures());
   // And the ready-made group pictures a group's owner may choose.
   servers[1].putDemoPictures(devserver::DemoGroupAvatars());
   // Bob's channel lists and the recommendations.

@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -17,6 +18,13 @@ namespace {
 const char* kJson = "application/json";
 
 }  // namespace
+
+std::vector<std::string> HttpStandIn::popularAnchorPictures() {
+  std::vector<std::string> pictures;
+  for (std::size_t i = 0; i + 1 < std::size(kPopularAnchors); ++i)
+    pictures.push_back("popular_" + std::to_string(kPopularAnchors[i]) + ".png");
+  return pictures;
+}
 
 void HttpStandIn::setShareRefused(bool refused) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -71,11 +79,12 @@ void HttpStandIn::installShowRoutes() {
       res.set_content(okDocument(",\"list\":[" + list + "]"), kJson);
       return;
     }
-    for (const std::uint64_t anchor : kPopularAnchors) {
-      const bool last = anchor == kPopularAnchors[std::size(kPopularAnchors) - 1];
-      const std::string picture = last ? "../popular_outside.png" : "popular_" + std::to_string(anchor) + ".png";
-      if (!last) putDemoPictures({picture});
-      list += std::string(list.empty() ? "" : ",") + "{\"anchorid\":" + jsonString(std::to_string(anchor)) +
+    // Put on this server's image host too, for a stand-in that is its own image host.
+    const std::vector<std::string> pictures = popularAnchorPictures();
+    putDemoPictures(pictures);
+    for (std::size_t i = 0; i < std::size(kPopularAnchors); ++i) {
+      const std::string picture = i < pictures.size() ? pictures[i] : "../popular_outside.png";
+      list += std::string(list.empty() ? "" : ",") + "{\"anchorid\":" + jsonString(std::to_string(kPopularAnchors[i])) +
               ",\"pic\":" + jsonString(picture) + "}";
     }
     res.set_content(okDocument(",\"list\":[" + list + "]"), kJson);

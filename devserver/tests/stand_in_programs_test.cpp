@@ -413,7 +413,7 @@ TEST_F(DemoWorld, EveryRoomTheChannelListsShowHasTheAnchorAndNameTheRoomServiceG
   EXPECT_EQ(rooms_listed, demo_rooms);
 }
 
-TEST_F(DemoWorld, EveryGroupGiftAndShowPictureIsOnTheImageHost) {
+TEST_F(DemoWorld, EveryGroupGiftShowAndPopularAnchorPictureIsOnTheImageHost) {
   ASSERT_GT(images_, 0);
   for (const devserver::DemoUser& user : devserver::kDemoUsers) {
     SignedIn self(terminal_, user);
@@ -433,6 +433,15 @@ TEST_F(DemoWorld, EveryGroupGiftAndShowPictureIsOnTheImageHost) {
   }
   EXPECT_EQ(gift_pictures.size(), devserver::DemoGiftPictures().size()) << "each gift picture is its own";
   for (auto& show : ListOf(Get(api_, "/live/Demand/excellent"))) EXPECT_TRUE(Pictured(show["pic"])) << show["pic"];
+  // The popular anchors' pictures, which the API names and the image host serves, but the one
+  // named to leave the host.
+  int popular_pictures = 0;
+  for (auto& anchor : ListOf(Get(api_, "/live/PopulaUser/PoPuLaAnchor"))) {
+    if (anchor["pic"].find("../") != std::string::npos) continue;
+    ++popular_pictures;
+    EXPECT_TRUE(Pictured(anchor["pic"])) << anchor["pic"];
+  }
+  EXPECT_EQ(popular_pictures, 2);
 }
 
 }  // namespace

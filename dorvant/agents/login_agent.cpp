@@ -233,8 +233,15 @@ void LoginAgent::setUpSession(const LoginResponseData& answer) {
   userAgent->setCurrentUserId(userId);
   sessionUser_ = userId;
 
+  if (hallStarted_ && hallUser_ != userId) {
+    // Another user signed in in this process (back at the login window after a sign-out
+    // elsewhere): the hall of the one before goes, and one of his own starts.
+    hall()->endHall();
+    hallStarted_ = false;
+  }
   if (!hallStarted_) {
     hallStarted_ = true;
+    hallUser_ = userId;
     startHall(userId, answer.strToken);
   } else {
     hall()->updateToken(answer.strToken);

@@ -133,6 +133,17 @@ void ProcessAgent::setHallProcess(qint64 pid) {
   hallPid_ = pid;
 }
 
+void ProcessAgent::endHall() {
+  VY_ASSERT_THREAD(thread());
+  for (QLocalSocket* socket : peers_.keys()) drop(socket);
+  forgetKey();
+  hallPid_ = 0;
+  token_.clear();
+  delete listener_;
+  listener_ = nullptr;
+  socketPath_.clear();
+}
+
 void ProcessAgent::forgetKey() {
   key_.fill('\0');
   key_.clear();

@@ -9,8 +9,8 @@ const QString kNoHandle = QStringLiteral("Host Context Is NULL!");
 
 }  // namespace
 
-MediaHost::MediaHost(void* previewWindow, const QByteArray& cameraName, const QByteArray& micName)
-    : QObject(nullptr), previewWindow_(previewWindow), cameraName_(cameraName), micName_(micName) {}
+MediaHost::MediaHost(void* previewWindow, const QByteArray& cameraName, const QByteArray& micName, Mode mode)
+    : QObject(nullptr), previewWindow_(previewWindow), cameraName_(cameraName), micName_(micName), mode_(mode) {}
 
 bool MediaHost::create() {
   return MediaStep()
@@ -18,7 +18,8 @@ bool MediaHost::create() {
       .run(
           [&] {
             int fps = -1;
-            handle_ = engineCalls().hostCreate(previewWindow_, cameraName_.constData(), micName_.constData(), &fps, 0);
+            handle_ =
+                engineCalls().hostCreate(previewWindow_, cameraName_.constData(), micName_.constData(), &fps, mode_);
             return handle_ != nullptr ? 0 : -1;
           },
           QStringLiteral("Host Create Failed!"), QStringLiteral("Host Create!"));

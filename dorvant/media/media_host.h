@@ -16,10 +16,15 @@
 class MediaHost : public QObject {
   Q_OBJECT
  public:
-  // Names are the engine's device names (UTF-8), kept whole.
-  MediaHost(void* previewWindow, const QByteArray& cameraName, const QByteArray& micName);
+  // The engine's host modes the client uses: the show's camera and microphone, with a preview
+  // (its first profiles), and the microphone alone, with neither camera nor preview, for a voice
+  // before any show or preview.
+  enum Mode { ShowMode = 0, VoiceMode = 3 };
 
-  // The engine measures the camera's rate (fps -1) and uses its first profiles (mode 0).
+  // Names are the engine's device names (UTF-8), kept whole.
+  MediaHost(void* previewWindow, const QByteArray& cameraName, const QByteArray& micName, Mode mode = ShowMode);
+
+  // The engine measures the camera's rate (fps -1).
   bool create();
   bool destroy(int mode);
   bool start();
@@ -33,6 +38,8 @@ class MediaHost : public QObject {
   // 1: the link-mic picture layout; 0: back to the full one.
   bool setImagFlex(int type);
   bool hasHandle() const { return handle_ != nullptr; }
+  bool carriesVoiceAlone() const { return mode_ == VoiceMode; }
+  bool audioOn() const { return audioOn_; }
 
  private:
   // Stops the stream when it runs (stopFailed logged on failure), then starts it.
@@ -42,6 +49,7 @@ class MediaHost : public QObject {
   void* const previewWindow_;
   const QByteArray cameraName_;
   const QByteArray micName_;
+  const Mode mode_;
   Vy_Host* handle_ = nullptr;
   bool started_ = false;
   bool audioOn_ = false;

@@ -179,7 +179,23 @@ QFuture<bool> MediaPlayerManager::askStream(quint64 userId) {
 
 bool MediaPlayerManager::createHost(quint64, void* previewWindow, const QByteArray& cameraName,
                                     const QByteArray& micName) {
+  const bool talking = hostCarriesVoiceAlone() && host_->audioOn();
+  if (hostCarriesVoiceAlone()) destroyHost();
   if (!host_) host_ = std::make_unique<MediaHost>(previewWindow, cameraName, micName);
+  if (!openHost()) return false;
+  if (talking) host_->startAudio();
+  return true;
+}
+
+bool MediaPlayerManager::createVoiceHost(quint64, const QByteArray& micName) {
+  if (!host_) host_ = std::make_unique<MediaHost>(nullptr, QByteArray(), micName, MediaHost::VoiceMode);
+  return openHost();
+}
+
+bool MediaPlayerManager::hostCarriesVoiceAlone() const { return host_ && host_->carriesVoiceAlone(); }
+bool MediaPlayerManager::hostAudioOn() const { return host_ && host_->audioOn(); }
+
+bool MediaPlayerManager::openHost() {
   const bool created = host_->create();
   const bool started = host_->start();
   if (created && started) return true;

@@ -80,11 +80,14 @@ class MediaPlayerManager : public QObject {
   bool reportAllPlayers();
 
   // The host. createHost makes it when there is none, then creates and starts it; when either
-  // fails the host is stopped, destroyed and deleted. The user id is not used. destroyHost
-  // stops what runs, destroys the engine's host if it still has one and forgets it. The stops
-  // and destroyHostHandle succeed without a host (or without its engine handle), the starts
-  // fail.
+  // fails the host is stopped, destroyed and deleted. The user id is not used. createVoiceHost
+  // does the same with a host of the microphone alone (neither camera nor preview), for a voice
+  // before any show or preview; createHost replaces such a host, which can show no camera, and
+  // the voice it carried goes on in the new one. destroyHost stops what runs, destroys the
+  // engine's host if it still has one and forgets it. The stops and destroyHostHandle succeed
+  // without a host (or without its engine handle), the starts fail.
   bool createHost(quint64 userId, void* previewWindow, const QByteArray& cameraName, const QByteArray& micName);
+  bool createVoiceHost(quint64 userId, const QByteArray& micName);
   bool destroyHost();
   bool destroyHostHandle();
   bool startHost();
@@ -98,6 +101,8 @@ class MediaPlayerManager : public QObject {
   // True without a host.
   bool setHostConnectMic(int type);
   bool hasHost() const { return host_ != nullptr; }
+  bool hostCarriesVoiceAlone() const;
+  bool hostAudioOn() const;
 
   // The voice group chat. setGroupMicName: the speaker's capture device (UTF-8), before it is
   // made.
@@ -124,6 +129,8 @@ class MediaPlayerManager : public QObject {
   // The player's operation, or false without a player.
   bool withPlayer(quint64 userId, bool (MediaPlayer::*operation)());
   bool withHost(bool (MediaHost::*operation)());
+  // Creates and starts the host made; one that fails either is stopped, destroyed and forgotten.
+  bool openHost();
   // Each player's operation in turn; false at the first failure.
   bool everyPlayer(const std::function<bool(MediaPlayer&)>& operation);
   void tearDown(MediaPlayer& player);

@@ -293,19 +293,19 @@ void IMCallBackProxy::RecvMsg_GetHistoryMessageResponse(const char* record, int 
 
 // --- Chat groups ----------------------------------------------------------------------------
 
-#define VY_GROUP_RESULT(METHOD, SIGNAL)                                                        \
-  void IMCallBackProxy::METHOD(const char* record, int cseq) {                                 \
-    if (answered(#METHOD, record, cseq))                                                       \
-      emit GroupChatSigSender::instance()->SIGNAL(cseq, copiedAs<Result_t, Result_t>(record)); \
-  }
-#define VY_GROUP_ANSWER(METHOD, SIGNAL, CARRIED, RECORD)                                    \
+#define VY_GROUP_RESULT(METHOD, SIG)                                                        \
   void IMCallBackProxy::METHOD(const char* record, int cseq) {                              \
     if (answered(#METHOD, record, cseq))                                                    \
-      emit GroupChatSigSender::instance()->SIGNAL(cseq, copiedAs<CARRIED, RECORD>(record)); \
+      emit GroupChatSigSender::instance()->SIG(cseq, copiedAs<Result_t, Result_t>(record)); \
   }
-#define VY_GROUP_EVENT(METHOD, SIGNAL, CARRIED, RECORD)                                                          \
-  void IMCallBackProxy::METHOD(const char* record) {                                                             \
-    if (pushed(#METHOD, record)) emit GroupChatSigSender::instance()->SIGNAL(copiedAs<CARRIED, RECORD>(record)); \
+#define VY_GROUP_ANSWER(METHOD, SIG, CARRIED, RECORD)                                    \
+  void IMCallBackProxy::METHOD(const char* record, int cseq) {                           \
+    if (answered(#METHOD, record, cseq))                                                 \
+      emit GroupChatSigSender::instance()->SIG(cseq, copiedAs<CARRIED, RECORD>(record)); \
+  }
+#define VY_GROUP_EVENT(METHOD, SIG, CARRIED, RECORD)                                                          \
+  void IMCallBackProxy::METHOD(const char* record) {                                                          \
+    if (pushed(#METHOD, record)) emit GroupChatSigSender::instance()->SIG(copiedAs<CARRIED, RECORD>(record)); \
   }
 
 VY_GROUP_ANSWER(RecvMsg_JoinGroupResponse, sig_onJoinGroup, JoinGroupResponse_t, JoinGroupResponse_s)

@@ -43,6 +43,14 @@ void BuddyChatMainMgr::slot_close(quint64 friendId) {
   if (window) window->deleteLater();
 }
 
+void BuddyChatMainMgr::closeAll() {
+  const QList<BuddyChatMain*> windows = windows_.values();
+  windows_.clear();
+  qDeleteAll(windows);
+  answered_.clear();
+  replyCounter_ = 0;
+}
+
 void BuddyChatMainMgr::slot_ownStateChanged() { answered_.clear(); }
 
 void BuddyChatMainMgr::slot_userWrote(quint64 friendId) { answered_.remove(friendId); }

@@ -20,6 +20,8 @@ class FRONVEL_EXPORT BuddyChatMainMgr : public QObject {
   // The friend's window, made when there is none; shown normal and activated, or hidden.
   BuddyChatMain* open(quint64 friendId, bool show);
   bool hasWidget(quint64 friendId) const;
+  // The session ended: every window goes, and the automatic replies start afresh.
+  void closeAll();
   bool isWidgetVisible(quint64 friendId) const;
 
   // Whether the friend may be answered automatically now (then not again until the own state

@@ -43,6 +43,12 @@ GroupChatMain* GroupChatMainMgr::open(quint64 groupId, bool show) {
 
 bool GroupChatMainMgr::hasWidget(quint64 groupId) const { return windows_.contains(groupId); }
 
+void GroupChatMainMgr::closeAll() {
+  const QList<GroupChatMain*> windows = windows_.values();
+  windows_.clear();
+  qDeleteAll(windows);
+}
+
 void GroupChatMainMgr::refresh(GroupChatMain* window, quint64 groupId) {
   const CGroupInfo info = CGroups::instance()->getGroupInfo(groupId);
   window->setGroupInfo(info.getGroupName(), info.getGroupNumber(), info.getGroupAvatar(), info.getGroupNotice());

@@ -22,6 +22,8 @@ class FRONVEL_EXPORT GroupChatMainMgr : public QObject {
   // The group's window, made when there is none; shown normal and activated, or hidden.
   GroupChatMain* open(quint64 groupId, bool show);
   bool hasWidget(quint64 groupId) const;
+  // The session ended: every window goes.
+  void closeAll();
 
  public slots:
   // Deletes the group's window later and forgets it; nothing without one.

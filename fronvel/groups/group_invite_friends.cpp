@@ -123,11 +123,10 @@ void GroupInviteFriends::buildForm() {
   search_->setPlaceholderText(QStringLiteral("输入查找关键字"));
   clear_ = named<QPushButton>(searchRow, "btn_clear");
   clear_->setFixedSize(11, 11);
-  clear_->setStyleSheet(QStringLiteral("border-image: url(:/vyMainPanel/Resources/vymainPanel/icon_clear_press.png);"));
+  clear_->setStyleSheet(QStringLiteral("border-image: url(:/groups/icon_clear.png);"));
   select_ = named<QPushButton>(searchRow, "btn_select");
   select_->setFixedSize(20, 13);
-  select_->setStyleSheet(
-      QStringLiteral("border-image: url(:/vyMainPanel/Resources/vymainPanel/icon_enter_press.png);"));
+  select_->setStyleSheet(QStringLiteral("border-image: url(:/groups/icon_enter.png);"));
   searchLayout->addWidget(search_);
   searchLayout->addWidget(clear_);
   searchLayout->addWidget(select_);

@@ -82,7 +82,7 @@ QHBoxLayout* GroupNoticeDialog::rowBody(QRect geometry) {
   auto* icon = new QLabel(row);
   icon->setObjectName(QStringLiteral("label_icon"));
   icon->setFixedSize(36, 36);
-  icon->setStyleSheet(QStringLiteral("background-image: url(:/expireRemind/icon_prompt);"));
+  icon->setPixmap(QPixmap(QStringLiteral(":/chat/icon_prompt")));
   layout->addWidget(icon);
   return layout;
 }

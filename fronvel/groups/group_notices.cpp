@@ -42,7 +42,6 @@ GroupJoinPrompt::GroupJoinPrompt(QWidget* parent) : GroupNoticeDialog(parent, "G
   icon->setObjectName(QStringLiteral("label_icon"));
   icon->setGeometry(30, 20, 36, 36);
   icon->setFixedSize(36, 36);
-  icon->setStyleSheet(QStringLiteral("background-image: url(:/expireRemind/icon_prompt);"));
   icon->setPixmap(QPixmap(QStringLiteral(":/chat/icon_prompt")));
   info_ = sentenceLabel(area, "label_info", QString(), true);
   info_->setGeometry(80, 20, 271, 61);

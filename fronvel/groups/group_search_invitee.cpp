@@ -18,15 +18,6 @@ namespace {
 const QColor kDefaultFill(QStringLiteral("#E8D2DD"));
 constexpr int kHead = 22;
 
-QString stateMark(int state) {
-  switch (state) {
-    case 2: return QStringLiteral(":/trayPic/Resources/trayPic/icon_leave.png");
-    case 3: return QStringLiteral(":/trayPic/Resources/trayPic/icon_busy.png");
-    case 4: return QStringLiteral(":/trayPic/Resources/trayPic/icon_game.png");
-    default: return QString();
-  }
-}
-
 }  // namespace
 
 // --- A chosen friend's row --------------------------------------------------------------------
@@ -97,7 +88,7 @@ void GroupSearchInviteeDelegate::paint(QPainter* painter, const QStyleOptionView
   if (!friend_rows::shownOnline(info.onlineState)) CommonFun::setImageGray(head);
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   painter->drawPixmap(QRect(x, y, kHead, kHead), head);
-  const QString mark = stateMark(info.onlineState);
+  const QString mark = friend_rows::stateBadge(info.onlineState);
   if (!mark.isEmpty()) painter->drawPixmap(QPoint(x + 6, y + 6), QPixmap(mark));
   QFont font = painter->font();
   font.setPointSize(12);

@@ -71,9 +71,9 @@ GroupSetUsers::GroupSetUsers(QWidget* parent) : QWidget(parent), members_(new Gr
   invite->setFont(QFont(QStringLiteral("微软雅黑")));
   invite->setIcon(QIcon(QStringLiteral(":/panel/skin/panel/icon_Invite.png")));
   invite->setFlat(true);
-  invite->setNorPic(QStringLiteral(":/chatWindow/Resources/chatWindow/btn_groupInvite.png"));
-  invite->setEntPic(QStringLiteral(":/chatWindow/Resources/chatWindow/btn_groupInvite_hover.png"));
-  invite->setPrePic(QStringLiteral(":/chatWindow/Resources/chatWindow/btn_groupInvite_pressed.png"));
+  invite->setNorPic(QStringLiteral(":/groups/btn_invite.png"));
+  invite->setEntPic(QStringLiteral(":/groups/btn_invite_hover.png"));
+  invite->setPrePic(QStringLiteral(":/groups/btn_invite_pressed.png"));
   buttonRow->addWidget(invite);
   buttonRow->addSpacerItem(new QSpacerItem(383, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   top->addWidget(buttons);

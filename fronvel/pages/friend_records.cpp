@@ -25,4 +25,13 @@ int stateSortKey(int state) {
   }
 }
 
+QString stateBadge(int state) {
+  switch (state) {
+    case Away: return QStringLiteral(":/stateBadge/icon_leave.png");
+    case Busy: return QStringLiteral(":/stateBadge/icon_busy.png");
+    case InGame: return QStringLiteral(":/stateBadge/icon_game.png");
+    default: return QString();
+  }
+}
+
 }  // namespace friend_rows

@@ -33,6 +33,8 @@ inline bool shownOnline(int state) { return state != Invisible && state != kUnkn
 // The order of friends within a branch: online, away, busy, in game, then not online, then
 // any other state.
 FRONVEL_EXPORT int stateSortKey(int state);
+// The badge a friend's head wears for his state (away, busy, in game); empty for the others.
+FRONVEL_EXPORT QString stateBadge(int state);
 // What a row shows as its name: the remark, else the nickname.
 inline QString shownName(const FriendSelfInfo& info) {
   return info.remarkName.isEmpty() ? info.nickName : info.remarkName;

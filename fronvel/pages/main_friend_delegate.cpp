@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kHeadSize = 50;
 
-QString badgeOf(int state) {
-  switch (state) {
-    case Away: return QStringLiteral(":/trayPic/Resources/trayPic/icon_leave.png");
-    case Busy: return QStringLiteral(":/trayPic/Resources/trayPic/icon_busy.png");
-    case InGame: return QStringLiteral(":/trayPic/Resources/trayPic/icon_game.png");
-    default: return QString();
-  }
-}
-
 void drawLine(QPainter* painter, const QRect& box, const QString& text) {
   QFont font = painter->font();
   font.setPointSize(10);
@@ -83,7 +74,7 @@ void MainFriendDelegate::paintFriend(QPainter* painter, const QRect& r, const Fr
   // state shows all the same.
   const QPixmap head = pictures_.picture(info.headUrl, CommonFun::HeadPicture, look, CommonFun::GetUserSysIcon(0));
   painter->drawPixmap(QRect(x, y, kHeadSize, kHeadSize), head);
-  const QString badge = badgeOf(info.onlineState);
+  const QString badge = friend_rows::stateBadge(info.onlineState);
   if (!badge.isEmpty()) painter->drawPixmap(QPoint(x + 34, y + 34), QPixmap(badge));
   x = r.x() + 65;
   const int width = r.width() - (x + 10);

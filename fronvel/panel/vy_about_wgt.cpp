@@ -77,9 +77,8 @@ VyAboutWgt::VyAboutWgt(QWidget* parent) : BaseWidget(parent) {
   close->setFixedSize(30, 30);
   close->setFlat(true);
   close->setStyleSheet(
-      QStringLiteral("QPushButton{border:none;background-image:url(:/vyliveNotify/Resources/vyliveNotify/"
-                     "btn_close_nor.png);}QPushButton:hover{background-image:url(:/vyliveNotify/Resources/"
-                     "vyliveNotify/btn_close_hov.png);}"));
+      QStringLiteral("QPushButton{border:none;background-image:url(:/vyAbout/btn_close_nor);}"
+                     "QPushButton:hover{background-image:url(:/vyAbout/btn_close_hov);}"));
   titleRow->addWidget(logo);
   titleRow->addWidget(title);
   titleRow->addStretch();

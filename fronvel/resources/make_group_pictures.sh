@@ -33,14 +33,14 @@ states=("" "_hover" "_pressed")
 for i in 0 1 2; do
   "$convert" -size 84x24 xc:none -fill "${faces[$i]}" -draw "roundrectangle 0,0 83,23 3,3" \
     "$out/icon_Invite.png" -geometry +6+4 -composite -fill "#34495a" -font "$font" -pointsize 12 \
-    -annotate +26+16 "邀请好友" "PNG32:$out/btn_groupInvite${states[$i]}.png"
+    -annotate +26+16 "邀请好友" "PNG32:$out/btn_invite${states[$i]}.png"
 done
 
 # The search box's clear and enter buttons.
 "$convert" -size 11x11 xc:none -stroke "#8a96a0" -strokewidth 1.5 -draw "line 2,2 8,8" -draw "line 8,2 2,8" \
-  "PNG32:$out/icon_clear_press.png"
+  "PNG32:$out/icon_clear.png"
 "$convert" -size 20x13 xc:none -fill "#3a8ee6" -draw "roundrectangle 0,0 19,12 3,3" -stroke white -strokewidth 1.5 \
-  -draw "line 5,6 14,6" -draw "polyline 11,3 14,6 11,9" "PNG32:$out/icon_enter_press.png"
+  -draw "line 5,6 14,6" -draw "polyline 11,3 14,6 11,9" "PNG32:$out/icon_enter.png"
 
 # The notices' prompt icon: a blue disc with a white "i".
 "$convert" -size 36x36 xc:none -fill "#3daef2" -draw "circle 18,18 18,2" -fill white -draw "circle 18,10 18,7.5" \

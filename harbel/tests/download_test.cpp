@@ -262,6 +262,30 @@ TEST_F(Downloads, APlantedTmpNeverBecomesThePictureAndTheDownloadStartsOver) {
   }
 }
 
+// A link planted at the resume record's name while the picture's size is asked (after the
+// download dropped what an earlier run left) is replaced by the record, never written through.
+TEST_F(Downloads, AResumeRecordLinkPlantedWhileTheSizeIsAskedIsReplacedNotWrittenThrough) {
+  const QString other = root_.filePath(QStringLiteral("secret.ini"));
+  writeFile(other, "[mine]\nkey=1\n");
+  ImageSwitches hang;
+  hang.hang = true;
+  stand_.setImageSwitches("a.bin", hang);
+  HttpDownLoad loader(&manager_, {4 << 20, 10000, 5});
+  loader.setUrl(QUrl(image("a.bin")));
+  loader.setSaveDir(hall_);
+  bool finished = false;
+  QObject::connect(&loader, &HttpDownLoad::signal_downFinished, [&finished] { finished = true; });
+  ASSERT_EQ(loader.startDownload(), 0);
+  ASSERT_TRUE(waitUntil([this] { return !stand_.requests().empty(); }));
+  ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(cfg("a.bin")).constData()), 0);
+  stand_.setImageSwitches("a.bin", ImageSwitches());
+  stand_.releaseHung();
+  ASSERT_TRUE(waitUntil([&finished] { return finished; }, 20000));
+  EXPECT_EQ(loader.result(), 0);
+  EXPECT_TRUE(completed("a.bin", content_));
+  EXPECT_EQ(fileBytes(other), QByteArray("[mine]\nkey=1\n"));
+}
+
 TEST_F(Downloads, AnExistingTargetIsReplacedAndAFailedRenameIsAFailure) {
   writeFile(target("a.bin"), "old picture");
   EXPECT_EQ(download(image("a.bin")), 0);

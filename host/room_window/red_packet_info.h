@@ -4,6 +4,8 @@
 // panel, which outlives every such delivery.
 #pragma once
 
+#include "poolrix/red_packet_pointer.h"
+
 #include <QString>
 
 struct RedPacketInfo {

@@ -85,8 +85,7 @@ RedPacketPanel::RedPacketPanel(quint64 channelId, ShowMidContentView* middle, RP
   layout->addWidget(lucky_);
   layout->addStretch(1);
 
-  // A packet travels by pointer to a type the views never see whole: by signature.
-  connect(middle_, SIGNAL(sig_ShowRedPacketFromPark(RedPacketInfo*)), this, SLOT(slot_showPacket(RedPacketInfo*)));
+  connect(middle_, &ShowMidContentView::sig_ShowRedPacketFromPark, this, &RedPacketPanel::slot_showPacket);
   connect(middle_, &ShowMidContentView::sig_SendRedPackNotify, this, &RedPacketPanel::addPacket);
   connect(middle_, &ShowMidContentView::sig_GrabRedPackResponse, this, &RedPacketPanel::grabbed);
   connect(middle_, &ShowMidContentView::sig_OpenRedPackResponse, this, &RedPacketPanel::opened);

@@ -6,6 +6,7 @@
 #include "gearbin/file_path_mgr.h"
 #include "gift_bar.h"
 #include "glimra/prompt_widget.h"
+#include "held_key.h"
 #include "level_tips.h"
 #include "member_row.h"
 #include "mic_buttons.h"
@@ -71,6 +72,8 @@ VyRoomWindow::VyRoomWindow(quint64 channelId, QWidget* parent) : QWidget(parent)
   micButtons_ = new MicButtons(MicContentView::instance(), this);
   queue_ = new MicQueueList(MicListView::instance(), this);
   video_ = new VideoPanel(VideoAreaView::instance(), this);
+  f2_ = new HeldKey(this);
+  connect(f2_, &HeldKey::sig_held, video_, &VideoPanel::talk);
   share_ = new SharePanel(this);
   rightColumn_ = new QWidget(this);
   rightColumn_->setObjectName(QStringLiteral("rightColumn"));
@@ -333,13 +336,13 @@ void VyRoomWindow::refuse(const QString& text) {
 
 void VyRoomWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_F2) return QWidget::keyPressEvent(event);
-  if (!event->isAutoRepeat()) video_->talk(true);
+  f2_->press(event->isAutoRepeat());
   event->accept();
 }
 
 void VyRoomWindow::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_F2) return QWidget::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) video_->talk(false);
+  f2_->release(event->isAutoRepeat());
   event->accept();
 }
 

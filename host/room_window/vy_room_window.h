@@ -28,6 +28,7 @@ class ChannelNoticeView;
 class GiftBar;
 class GiftWebControlView;
 class HeartFlashView;
+class HeldKey;
 class LevelTips;
 class MicButtons;
 class MicQueueList;
@@ -104,6 +105,7 @@ class VyRoomWindow : public QWidget {
   MicButtons* micButtons_;
   MicQueueList* queue_;
   VideoPanel* video_;
+  HeldKey* f2_;
   SharePanel* share_;
   QWidget* rightColumn_;
   TagInfoView* tag_;

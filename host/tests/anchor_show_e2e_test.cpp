@@ -4,8 +4,9 @@
 // of this process. She takes the empty first microphone, previews and starts her show from the
 // window; Bob sees her camera's stamps and hears her microphone's tone; she stops it, her picture
 // and his go; she leaves the microphone and the show is nobody's. A show started right after the
-// grab, without a preview, is hers all the same. A mode switch during her show asks first and
-// ends it; she starts a new one without entering again.
+// grab, without a preview, is hers all the same. Before any show, and during her preview, Bob
+// hears her while she holds her voice button. A mode switch during her show asks first and ends
+// it; she starts a new one without entering again.
 #include "driver_process.h"
 #include "host_client.h"
 #include "media/media_relay.h"
@@ -96,20 +97,49 @@ class AnchorShowEndToEnd : public testing::Test {
 
   QString bobsStamps() { return bob_->ask("r-stamps host", "stamps host").section(' ', 2); }
 
-  // Bob's speaker plays her microphone's tone.
+  // Bob's speaker plays her microphone's tone from now on, within the deadline.
   void bobHearsHer() {
+    bob_->does("r-mark vy:speaker:0");
+    ASSERT_TRUE(bob_->says("marked")) << bob_->unread();
     QStringList heard;
     EXPECT_TRUE(waitUntil(
         [&] {
-          bob_->does("r-mark vy:speaker:0");
-          if (!bob_->says("marked")) return false;
-          std::this_thread::sleep_for(1s);
           heard = bob_->ask("r-tone vy:speaker:0 48000 2", "tone vy:speaker:0").split(' ');
           return heard.value(3).toInt() > 20000;
         },
         kShowMs))
         << heard.join(' ').toStdString();
     EXPECT_NEAR(heard.value(2).toInt(), 440, 30) << "her microphone's tone";
+  }
+
+  // Bob's speaker plays nothing of hers any more: a second from a mark on is silent, within the
+  // deadline (what was on its way when she let go may still play).
+  void bobHearsHerNoMore() {
+    QString heard;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          bob_->does("r-mark vy:speaker:0");
+          if (!bob_->says("marked")) return false;
+          std::this_thread::sleep_for(1s);
+          heard = bob_->ask("r-tone vy:speaker:0 48000 2", "tone vy:speaker:0");
+          return heard.section(' ', 3, 3).toInt() == 0;
+        },
+        kShowMs))
+        << heard.toStdString();
+  }
+
+  // She holds her voice button: Bob's area says her audio is live and he hears her; she lets go
+  // and he hears her no more.
+  void aliceTalksToBob() {
+    ASSERT_TRUE(aliceShows("text btn_audio", "text btn_audio 按F2说话"));
+    alice_->send("press btn_audio");
+    EXPECT_TRUE(aliceShows("text btn_audio", "text btn_audio 说话中…"));
+    EXPECT_TRUE(bob_->says("mic stack 3")) << "his area says her audio is live: " << bob_->unread();
+    bobHearsHer();
+    alice_->send("release btn_audio");
+    EXPECT_TRUE(aliceShows("text btn_audio", "text btn_audio 按F2说话"));
+    EXPECT_TRUE(bob_->says("mic stack 0")) << bob_->unread();
+    bobHearsHerNoMore();
   }
 
   // Alice in her room, then Bob.
@@ -195,6 +225,27 @@ TEST_F(AnchorShowEndToEnd, AShowStartedRightAfterTheGrabWithoutAPreviewIsSeenAnd
   alice_->send("click btn_startLive");
   EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播"));
   EXPECT_TRUE(aliceShows("text btn_audio", "text btn_audio 自由发言")) << "her voice is the show's";
+  QString seen;
+  EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
+  bobHearsHer();
+}
+
+// 抢麦, then the voice button held before any show: Bob's area says her audio is live and he hears
+// her until she lets go (her voice, the show's audio from her grab on, had no host to carry it,
+// and his client played the first microphone only with a video); during her preview the same,
+// and her show then starts seen and heard.
+TEST_F(AnchorShowEndToEnd, HerVoiceBeforeHerShowAndDuringHerPreviewIsHeardWhileSheHoldsTheButton) {
+  bothInHerRoom();
+  aliceGrabs();
+  ASSERT_TRUE(aliceSees("Alice", "下麦", "开始直播"));
+  aliceTalksToBob();
+
+  alice_->send("click btn_preview");
+  EXPECT_TRUE(waitUntil([&] { return alicesPicture() != "video hostVideo 0x0"; }, kShowMs)) << "her preview shows";
+  aliceTalksToBob();
+
+  alice_->send("click btn_startLive");
+  EXPECT_TRUE(aliceSees("Alice", "下麦", "结束直播"));
   QString seen;
   EXPECT_TRUE(waitUntil([&] { return risingStamps(seen = bobsStamps(), 20); }, kShowMs)) << seen.toStdString();
   bobHearsHer();

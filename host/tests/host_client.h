@@ -117,13 +117,22 @@ class Client {
       if (line.startsWith(start)) return true;
     return false;
   }
+  // The page the login window shows once the commands sent before are done: the answer to this
+  // ask, the n-th "page" line for the n-th ask (the client answers in turn), never an earlier
+  // answer that other lines arriving meanwhile would make look new; -1 on time-out.
   int page() {
-    const int asked = lines_.count();
+    const int ask = ++pageAsks_;
     send("page");
-    waitUntil([&] { return lines_.count() > asked && said("page "); }, kStartMs);
-    for (int i = lines_.count() - 1; i >= 0; --i)
-      if (lines_.at(i).startsWith("page ")) return lines_.at(i).mid(5).toInt();
-    return -1;
+    QString answer;
+    waitUntil(
+        [&] {
+          int answers = 0;
+          for (const QString& line : lines_)
+            if (line.startsWith("page ") && ++answers == ask) answer = line;
+          return !answer.isEmpty() || process_.state() == QProcess::NotRunning;
+        },
+        kStartMs);
+    return answer.isEmpty() ? -1 : answer.mid(5).toInt();
   }
   // Waits for the client to end by itself; true when it did, and cleanly.
   bool exits(int ms) {
@@ -150,7 +159,8 @@ class Client {
  private:
   QProcess process_;
   QStringList lines_;
-  int next_ = 0;  // of lines_, for waitNext
+  int next_ = 0;      // of lines_, for waitNext
+  int pageAsks_ = 0;  // "page" asks sent
 };
 
 // Types into the login window and presses "登录".

@@ -260,6 +260,33 @@ TEST_F(MovedClientEndToEnd, SignedOutElsewhereWhenTheClientCannotStartAgainGoesB
   EXPECT_EQ(client->exitCode(kStartMs), 0);
 }
 
+// Another user who signs in there sees none of the first one's chat windows, and the hall program
+// of the first one gives way to one of his own.
+TEST_F(MovedClientEndToEnd, AfterTheSignOutElsewhereAnotherUserFindsNoneOfTheFirstUsersWindowsNorHisHall) {
+  auto client = startAndSignIn("bob", "bob123");
+  ASSERT_FALSE(client->waitNext("groups loaded", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  client->send("chat 10001");
+  ASSERT_FALSE(client->waitNext("chat 10001 open", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  client->send("gchat 70001");
+  ASSERT_FALSE(client->waitNext("gchat 70001 open", kAnswerMs).isEmpty()) << client->lines().join("\n");
+  const QDir run(home_.path() + "/run/vy");
+  ASSERT_EQ(run.entryList({"hall-10002-*"}, QDir::System | QDir::Files).size(), 1);
+
+  ASSERT_TRUE(QFile::remove(program_));
+  ASSERT_NE(demo_.service.tas().Kick(devserver::kDemoBob.user_id, "127.0.0.1", 1), 0u);
+  EXPECT_EQ(client->waitNext("login window shown", kAnswerMs), "login window shown") << client->lines().join("\n");
+  for (const QString window : {"BuddyChatMain", "GroupChatMain"}) {
+    client->send("visible " + window);
+    EXPECT_EQ(client->waitNext("visible", kStartMs), "visible " + window + " 0");
+  }
+  signIn(*client, "alice", "alice123", false, false);
+  EXPECT_EQ(client->waitNext("signed in as", kAnswerMs), "signed in as Alice (10001)") << client->lines().join("\n");
+  EXPECT_TRUE(waitUntil([&] { return run.entryList({"hall-10001-*"}, QDir::System | QDir::Files).size() == 1; }));
+  EXPECT_TRUE(run.entryList({"hall-10002-*"}, QDir::System | QDir::Files).isEmpty());
+  client->quit();
+  EXPECT_EQ(client->exitCode(kStartMs), 0);
+}
+
 // The folders and files of a user's home that the client, Qt's file dialog among its parts, and
 // the hall program it starts make, not a link among them, have no group or other permissions,
 // under the umask most users have.

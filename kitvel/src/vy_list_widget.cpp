@@ -8,9 +8,11 @@ VyItemListWidget::VyItemListWidget(QWidget* parent, Qt::WindowFlags flags) : QWi
 
 void VyItemListWidget::SetItemMenu(QMenu* menu) {
   m_menu = menu;
-  if (menu && menu->metaObject()->indexOfSlot("ShowRightMenu(qint64)") >= 0) {
-    connect(this, SIGNAL(ShowRightMenu(qint64)), menu, SLOT(ShowRightMenu(qint64)));
-  }
+  if (!menu) return;
+  // The menu's class is the caller's, unknown here: its slot is found by its meta-object.
+  const QMetaObject* meta = menu->metaObject();
+  const int slot = meta->indexOfSlot("ShowRightMenu(qint64)");
+  if (slot >= 0) connect(this, QMetaMethod::fromSignal(&VyItemListWidget::ShowRightMenu), menu, meta->method(slot));
 }
 
 void VyItemListWidget::SetItemDate(qint64 value) { m_itemValue = value; }
@@ -66,10 +68,11 @@ void VyListWidget::InsertItem(int row, VyItemListWidget* widget) {
   QListWidgetItem* placed = this->item(row);
   setItemWidget(placed, widget);
   widget->SetWidgetItemPointer(placed);
-  // Row widgets of other kinds may carry the card signal; plain ones do not.
-  if (widget->metaObject()->indexOfSignal("ShowUserInfoCard(qint64,bool)") >= 0) {
-    connect(widget, SIGNAL(ShowUserInfoCard(qint64, bool)), this, SIGNAL(ShowUserInfoCard(qint64, bool)));
-  }
+  // Row widgets of other kinds may carry the card signal, found by the row's meta-object; plain
+  // ones do not.
+  const QMetaObject* meta = widget->metaObject();
+  const int card = meta->indexOfSignal("ShowUserInfoCard(qint64,bool)");
+  if (card >= 0) connect(widget, meta->method(card), this, QMetaMethod::fromSignal(&VyListWidget::ShowUserInfoCard));
   connect(widget, &VyItemListWidget::ItemDataValue, this, &VyListWidget::ItemDataValue);
 }
 

@@ -39,6 +39,22 @@ struct ListFixture {
   QColor background(int row) { return list.item(row)->background().color(); }
 };
 
+// A row widget of the caller's with the card signal, and a menu of the caller's with the row's
+// slot: the list and the row find them by their meta-objects.
+class CardRow : public VyItemListWidget {
+  Q_OBJECT
+ signals:
+  void ShowUserInfoCard(qint64 id, bool show);
+};
+
+class KeyMenu : public QMenu {
+  Q_OBJECT
+ public:
+  QList<qint64> keys;
+ public slots:
+  void ShowRightMenu(qint64 key) { keys << key; }
+};
+
 }  // namespace
 
 TEST(VyListWidget, ClickMovesTheSelectionColoursAndFlags) {
@@ -101,6 +117,28 @@ TEST(VyListWidget, RightPressPopsTheRowMenuAndSelectsTheRow) {
   menu.close();
 }
 
+TEST(VyListWidget, RowSignalsReachTheListAndTheMenuThatHaveThem) {
+  VyListWidget list;
+  QSignalSpy cards(&list, &VyListWidget::ShowUserInfoCard);
+  auto* card = new CardRow;
+  list.InsertItem(0, card);
+  list.InsertItem(1, new VyItemListWidget);  // no card signal: no connection, no warning
+  emit card->ShowUserInfoCard(-7, true);
+  ASSERT_EQ(cards.count(), 1);
+  EXPECT_EQ(cards.at(0).at(0).value<qint64>(), -7);
+  EXPECT_TRUE(cards.at(0).at(1).toBool());
+
+  KeyMenu keyed;
+  QMenu plain;
+  VyItemListWidget row;
+  row.SetItemMenu(&keyed);
+  VyItemListWidget other;
+  other.SetItemMenu(&plain);  // no such slot: no connection, no warning
+  emit row.ShowRightMenu(42);
+  emit other.ShowRightMenu(43);
+  EXPECT_EQ(keyed.keys, QList<qint64>{42});
+}
+
 TEST(VyListWidget, RemovingRowsAndWidgets) {
   ListFixture f;
   QPointer<VyItemListWidget> second = f.rows[1];
@@ -156,3 +194,5 @@ TEST(AnchorFullNameWidget, KeepsItsNameOnEmptyTextAndHidesOnLeave) {
   leave(&banner);
   EXPECT_FALSE(banner.isVisible());
 }
+
+#include "list_and_prompt_test.moc"

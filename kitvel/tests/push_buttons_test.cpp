@@ -109,7 +109,7 @@ TEST(VyPushButtonEx, StyleSheetFromAMissingFileChangesNothing) {
 
 TEST(VyPushButton, NamesItsPicturesFromOneBaseAndFitsTheNormalOne) {
   VyPushButton fitted;
-  fitted.setPicName(":/Button/close", "_hover", "_pressed", "PNG");
+  fitted.setPicName(":/test/close", "_hover", "_pressed", "PNG");
   EXPECT_EQ(fitted.size(), QSize(30, 20));
   EXPECT_EQ(pixel(&fitted, {3, 3}), kRed);
   enter(&fitted);
@@ -118,7 +118,7 @@ TEST(VyPushButton, NamesItsPicturesFromOneBaseAndFitsTheNormalOne) {
   VyPushButton free;
   free.resize(50, 40);
   free.SetAdjustFixSize(false);
-  free.setPicName(":/Button/close", "_hover", "_pressed", "PNG");
+  free.setPicName(":/test/close", "_hover", "_pressed", "PNG");
   EXPECT_EQ(free.size(), QSize(50, 40));
 }
 

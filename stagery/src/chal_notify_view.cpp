@@ -20,13 +20,12 @@ QString kindOf(const QVariant& notice) {
 
 ChalNotifyView::ChalNotifyView(QObject* parent) : QObject(parent) {
   if (UtilAgent* util = VyClient::instance()->getUtilAgent())
-    connect(util, SIGNAL(sig_channelNotify(QVariant)), this, SLOT(slot_channelNotify(QVariant)));
+    connect(util, &UtilAgent::sig_channelNotify, this, &ChalNotifyView::slot_channelNotify);
   RoomAgent* room = VyClient::instance()->getRoomAgent();
   if (!room) return;
-  connect(room, SIGNAL(sig_nobleCome(int, QString)), this, SIGNAL(sig_nobleCome(int, QString)));
-  connect(room, SIGNAL(sig_StopNobelAnimation()), this, SIGNAL(sig_StopNobelAnimation()));
-  connect(room, SIGNAL(sig_SendRedPackAllChannelNotify(QVariant)), this,
-          SLOT(slot_SendRedPackAllChannelNotify(QVariant)));
+  connect(room, &RoomAgent::sig_nobleCome, this, &ChalNotifyView::sig_nobleCome);
+  connect(room, &RoomAgent::sig_StopNobelAnimation, this, &ChalNotifyView::sig_StopNobelAnimation);
+  connect(room, &RoomAgent::sig_SendRedPackAllChannelNotify, this, &ChalNotifyView::slot_SendRedPackAllChannelNotify);
 }
 
 ChalNotifyView::~ChalNotifyView() = default;

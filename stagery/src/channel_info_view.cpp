@@ -36,17 +36,14 @@ ChannelInfoView::ChannelInfoView(QObject* parent) : QObject(parent) {
 
 void ChannelInfoView::initConnect() {
   if (managers_) {
-    connect(managers_, SIGNAL(sig_onGetShortChannelIdInfo(ShortChannelIdInfo)), this,
-            SIGNAL(sig_onGetShortChannelIdInfo(ShortChannelIdInfo)));
-    connect(managers_, SIGNAL(sig_onGetChannelManagers(QList<ChannelManagerInfo>, quint64)), this,
-            SIGNAL(sig_onGetChannelManagers(QList<ChannelManagerInfo>, quint64)));
-    connect(managers_, SIGNAL(sig_updateChannelCustomPhoto(quint64, QString)), this,
-            SIGNAL(sig_updateChannelCustomPhoto(quint64, QString)));
+    connect(managers_, &RoomManagerAgent::sig_onGetShortChannelIdInfo, this,
+            &ChannelInfoView::sig_onGetShortChannelIdInfo);
+    connect(managers_, &RoomManagerAgent::sig_onGetChannelManagers, this, &ChannelInfoView::sig_onGetChannelManagers);
+    connect(managers_, &RoomManagerAgent::sig_updateChannelCustomPhoto, this,
+            &ChannelInfoView::sig_updateChannelCustomPhoto);
   }
   qRegisterMetaType<ChannelInfoAndSet>("ChannelInfoAndSet");
-  if (rooms_)
-    connect(rooms_, SIGNAL(sig_onGetChannelInfo(ChannelInfoAndSet)), this,
-            SIGNAL(sig_onGetChannelInfo(ChannelInfoAndSet)));
+  if (rooms_) connect(rooms_, &RoomAgent::sig_onGetChannelInfo, this, &ChannelInfoView::sig_onGetChannelInfo);
 }
 
 void ChannelInfoView::getChannelManagers(quint64 channelId) {

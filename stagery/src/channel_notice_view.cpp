@@ -17,14 +17,10 @@ RoomAgent* rooms() { return VyClient::instance()->getRoomAgent(); }
 ChannelNoticeView::ChannelNoticeView(QObject* parent) : QObject(parent) {
   RoomAgent* room = rooms();
   if (!room) return;
-  connect(room, SIGNAL(sig_onGetChannelNotice(QVariant, int, int, QString)), this,
-          SLOT(slot_onGetChannelNotice(QVariant, int, int, QString)));
-  connect(room, SIGNAL(sig_onSetChannelNotice(QVariant, int, int, QString)), this,
-          SLOT(slot_onSetChannelNotice(QVariant, int, int, QString)));
-  connect(room, SIGNAL(sig_onNotifySetChannelBaseInfo(QVariant, int, QString)), this,
-          SLOT(slot_onNotifySetChannelBaseInfo(QVariant, int, QString)));
-  connect(room, SIGNAL(setExitChannel(quint64, quint64, quint64, quint32)), this,
-          SIGNAL(sig_setExitChannel(quint64, quint64, quint64, quint32)));
+  connect(room, &RoomAgent::sig_onGetChannelNotice, this, &ChannelNoticeView::slot_onGetChannelNotice);
+  connect(room, &RoomAgent::sig_onSetChannelNotice, this, &ChannelNoticeView::slot_onSetChannelNotice);
+  connect(room, &RoomAgent::sig_onNotifySetChannelBaseInfo, this, &ChannelNoticeView::slot_onNotifySetChannelBaseInfo);
+  connect(room, &RoomAgent::setExitChannel, this, &ChannelNoticeView::sig_setExitChannel);
 }
 
 void ChannelNoticeView::setNoticeContent(QString notice) {

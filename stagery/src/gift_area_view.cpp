@@ -61,36 +61,33 @@ GiftAreaView* GiftAreaView::instance() {
 }
 
 GiftAreaView::GiftAreaView(QObject* parent) : QObject(parent) {
-  getPopularAnchor();
   initConnect();
   anchorLevel_ = -1;
   if (UserInfoAgent* userAgent = users())
-    connect(userAgent, SIGNAL(sig_onGetUserVcard(SHOW_USER_INFO)), this, SLOT(slot_saveAnchorLevel(SHOW_USER_INFO)));
+    connect(userAgent, &UserInfoAgent::sig_onGetUserVcard, this, &GiftAreaView::slot_saveAnchorLevel);
+  // Asked only once the answer's connection stands: the answer is emitted on the network thread,
+  // and an answer that comes before the connection is lost with every picture it names.
+  getPopularAnchor();
 }
 
 GiftAreaView::~GiftAreaView() { qDeleteAll(pendingDownloads_); }
 
 void GiftAreaView::initConnect() {
   if (RoomAgent* room = rooms()) {
-    connect(room, SIGNAL(sig_unNobleCome(QVariant)), this, SLOT(slot_unNobleCome(QVariant)));
-    connect(room, SIGNAL(sig_nobleIncome(quint64)), this, SLOT(slot_nobleIncome(quint64)));
-    connect(room, SIGNAL(sig_ownNobleIncome(QVariant)), this, SLOT(slot_ownNobleIncome(QVariant)));
-    connect(room, SIGNAL(sig_onReciveGift(QVariant, int, int, QString)), this,
-            SLOT(slot_onReciveGift(QVariant, int, int, QString)));
-    connect(room, SIGNAL(sig_onNotifyReciveGift(QVariant, int, QString)), this,
-            SLOT(slot_onNotifyReciveGift(QVariant, int, QString)));
-    connect(room, SIGNAL(sig_onNotifyGiftContinueEnd(QVariant, int, QString)), this,
-            SLOT(slot_onNotifyGiftContinueEnd(QVariant, int, QString)));
-    connect(room, SIGNAL(sig_onShoutTrumpet(QVariant, int, int, QString)), this,
-            SLOT(slot_onShoutTrumpet(QVariant, int, int, QString)));
-    connect(room, SIGNAL(sig_onNotifyShoutTrumpet(QVariant, int, QString)), this,
-            SLOT(slot_onNotifyShoutTrumpet(QVariant, int, QString)));
+    connect(room, &RoomAgent::sig_unNobleCome, this, &GiftAreaView::slot_unNobleCome);
+    connect(room, &RoomAgent::sig_nobleIncome, this, &GiftAreaView::slot_nobleIncome);
+    connect(room, &RoomAgent::sig_ownNobleIncome, this, &GiftAreaView::slot_ownNobleIncome);
+    connect(room, &RoomAgent::sig_onReciveGift, this, &GiftAreaView::slot_onReciveGift);
+    connect(room, &RoomAgent::sig_onNotifyReciveGift, this, &GiftAreaView::slot_onNotifyReciveGift);
+    connect(room, &RoomAgent::sig_onNotifyGiftContinueEnd, this, &GiftAreaView::slot_onNotifyGiftContinueEnd);
+    connect(room, &RoomAgent::sig_onShoutTrumpet, this, &GiftAreaView::slot_onShoutTrumpet);
+    connect(room, &RoomAgent::sig_onNotifyShoutTrumpet, this, &GiftAreaView::slot_onNotifyShoutTrumpet);
   }
   if (UtilAgent* util = VyClient::instance()->getUtilAgent())
-    connect(util, SIGNAL(sig_channelNotify(QVariant)), this, SLOT(slot_channelNotify(QVariant)));
+    connect(util, &UtilAgent::sig_channelNotify, this, &GiftAreaView::slot_channelNotify);
   qRegisterMetaType<QList<PopularAnchor>>("QList<PopularAnchor>");
-  connect(HttpResSender::instance(), SIGNAL(sig_onGetPopularAnchor(QList<PopularAnchor>)), this,
-          SLOT(slot_onGetPopularAnchor(QList<PopularAnchor>)));
+  connect(HttpResSender::instance(), &HttpResSender::sig_onGetPopularAnchor, this,
+          &GiftAreaView::slot_onGetPopularAnchor);
 }
 
 void GiftAreaView::getPopularAnchor() { Webmule::instance()->getPopularAnchor(); }
@@ -234,8 +231,8 @@ void GiftAreaView::slot_onGetPopularAnchor(QList<PopularAnchor> popularAnchorLis
   const QString folder = FilePathMgr::instance()->getShareImagePath();
   for (const PopularAnchor& anchor : popularAnchorList) {
     auto* downloader = new HttpDownLoadPictureInterface();
-    connect(downloader, SIGNAL(sig_downloadHead(bool, QString, quint64)), this,
-            SLOT(slot_downloadPopularAnchorPic(bool, QString, quint64)));
+    connect(downloader, &HttpDownLoadPictureInterface::sig_downloadHead, this,
+            &GiftAreaView::slot_downloadPopularAnchorPic);
     downloader->setDownloadId(anchor.anchorId);
     pendingDownloads_ << downloader;
     emit SigSenderForUtils::instance()->sig_downloadFile(anchor.pictureUrl, folder, downloader);

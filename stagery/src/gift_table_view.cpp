@@ -15,8 +15,7 @@ GiftTableView* GiftTableView::instance() {
 
 GiftTableView::GiftTableView(QObject* parent) : QObject(parent) {
   if (RoomAgent* room = VyClient::instance()->getRoomAgent())
-    connect(room, SIGNAL(sig_onGetGift(QString, int, int, QString)), this,
-            SLOT(slot_onGetGift(QString, int, int, QString)));
+    connect(room, &RoomAgent::sig_onGetGift, this, &GiftTableView::slot_onGetGift);
 }
 
 void GiftTableView::slot_onGetGift(QString strJson, int, int err_no, QString) {

@@ -13,8 +13,8 @@ RoomAgent* rooms() { return VyClient::instance()->getRoomAgent(); }
 GiftWebControlView::GiftWebControlView(QObject* parent) : QObject(parent) {
   RoomAgent* room = rooms();
   if (!room) return;
-  connect(room, SIGNAL(sig_SendRedPackResponse(int)), this, SIGNAL(sig_SendRedPackResponse(int)));
-  connect(room, SIGNAL(sig_GetRedPacketListResponse(QVariant)), this, SIGNAL(sig_GetRedPacketListResponse(QVariant)));
+  connect(room, &RoomAgent::sig_SendRedPackResponse, this, &GiftWebControlView::sig_SendRedPackResponse);
+  connect(room, &RoomAgent::sig_GetRedPacketListResponse, this, &GiftWebControlView::sig_GetRedPacketListResponse);
 }
 
 GiftWebControlView::~GiftWebControlView() = default;

@@ -34,11 +34,10 @@ bool heartDebugOn() {
 HeartFlashView::HeartFlashView(QObject* parent) : QObject(parent) {
   RoomAgent* room = rooms();
   if (!room) return;
-  connect(room, SIGNAL(sig_onNotifyClickHeart(QVariant, int, QString)), this,
-          SLOT(slot_onNotifyClickHeart(QVariant, int, QString)));
-  connect(room, SIGNAL(sig_onSetAmusementTaskHeart(QVariant, int, int, QString)), this,
-          SLOT(slot_onSetAmusementTaskHeart(QVariant, int, int, QString)));
-  connect(room, SIGNAL(sig_updateHeartCount(int)), SharedViewSigSender::instance(), SIGNAL(sig_updateHeartCount(int)));
+  connect(room, &RoomAgent::sig_onNotifyClickHeart, this, &HeartFlashView::slot_onNotifyClickHeart);
+  connect(room, &RoomAgent::sig_onSetAmusementTaskHeart, this, &HeartFlashView::slot_onSetAmusementTaskHeart);
+  connect(room, &RoomAgent::sig_updateHeartCount, SharedViewSigSender::instance(),
+          &SharedViewSigSender::sig_updateHeartCount);
 }
 
 HeartFlashView::~HeartFlashView() = default;

@@ -21,19 +21,15 @@ MicContentView::MicContentView(QObject* parent) : QObject(parent) { initConn(); 
 void MicContentView::initConn() {
   RoomAgent* room = rooms();
   if (!room) return;
-  connect(room, SIGNAL(sig_setUIRobMicBtn(QueueMicModeAction, QString, bool, bool)), this,
-          SLOT(slot_setUIRobMicBtn(QueueMicModeAction, QString, bool, bool)));
-  connect(room, SIGNAL(sig_setUIRobMicBtnBefor(bool)), this, SLOT(slot_setUIRobMicBtnBefor(bool)));
-  connect(room, SIGNAL(sig_setUIControlMicBtn(ControlMicModeAction, QString, bool, bool)), this,
-          SLOT(slot_setUIControlMicBtn(ControlMicModeAction, QString, bool, bool)));
-  connect(room, SIGNAL(sig_setUIControlMicBtnBefor(bool)), this, SLOT(slot_setUIControlMicBtnBefor(bool)));
-  connect(room, SIGNAL(sig_setUIForbidMicBtn(ForbidMicModeAction, QString, bool, bool)), this,
-          SLOT(slot_setUIForbidMicBtn(ForbidMicModeAction, QString, bool, bool)));
-  connect(room, SIGNAL(sig_setUIForbidMicBtnBefor(bool)), this, SLOT(slot_setUIForbidMicBtnBefor(bool)));
-  connect(room, SIGNAL(sig_changeMode(ChooseMicModeAction)), this, SLOT(slot_changeMode(ChooseMicModeAction)));
-  connect(room, SIGNAL(sig_setUIHideMicTimeLabel(bool, bool, qulonglong)), this,
-          SLOT(slot_setUIHideMicTimeLabel(bool, bool, qulonglong)));
-  connect(room, SIGNAL(sig_setUIAddMicTime()), this, SLOT(slot_setUIAddMicTime()));
+  connect(room, &RoomAgent::sig_setUIRobMicBtn, this, &MicContentView::slot_setUIRobMicBtn);
+  connect(room, &RoomAgent::sig_setUIRobMicBtnBefor, this, &MicContentView::slot_setUIRobMicBtnBefor);
+  connect(room, &RoomAgent::sig_setUIControlMicBtn, this, &MicContentView::slot_setUIControlMicBtn);
+  connect(room, &RoomAgent::sig_setUIControlMicBtnBefor, this, &MicContentView::slot_setUIControlMicBtnBefor);
+  connect(room, &RoomAgent::sig_setUIForbidMicBtn, this, &MicContentView::slot_setUIForbidMicBtn);
+  connect(room, &RoomAgent::sig_setUIForbidMicBtnBefor, this, &MicContentView::slot_setUIForbidMicBtnBefor);
+  connect(room, &RoomAgent::sig_changeMode, this, &MicContentView::slot_changeMode);
+  connect(room, &RoomAgent::sig_setUIHideMicTimeLabel, this, &MicContentView::slot_setUIHideMicTimeLabel);
+  connect(room, &RoomAgent::sig_setUIAddMicTime, this, &MicContentView::slot_setUIAddMicTime);
 }
 
 void MicContentView::sendQueueControl(int type, int action) {

@@ -24,8 +24,8 @@ MicListView::MicListView(QObject*) : QObject(nullptr) {
   queue_.init();
   qRegisterMetaType<MicUserList>("MicUserList");
   if (RoomAgent* room = rooms())
-    connect(room, SIGNAL(sig_setMiclistDataForUI(MicUserList)), this, SLOT(slot_setMiclistDataForUI(MicUserList)));
-  connect(SharedViewSigSender::instance(), SIGNAL(sig_exitChannel()), this, SLOT(slot_exitChannel()));
+    connect(room, &RoomAgent::sig_setMiclistDataForUI, this, &MicListView::slot_setMiclistDataForUI);
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_exitChannel, this, &MicListView::slot_exitChannel);
 }
 
 void MicListView::sendMenu(int action, quint64 userId) {

@@ -13,19 +13,18 @@ RoomAgent* rooms() { return VyClient::instance()->getRoomAgent(); }
 
 ShowMidContentView::ShowMidContentView(QObject* parent) : QObject(parent) {
   SharedViewSigSender* hub = SharedViewSigSender::instance();
-  connect(hub, SIGNAL(sig_exitChannel()), this, SIGNAL(sig_exitChannel()));
-  connect(hub, SIGNAL(sig_enterChannelSucced(qint64, qint64, QString)), this,
-          SIGNAL(sig_enterChannelSucced(qint64, qint64, QString)));
-  connect(hub, SIGNAL(sig_sendFlowerCount(int)), this, SIGNAL(sig_addFlowerCount(int)));
-  connect(hub, SIGNAL(sig_ShowRedPacket(RedPacketInfo*)), this, SIGNAL(sig_ShowRedPacketFromPark(RedPacketInfo*)));
+  connect(hub, &SharedViewSigSender::sig_exitChannel, this, &ShowMidContentView::sig_exitChannel);
+  connect(hub, &SharedViewSigSender::sig_enterChannelSucced, this, &ShowMidContentView::sig_enterChannelSucced);
+  connect(hub, &SharedViewSigSender::sig_sendFlowerCount, this, &ShowMidContentView::sig_addFlowerCount);
+  connect(hub, &SharedViewSigSender::sig_ShowRedPacket, this, &ShowMidContentView::sig_ShowRedPacketFromPark);
   RoomAgent* room = rooms();
   if (!room) return;
-  connect(room, SIGNAL(sig_updateAnchorFlowerTotalNum(qint64)), this, SIGNAL(sig_AnchorFlowerTotalNum(qint64)));
-  connect(room, SIGNAL(sig_SendRedPackNotify(QVariant)), this, SIGNAL(sig_SendRedPackNotify(QVariant)));
-  connect(room, SIGNAL(sig_GrabRedPackResponse(QVariant)), this, SIGNAL(sig_GrabRedPackResponse(QVariant)));
-  connect(room, SIGNAL(sig_OpenRedPackResponse(QVariant)), this, SIGNAL(sig_OpenRedPackResponse(QVariant)));
-  connect(room, SIGNAL(sig_GetRPLuckyListResponse(QVariant)), this, SIGNAL(sig_GetRPLuckyListResponse(QVariant)));
-  connect(room, SIGNAL(sig_OpenRedPackNotify(QVariant)), this, SIGNAL(sig_OpenRedPackNotify(QVariant)));
+  connect(room, &RoomAgent::sig_updateAnchorFlowerTotalNum, this, &ShowMidContentView::sig_AnchorFlowerTotalNum);
+  connect(room, &RoomAgent::sig_SendRedPackNotify, this, &ShowMidContentView::sig_SendRedPackNotify);
+  connect(room, &RoomAgent::sig_GrabRedPackResponse, this, &ShowMidContentView::sig_GrabRedPackResponse);
+  connect(room, &RoomAgent::sig_OpenRedPackResponse, this, &ShowMidContentView::sig_OpenRedPackResponse);
+  connect(room, &RoomAgent::sig_GetRPLuckyListResponse, this, &ShowMidContentView::sig_GetRPLuckyListResponse);
+  connect(room, &RoomAgent::sig_OpenRedPackNotify, this, &ShowMidContentView::sig_OpenRedPackNotify);
 }
 
 void ShowMidContentView::sharedRpTipStatus(bool bShow) {

@@ -5,7 +5,7 @@
 
 ShowToolBarView::ShowToolBarView(QObject* parent) : QObject(parent) {
   if (UserInfoAgent* users = VyClient::instance()->getUserInfoAgent())
-    connect(users, SIGNAL(sig_selfHeadPixmap(QPixmap)), this, SIGNAL(sig_selfHeadPixmap(QPixmap)));
+    connect(users, &UserInfoAgent::sig_selfHeadPixmap, this, &ShowToolBarView::sig_selfHeadPixmap);
 }
 
 void ShowToolBarView::getCurUserInfo() {

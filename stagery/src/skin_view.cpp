@@ -31,7 +31,7 @@ SkinView* SkinView::instance() {
 
 SkinView::SkinView(SkinViewPlaces places, QObject* parent) : QObject(parent), places_(std::move(places)) {
   qRegisterMetaType<SkinData>("SkinData");
-  connect(SharedViewSigSender::instance(), SIGNAL(sig_getSkin()), this, SLOT(slot_getSkin()));
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_getSkin, this, &SkinView::slot_getSkin);
   initSkinData();
   readSkinSetting();
 }

@@ -32,14 +32,13 @@ ANCHOR_INFO currentAnchor() {
 Stagery::Stagery() : QObject(nullptr) {
   qRegisterMetaType<ChannelInfoAndSet>("ChannelInfoAndSet");
   if (RoomAgent* room = rooms()) {
-    connect(room, SIGNAL(sig_enterChannelSucced(qint64)), this, SLOT(slot_enterChannelSucced(qint64)));
-    connect(room, SIGNAL(sig_gotAnchorInfo()), this, SLOT(slot_gotAnchorInfo()));
+    connect(room, &RoomAgent::sig_enterChannelSucced, this, &Stagery::slot_enterChannelSucced);
+    connect(room, &RoomAgent::sig_gotAnchorInfo, this, &Stagery::slot_gotAnchorInfo);
   }
-  connect(SharedViewSigSender::instance(), SIGNAL(sig_exitChannel()), this, SLOT(slot_exitChannel()));
+  connect(SharedViewSigSender::instance(), &SharedViewSigSender::sig_exitChannel, this, &Stagery::slot_exitChannel);
   if (RoomAgent* room = rooms()) {
-    connect(room, SIGNAL(sig_onGetChannelInfo(ChannelInfoAndSet)), this,
-            SLOT(slot_onGetChannelInfo(ChannelInfoAndSet)));
-    connect(room, SIGNAL(sig_getShareLive(QString)), this, SLOT(slot_getShareLive(QString)));
+    connect(room, &RoomAgent::sig_onGetChannelInfo, this, &Stagery::slot_onGetChannelInfo);
+    connect(room, &RoomAgent::sig_getShareLive, this, &Stagery::slot_getShareLive);
     connect(room, &RoomAgent::sig_channelChecked, this, &Stagery::sig_channelChecked);
   }
 }

@@ -9,7 +9,7 @@ SysSettingView::SysSettingView(QObject* parent) : QObject(parent) {
 }
 
 void SysSettingView::initConnect() {
-  if (login_) connect(login_, SIGNAL(sig_onGetAutoLoginSet(bool)), this, SIGNAL(sig_onGetAutoLoginSet(bool)));
+  if (login_) connect(login_, &LoginAgent::sig_onGetAutoLoginSet, this, &SysSettingView::sig_onGetAutoLoginSet);
 }
 
 void SysSettingView::getUpdateAutoLoginSet() {

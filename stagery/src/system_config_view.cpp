@@ -18,12 +18,10 @@ SystemConfigView* SystemConfigView::instance() {
 SystemConfigView::SystemConfigView(QObject* parent) : QObject(parent) {
   RoomAgent* room = rooms();
   if (!room) return;
-  connect(room, SIGNAL(sig_setVideoDeviceStringList(QStringList)), this,
-          SLOT(slot_setVideoDeviceStringList(QStringList)));
-  connect(room, SIGNAL(sig_setAudioDeviceStringList(QStringList)), this,
-          SLOT(slot_setAudioDeviceStringList(QStringList)));
-  connect(room, SIGNAL(sig_setAudioSpeakerDeviceStringList(QStringList)), this,
-          SLOT(slot_setAudioSpeakerDeviceStringList(QStringList)));
+  connect(room, &RoomAgent::sig_setVideoDeviceStringList, this, &SystemConfigView::slot_setVideoDeviceStringList);
+  connect(room, &RoomAgent::sig_setAudioDeviceStringList, this, &SystemConfigView::slot_setAudioDeviceStringList);
+  connect(room, &RoomAgent::sig_setAudioSpeakerDeviceStringList, this,
+          &SystemConfigView::slot_setAudioSpeakerDeviceStringList);
 }
 
 void SystemConfigView::getVideoDeviceList() {

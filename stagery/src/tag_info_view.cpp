@@ -45,10 +45,10 @@ TagInfoView::TagInfoView(QObject* parent) : QObject(parent) {
   qRegisterMetaType<ChnlActivityPositionInfo>("ChnlActivityPositionInfo");
   UtilAgent* util = VyClient::instance()->getUtilAgent();
   if (!util) return;
-  connect(util, SIGNAL(sig_httpTagInfo(QVariant)), this, SLOT(slot_httpTagInfo(QVariant)));
-  connect(util, SIGNAL(sig_updateShowNotifyTagInfo(QVariant)), this, SLOT(slot_updateShowNotifyTagInfo(QVariant)));
-  connect(util, SIGNAL(sig_hideTag()), this, SIGNAL(sig_hideTag()));
-  connect(util, SIGNAL(sig_afterDecompressParh(QString)), this, SLOT(slot_afterDecompressParh(QString)));
+  connect(util, &UtilAgent::sig_httpTagInfo, this, &TagInfoView::slot_httpTagInfo);
+  connect(util, &UtilAgent::sig_updateShowNotifyTagInfo, this, &TagInfoView::slot_updateShowNotifyTagInfo);
+  connect(util, &UtilAgent::sig_hideTag, this, &TagInfoView::sig_hideTag);
+  connect(util, &UtilAgent::sig_afterDecompressParh, this, &TagInfoView::slot_afterDecompressParh);
 }
 
 TagInfoView::~TagInfoView() = default;

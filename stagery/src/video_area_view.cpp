@@ -24,25 +24,22 @@ VideoAreaView::VideoAreaView(QObject* parent) : QObject(parent) { initConnect();
 
 void VideoAreaView::initConnect() {
   if (RoomAgent* room = rooms()) {
-    connect(room, SIGNAL(sig_setUIShowLinderWnd(bool)), this, SLOT(slot_setUIShowLinderWnd(bool)));
+    connect(room, &RoomAgent::sig_setUIShowLinderWnd, this, &VideoAreaView::slot_setUIShowLinderWnd);
     qRegisterMetaType<PlayStack>("PlayStack");
-    connect(room, SIGNAL(sig_setUIChangePlayStack(PlayStack, bool)), this,
-            SLOT(slot_setUIChangePlayStack(PlayStack, bool)));
-    connect(room, SIGNAL(sig_setUIRecord(bool)), this, SLOT(slot_setUIRecord(bool)));
-    connect(room, SIGNAL(sig_setUIShowReport()), this, SLOT(slot_setUIShowReport()));
-    connect(room, SIGNAL(sig_setUIPlayerControl(bool, bool, QString, bool, QString)), this,
-            SLOT(slot_setUIPlayerControl(bool, bool, QString, bool, QString)));
-    connect(room, SIGNAL(sig_setUIPlayerTools(UserRole, bool)), this, SLOT(slot_setUIPlayerTools(UserRole, bool)));
-    connect(room, SIGNAL(sig_MediaNetBroken(bool)), this, SLOT(slot_MediaNetBroken(bool)));
-    connect(room, SIGNAL(sig_setUIAskAgreeLinkMic(QString)), this, SLOT(slot_setUIAskAgreeLinkMic(QString)));
-    connect(room, SIGNAL(sig_setUIVoiceBtn(bool, QString)), this, SLOT(slot_setUIVoiceBtn(bool, QString)));
-    connect(room, SIGNAL(sig_setCurUserRole(UserRole)), this, SLOT(slot_setCurUserRole(UserRole)));
-    connect(room, SIGNAL(sig_showPromptBox(QString)), this, SLOT(slot_showPromptBox(QString)));
-    connect(room, SIGNAL(setExitChannel(quint64, quint64, quint64, quint32)), this,
-            SLOT(slot_exitchannel(quint64, quint64, quint64, quint32)));
-    connect(room, SIGNAL(sig_goBackToHall()), this, SLOT(slot_goBackToHall()));
+    connect(room, &RoomAgent::sig_setUIChangePlayStack, this, &VideoAreaView::slot_setUIChangePlayStack);
+    connect(room, &RoomAgent::sig_setUIRecord, this, &VideoAreaView::slot_setUIRecord);
+    connect(room, &RoomAgent::sig_setUIShowReport, this, &VideoAreaView::slot_setUIShowReport);
+    connect(room, &RoomAgent::sig_setUIPlayerControl, this, &VideoAreaView::slot_setUIPlayerControl);
+    connect(room, &RoomAgent::sig_setUIPlayerTools, this, &VideoAreaView::slot_setUIPlayerTools);
+    connect(room, &RoomAgent::sig_MediaNetBroken, this, &VideoAreaView::slot_MediaNetBroken);
+    connect(room, &RoomAgent::sig_setUIAskAgreeLinkMic, this, &VideoAreaView::slot_setUIAskAgreeLinkMic);
+    connect(room, &RoomAgent::sig_setUIVoiceBtn, this, &VideoAreaView::slot_setUIVoiceBtn);
+    connect(room, &RoomAgent::sig_setCurUserRole, this, &VideoAreaView::slot_setCurUserRole);
+    connect(room, &RoomAgent::sig_showPromptBox, this, &VideoAreaView::slot_showPromptBox);
+    connect(room, &RoomAgent::setExitChannel, this, &VideoAreaView::slot_exitchannel);
+    connect(room, &RoomAgent::sig_goBackToHall, this, &VideoAreaView::slot_goBackToHall);
   }
-  connect(HttpResSender::instance(), SIGNAL(sig_startlive(bool)), this, SLOT(slot_responseStartLive(bool)));
+  connect(HttpResSender::instance(), &HttpResSender::sig_startlive, this, &VideoAreaView::slot_responseStartLive);
 }
 
 void VideoAreaView::startPreview() {

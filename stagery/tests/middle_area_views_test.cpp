@@ -23,12 +23,10 @@ namespace {
 
 using namespace room_state_test;
 
-// A red packet travels by pointer to a type the views never see whole, on this thread.
+// A red packet travels by pointer to a type the views never see whole, directly on this thread.
 class PacketCatcher : public QObject {
-  Q_OBJECT
  public:
   std::vector<RedPacketInfo*> caught;
- public slots:
   void take(RedPacketInfo* packet) { caught.push_back(packet); }
 };
 
@@ -44,7 +42,7 @@ TEST_F(MiddleAreaViewsTest, TheHubsAndTheRoomAgentsEventsReachTheMiddleAreaOnceA
   SignalRecorder entered(&view, &ShowMidContentView::sig_enterChannelSucced);
   SignalRecorder flowers(&view, &ShowMidContentView::sig_addFlowerCount);
   PacketCatcher packets;
-  QObject::connect(&view, SIGNAL(sig_ShowRedPacketFromPark(RedPacketInfo*)), &packets, SLOT(take(RedPacketInfo*)));
+  QObject::connect(&view, &ShowMidContentView::sig_ShowRedPacketFromPark, &packets, &PacketCatcher::take);
   SignalRecorder roses(&view, &ShowMidContentView::sig_AnchorFlowerTotalNum);
   SignalRecorder sent(&view, &ShowMidContentView::sig_SendRedPackNotify);
   SignalRecorder opened(&view, &ShowMidContentView::sig_OpenRedPackNotify);
@@ -192,7 +190,7 @@ TEST_F(MiddleAreaViewsTest, TheHeadPictureAndTheAutoLoginChoiceComeFromTheirAgen
 TEST_F(MiddleAreaViewsTest, ARedPacketHandedToTheParkReachesTheMiddleAreaUnchanged) {
   ShowMidContentView middle;
   PacketCatcher shown;
-  QObject::connect(&middle, SIGNAL(sig_ShowRedPacketFromPark(RedPacketInfo*)), &shown, SLOT(take(RedPacketInfo*)));
+  QObject::connect(&middle, &ShowMidContentView::sig_ShowRedPacketFromPark, &shown, &PacketCatcher::take);
   RPParkView park;
   auto* packet = reinterpret_cast<RedPacketInfo*>(&park);  // never read: only the pointer travels
   park.slot_ShowRedPacket(packet);
@@ -200,5 +198,3 @@ TEST_F(MiddleAreaViewsTest, ARedPacketHandedToTheParkReachesTheMiddleAreaUnchang
 }
 
 }  // namespace
-
-#include "middle_area_views_test.moc"

@@ -5,12 +5,13 @@
 #include "dorvant/vy_client.h"
 #include "dorvant_test_seam.h"
 #include "qt_test_support.h"
+#include "test_home.h"
 #include "webmule/webmule.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QSettings>
 #include <QThread>
@@ -58,12 +59,13 @@ std::string cardOf(quint64 userId, const QString& nickname, const QString& membe
 
 }  // namespace
 
-ViewRig::ViewRig(ViewRigOptions options, QMap<quint64, QString> otherCards) : options_(std::move(options)) {
-  for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-    const QString folder = QDir(home_.path()).filePath(QString::fromLatin1(name));
-    QDir().mkpath(folder);
-    qputenv(name, folder.toUtf8());
-  }
+ViewRig::ViewRig(ViewRigOptions options, QMap<quint64, QString> otherCards)
+    : options_(std::move(options)), home_(QFile::decodeName(vytest::privateHome().c_str())) {
+  // The user's home is the process's own, entered at the program's start before Qt read any
+  // path: Qt keeps the settings folder it found at the first QSettings of the process, so a home
+  // chosen here would hold the client's files but not its settings once anything made in the
+  // test before the rig had read one.
+  if (home_.isEmpty()) ADD_FAILURE() << "the test program was started without a home of its own (testing/home)";
   if (QCoreApplication::instance() == nullptr) testApp();
   korvo_ = processKorvo();
   // No hall program is started: the link listens, the start fails and is logged.

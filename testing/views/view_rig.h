@@ -22,7 +22,8 @@
 //     threads and then on this thread, so that what must not come can be checked afterwards.
 //   - The user: rig_.userId() (beyond 2^32 unless chosen), signed in with rig_.nickname(); the HTTP
 //     stand-in rig_.http() serves the API (its user card is that user's) and rig_.home() holds
-//     the user's XDG folders.
+//     the user's XDG folders: the process's own home (testing/home/test_home.h), where the
+//     client's settings are too.
 //   - The agents: by default made with VyClient::initConnect; a library whose door makes them
 //     (the login view) passes ViewRigOptions::startAgents instead.
 //
@@ -37,7 +38,6 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -83,7 +83,7 @@ class ViewRig {
   devserver::HttpStandIn& http() { return http_; }
   quint64 userId() const { return options_.userId; }
   const QString& nickname() const { return options_.nickname; }
-  QString home() const { return home_.path(); }
+  QString home() const { return home_; }
   // Further members of a known user's card from now on, as JSON text with a leading ","
   // (R"(,"announcerLevel":"5")").
   void setCardMembers(quint64 userId, const QString& members);
@@ -135,7 +135,7 @@ class ViewRig {
 
   ViewRigOptions options_;
   std::shared_ptr<CardMembers> cardMembers_ = std::make_shared<CardMembers>();
-  QTemporaryDir home_;
+  const QString home_;
   devserver::HttpStandIn http_;
   RecordingKorvo* korvo_;   // the process's: the agents use it until the process ends
   QList<QObject*> probes_;  // one per library thread, for round trips

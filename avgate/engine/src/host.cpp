@@ -119,6 +119,7 @@ bool ModeOf(int mode, HostMode* out) {
     case 0: *out = {0, 0, true}; return true;
     case 1: *out = {2, 0, false}; return true;
     case 2: *out = {-1, -1, true}; return true;
+    case 3: *out = {-1, 0, true}; return true;  // a voice before any show: no camera is looked for
     default: return false;
   }
 }

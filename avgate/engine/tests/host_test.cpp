@@ -68,6 +68,35 @@ TEST_F(EngineTest, ModesDecideWhetherTheStreamIsAnnounced) {
   EXPECT_EQ(Vy_hostDestroy(host, 2), 0);
 }
 
+// A voice before any show: the microphone alone is hosted and announced, with no camera to find
+// (the machine may have none) and no preview; only audio goes up.
+TEST_F(EngineTest, TheVoiceModeHostsTheMicrophoneAloneWithoutACamera) {
+  SetSyntheticCameras({});
+  int fps = -1;
+  Vy_Host* host = Vy_hostCreate(nullptr, "", kMic, &fps, 3);
+  ASSERT_NE(host, nullptr);
+  const kestrap::StreamConfig config = Announced();
+  EXPECT_EQ(config.streamFlags, kestrap::kHasAudio);
+  EXPECT_EQ(config.aSampleRate, 48000);
+  EXPECT_EQ(Vy_hostStartPreview(host), -1) << "no preview";
+  EXPECT_EQ(Vy_hostStartVideo(host), -1) << "no camera";
+  ASSERT_EQ(Vy_hostStart(host), 0);
+  ASSERT_EQ(Vy_hostStartAudio(host), 0);
+  EXPECT_TRUE(recording_wire::WaitFor([](const std::vector<WireCall>& calls) {
+    for (const WireCall& c : calls)
+      if (c.name == "upload" && c.args[0] == VYWIRE_CHANNEL_AUDIO) return true;
+    return false;
+  })) << "her voice goes up";
+  EXPECT_EQ(Vy_hostStopAudio(host), 0);
+  EXPECT_EQ(Vy_hostStop(host), 0);
+  EXPECT_EQ(Vy_hostDestroy(host, 0), 0);
+  for (const WireCall& c : Calls()) {
+    if (c.name == "upload") {
+      EXPECT_EQ(c.args[0], VYWIRE_CHANNEL_AUDIO) << "nothing but audio";
+    }
+  }
+}
+
 // The anchor's preview draws into her room window's video, which goes when she closes the window,
 // whatever the media side is doing then: the host's preview draws into nothing from then on.
 TEST_F(EngineTest, APreviewWindowThatGoesWhileThePreviewRunsReceivesNothingMore) {
@@ -104,7 +133,8 @@ TEST_F(EngineTest, FailedCreationAnnouncesNothing) {
       {"no camera name", nullptr, kMic, 0},
       {"unknown camera", "vy:cam:yuy2:640x480@30", kMic, 0},
       {"microphone differing in case", kCamera, "VY:MIC:TONE:440", 0},
-      {"undefined mode", kCamera, kMic, 3},
+      {"undefined mode", kCamera, kMic, 4},
+      {"the voice mode without a microphone", kCamera, "vy:mic:tone:550", 3},
   };
   for (const Case& c : cases) {
     int fps = 0;

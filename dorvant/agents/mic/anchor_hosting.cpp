@@ -66,9 +66,12 @@ void AnchorMicImpl::responseOpenVedio() {
   store.setUIChangePlayStack(PlayStackVideoStarting, false);
   QByteArray camera, microphone;
   getHostDeviceNames(camera, microphone);
+  // His voice, while he holds the button, goes on in the show's fresh host.
+  const bool talking = players().hostAudioOn();
   players().destroyHost();
   players().destroyAllPlayers();
   players().createHost(currentUserId(), getHostWnd(), camera, microphone);
+  if (talking) players().startHostAudio();
   const bool preview = players().startHostPreview();
   const bool video = preview && players().startHostVideo();
   if (!video) {
@@ -114,10 +117,21 @@ void AnchorMicImpl::responseCloseVedio() {
 
 // His own audio as the server confirmed it: his entry shows it (8 or 9 while linked) and the
 // first microphone's media state gains or loses its audio as the room's does, whether or not
-// his video is on (the show's end closes the video first, then the audio).
+// his video is on (the show's end closes the video first, then the audio). His voice before any
+// show or preview has a host of his microphone alone, which goes when the voice stops; the area
+// says meanwhile that his audio is live.
 void AnchorMicImpl::responseAudio(bool open) {
-  if (!(open ? players().startHostAudio() : players().stopHostAudio())) return;
+  if (open && !players().hasHost()) hostVoiceAlone();
+  const bool voiceAlone = players().hostCarriesVoiceAlone();
+  if (!(open ? players().startHostAudio() : players().stopHostAudio())) {
+    if (voiceAlone) players().destroyHost();  // a voice host without the voice carries nothing
+    return;
+  }
   MicModelStatus& store = status();
+  if (voiceAlone) {
+    if (!open) players().destroyHost();
+    store.setUIChangePlayStack(open ? PlayStackAudioOnly : PlayStackNoMedia, false);
+  }
   MicStateInfo state = store.getMicStateInfo();
   setMicUserIcon(currentUserId(), state.currentLinkMicMode ? (open ? 8 : 9) : (open ? 2 : 0));
   if (state.firstIdMediaState >= 0 && state.firstIdMediaState <= 3) {
@@ -209,11 +223,18 @@ void AnchorMicImpl::mediaNetbroken() {
 void AnchorMicImpl::manualReOpenMedia() { ReOpenHostMedia(Reopen::Asked); }
 
 bool AnchorMicImpl::hostAgain(bool video) {
+  players().destroyHost();
+  if (!video) return hostVoiceAlone();
   QByteArray camera, microphone;
   getHostDeviceNames(camera, microphone);
-  players().destroyHost();
   if (!players().createHost(currentUserId(), getHostWnd(), camera, microphone)) return false;
-  return !video || (players().startHostPreview() && players().startHostVideo());
+  return players().startHostPreview() && players().startHostVideo();
+}
+
+bool AnchorMicImpl::hostVoiceAlone() {
+  QByteArray microphone;
+  getHostMicName(microphone);
+  return players().createVoiceHost(currentUserId(), microphone);
 }
 
 // After a break each failed stop is logged and the rebuild goes on; when he asked, the first

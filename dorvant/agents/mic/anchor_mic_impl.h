@@ -1,5 +1,6 @@
 // The role of the user on the first microphone, the anchor: his own publishing (the host: camera
-// preview, video and audio, each started when the room server confirms it), the link-mic
+// preview, video and audio, each started when the room server confirms it; before any show or
+// preview, a host of his microphone alone carries his voice while he holds it), the link-mic
 // partner's player, the heartbeat of a show (every 120 s while video is on), closing, and
 // rebuilding the host after a media break or when he asks (anchor_hosting.cpp); the answers
 // to his queue and menu requests and the room's queue, menu, free-voice and ban notices
@@ -84,8 +85,11 @@ class AnchorMicImpl final : public IMicModeAgentImpl {
   // Leaves and reconnects the media room, then makes the host anew: true when it publishes
   // again (and the audio was asked back when it was on).
   bool ReOpenHostMedia(Reopen why);
-  // A fresh host in the host window with his devices, started with its preview and video.
+  // A fresh host in the host window with his devices, started with its preview and video; of
+  // his microphone alone without the video.
   bool hostAgain(bool video);
+  // A host of his microphone alone, for his voice before any show or preview.
+  bool hostVoiceAlone();
 
   // Modes, control and grabbing (answers and notices alike).
   void applyQueueAction(int type, qint64 action);

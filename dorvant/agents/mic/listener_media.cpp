@@ -149,6 +149,47 @@ void ListenerMicImpl::startPlayerVedio(bool first, quint64 userId) {
   });
 }
 
+int ListenerMicImpl::openMicAudio(bool first, quint64 userId) {
+  if (first && !awaitingStream(userId) && players().getPlayer(userId) == nullptr) {
+    playVoiceAlone(userId);
+    return 0;
+  }
+  return playerAudio(true, first, userId);
+}
+
+int ListenerMicImpl::closeMicAudio(bool first, quint64 userId) {
+  if (playerAudio(false, first, userId) != 0) return 1;
+  if (!first || awaitingStream(userId) || status().getMicStateInfo().firstIdMediaState != 0) return 0;
+  // Neither voice nor video of his is left to play.
+  players().destroyPlayer(userId);
+  status().setUIChangePlayStack(PlayStackNoMedia, false);
+  return 0;
+}
+
+// His host announces his voice to the media server as the room tells of it, as it does his
+// video: the player is made once his stream is there, and plays his voice unless it stopped
+// meanwhile (a video told meanwhile takes the wait over, and the voice starts with it).
+void ListenerMicImpl::playVoiceAlone(quint64 userId) {
+  awaitStream(userId, [this, userId] {
+    if (closing_ || userId != status().getMicStateInfo().currentFirstUpMicId || !audioAfterStream(userId)) return;
+    MediaPlayerManager& p = players();
+    const QString where = prefix("openMicAudio()-->");
+    if (!p.createPlayer(userId, getHostWnd(), freshSpeaker()) || !p.startPlayer(userId)) {
+      p.destroyPlayer(userId);
+      logError(where + QStringLiteral("[%1] playerStart Failed").arg(userId));
+      return;
+    }
+    if (playerAudio(true, true, userId) != 0) {
+      p.destroyPlayer(userId);
+      logError(where + QStringLiteral("[%1] playerStartAudio Failed").arg(userId));
+      return;
+    }
+    status().setUIChangePlayStack(PlayStackAudioOnly, false);
+    p.restoreVolume();
+  });
+  playerAudio(true, true, userId);  // kept for when he is played
+}
+
 int ListenerMicImpl::playVideo(bool first, quint64 userId) {
   MicModelStatus& store = status();
   void* window = first ? getHostWnd() : getLinkerWnd();

@@ -3,9 +3,10 @@
 // server lets them ask for.
 //
 // - Media (listener_media.cpp): a player for the user on the first microphone (in the host
-//   window) and one for his link-mic partner (in the linker window), rebuilt after a media
-//   break through a fresh microphone state, torn down with the room; one user's audio or video
-//   opened and closed as the room announces it; volume, MP4 recording and reports.
+//   window, for his video or his voice alone) and one for his link-mic partner (in the linker
+//   window), rebuilt after a media break through a fresh microphone state, torn down with the
+//   room; one user's audio or video opened and closed as the room announces it; volume, MP4
+//   recording and reports.
 // - The queue (listener_queue.cpp): the answers to the user's own queue and menu requests and
 //   the room's queue and menu pushes keep the queue and the state; users leave, are removed,
 //   linked and unlinked, the queue is cleared, the user grabs and leaves the microphone.
@@ -69,9 +70,11 @@ class ListenerMicImpl : public IMicModeAgentImpl {
 
   // One user's audio or video, as the room announces it: first is whether he holds the first
   // microphone (else he is the link-mic partner). 0 done, 1 failed. His video plays once his
-  // stream is on the media server (awaitStream): a step that fails then is logged.
-  int openMicAudio(bool first, quint64 userId) { return playerAudio(true, first, userId); }
-  int closeMicAudio(bool first, quint64 userId) { return playerAudio(false, first, userId); }
+  // stream is on the media server (awaitStream): a step that fails then is logged. The first
+  // microphone's voice without a player of his (no video yet) gets one of its own the same way,
+  // which goes once he has neither voice nor video.
+  int openMicAudio(bool first, quint64 userId);
+  int closeMicAudio(bool first, quint64 userId);
   void startPlayerVedio(bool first, quint64 userId);
   int closeMicVedio(bool first, quint64 userId);
 
@@ -115,6 +118,8 @@ class ListenerMicImpl : public IMicModeAgentImpl {
 
   // startPlayerVedio once the user's stream is on the media server.
   int playVideo(bool first, quint64 userId);
+  // The first microphone's voice alone, in a player of its own once his stream is there.
+  void playVoiceAlone(quint64 userId);
   // The speaker of a player about to be made (the speaker list scanned afresh).
   QByteArray freshSpeaker();
   QString prefix(const char* operation) const;

@@ -78,10 +78,10 @@ void MicModeAgent::onGetMicUserList(const QVariant& res, int, int err_no, const 
   store.setMicUserList(mic_queue::rebuilt(channel, answer.entries, state, MicIdList(), mic_queue::FreeVoice::Ignored,
                                           QStringLiteral("MicModeAgent::onGetMicUserList():")));
   store.updateControlMicBtn(state.controlMicState ? ControlMicRelease : ControlMicHold);
-  if (state.firstIdMediaState == 1 || state.firstIdMediaState == 3) {
-    store.setUIChangePlayStack(PlayStackVideoStarting, false);
-    if (role_) role_->createPlayerMedia();
-  }
+  // The first microphone's video is played, and his voice alone too (he speaks before any show).
+  const int first = state.firstIdMediaState;
+  if (first == 1 || first == 3) store.setUIChangePlayStack(PlayStackVideoStarting, false);
+  if (first >= 1 && first <= 3 && role_) role_->createPlayerMedia();
   room().sendGetFreeVoiceUserListRequest();
 }
 

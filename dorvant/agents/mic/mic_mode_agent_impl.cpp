@@ -110,6 +110,10 @@ void IMicModeAgentImpl::getHostDeviceNames(QByteArray& camera, QByteArray& micro
   MEDIA_INFO media;
   settings_.readMediaInfo(media);
   savedOrFirst(media.sMediaName, engineCalls().devices.cameras, camera);
+  getHostMicName(microphone);
+}
+
+void IMicModeAgentImpl::getHostMicName(QByteArray& microphone) const {
   AUDIO_INFO audio;
   settings_.readAudioInfo(audio);
   savedOrFirst(audio.sMicType, engineCalls().devices.capture, microphone);

@@ -93,7 +93,7 @@ class IMicModeAgentImpl : public QObject {
   // The user leaves the room, or signs out.
   virtual void closeRoomCloseMedia(quint64 channelId) = 0;
   virtual void logoutCloseMedia(quint64 channelId) = 0;
-  // The queue arrived and the first microphone carries video.
+  // The queue arrived and the first microphone carries video, or audio alone.
   virtual void createPlayerMedia() = 0;
 
   // --- What every role shares ----------------------------------------------------------------
@@ -112,6 +112,8 @@ class IMicModeAgentImpl : public QObject {
   // The saved camera and microphone, each else the first device of its list; a name is left
   // as it is when there is neither.
   void getHostDeviceNames(QByteArray& camera, QByteArray& microphone) const;
+  // The saved microphone alone (no camera looked for), else the first capture device.
+  void getHostMicName(QByteArray& microphone) const;
   // The windows the views saved (render targets), null when none.
   void* getHostWnd() const;
   void* getLinkerWnd() const;

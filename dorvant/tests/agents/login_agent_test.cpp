@@ -83,7 +83,6 @@ TEST_F(LoginAgentTest, SlotCalledOnAnotherThreadAborts) {
 #include "system_db_mgr.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <map>
@@ -94,10 +93,10 @@ namespace {
 
 class SignInOnFakes : public ::testing::Test {
  protected:
+  // The client's folders are the test process's own home (testing/home): the members made before
+  // this body (the HTTP client's service addresses) read the settings, and Qt keeps the folder it
+  // found then.
   SignInOnFakes() {
-    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-      qputenv(name, QDir(home_.path()).filePath(name).toUtf8());
-    QDir().mkpath(QDir(home_.path()).filePath("XDG_RUNTIME_DIR"));
     QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").setValue("hallProgram", "/nonexistent/hall");
     EXPECT_GT(http_.start(), 0);
     http_.setLoginAddress("tas.example", 9000);
@@ -123,7 +122,6 @@ class SignInOnFakes : public ::testing::Test {
   }
 
   QGuiApplication* const app_ = testApp();  // before the agents: their records hold pictures
-  QTemporaryDir home_;
   devserver::HttpStandIn http_;
   RecordingKorvo korvo_;
   KorvoCommonHolder holder_{korvo_};

@@ -247,6 +247,32 @@ TEST_F(HallLink, AfterTheHallLeavesTextsDropAndTheNextHallGetsTheSkin) {
   EXPECT_EQ(next.lines(), (QStringList{"/token:new-token", "skinbgpath:/skins/c.png", "bgcolor:#778899"}));
 }
 
+// Another user signs in in the same process: the hall of the one before is closed on, its socket
+// and token go, and the next user's hall listens under his id and gets his token alone.
+TEST_F(HallLink, AnEndedHallIsClosedOnAndTheNextUsersHallHasASocketAndATokenOfItsOwn) {
+  Hall hall(agent_.socketPath());
+  ASSERT_TRUE(hall.connected());
+  hall.send(key_ + "\n");
+  ASSERT_TRUE(hall.waitForLines(1));
+  const QString before = agent_.socketPath();
+
+  agent_.endHall();
+  EXPECT_TRUE(hall.waitForClose());
+  EXPECT_TRUE(agent_.socketPath().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(before));
+
+  constexpr quint64 kNextUser = 4294967298ull;
+  ASSERT_TRUE(agent_.init(kNextUser, QStringLiteral("next-token")));
+  EXPECT_TRUE(QFileInfo(agent_.socketPath()).fileName().startsWith(QStringLiteral("hall-4294967298-")));
+  const QByteArray key = startHall();
+  Hall next(agent_.socketPath());
+  ASSERT_TRUE(next.connected());
+  next.send(key + "\n");
+  ASSERT_TRUE(next.waitForLines(1));
+  EXPECT_EQ(next.lines(), QStringList{"/token:next-token"});
+  EXPECT_EQ(hall.lines(), QStringList{"/token:" + kToken});
+}
+
 TEST_F(HallLink, AHallThatStopsReadingIsDisconnectedInsteadOfWaitedFor) {
   // A hall of raw calls that shows the key and then reads nothing.
   const int fd = rawConnection(agent_.socketPath());

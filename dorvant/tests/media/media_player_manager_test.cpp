@@ -168,6 +168,26 @@ TEST_F(MediaPlayerManagerTest, AHostIsKeptWhenMadeAgainAndTornDownInOrder) {
   EXPECT_TRUE(engine_.calls().empty());
 }
 
+// A voice before any show is hosted without camera or preview; the host a preview or a show
+// asks for replaces it and carries the voice on, and is kept when a voice asks again.
+TEST_F(MediaPlayerManagerTest, AVoiceHostIsTheMicrophoneAloneAndAShowsHostTakesItsVoiceOver) {
+  ASSERT_TRUE(players().createVoiceHost(7, "mic"));
+  EXPECT_TRUE(players().hostCarriesVoiceAlone());
+  ASSERT_TRUE(players().startHostAudio());
+  EXPECT_EQ(engine_.calls(), (Calls{"Vy_hostCreate 0x0 \"\" \"mic\" -1 3", "Vy_hostStart #1", "Vy_hostStartAudio #1"}));
+  engine_.clearCalls();
+  ASSERT_TRUE(players().createHost(7, kWindow, "cam", "mic"));
+  EXPECT_EQ(engine_.calls(),
+            (Calls{"Vy_hostStopAudio #1", "Vy_hostStop #1", "Vy_hostDestroy #1 0",
+                   "Vy_hostCreate 0x10 \"cam\" \"mic\" -1 0", "Vy_hostStart #2", "Vy_hostStartAudio #2"}));
+  EXPECT_FALSE(players().hostCarriesVoiceAlone());
+  EXPECT_TRUE(players().hostAudioOn());
+  engine_.clearCalls();
+  EXPECT_TRUE(players().createVoiceHost(7, "mic"));
+  EXPECT_TRUE(engine_.calls().empty()) << "the show's host is kept";
+  EXPECT_TRUE(players().destroyHost());
+}
+
 // Earlier snapshots go, nothing else of the folder does; a folder that is not the user's own
 // is left alone.
 TEST_F(MediaPlayerManagerTest, AReportEmptiesOnlyEarlierSnapshotsOfTheUsersOwnFolder) {

@@ -55,6 +55,7 @@ class AnchorTest : public MicRig {
 
 TEST_F(AnchorTest, TheHostFollowsTheServersVideoAndAudioAnswers) {
   const QStringList fullStart = {"Create 0x10", "Start #1", "StartPreview #1", "StartVideo #1"};
+  const QStringList voiceAlone = {"Create 0x0", "Start #1", "StartAudio #1"};
   const struct {
     const char* what;
     int firstMedia;
@@ -84,7 +85,32 @@ TEST_F(AnchorTest, TheHostFollowsTheServersVideoAndAudioAnswers) {
        false,
        {"room queue 0 1"}},
       {"audio opened", 1, {{0, 0}, {1, 0}}, "", fullStart + QStringList{"StartAudio #1"}, 3, true, {}},
-      {"audio without a host stays off", 1, {{1, 0}}, "", {}, 1, false, {}},
+      {"her voice before any show: her microphone alone is hosted", 0, {{1, 0}}, "", voiceAlone, 2, false, {}},
+      {"her microphone does not start: her voice's host goes",
+       0,
+       {{1, 0}},
+       "Vy_hostStartAudio",
+       voiceAlone + QStringList{"Stop #1", "Destroy #1 0"},
+       0,
+       false,
+       {}},
+      {"her voice let go: its host goes",
+       0,
+       {{1, 0}, {1, 1}},
+       "",
+       voiceAlone + QStringList{"StopAudio #1", "Stop #1", "Destroy #1 0"},
+       0,
+       false,
+       {}},
+      {"her show after her voice alone: a host of the show carries both",
+       0,
+       {{1, 0}, {0, 0}},
+       "",
+       voiceAlone + QStringList{"StopAudio #1", "Stop #1", "Destroy #1 0", "Create 0x10", "Start #2", "StartAudio #2",
+                                "StartPreview #2", "StartVideo #2"},
+       3,
+       true,
+       {}},
       {"audio closed",
        1,
        {{0, 0}, {1, 0}, {1, 1}},
@@ -129,6 +155,44 @@ TEST_F(AnchorTest, TheHostFollowsTheServersVideoAndAudioAnswers) {
   EXPECT_TRUE(logged("AnchorMicImpl::onControlMicQueue()-->error,process_flag=1"));
   anchor_.onControlMicQueue(queueAnswer(0, 0, 0, 20002));
   EXPECT_TRUE(logged("AnchorMicImpl::onControlMicQueue()-->channelID error,channel_id=20002,CurChannelID=20001"));
+}
+
+// Her voice before any show or preview: while she holds the button her microphone alone is
+// hosted (the engine's voice mode: no camera to find, no preview) and her area says her audio is
+// live; let go, the host goes. A preview asked while she talks carries her voice on in its host,
+// which stays with the preview once she lets go.
+TEST_F(AnchorTest, HerVoiceBeforeAnyShowIsHostedAloneAndAPreviewTakesItOver) {
+  anchor_.onControlMicQueue(queueAnswer(1, 0));
+  std::vector<std::string> made = calls();
+  made.erase(std::remove_if(made.begin(), made.end(), [](const std::string& c) { return c.rfind("Vy_host", 0) != 0; }),
+             made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"Vy_hostCreate 0x0 \"\" \"vy:mic:tone:440\" -1 3", "Vy_hostStart #1",
+                                            "Vy_hostStartAudio #1"}));
+  EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 2);
+  EXPECT_EQ(queueNow(), "queue 20001 10001:2");
+  QStringList ui = take("ui");
+  EXPECT_TRUE(ui.contains("ui stack 3 0")) << ui.join('\n').toStdString();
+  EXPECT_EQ(ui.filter("ui voice"), QStringList{"ui voice 1 自由发言"});
+
+  anchor_.onControlMicQueue(queueAnswer(1, 1));
+  EXPECT_EQ(hostCalls(), (QStringList{"StopAudio #1", "Stop #1", "Destroy #1 0"}));
+  EXPECT_FALSE(players_.hasHost());
+  EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
+  EXPECT_EQ(queueNow(), "queue 20001 10001:0");
+  ui = take("ui");
+  EXPECT_TRUE(ui.contains("ui stack 0 0")) << ui.join('\n').toStdString();
+  EXPECT_EQ(ui.filter("ui voice"), QStringList{"ui voice 1 按F2说话"});
+
+  anchor_.onControlMicQueue(queueAnswer(1, 0));
+  calls();
+  anchor_.clickPreview(true);
+  EXPECT_EQ(hostCalls(), (QStringList{"StopAudio #2", "Stop #2", "Destroy #2 0", "Create 0x10", "Start #3",
+                                      "StartAudio #3", "StartPreview #3"}));
+  take();
+  anchor_.onControlMicQueue(queueAnswer(1, 1));
+  EXPECT_EQ(hostCalls(), QStringList{"StopAudio #3"});
+  EXPECT_TRUE(players_.hasHost()) << "her preview goes on";
+  EXPECT_FALSE(take("ui").contains("ui stack 0 0")) << "her preview still shows";
 }
 
 TEST_F(AnchorTest, HisOwnQueueEntryShowsHisAudio) {
@@ -257,6 +321,7 @@ TEST_F(AnchorTest, ARebuildLeavesReconnectsAndMakesTheHostAgain) {
       {"no new video", false, 3, true, "Vy_hostStartVideo", QStringList{"room connected 1"} + failed, stack4, true},
   };
   const std::string madeAnew = "Vy_hostCreate 0x10 \"vy:cam:yuy2:480x360@30:id=10001\" \"vy:mic:tone:440\" -1 0";
+  const std::string voiceAnew = "Vy_hostCreate 0x0 \"\" \"vy:mic:tone:440\" -1 3";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     players_.destroyHost();
@@ -281,8 +346,9 @@ TEST_F(AnchorTest, ARebuildLeavesReconnectsAndMakesTheHostAgain) {
     const QStringList ui = take("ui");
     EXPECT_EQ(ui.isEmpty() ? QString() : ui.last(), row.stack);
     const std::vector<std::string> all = calls();
-    EXPECT_EQ(std::find(all.begin(), all.end(), madeAnew) != all.end(), row.hostMade)
-        << "a host made anew in the host window";
+    const std::string& made = row.media == 2 ? voiceAnew : madeAnew;
+    EXPECT_EQ(std::find(all.begin(), all.end(), made) != all.end(), row.hostMade)
+        << "a host made anew in the host window, or of her microphone alone for her audio alone";
     if (!row.asked) {
       EXPECT_FALSE(anchor.isHeartBeating()) << "a break stops the heartbeat";
     }

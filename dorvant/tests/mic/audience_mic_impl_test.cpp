@@ -310,6 +310,36 @@ TEST_F(AudienceTest, OneUsersAudioAndVideoFollowTheAnnouncements) {
   EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
 }
 
+// The first microphone's voice alone, before any video of hers: her player is made for it in the
+// host window once her stream is on the media server, and her area says her audio is live; her
+// voice stopped, the player goes. A voice stopped before her stream came is never played.
+TEST_F(AudienceTest, TheFirstMicrophonesVoiceAloneIsPlayedUntilItStops) {
+  stateIs(kAlice, 0);
+  queueIs({{kAlice, 0}});
+  take();
+  EXPECT_EQ(audience_.openMicAudio(true, kAlice), 0);
+  ASSERT_TRUE(waitUntil([&] { return status_.getMicStateInfo().firstIdMediaState == 2; })) << "her stream is there";
+  EXPECT_EQ(playerCalls(),
+            (QStringList{"Create 10001 0x10 vy:speaker:0", "Start #1", "StartAudio #1", "SetVolume #1 30"}));
+  EXPECT_EQ(queueNow(), "queue 20001 10001:2");
+  EXPECT_TRUE(take("ui").contains("ui stack 3 0"));
+
+  EXPECT_EQ(audience_.closeMicAudio(true, kAlice), 0);
+  EXPECT_EQ(playerCalls(), (QStringList{"StopAudio #1", "Stop #1", "Destroy #1"}));
+  EXPECT_EQ(players_.getPlayer(kAlice), nullptr);
+  EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
+  EXPECT_EQ(queueNow(), "queue 20001 10001:0");
+  EXPECT_EQ(take("ui").filter("ui stack"), QStringList{"ui stack 0 0"});
+
+  engine_.hold("Vy_getPlayerStream");
+  EXPECT_EQ(audience_.openMicAudio(true, kAlice), 0);
+  ASSERT_TRUE(engine_.waitForCalls("Vy_getPlayerStream", 1));
+  EXPECT_EQ(audience_.closeMicAudio(true, kAlice), 0);
+  engine_.letGo("Vy_getPlayerStream");
+  EXPECT_FALSE(waitUntil([&] { return players_.getPlayer(kAlice) != nullptr; }, 100));
+  EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0);
+}
+
 // The room tells of the partner's video before his host has announced it to the media server:
 // the server is asked at once and then after pauses that double from 5 ms up to 250 ms, each
 // ask on a thread of its own, and his player is made once the server has his stream, with the

@@ -89,8 +89,14 @@ TEST_F(ListenerQueueTest, QueueNoticesRebuildThenActByTypeAndAction) {
          EXPECT_TRUE(uiHas(ui, "stack 2 0"));
          EXPECT_TRUE(uiHas(ui, "tools 2 1"));
        }},
-      {"open audio without a player changes nothing", 1, 0, kAlice, three,
-       [this](const QStringList&) { EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 0); }},
+      {"open audio of the first microphone without a player: her voice alone plays", 1, 0, kAlice, three,
+       [this](const QStringList& ui) {
+         EXPECT_NE(players_.getPlayer(kAlice), nullptr);
+         EXPECT_EQ(status_.getMicStateInfo().firstIdMediaState, 2);
+         EXPECT_TRUE(uiHas(ui, "stack 3 0"));
+       }},
+      {"open audio of another without a player changes nothing", 1, 0, kCarol, three,
+       [this](const QStringList&) { EXPECT_EQ(status_.getMicStateInfo().linkIdMediaState, 0); }},
       {"chairman mode", 2, 1, kAlice, three,
        [this](const QStringList& ui) {
          EXPECT_EQ(status_.getMicStateInfo().currentMicMode, 1);

@@ -584,7 +584,7 @@ TEST_F(MicAgentTest, TheQueueAnswerBuildsEntriesAndStartsThePlayers) {
     EXPECT_EQ(queueNow(), QLatin1String(row.queue));
     const QStringList lines = take();
     const bool video = row.firstMedia == 1 || row.firstMedia == 3;
-    EXPECT_EQ(lines.contains("role 2 createPlayerMedia"), video);
+    EXPECT_EQ(lines.contains("role 2 createPlayerMedia"), row.firstMedia != 0) << "her video or her voice alone";
     EXPECT_EQ(lines.contains("ui stack 1 0"), video);
     EXPECT_EQ(lines.last(), "room get-free-voice");
   }

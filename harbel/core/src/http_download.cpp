@@ -160,14 +160,12 @@ HttpDownLoad::Redirect HttpDownLoad::redirectOf(QNetworkReply* reply) {
 }
 
 bool HttpDownLoad::writeCfg(qint64 size, qint64 stamp) {
-  QSettings cfg(m_cfgPath, QSettings::IniFormat);
-  cfg.setValue(QStringLiteral("cfg/size"), size);
-  cfg.setValue(QStringLiteral("cfg/stamp"), stamp);
-  cfg.sync();
-  vy::KeepOwnerOnly(m_cfgPath);
+  // In the INI form QSettings reads back, written by the owner-only writer: QSettings writes
+  // through a link planted at the name.
+  const QByteArray record = QStringLiteral("[cfg]\nsize=%1\nstamp=%2\n").arg(size).arg(stamp).toLatin1();
   m_storedSize = size;
   m_storedStamp = stamp;
-  return cfg.status() == QSettings::NoError;
+  return vy::WriteOwnerOnly(m_cfgPath, [&record](QIODevice& out) { return out.write(record) == record.size(); });
 }
 
 void HttpDownLoad::beginFromZero(QNetworkReply* head) {

@@ -8,6 +8,7 @@
 #include "beside_window.h"
 #include "dorvant/hubs/room_mic_mode_sig_sender.h"
 #include "glimra/confirm_box.h"
+#include "held_key.h"
 #include "mic_queue_list.h"
 #include "poolrix/shared_view_sig_sender.h"
 #include "qt_test_support.h"
@@ -298,6 +299,7 @@ TEST_F(RoomWindowTest, TheMicrophoneControlsSayWhyWhenAndWhileTheyAct) {
   QTest::mouseRelease(voice, Qt::LeftButton);
   QTest::keyPress(window_.data(), Qt::Key_F2);
   QTest::keyRelease(window_.data(), Qt::Key_F2);
+  QTest::qWait(2 * HeldKey::kRepeatGapMs);  // the user's next press, not a repeat of this one
   EXPECT_EQ(requests_.take(), QStringList()) << "nothing before the caption";
   emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("按F2说话"));
   ASSERT_TRUE(waitUntil([&] { return voice->text() == QStringLiteral("按F2说话"); }));
@@ -311,6 +313,17 @@ TEST_F(RoomWindowTest, TheMicrophoneControlsSayWhyWhenAndWhileTheyAct) {
   QTest::keyPress(window_.data(), Qt::Key_F2);
   EXPECT_EQ(voice->text(), QStringLiteral("说话中…"));
   QTest::keyRelease(window_.data(), Qt::Key_F2);
+  ASSERT_TRUE(waitUntil([&] { return voice->text() == QStringLiteral("按F2说话"); }));
+  EXPECT_EQ(requests_.take(), (QStringList{"audio open", "audio close"}));
+  // F2 held down on a loaded desktop: the window system's repeats can come as plain releases and
+  // presses, one right behind the other; they are the one hold they stand for.
+  QTest::keyPress(window_.data(), Qt::Key_F2);
+  for (int repeat = 0; repeat < 5; ++repeat) {
+    QTest::keyRelease(window_.data(), Qt::Key_F2);
+    QTest::keyPress(window_.data(), Qt::Key_F2);
+  }
+  QTest::keyRelease(window_.data(), Qt::Key_F2);
+  ASSERT_TRUE(waitUntil([&] { return voice->text() == QStringLiteral("按F2说话"); }));
   EXPECT_EQ(requests_.take(), (QStringList{"audio open", "audio close"}));
   // Speaking freely he is shown talking; a click ends it.
   emit micSide->sig_setUIVoiceBtn(true, QStringLiteral("自由发言"));

@@ -4,7 +4,7 @@
 #   A GoogleTest executable run by ctest, one process per case, under the sanitizer presets'
 #   AddressSanitizer run. Its main (widget_test_main.cpp) makes a QApplication on the
 #   offscreen platform with LANG=C.UTF-8, and fails the test on any "QObject::connect:"
-#   warning. The test resource bundle (":/test/...", ":/Button/close...") is linked in.
+#   warning. The test resource bundle (":/test/...") is linked in.
 #   X11 runs it on the xcb platform under xvfb-run instead, with the label x11, for what the
 #   offscreen platform cannot do (grabbing the screen, global keys, native windows). DESKTOP is
 #   X11 with the fluxbox window manager and its system tray beside the test (run-under-desktop).
@@ -13,7 +13,7 @@
 #   An executable named <name> that scripts/screenshots finds by its "_screenshots" suffix and
 #   runs under Xvfb with the output folder as its argument; its sources register windows with
 #   VY_SCREENSHOT (screenshot_main.h), one PNG per window. CLIENT draws them in the client's
-#   face, as the client's start does.
+#   face, as the client's start does. It runs in a home of its own (testing/home/test_home.h).
 find_package(Qt5 REQUIRED COMPONENTS Test)
 set(VY_WIDGET_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
 
@@ -62,7 +62,9 @@ function(vy_screenshot_program)
   cmake_parse_arguments(S "CLIENT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${S_NAME} ${S_SOURCES})
   set_target_properties(${S_NAME} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${S_NAME} PRIVATE ${S_LIBS} vy_screenshot_support)
+  # In a home of its own (testing/home/): the windows show what a fresh user's home holds, never
+  # the settings of whoever photographs them.
+  target_link_libraries(${S_NAME} PRIVATE ${S_LIBS} vy_screenshot_support vy_test_home)
   if(S_CLIENT)
     target_link_libraries(${S_NAME} PRIVATE vy_screenshot_client_face)
   endif()

@@ -5,13 +5,12 @@
 #pragma once
 
 #include "poolrix/poolrix_export.h"
+#include "poolrix/red_packet_pointer.h"
 #include "service_records/room_datas_def.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
-
-struct RedPacketInfo;
 
 class POOLRIX_EXPORT SharedViewSigSender : public QObject {
   Q_OBJECT

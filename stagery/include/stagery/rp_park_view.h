@@ -3,11 +3,10 @@
 // the hub's listeners on that thread, so it must outlive the call; nothing is copied or freed.
 #pragma once
 
+#include "poolrix/red_packet_pointer.h"
 #include "stagery/stagery_export.h"
 
 #include <QObject>
-
-struct RedPacketInfo;
 
 class STAGERY_EXPORT RPParkView : public QObject {
   Q_OBJECT

@@ -6,13 +6,12 @@
 #pragma once
 
 #include "dorvant/records/room_requests.h"
+#include "poolrix/red_packet_pointer.h"
 #include "stagery/stagery_export.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
-
-struct RedPacketInfo;
 
 class STAGERY_EXPORT ShowMidContentView : public QObject {
   Q_OBJECT

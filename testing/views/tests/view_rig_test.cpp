@@ -1,5 +1,6 @@
 // The view-test rig on its own: the facade's agents send through the recording client, the
-// sign-in keeps the user's 64 bits, and what the test plays as the server reaches the agents.
+// sign-in keeps the user's 64 bits, what the test plays as the server reaches the agents, and the
+// client's settings stay in the test's home.
 #include "view_rig.h"
 
 #include "dorvant/agents/buddy_agent.h"
@@ -9,6 +10,8 @@
 #include "qt_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QSettings>
 
 #include <cstring>
 
@@ -45,6 +48,17 @@ TEST(ViewRig, SignsInBeyondThirtyTwoBitsAndPlaysTheServerToTheFacadesAgents) {
   ASSERT_TRUE(rig.waitForRequest("GetBranchList"));
   EXPECT_EQ(vytest::Value(rig.requests<GetBranchListRequest_s>("GetBranchList").at(0).user_id), kViewRigUser);
   EXPECT_GT(rig.lastCseq("GetBranchList"), rig.lastCseq("Login"));
+}
+
+// Something made before the rig (a widget, a view) read the settings: Qt keeps the folder it found
+// then for the rest of the process, so the rig's settings go where the client reads them, and
+// that is the test's home, never the home of whoever runs the tests.
+TEST(ViewRig, TheClientsSettingsStayInTheTestsHomeWhenTheyWereReadBeforeTheRig) {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "vy", "client").value("hallProgram");
+  ViewRig rig;
+  const QSettings client(QSettings::IniFormat, QSettings::UserScope, "vy", "client");
+  EXPECT_TRUE(client.fileName().startsWith(rig.home() + "/")) << client.fileName() << " outside " << rig.home();
+  EXPECT_EQ(client.value("hallProgram").toString(), "/nonexistent/hall");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // getLogIp looks up the sign-in server over HTTP, sends the sign-in and, when the server
 // accepts it, sets up the session: the session token for the HTTP client, the user's folders,
 // the current user (id, number, token), the global permissions, the own card, and the hall
-// program (started at the first sign-in of the process, later handed the new token).
+// program (started at the first sign-in of the process and again for another user, whose hall
+// replaces the one before; a later sign-in of the same user hands it the new token).
 //
 // Every sign-in attempt ends in exactly one sig_loginResponse: the server's answer, or a
 // failure (nResult kLoginLookupFailed, kLoginInputRefused, kRequestTimedOut or
@@ -156,6 +157,7 @@ class DORVANT_EXPORT LoginAgent : public QObject {
   int loginCseq_ = 0;        // the attempt's request, 0 before it is sent
   int refusedConnects_ = 0;  // of the attempt in flight
   bool hallStarted_ = false;
+  quint64 hallUser_ = 0;  // whose hall was started
   quint64 sessionUser_ = 0;
   DownLoadUpdate* updater_ = nullptr;  // created at the first offered update
 };

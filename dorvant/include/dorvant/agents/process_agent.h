@@ -56,6 +56,9 @@ class DORVANT_EXPORT ProcessAgent : public QObject {
   void setHallSkin(const SkinData& skin);
   // A new session token: kept for later halls and sent to the current one.
   void updateToken(const QString& token);
+  // Agent thread: the hall of a session that ended goes (it quits when its link closes), with
+  // its key, its token and its socket; init() then listens for the next user's hall.
+  void endHall();
 
  signals:
   void sig_dataFromHall(QString strMsg);

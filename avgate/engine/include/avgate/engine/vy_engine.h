@@ -76,7 +76,8 @@ VY_API int Vy_hosterSetVolume(Vy_Player* player, int percent);
 VY_API int Vy_hosterGetVolume(Vy_Player* player);
 
 /* Host. mode 0: 480x360 H.264 and AAC, announced to the server; 1: 240x180 H.264 and AAC, not
- * announced; 2: preview only, announced. *fps -1 asks the engine to measure the camera. */
+ * announced; 2: preview only, announced; 3: AAC alone, announced, no camera looked for and no
+ * preview (the camera name may be empty). *fps -1 asks the engine to measure the camera. */
 VY_API Vy_Host* Vy_hostCreate(void* previewWindow, const char* cameraName, const char* micName, int* fps, int mode);
 VY_API int Vy_hostDestroy(Vy_Host* host, int mode);
 VY_API int Vy_hostStart(Vy_Host* host);
