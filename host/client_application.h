@@ -10,5 +10,9 @@
 
 #include <memory>
 
-// `argc` must outlive the application, as QApplication's own.
-std::unique_ptr<QApplication> makeClientApplication(int& argc, char** argv);
+class StartReadAhead;
+
+// `argc` must outlive the application, as QApplication's own. `ahead`, when given, starts reading
+// the font configuration while the application is made (after it, when Qt is to change the
+// environment meanwhile), and that reading is done before the environment changes again.
+std::unique_ptr<QApplication> makeClientApplication(int& argc, char** argv, StartReadAhead* ahead = nullptr);

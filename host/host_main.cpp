@@ -2,7 +2,6 @@
 
 #include "client_application.h"
 #include "failed_restart.h"
-#include "font_config_ahead.h"
 #include "gearbin/file_path_mgr.h"
 #include "host.h"
 #include "host_settings.h"
@@ -10,6 +9,7 @@
 #include "owner_files/qt_settings_file.h"
 #include "poolrix/app_lifecycle.h"
 #include "qt_chinese/qt_chinese.h"
+#include "start_read_ahead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,10 +25,13 @@ namespace {
 
 int runApplication(int argc, char** argv, const HostSettings& settings, bool signedOutElsewhere,
                    const std::function<void()>& onEachApplication) {
-  const std::unique_ptr<QApplication> app = makeClientApplication(argc, argv);
-  const FontConfigAhead fonts;
+  std::unique_ptr<QApplication> app;
+  // Ended before the application, whose fonts and pictures its thread may still be reading.
+  StartReadAhead ahead;
+  app = makeClientApplication(argc, argv, &ahead);
   qt_chinese::install(*app);
   kitvel::drawUnnamedTextInTheFormsFace();
+  ahead.applicationMade();
   vy::KeepQtSettingsPrivate();
   // Relative names of the libraries resolve in the client's own folder.
   const QString data = QFile::decodeName(qgetenv("XDG_DATA_HOME"));

@@ -19,7 +19,7 @@ install(TARGETS vy_starter Ridmore RUNTIME DESTINATION .)
 set(VY_HOST_TARGET vy-host)
 set(VY_VERSION_PROGRAMS ${VY_HOST_TARGET} Harbel)
 # The modules the client loads when it first needs them, beside the libraries that load them.
-set(VY_VERSION_MODULES fronvel_chat_web glimra_web Avgate dorvant_keychain)
+set(VY_VERSION_MODULES fronvel_chat_web glimra_web Talvik Avgate dorvant_keychain)
 # Trees configured before kept a hand-written list in the cache.
 unset(VY_VERSION_TARGETS CACHE)
 set(version_targets)

@@ -3,6 +3,7 @@
 #include "im_callback_proxy.h"
 
 #include "korvo/IKorvoCommon.h"
+#include "signalling_module.h"
 
 #include <mutex>
 
@@ -19,7 +20,7 @@ KorvoCommonHolder* KorvoCommonHolder::instance() {
   static KorvoCommonHolder* const holder = [] {
     std::lock_guard<std::mutex> lock(choiceMutex);
     holderMade = true;
-    return new KorvoCommonHolder(chosenClient != nullptr ? *chosenClient : *CreateIKorvoCommon());
+    return new KorvoCommonHolder(chosenClient);
   }();
   return holder;
 }
@@ -31,7 +32,9 @@ bool KorvoCommonHolder::holdBeforeFirstUse(IKorvoCommon& client) {
   return true;
 }
 
-KorvoCommonHolder::KorvoCommonHolder(IKorvoCommon& client) : client_(client) {}
+KorvoCommonHolder::KorvoCommonHolder(IKorvoCommon& client) : client_(&client) {}
+
+KorvoCommonHolder::KorvoCommonHolder(IKorvoCommon* client) : client_(client) {}
 
 KorvoCommonHolder::~KorvoCommonHolder() = default;
 
@@ -39,6 +42,8 @@ IMCallBackProxy* KorvoCommonHolder::callback() {
   if (!callback_) callback_ = std::make_unique<IMCallBackProxy>();
   return callback_.get();
 }
+
+IKorvoCommon* KorvoCommonHolder::common() { return client_ != nullptr ? client_ : &signalling_module::client(); }
 
 void KorvoCommonHolder::init(const QString& host, int port) {
   IKorvoCommon* client = common();

@@ -77,6 +77,8 @@ void LoginWindow::buildForm() {
   outer->setContentsMargins(8, 8, 8, 8);
   auto* background = named(new QWidget(this), "backgroundWidget");
   background->setAttribute(Qt::WA_StyledBackground);
+  // The background, a vertical gradient, is one pixel wide, stretched across: the window's first
+  // frame decodes 2 KB of it rather than 680.
   background->setStyleSheet(QStringLiteral(
       "QWidget#backgroundWidget{border-image:url(:/loginWindow/Resources/loginWindow/bg_login.png);"
       "border-radius:5px;}"
@@ -265,14 +267,20 @@ void LoginWindow::setRecordHead(const QString& address) {
   setHead(picture.isNull() ? CommonFun::GetUserSysIcon(0) : picture);
 }
 
-void LoginWindow::slot_onGetLoginRecords(QList<LoginRecord> loginRecordList) {
-  loginRecords_ = loginRecordList;
-  if (!recordWidget_) {
+LoginRecordWidget* LoginWindow::recordWidget() {
+  if (!recordWidget_ && loginRecordsArrived_) {
     recordWidget_ = new LoginRecordWidget(nullptr);
     connect(recordWidget_, &LoginRecordWidget::sigClickedItem, this, &LoginWindow::slot_ClickedItem);
     connect(recordWidget_, &LoginRecordWidget::sigDeleteRecord, this, &LoginWindow::slot_DeleteRecord);
+    recordWidget_->setLoginRecords(loginRecords_);
   }
-  recordWidget_->setLoginRecords(loginRecordList);
+  return recordWidget_;
+}
+
+void LoginWindow::slot_onGetLoginRecords(QList<LoginRecord> loginRecordList) {
+  loginRecords_ = loginRecordList;
+  loginRecordsArrived_ = true;
+  if (recordWidget_) recordWidget_->setLoginRecords(loginRecordList);
   if (loginRecordList.isEmpty()) {
     setDefaultHead();
     return;
@@ -344,9 +352,10 @@ void LoginWindow::slot_loginState(OnlineState onlineState) {
 }
 
 void LoginWindow::on_historyButton_clicked() {
-  if (!recordWidget_) return;
-  recordWidget_->move(passwordLineEdit_->mapToGlobal(QPoint(0, 0)) - QPoint(0, 11));
-  recordWidget_->setVisible(!recordWidget_->isVisible());
+  LoginRecordWidget* popup = recordWidget();
+  if (!popup) return;
+  popup->move(passwordLineEdit_->mapToGlobal(QPoint(0, 0)) - QPoint(0, 11));
+  popup->setVisible(!popup->isVisible());
 }
 
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -49,8 +49,10 @@ class FRONVEL_EXPORT LoginWindow : public VyMoveWidget {
   // What the login window says after the account was signed in elsewhere.
   static QString signedOutElsewhereText();
 
-  // The stored-login popup, once the logins arrived (tests and screenshots).
-  LoginRecordWidget* recordWidget() const { return recordWidget_; }
+  // The stored-login popup, once the logins arrived: made when first asked (the history button,
+  // tests and screenshots) rather than with the logins, which often arrive before the window's
+  // first frame, which never shows it.
+  LoginRecordWidget* recordWidget();
 
  signals:
   void sig_closeVy();
@@ -100,6 +102,7 @@ class FRONVEL_EXPORT LoginWindow : public VyMoveWidget {
   VyLoginMenu* loginMenu_ = nullptr;
   QPointer<LoginRecordWidget> recordWidget_;
   bool accountSwitched_ = false;
+  bool loginRecordsArrived_ = false;
   QList<LoginRecord> loginRecords_;
   bool loginCancelled_ = false;
   QString headAddress_;  // the stored head picture shown, while it may still arrive

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QWindow>
 
 namespace {
@@ -262,6 +263,19 @@ TEST_F(LoginWindowTest, TheHistoryButtonTogglesThePopupAndLosingFocusHidesIt) {
   QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
   QCoreApplication::sendEvent(history, &focusOut);
   EXPECT_FALSE(popup->isVisible());
+}
+
+// The popup is made when first asked, so it must list what arrived before and take in what arrives
+// after.
+TEST_F(LoginWindowTest, ThePopupListsTheLoginsThatArrivedBeforeAndAfterItWasMade) {
+  open();
+  deliver({record("alice", "", false, false), record("bob", "", false, false)});
+  LoginRecordWidget* popup = window_->recordWidget();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->listView()->recordModel()->rowCount(), 2);
+  deliver({record("carol", "", false, false)});
+  EXPECT_EQ(window_->recordWidget(), popup);
+  EXPECT_EQ(popup->listView()->recordModel()->rowCount(), 3);
 }
 
 TEST_F(LoginWindowTest, TheArrowSitsInsideTheAccountFieldAndThePopupIsAsWideAsTheFields) {

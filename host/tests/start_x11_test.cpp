@@ -33,4 +33,14 @@ TEST(ClientStartOnX, TheLoginWindowComesWithoutWhatItDoesNotUse) {
       << "the user's choice stands";
 }
 
+// The fonts are read ahead on a thread of their own, while the application is made or, when Qt is
+// to take a startup notification's id out of the environment meanwhile, once it is made: either way
+// the window is drawn in the forms' Chinese face.
+TEST(ClientStartOnX, TheLoginWindowIsDrawnInTheFormsFaceWithOrWithoutAStartupId) {
+  EXPECT_EQ(mappedAtTheLoginWindow({"wqy-microhei"}), QStringList{"mapped wqy-microhei 1"});
+  QProcessEnvironment notified;
+  notified.insert("DESKTOP_STARTUP_ID", "vy-test_TIME0");
+  EXPECT_EQ(mappedAtTheLoginWindow({"wqy-microhei"}, notified), QStringList{"mapped wqy-microhei 1"});
+}
+
 }  // namespace
