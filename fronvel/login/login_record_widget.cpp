@@ -189,7 +189,10 @@ LoginRecordWidget::LoginRecordWidget(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("LoginRecordWidget"));
   resize(260, 300);
   setMinimumWidth(246);
-  setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+  // It never takes the keyboard from the history button, whose losing it closes the list: a
+  // window manager hands the keyboard to a window as it maps it, which closed the list at once.
+  setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+  setAttribute(Qt::WA_ShowWithoutActivating);
   auto* layout = new QVBoxLayout(this);
   layout->setObjectName(QStringLiteral("verticalLayout"));
   layout->setSpacing(0);

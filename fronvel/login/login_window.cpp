@@ -271,6 +271,8 @@ LoginRecordWidget* LoginWindow::recordWidget() {
   if (!recordWidget_ && loginRecordsArrived_) {
     recordWidget_ = new LoginRecordWidget(nullptr);
     connect(recordWidget_, &LoginRecordWidget::sigClickedItem, this, &LoginWindow::slot_ClickedItem);
+    // A pick closes the list: the history button keeps the keyboard through it.
+    connect(recordWidget_, &LoginRecordWidget::sigClickedItem, recordWidget_, &QWidget::hide);
     connect(recordWidget_, &LoginRecordWidget::sigDeleteRecord, this, &LoginWindow::slot_DeleteRecord);
     recordWidget_->setLoginRecords(loginRecords_);
   }
