@@ -5,6 +5,7 @@
 // into the input, in the one-to-one and the group window alike, and a window he turned to while
 // the popup was open keeps what he types there. The popup is a tool window of its chat window
 // and takes no taskbar entry.
+#include "desktop_input.h"
 #include "fed_voice_source.h"
 #include "fronvel/chat/audio_recorder.h"
 #include "fronvel/chat/audio_recorder_widget.h"
@@ -23,8 +24,9 @@
 #include "window_manager_hints.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -37,30 +39,45 @@ using namespace group_test;
 
 constexpr int kWait = 20000;
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+using widgettest::xdotool;
 
 // A left click (or another button) in the middle of the widget, as the user makes it.
 bool click(QWidget* widget, int button = 1) {
-  const QPoint at = widget->mapToGlobal(widget->rect().center());
-  return xdotool(
-      {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
+  return widgettest::clickAt(widget->mapToGlobal(widget->rect().center()), button);
 }
 
 bool type(const QString& text) { return xdotool({"type", "--delay", "30", text}); }
 
 // Clicks a button that opens a modal dialog of ours and closes the dialog with Escape once it is
-// the active window, as the user does (the dialog runs in a loop of its own while it is open).
+// the active window, as the user does, again each second while it stays (a loaded desktop may
+// hand the key to the dialog late). The dialog runs a loop of its own, in which the caller's wait
+// cannot end: past the deadline it is closed here, and the step fails.
 bool escapeTheDialogOf(QWidget* button) {
   bool pressed = false;
+  bool gaveUp = false;
+  QElapsedTimer since;
+  QElapsedTimer sincePress;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr || !dialog->isActiveWindow()) return;
-    poll.stop();
+    if (dialog == nullptr) return;
+    if (since.elapsed() > kWait) {
+      gaveUp = true;
+      if (auto* box = qobject_cast<QDialog*>(dialog))
+        box->reject();
+      else
+        dialog->close();
+      return;
+    }
+    if (!dialog->isActiveWindow() || (pressed && sincePress.elapsed() < 1000)) return;
     pressed = xdotool({"key", "Escape"});
+    sincePress.start();
   });
+  since.start();
   poll.start(50);
-  return click(button) && waitUntil([&] { return pressed && QApplication::activeModalWidget() == nullptr; }, kWait);
+  const bool closed =
+      click(button) && waitUntil([&] { return pressed && QApplication::activeModalWidget() == nullptr; }, kWait);
+  return closed && !gaveUp;
 }
 
 class ChatFocusOnADesktop : public GroupWindowTest {

@@ -1,21 +1,18 @@
 // The stored-login popup on a desktop (Xvfb and the fluxbox window manager, which hands the
 // keyboard to a window as it maps): the history button's click shows the stored logins, which stay
 // until the user clicks elsewhere or picks one, which fills the fields.
+#include "desktop_input.h"
 #include "fronvel/login/login_record_widget.h"
 #include "fronvel/login/login_window.h"
 #include "kitvel/event_push_button.h"
 #include "login_fixture.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-bool clickAt(const QPoint& at) {
-  return QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(at.x()),
-                                                       QString::number(at.y()), "click", "1"}) == 0;
-}
+using widgettest::clickAt;
 
 class LoginPopupOnADesktop : public LoginFixture {};
 

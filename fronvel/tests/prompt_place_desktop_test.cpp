@@ -4,10 +4,10 @@
 // window, not at the screen's left edge where the window stood before it was placed, and stays
 // above the window when the user clicks the window.
 #include "centred_on.h"
+#include "desktop_input.h"
 #include "glimra/prompt_widget.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -39,8 +39,7 @@ TEST(PromptsOnADesktop, APromptRaisedAsItsWindowShowsEndsOverTheWindowOnceItIsPl
   // A click on the window raises it; the prompt stays above it, where the user sees it.
   const QPoint onPanelOnly = panel.frameGeometry().topLeft() + QPoint(20, 20);
   ASSERT_FALSE(prompt->frameGeometry().contains(onPanelOnly));
-  ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(onPanelOnly.x()),
-                                                            QString::number(onPanelOnly.y()), "click", "1"}) == 0);
+  ASSERT_TRUE(widgettest::clickAt(onPanelOnly));
   ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isActiveWindow(); }, 10000));
   QTest::qWait(300);
   const QPoint inPromptTitle = prompt->frameGeometry().topLeft() + QPoint(prompt->width() / 2, 8);

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <cstdlib>
 #include <memory>
 
+#include "desktop_input.h"
 #include "gearbin/logger.h"
 #include "kitvel/global_shortcut.h"
 #include "widget_test_support.h"
@@ -19,9 +19,7 @@ constexpr uint32_t kF8 = 0xffc5;
 constexpr uint32_t kF9 = 0xffc6;
 constexpr uint32_t kF12 = 0xffc9;
 
-void press(const char* keys) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), 0);
-}
+void press(const char* keys) { ASSERT_TRUE(widgettest::xdotool({QStringLiteral("key"), keys})); }
 
 // Another X client with a connection of its own.
 class OtherClient {

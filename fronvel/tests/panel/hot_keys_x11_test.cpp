@@ -1,6 +1,7 @@
 // The main panel's three global hot keys on a real X server (Xvfb), pressed by xdotool as another
 // program would: taken from the user's settings when set there, replaced by the settings window's
 // news on the hub, and each doing its job.
+#include "desktop_input.h"
 #include "fronvel/panel/vy_main_panel.h"
 #include "gearbin/user_settings_ini.h"
 #include "hall_view_test.h"
@@ -8,7 +9,6 @@
 #include "kitvel/global_shortcut.h"
 #include "poolrix/shared_view_sig_sender.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 
 namespace {
@@ -17,9 +17,7 @@ using namespace hall_test;
 
 constexpr int kWait = 10000;
 
-void press(const char* keys) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}), 0);
-}
+void press(const char* keys) { ASSERT_TRUE(widgettest::xdotool({QStringLiteral("key"), QLatin1String(keys)})); }
 
 class PanelHotKeys : public HallViewTest {};
 

@@ -2,13 +2,13 @@
 // the tray icon sits in the tray with the picture and tooltip of each state, a state outside 0 to
 // 5 leaves it as it was; minimising hides the panel into the tray and a click on the icon brings
 // it back.
+#include "desktop_input.h"
 #include "dorvant/vy_client.h"
 #include "fronvel/panel/main_head.h"
 #include "fronvel/panel/vy_main_panel.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -54,8 +54,7 @@ TEST(PanelOnADesktop, TheTrayShowsEachStateAndAClickBringsThePanelBack) {
   EXPECT_FALSE(panel.isVisible());
   EXPECT_TRUE(waitFor([&] {
     const QPoint centre = tray->geometry().center();
-    QProcess::execute("xdotool",
-                      {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    widgettest::clickAt(centre);
     return waitFor([&] { return panel.isVisible(); }, 1000);
   }));
 }

@@ -3,6 +3,7 @@
 // rank lists open over its stage, clear of its title bar, of its title strip with the share,
 // favourite and menu buttons, and of its right-hand column; each closes by Escape, by its own
 // close button and by a click outside it, driven through the X server's keyboard and mouse.
+#include "desktop_input.h"
 #include "member_card.h"
 #include "room_side_column.h"
 #include "room_window_rig.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -26,11 +26,8 @@ namespace {
 
 using namespace room_window_rig;
 
-bool xdotool(const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
-
-bool clickAt(QPoint at) {
-  return xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
+using widgettest::clickAt;
+using widgettest::xdotool;
 
 QRect onScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 

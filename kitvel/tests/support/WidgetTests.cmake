@@ -20,6 +20,7 @@ set(VY_WIDGET_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
 add_library(vy_widget_test_support OBJECT
   ${VY_WIDGET_TEST_SUPPORT}/widget_test_main.cpp
   ${VY_WIDGET_TEST_SUPPORT}/widget_test_support.h
+  ${VY_WIDGET_TEST_SUPPORT}/desktop_input.h
   ${VY_WIDGET_TEST_SUPPORT}/../resources/test_pictures.qrc)
 set_target_properties(vy_widget_test_support PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(vy_widget_test_support PUBLIC ${VY_WIDGET_TEST_SUPPORT})
