@@ -136,8 +136,8 @@ AudioOutput* audio_output_open(const char* speaker, int channels, int sample_rat
 
 AudioOutput* audio_output_create(const char* speaker, int channels, int sample_rate) {
   AudioOutput* output = audio_output_open(speaker, channels, sample_rate);
-  if (output) output->stream->WaitOpened();
-  if (output && output->stream->phase() == OpeningStream::Phase::kFailed) {
+  if (output &&
+      (!output->stream->WaitOpened(kNeededOpenDeadline) || output->stream->phase() == OpeningStream::Phase::kFailed)) {
     log_print(kLogError, "[pjmedia_audio_create] pjmedia_aud_stream_create error\n");
     audio_output_destroy(output);
     return nullptr;

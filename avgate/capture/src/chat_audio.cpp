@@ -116,8 +116,8 @@ void* chat_capture_create(const void* device_name, int sample_rate, int channels
   auto* capture = static_cast<ChatCapture*>(
       chat_capture_open(device_name, sample_rate, channels, samples_per_block, callback, context));
   if (!capture) return nullptr;
-  capture->stream->WaitOpened();
-  if (capture->stream->phase() != OpeningStream::Phase::kFailed) return capture;
+  if (capture->stream->WaitOpened(kNeededOpenDeadline) && capture->stream->phase() != OpeningStream::Phase::kFailed)
+    return capture;
   log_print(kLogError, "chat_capture_create DirectSoundCaptureCreate8 is failed\n");
   chat_capture_destroy(capture);
   return nullptr;

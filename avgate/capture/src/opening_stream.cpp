@@ -94,11 +94,6 @@ OpeningStream::Phase OpeningStream::phase() {
   return phase_;
 }
 
-void OpeningStream::WaitOpened() {
-  std::unique_lock<std::mutex> hold(lock_);
-  opened_.wait(hold, [&] { return settled_ || closed_; });
-}
-
 bool OpeningStream::WaitOpened(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> hold(lock_);
   return opened_.wait_for(hold, limit, [&] { return settled_ || closed_; });

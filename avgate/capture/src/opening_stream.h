@@ -22,6 +22,10 @@
 
 namespace avgate {
 
+// How long a caller that needs its device open before it goes on (a chat's sound, a voice
+// message's microphone) waits for it: a device that never opens fails it then.
+constexpr std::chrono::seconds kNeededOpenDeadline{5};
+
 class OpeningStream {
  public:
   // kStopped: open and not running (made so, stopped, or its start failed); kFailed: it could
@@ -39,9 +43,8 @@ class OpeningStream {
   bool Stop();
   void Close();
   Phase phase();
-  // Waits until the opening has ended (open or failed, and a start asked meanwhile made), for
-  // as long as the device takes, or up to the limit (false then).
-  void WaitOpened();
+  // Waits until the opening has ended (open or failed, and a start asked meanwhile made), up to
+  // the limit (false then).
   bool WaitOpened(std::chrono::milliseconds limit);
 
   std::mutex& lock() { return lock_; }

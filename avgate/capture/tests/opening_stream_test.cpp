@@ -199,5 +199,13 @@ TEST_F(DevicesThatNeverOpen, AnAnchorsMicrophoneIsMadeStartedStoppedAndDestroyed
   }));
 }
 
+// Who needs the device open before going on (a chat's sound, a voice message) is told it cannot
+// be, at the deadline, and its opening is let go.
+TEST_F(DevicesThatNeverOpen, WhatNeedsItsDeviceOpenFailsAtTheDeadlineInsteadOfWaitingForIt) {
+  EXPECT_TRUE(ReturnsAtOnce([] { EXPECT_EQ(audio_output_create("vy:speaker:0", 2, 48000), nullptr); }));
+  EXPECT_TRUE(ReturnsAtOnce(
+      [] { EXPECT_EQ(chat_capture_create("vy:mic:tone:300", 8000, 1, 400, IgnoreBlock, nullptr), nullptr); }));
+}
+
 }  // namespace
 }  // namespace avgate

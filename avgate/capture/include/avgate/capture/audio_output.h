@@ -27,7 +27,8 @@ constexpr size_t kMaxQueuedBlocks = 20;
 // An output on the named speaker (unknown: the default one), its speaker opening; NULL for a
 // format it cannot play or when all channel ids are in use.
 AudioOutput* audio_output_open(const char* speaker, int channels, int sample_rate);
-// The same once its speaker opened, as long as that takes; NULL also when it could not be.
+// The same once its speaker opened; NULL also when it could not be, or had not within 5 s (its
+// opening is then let go).
 AudioOutput* audio_output_create(const char* speaker, int channels, int sample_rate);
 // 0 when it plays, or will once its speaker opened; -1 when it plays already, or its speaker
 // could not be opened or would not start.

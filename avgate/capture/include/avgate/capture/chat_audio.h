@@ -21,7 +21,8 @@ using ChatBlockCallback = int (*)(void* context, KR_Frame* block);
 // format it cannot take. Each block holds samples_per_block frames.
 void* chat_capture_open(const void* device_name, int sample_rate, int channels, int samples_per_block,
                         ChatBlockCallback callback, void* context);
-// The same once its device opened, as long as that takes; NULL also when it could not be.
+// The same once its device opened; NULL also when it could not be, or had not within 5 s (its
+// opening is then let go).
 void* chat_capture_create(const void* device_name, int sample_rate, int channels, int samples_per_block,
                           ChatBlockCallback callback, void* context);
 void chat_capture_start(void* capture);
