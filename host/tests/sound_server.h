@@ -75,6 +75,7 @@ class SoundServer {
   const std::vector<int16_t>& recorded() {
     bytes_ += recorder_.readAllStandardOutput();
     const int whole = bytes_.size() / 2;
+    if (whole == 0) return samples_;  // nothing new: no copy into a vector that may hold nothing yet
     samples_.resize(samples_.size() + static_cast<size_t>(whole));
     std::memcpy(samples_.data() + samples_.size() - static_cast<size_t>(whole), bytes_.constData(),
                 static_cast<size_t>(whole) * 2);
